@@ -462,12 +462,12 @@ class WlLineCursor {
 
 public:
     enum Mode { Scan, Stream, Screen };
-    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
+    // plan: how PostgreSQL plans a Stream (for its first rows where an index gives its order).
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode,
+                 RowStream::Plan plan = RowStream::AllRows)
     {
         if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
-        // The lines' order is that of the unit's book index: planned for the first rows,
-        // PostgreSQL reads along it instead of sorting the whole book first.
-        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096, RowStream::FirstRows);
+        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096, plan);
         else stream_ = std::make_unique<RowStream>(db, sql, params, RowStream::Whole);
     }
     bool next()
@@ -874,6 +874,7 @@ struct WlDetailRun::Impl {
     QVariantList params;
     int firstLimit = 0;
     int taken = 0;
+    RowStream::Plan plan = RowStream::AllRows;
 
     Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
 
@@ -913,7 +914,7 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, WlLineCursor::Stream);
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, WlLineCursor::Stream, plan);
                 return readLine(stop);
             }
             linesDone = true;
@@ -1199,6 +1200,11 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     // month, date, voucher type, number and line: the lines before the first month of each
     // pair come first and make its opening. Read as the book is shown, never held whole.
     const QString bin = wlBinaryOrder(db);
+    // The unit ledger's order (unit, account, month, date, ...) is that of the units' book
+    // index on the lines themselves: its stream is planned for its first rows, so that
+    // PostgreSQL reads along the index instead of sorting the whole book before the first row.
+    if (m.r1 == WlRole::Unit && m.r2 == WlRole::Account && bin.isEmpty() && s.from.startsWith(QLatin1String("GL_accvouch ")))
+        m.plan = RowStream::FirstRows;
     const QString order = m.three ? QStringLiteral("t.iperiod")
                                   : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
     const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
@@ -1223,7 +1229,7 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         p << m.firstLimit;
         m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Screen);
     } else {
-        m.q.emplace(db, sql, s.params, WlLineCursor::Stream);
+        m.q.emplace(db, sql, s.params, WlLineCursor::Stream, m.plan);
     }
 }
 
