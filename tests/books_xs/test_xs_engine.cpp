@@ -127,9 +127,23 @@ TEST(XszEngine, RowCellsAndMarks)
     EXPECT_EQ(first.cell(xsJlDw), QStringLiteral(" "));
     EXPECT_EQ(first.key.value(QStringLiteral("ino_id")).toInt(), 1);
     EXPECT_EQ(first.backColor, -1);
+    // What a drill reads of a line: its voucher (the type its cell names), account and mark.
+    const auto keyOf = [](const BookRow& r, bool posted) {
+        return QVariantMap{{QStringLiteral("iperiod"), r.cell(xsIndex).toInt()},
+                           {QStringLiteral("csign"), r.cell(xsPzId).section(u'-', 0, 0)},
+                           {QStringLiteral("ino_id"), r.cell(xsPzId).section(u'-', 1).toInt()},
+                           {QStringLiteral("ccode"), r.cell(xsCode)},
+                           {QStringLiteral("posted"), posted}};
+    };
+    EXPECT_EQ(first.key.toMap(), keyOf(first, true));
+    EXPECT_EQ(first.cell(xsPzId).section(u'-', 1), QStringLiteral("0001"));
     int marked = 0;
     for (const BookRow& r : rows) {
-        if (r.cell(xsDigest).startsWith(u'*')) {
+        if (r.kind == BookRowKind::Total) continue;
+        EXPECT_EQ(r.cell(xsUpkm), e.sys.KmName(r.cell(xsCode)));
+        const bool posted = !r.cell(xsDigest).startsWith(u'*');
+        EXPECT_EQ(r.key.toMap(), keyOf(r, posted)) << qPrintable(r.cell(xsPzId));
+        if (!posted) {
             ++marked;
             EXPECT_EQ(r.backColor, kXszMarkColor);
         }

@@ -7,9 +7,11 @@
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
-#include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace gl::books::chrono {
 
@@ -168,6 +170,14 @@ DefineType SessionDefineTypes(SysObject& sys)
     return [types](int i) { return types.value(i); };
 }
 
+// An account of the chart as the ledger shows it.
+struct XszAccount {
+    bool hasUnit = false, hasCurrency = false;
+    QString name, nameEng;
+    QString upkm;          // the names of its superior accounts, read at its first line
+    bool upkmRead = false;
+};
+
 // A line as the statement gives it, read typed: no QVariant between the database and the row.
 struct XszLine {
     qint64 id = 0;
@@ -178,6 +188,7 @@ struct XszLine {
     qint64 signSeq = 0;
     int ino = 0, inid = 0;
     QString code;                // trimmed
+    XszAccount* account = nullptr; // of the chart; null for a code the chart lacks
     QString digest;
     Money md, mc, mdF, mcF;
     double ndS = 0, ncS = 0;
@@ -186,35 +197,64 @@ struct XszLine {
 
 namespace {
 
-// A text column, sharing the previous line's string when it reads the same (the same date,
-// sign, digest or account).
-template <typename Rows> QString textOf(const Rows& q, int col, const QString& was)
-{
-    const QByteArrayView t = q.utf8(col);
-    if (t.isEmpty()) return q.isNull(col) ? QString() : QStringLiteral("");
-    if (QAnyStringView::equal(was, QUtf8StringView(t.data(), t.size()))) return was;
-    return QString::fromUtf8(t.data(), t.size());
-}
+// The last text read of a column: a text whose bytes are those of the one before shares its
+// string (the same date, sign or digest as the line before).
+struct TextMemo {
+    QByteArray bytes;
+    QString text;
+    bool have = false, null = false;
+
+    // Whether t (null: the column's NULL) reads as the last text; else it becomes the last.
+    bool same(QByteArrayView t, bool isNull)
+    {
+        if (have && isNull == null && t == QByteArrayView(bytes)) return true;
+        have = true;
+        null = isNull;
+        bytes.resize(t.size());
+        if (!t.isEmpty()) std::memcpy(bytes.data(), t.data(), size_t(t.size()));
+        text = isNull ? QString() : t.isEmpty() ? QStringLiteral("") : QString::fromUtf8(t.data(), t.size());
+        return false;
+    }
+};
+
+// What the reads of a run share: the last texts, the date of the last date text, and each
+// account code as the database writes it, with its trimmed text and its account.
+struct LineMemo {
+    TextMemo date, sign, digest;
+    QDate day;
+    QHash<QByteArray, std::pair<QString, XszAccount*>> codes;
+};
 
 // The current row of a typed read (RowScan or RowStream), in the statement's column order.
-template <typename Rows> void readLine(const Rows& q, XszLine& l, const XszLine& prev)
+template <typename Rows> void readLine(const Rows& q, XszLine& l, LineMemo& m, QHash<QString, XszAccount>& chart)
 {
     l.id = q.int64(cId);
     l.period = int(q.int64(cPeriod));
-    l.dateText = textOf(q, cDate, prev.dateText);
-    l.date = l.dateText.isNull() ? QDate()
-             : (l.dateText.constData() == prev.dateText.constData() && !prev.dateText.isNull()) ? prev.date
-                                                                                              : dateOfDbText(q.utf8(cDate));
-    l.sign = textOf(q, cSign, prev.sign);
+    {
+        const QByteArrayView t = q.utf8(cDate);
+        const bool null = q.isNull(cDate);
+        if (!m.date.same(t, null)) m.day = null ? QDate() : dateOfDbText(t);
+        l.dateText = m.date.text;
+        l.date = m.day;
+    }
+    m.sign.same(q.utf8(cSign), q.isNull(cSign));
+    l.sign = m.sign.text;
     l.signSeq = q.int64(cSignSeq);
     l.ino = int(q.int64(cIno));
     l.inid = int(q.int64(cInid));
     {
         const QByteArrayView t = q.utf8(cCode);
-        l.code = QAnyStringView::equal(prev.code, QUtf8StringView(t.data(), t.size())) ? prev.code
-                                                                                      : QString::fromUtf8(t.data(), t.size()).trimmed();
+        auto it = m.codes.constFind(QByteArray::fromRawData(t.data(), t.size()));
+        if (it == m.codes.cend()) {
+            const QString code = QString::fromUtf8(t.data(), t.size()).trimmed();
+            const auto acc = chart.find(code);
+            it = m.codes.insert(t.toByteArray(), {code, acc == chart.end() ? nullptr : &acc.value()});
+        }
+        l.code = it->first;
+        l.account = it->second;
     }
-    l.digest = textOf(q, cDigest, prev.digest);
+    m.digest.same(q.utf8(cDigest), q.isNull(cDigest));
+    l.digest = m.digest.text;
     l.md = Money::fromRaw(q.int64(cMd));
     l.mc = Money::fromRaw(q.int64(cMc));
     l.mdF = Money::fromRaw(q.int64(cMdF));
@@ -222,6 +262,35 @@ template <typename Rows> void readLine(const Rows& q, XszLine& l, const XszLine&
     l.ndS = q.real(cNdS);
     l.ncS = q.real(cNcS);
     l.posted = q.int64(cBook) == 1;
+}
+
+// The voucher's text ("记-0012") written into a row's cell.
+void putVoucher(BookCellsWriter& w, int col, QStringView sign, int no)
+{
+    if (no < 0) {
+        w.set(col, sign.toString() + u'-' + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')));
+        return;
+    }
+    char16_t digits[12];
+    int n = 0;
+    for (unsigned v = unsigned(no); v || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
+    const int width = std::max(n, 4);
+    char16_t* d = w.put(col, sign.size() + 1 + width);
+    std::copy_n(sign.utf16(), sign.size(), d);
+    d += sign.size();
+    *d++ = u'-';
+    for (int i = n; i < width; ++i) *d++ = u'0';
+    while (n) *d++ = digits[--n];
+}
+
+// An amount cell as FormatJe writes it (blank for nothing), straight into a row's cell.
+void putAmount(BookCellsWriter& w, int col, Money v)
+{
+    if (v.isZero()) return;
+    char16_t buf[kMoneyCharsMax];
+    const char16_t* p = moneyChars(v, buf + kMoneyCharsMax);
+    const qsizetype n = buf + kMoneyCharsMax - p;
+    std::copy_n(p, n, w.put(col, n));
 }
 
 const QString kOrder = QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid");
@@ -243,10 +312,15 @@ struct XszRun::Cursor {
     XszLine line;                // the line at hand
     XszLine last;                // the last line taken (its key bounds the stream)
     bool haveLast = false;
-    QSet<qint64> seenAtLast;     // ids of the lines read with the last line's key
+    std::vector<qint64> seenAtLast; // ids of the lines read with the last line's key
     // Texts of the last date: its period and how it shows.
     QDate shownDate;
     QString periodText, dateText;
+    // The chart (code -> account), what the reads share, and the buffers a row is written in.
+    QHash<QString, XszAccount> chart;
+    LineMemo memo;
+    BookCellsWriter cells{xsColCount};
+    BookRowKeyWriter key;
 };
 
 XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
@@ -255,12 +329,12 @@ XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_uni
         QStringLiteral("SELECT ccode, cmeasure, cexch_name, ccode_name, ccode_engl FROM code"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("ccode")).trimmed();
-        Account a;
+        XszAccount a;
         a.hasUnit = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
         a.hasCurrency = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
         a.name = rs.str(QStringLiteral("ccode_name"));
         a.nameEng = rs.str(QStringLiteral("ccode_engl"));
-        chart_.insert(code, a);
+        cur_->chart.insert(code, a);
     }
     XszStatement(c, SessionDefineTypes(sys), cur_->sql, cur_->params, sys_.AccConn()->backend() == Backend::PostgreSQL);
     openChunk();
@@ -275,10 +349,7 @@ void XszRun::openChunk()
     k.first.reserve(kFirstChunk);
     {
         RowScan q(*sys_.AccConn(), k.sql + kOrder + QStringLiteral(" LIMIT %1").arg(kFirstChunk), k.params);
-        while (q.next()) {
-            XszLine& l = k.first.emplace_back();
-            readLine(q, l, k.first.size() > 1 ? k.first[k.first.size() - 2] : XszLine());
-        }
+        while (q.next()) readLine(q, k.first.emplace_back(), k.memo, k.chart);
     }
     k.at = 0;
     k.more = k.first.size() == size_t(kFirstChunk);
@@ -313,13 +384,14 @@ bool XszRun::nextLine()
         k.more = false;
         return false;
     }
-    readLine(*k.stream, k.line, k.last);
+    readLine(*k.stream, k.line, k.memo, k.chart);
     return true;
 }
 
-BookRow XszRun::lineRow(const Account& a, const XszLine& l)
+BookRow XszRun::lineRow(const XszLine& l)
 {
     Cursor& k = *cur_;
+    XszAccount& a = *l.account;
     const Money amount = l.md + l.mc;
     const bool debit = !l.md.isZero();
     const Money fc = a.hasCurrency ? l.mdF + l.mcF : Money();
@@ -329,32 +401,46 @@ BookRow XszRun::lineRow(const Account& a, const XszLine& l)
         k.periodText = QStringLiteral("%1").arg(sys_.DateToPeriod(l.date), 2, 10, QLatin1Char('0'));
         k.dateText = SysObject::DateToText(l.date);
     }
+    if (!a.upkmRead) {
+        a.upkm = sys_.KmName(l.code);
+        a.upkmRead = true;
+    }
+
+    // The cells written into buffers kept from row to row, then packed into the row at once.
+    BookCellsWriter& w = k.cells;
+    w.reset();
+    w.set(xsIndex, k.periodText);
+    w.set(xsDate, k.dateText);
+    const QString sign = l.sign.trimmed();
+    putVoucher(w, xsPzId, sign, l.ino);
+    w.set(xsUpkm, a.upkm);
+    w.set(xsCode, l.code);
+    w.set(xsName, a.name);
+    w.set(xsNameEng, a.nameEng);
+    if (l.posted) {
+        w.set(xsDigest, l.digest);
+    } else {
+        char16_t* d = w.put(xsDigest, 1 + l.digest.size());
+        *d = u'*';
+        std::copy_n(l.digest.utf16(), l.digest.size(), d + 1);
+    }
+    w.set(xsDirect, debit ? u"借" : u"贷");
+    if (qty != 0) w.set(xsAmount, FormatSl(QVariant(qty), sys_.AccInfo()));
+    w.set(xsJlDw, u" ");
+    putAmount(w, xsWb, fc);
+    w.set(xsWbName, u" ");
+    putAmount(w, xsJe, amount);
 
     BookRow r;
-    r.cells = QStringList(xsColCount, QString());
-    r.cells[xsIndex] = k.periodText;
-    r.cells[xsDate] = k.dateText;
-    const QString sign = l.sign.trimmed();
-    r.cells[xsPzId] = sign + u'-' + QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
-    auto up = upkm_.constFind(l.code);
-    if (up == upkm_.cend()) up = upkm_.insert(l.code, sys_.KmName(l.code));
-    r.cells[xsUpkm] = up.value();
-    r.cells[xsCode] = l.code;
-    r.cells[xsName] = a.name;
-    r.cells[xsNameEng] = a.nameEng;
-    r.cells[xsDigest] = l.posted ? l.digest : QStringLiteral("*") + l.digest;
-    r.cells[xsDirect] = debit ? QStringLiteral("借") : QStringLiteral("贷");
-    r.cells[xsAmount] = qty == 0 ? QString() : FormatSl(QVariant(qty), sys_.AccInfo());
-    r.cells[xsJlDw] = QStringLiteral(" ");
-    r.cells[xsWb] = FormatJe(fc, true);
-    r.cells[xsWbName] = QStringLiteral(" ");
-    r.cells[xsJe] = FormatJe(amount, true);
+    r.cells = w.pack(xsColCount);
     if (!l.posted) r.backColor = kXszMarkColor;
-    r.key.insert(QStringLiteral("iperiod"), l.period);
-    r.key.insert(QStringLiteral("csign"), sign);
-    r.key.insert(QStringLiteral("ino_id"), l.ino);
-    r.key.insert(QStringLiteral("ccode"), l.code);
-    r.key.insert(QStringLiteral("posted"), l.posted);
+    BookRowKeyWriter& key = k.key;
+    key.add(QStringLiteral("iperiod"), l.period);
+    key.add(QStringLiteral("csign"), sign);
+    key.add(QStringLiteral("ino_id"), l.ino);
+    key.add(QStringLiteral("ccode"), l.code);
+    key.add(QStringLiteral("posted"), l.posted);
+    r.key = key.take();
     (debit ? debit_ : credit_) += amount;
     return r;
 }
@@ -386,17 +472,17 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
         const bool sameKey = k.haveLast && l.dateText == k.last.dateText && l.signSeq == k.last.signSeq &&
                              l.ino == k.last.ino && l.inid == k.last.inid;
         if (sameKey) {
-            if (k.seenAtLast.contains(l.id)) continue;
+            if (std::find(k.seenAtLast.cbegin(), k.seenAtLast.cend(), l.id) != k.seenAtLast.cend()) continue;
         } else {
             k.seenAtLast.clear();
         }
-        k.seenAtLast.insert(l.id);
-        k.last = l;
+        k.seenAtLast.push_back(l.id);
+        // The line becomes the last one taken; the next read fills the one it replaces.
+        std::swap(k.last, k.line);
         k.haveLast = true;
         // A line whose account is not in the chart is no line of the books.
-        const auto acc = chart_.constFind(l.code);
-        if (acc == chart_.cend()) continue;
-        out << lineRow(acc.value(), l);
+        if (!k.last.account) continue;
+        out << lineRow(k.last);
         ++lines_;
         ++taken;
     }

@@ -109,11 +109,7 @@ public:
 
 private:
     struct Cursor;
-    struct Account {
-        bool hasUnit = false, hasCurrency = false;
-        QString name, nameEng;
-    };
-    BookRow lineRow(const Account& a, const XszLine& l);
+    BookRow lineRow(const XszLine& l);
     void openChunk();
     bool nextLine();
 
@@ -122,8 +118,6 @@ private:
     Money debit_, credit_;
     qint64 lines_ = 0;
     bool done_ = false;
-    QHash<QString, Account> chart_;
-    QHash<QString, QString> upkm_;
 };
 
 // Every row at once (tests, print, export).

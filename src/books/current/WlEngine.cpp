@@ -462,10 +462,12 @@ class WlLineCursor {
 
 public:
     enum Mode { Scan, Stream, Screen };
-    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
+    // plan: how PostgreSQL plans a Stream (for its first rows where an index gives its order).
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode,
+                 RowStream::Plan plan = RowStream::AllRows)
     {
         if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
-        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
+        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096, plan);
         else stream_ = std::make_unique<RowStream>(db, sql, params, RowStream::Whole);
     }
     bool next()
@@ -473,7 +475,7 @@ public:
         return typed([](auto& r) { return r.next(); });
     }
     QString text(int i) const { return QString::fromUtf8(utf8(i)).trimmed(); }
-    // A text that mostly repeats the row before (keys, account, voucher type, currency).
+    // A text that mostly repeats the row before (keys, account, voucher type, digest, currency).
     QString key(int i) const
     {
         if (i >= kCached) return text(i);
@@ -491,7 +493,7 @@ public:
     }
     QDate date(int i) const
     {
-        return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : variantToDate(QString::fromUtf8(utf8(i)));
+        return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : dateOfDbText(utf8(i));
     }
     QVariant value(int i) const
     {
@@ -872,6 +874,7 @@ struct WlDetailRun::Impl {
     QVariantList params;
     int firstLimit = 0;
     int taken = 0;
+    RowStream::Plan plan = RowStream::AllRows;
 
     Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
 
@@ -911,7 +914,7 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, WlLineCursor::Stream);
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, WlLineCursor::Stream, plan);
                 return readLine(stop);
             }
             linesDone = true;
@@ -944,7 +947,7 @@ struct WlDetailRun::Impl {
         r.csign = l.key(4);
         r.ino = l.integer(5);
         r.posted = l.integer(6) == 1;
-        r.digest = l.text(7);
+        r.digest = l.key(7);
         r.currency = l.key(8);
         r.rate = l.real(16);
         if (digest) {
@@ -1197,6 +1200,11 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     // month, date, voucher type, number and line: the lines before the first month of each
     // pair come first and make its opening. Read as the book is shown, never held whole.
     const QString bin = wlBinaryOrder(db);
+    // The unit ledger's order (unit, account, month, date, ...) is that of the units' book
+    // index on the lines themselves: its stream is planned for its first rows, so that
+    // PostgreSQL reads along the index instead of sorting the whole book before the first row.
+    if (m.r1 == WlRole::Unit && m.r2 == WlRole::Account && bin.isEmpty() && s.from.startsWith(QLatin1String("GL_accvouch ")))
+        m.plan = RowStream::FirstRows;
     const QString order = m.three ? QStringLiteral("t.iperiod")
                                   : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
     const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
@@ -1221,7 +1229,7 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         p << m.firstLimit;
         m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Screen);
     } else {
-        m.q.emplace(db, sql, s.params, WlLineCursor::Stream);
+        m.q.emplace(db, sql, s.params, WlLineCursor::Stream, m.plan);
     }
 }
 

@@ -458,7 +458,7 @@ struct RowStream::Impl {
     }
 };
 
-RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, int batch)
+RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, int batch, Plan plan)
 {
     if (c.isSqlite()) {
         lite_ = std::make_unique<RowScan>(c, sql, params);
@@ -472,8 +472,9 @@ RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& pa
         d_->own = c.readerConnection();
         d_->on = d_->own.get();
         d_->on->BeginTrans();
-        // The stream is read to its end: planned for all its rows, not for the first ones.
-        d_->on->Execute(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1.0"));
+        // The stream is read to its end: planned for all its rows, not for the first ones
+        // (unless its order comes from an index).
+        if (plan == AllRows) d_->on->Execute(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1.0"));
     }
     d_->cursor = QStringLiteral("gl_rows_%1").arg(++serial);
     RowScan declare(*d_->on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(d_->cursor) + sql, params);

@@ -54,7 +54,11 @@ private:
 // committed, as the caller's does outside a transaction).
 class RowStream {
 public:
-    RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000);
+    // How PostgreSQL plans the cursor: for all its rows (a read that goes to its end), or for
+    // its first rows, for a read whose order an index gives: planned for all rows, the server
+    // would rather sort the whole read before handing out its first row.
+    enum Plan { AllRows, FirstRows };
+    RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000, Plan plan = AllRows);
     // A short read (a screen of rows under a LIMIT): PostgreSQL takes the whole result in one
     // exchange on c itself, with no cursor, and holds it; SQLite steps its statement as above.
     enum Held { Whole };
