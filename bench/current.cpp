@@ -131,11 +131,12 @@ void customerYear(benchmark::State& state, bool pg)
         const double runYe = best([&] { return qint64(books::current::LoadWlBalance(sys, cb).rows.size()); }, tableRows);
         state.PauseTiming();
 
-        // Detail ledger floor: the customer's lines read once in ledger order, typed.
+        // Detail ledger floor: the customer's lines read once in the ledger's order (account,
+        // then date), which the unit's book index gives without a sort, typed.
         const double floorMx = best([&] {
             RowScan q(*sys.AccConn(), QStringLiteral("SELECT iperiod, dbill_date, csign, ino_id, cdigest, md, mc FROM GL_accvouch"
                                                      " WHERE ccus_id = 'B99999' AND iperiod BETWEEN 1 AND 12"
-                                                     " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"));
+                                                     " ORDER BY ccode, iperiod, dbill_date, isignseq, ino_id, inid"));
             return bench::drainTyped(q, "ittitii");
         }, lineRows);
         books::current::WlCond cd = cb;
@@ -180,7 +181,7 @@ void customerYear(benchmark::State& state, bool pg)
         bench::tableRow(state, "current", pg, "table", runYe, floorYe,
                         "one grouped read of GL_accass, read typed");
         bench::tableRow(state, "current", pg, "detail", runMx, floorMx,
-                        "the customer's lines read once in ledger order, typed");
+                        "the customer's lines read once in the ledger's order (account, date), typed");
         bench::tableRow(state, "current", pg, "first", firstBig, firstSmall,
                         "the first screen of a small customer's ledger");
         lo->ShutDown();
