@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace gl::books::current {
@@ -109,7 +110,7 @@ int wlpPaperKind()
 
 // The rows of one three-column book in the print grid's cells (posted lines only).
 QVector<BookRow> wlpThreeColRows(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, int from,
-                                 WlPrnRows kind, BookStop& stop)
+                                 const WlPrnContext& ctx, WlDetailShare& share, BookStop& stop)
 {
     WlCond w;
     w.kind = (c.side == WlSide::Customer ? 20 : 30) + wlThreeCol;
@@ -118,8 +119,7 @@ QVector<BookRow> wlpThreeColRows(SysObject& sys, const WlPrintCond& c, const QSt
     w.monthFrom = from;
     w.monthTo = c.m2;
     w.includeUnposted = false;
-    WlDetailRun run(sys, w, true, nullptr, false);
-    const WlPrnContext ctx = WlPrnContextOf(sys, account, kind);
+    WlDetailRun run(sys, w, true, nullptr, false, &share);
     QVector<BookRow> out;
     QVector<WlDetailRow> batch;
     int lastPeriod = 0;
@@ -169,16 +169,90 @@ bool wlpAnyRow(SysObject& sys, const QString& table, WlSide side, const QString&
 }
 } // namespace
 
+namespace {
+// What every book of one account in a run shares, read once for the account instead of once
+// for each of its units: the form, the lines, the layout and the cells' context, the names in
+// the head, the units with lines (and openings) from the first month, the units' names.
+struct WlpAccountFacts {
+    long td = 0;
+    int paper = 0;
+    int lines = 30;
+    WlPrnRows kind = WlPrnRows::Screen;
+    BookLayout layout;
+    std::optional<WlPrnContext> ctx;
+    QString header, km;
+    QSet<QString> withEntries, withOpening;
+    QHash<QString, QString> unitNames;
+    mutable WlDetailShare detail; // what the books' detail reads read alike
+};
+
+// The units of the table's rows for the account (or its subordinates) and the period test;
+// of the one unit only when one is given.
+QSet<QString> wlpUnitsWith(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& one, int period,
+                           const QString& rest)
+{
+    QVariantList p;
+    const QString col = wlpUnitColumn(side);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" AS u FROM ") + table + QStringLiteral(" WHERE ") +
+                  wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") + col + QStringLiteral(" IS NOT NULL AND ") + rest;
+    p << period;
+    if (!one.isNull()) {
+        sql += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
+        p << one;
+    }
+    QSet<QString> out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext()) out.insert(rs.str(QStringLiteral("u")));
+    return out;
+}
+
+const QString kWlEntriesTest = QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)");
+const QString kWlOpeningTest = QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)");
+
+WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QStringList& units)
+{
+    WlpAccountFacts f;
+    f.td = WlTdLayoutOf(sys, c);
+    f.paper = wlpPaperKind();
+    f.lines = WlPrintLines(sys, c);
+    f.kind = WlPrnRowsOf(c.style, f.td != 0, f.paper);
+    if (c.threeCol) {
+        f.layout = SetWlMxzPrnHead(c.side, c.style, f.td != 0, f.paper, sys.LoginInfo().Year);
+        f.ctx = WlPrnContextOf(sys, account, f.kind);
+    }
+    f.header = sys.KmName(account.left(sys.GradeLen(0))) + (c.threeCol ? QStringLiteral("三栏明细账") : QStringLiteral("多栏明细账"));
+    f.km = QStringLiteral("科目：") + sys.KmName(account) + QLatin1Char('(') + account + QLatin1Char(')');
+    const bool byYear = sys.AccInfo().PageByYear;
+    if (byYear || !(c.threeCol && c.allNone)) {
+        const QString one = units.size() == 1 ? units.first() : QString();
+        f.withEntries = wlpUnitsWith(sys, QStringLiteral("GL_accvouch"), c.side, account, one, c.m1, kWlEntriesTest);
+        if (!byYear && c.haveQc) f.withOpening = wlpUnitsWith(sys, QStringLiteral("GL_accass"), c.side, account, one, c.m1, kWlOpeningTest);
+    }
+    // The names of the units in one read over their range; a unit outside it (another
+    // collation's order) is looked up alone.
+    if (units.size() > 1) {
+        const bool cus = c.side == WlSide::Customer;
+        const QString sql = cus ? QStringLiteral("SELECT ccuscode AS c, ccusname AS n, ccusabbname AS a FROM customer WHERE ccuscode >= ? AND ccuscode <= ?")
+                                : QStringLiteral("SELECT cvencode AS c, cvenname AS n, cvenabbname AS a FROM vendor WHERE cvencode >= ? AND cvencode <= ?");
+        for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, {units.first(), units.last()}); !rs.Eof(); rs.MoveNext()) {
+            const QString a = rs.str(QStringLiteral("a"));
+            f.unitNames.insert(rs.str(QStringLiteral("c")), a.isEmpty() ? rs.str(QStringLiteral("n")) : a);
+        }
+    }
+    return f;
+}
+
+std::optional<WlPrintBook> wlpBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, BookStop* stop,
+                                     const WlpAccountFacts& f);
+} // namespace
+
 bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
 {
-    return wlpAnyRow(sys, QStringLiteral("GL_accvouch"), side, code, unit, period,
-                     QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)"));
+    return wlpAnyRow(sys, QStringLiteral("GL_accvouch"), side, code, unit, period, kWlEntriesTest);
 }
 
 bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
 {
-    return wlpAnyRow(sys, QStringLiteral("GL_accass"), side, code, unit, period,
-                     QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)"));
+    return wlpAnyRow(sys, QStringLiteral("GL_accass"), side, code, unit, period, kWlOpeningTest);
 }
 
 QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& account)
@@ -257,12 +331,19 @@ int WlPrintLines(SysObject& sys, const WlPrintCond& c)
 std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
                                          BookStop* stop)
 {
+    return wlpBookOf(sys, c, account, unit, stop, wlpFactsOf(sys, c, account, {unit}));
+}
+
+namespace {
+std::optional<WlPrintBook> wlpBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, BookStop* stop,
+                                     const WlpAccountFacts& f)
+{
     const bool byYear = sys.AccInfo().PageByYear;
     bool take = false;
-    if (byYear) take = HasWlEntries(sys, c.side, account, unit, c.m1);
+    if (byYear) take = f.withEntries.contains(unit);
     else if (c.threeCol && c.allNone) take = true;
-    else if (c.haveQc) take = HasWlOpening(sys, c.side, account, unit, c.m1) || HasWlEntries(sys, c.side, account, unit, c.m1);
-    else take = HasWlEntries(sys, c.side, account, unit, c.m1);
+    else if (c.haveQc) take = f.withOpening.contains(unit) || f.withEntries.contains(unit);
+    else take = f.withEntries.contains(unit);
     if (!take) return std::nullopt;
 
     BookStop own;
@@ -271,11 +352,10 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
     b.account = account;
     b.unit = unit;
     QVector<BookRow> rows;
-    const bool fit = WlTdLayoutOf(sys, c) != 0;
-    const WlPrnRows kind = WlPrnRowsOf(c.style, fit, wlpPaperKind());
+    const WlPrnRows kind = f.kind;
     if (c.threeCol) {
-        b.layout = SetWlMxzPrnHead(c.side, c.style, fit, wlpPaperKind(), sys.LoginInfo().Year);
-        rows = wlpThreeColRows(sys, c, account, unit, byYear ? 1 : c.m1, kind, st);
+        b.layout = f.layout;
+        rows = wlpThreeColRows(sys, c, account, unit, byYear ? 1 : c.m1, *f.ctx, f.detail, st);
     } else {
         const auto src = wlpSource(sys, c, account, unit, byYear ? 1 : c.m1);
         const QVector<BookPageRef> refs = src->pages();
@@ -306,7 +386,7 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
         r.kind = BookRowKind::Opening;
         rows << r;
     }
-    b.lines = WlPrintLines(sys, c);
+    b.lines = f.lines;
     rows = PageCarryRows(rows, b.lines, wlpCarryCols(b.layout, kind == WlPrnRows::QtyForm));
     PagePlanArgs a;
     a.lines = b.lines;
@@ -327,18 +407,21 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
     b.rows = rows.mid(plan.firstRow, plan.rowCount);
     b.firstPage = plan.firstPage;
 
-    const QString first = account.left(sys.GradeLen(0));
-    b.head.insert(QStringLiteral("Header"), sys.KmName(first) + (c.threeCol ? QStringLiteral("三栏明细账") : QStringLiteral("多栏明细账")));
-    const int paper = wlpPaperKind();
-    if (c.threeCol && fit && paper != 0 && paper != 5 && paper != 6)
+    b.head.insert(QStringLiteral("Header"), f.header);
+    const int paper = f.paper;
+    if (c.threeCol && f.td != 0 && paper != 0 && paper != 5 && paper != 6)
         b.head.insert(QStringLiteral("Month"), QString::number(sys.LoginInfo().Year)); // the form prints the months itself
     else
         b.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
                                                    sys.Periods().MonthText(c.m2 - 1));
-    b.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + sys.KmName(account) + QLatin1Char('(') + account + QLatin1Char(')'));
-    b.head.insert(QStringLiteral("Bm"), sideWord(c.side) + QStringLiteral("：") + unit + QLatin1Char(' ') + wlpUnitName(sys, c.side, unit));
+    b.head.insert(QStringLiteral("Km"), f.km);
+    const auto name = f.unitNames.constFind(unit);
+    b.head.insert(QStringLiteral("Bm"), sideWord(c.side) + QStringLiteral("：") + unit + QLatin1Char(' ') +
+                                            (name != f.unitNames.cend() ? *name : wlpUnitName(sys, c.side, unit)));
     return b;
 }
+} // namespace
+
 
 int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(WlPrintBook&)>& sink, bool* styleMismatch,
                  BookStop* stop)
@@ -364,9 +447,12 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
                 continue;
             }
         }
-        for (const QString& unit : WlPrintUnits(sys, c, account)) {
+        const QStringList units = WlPrintUnits(sys, c, account);
+        if (units.isEmpty()) continue;
+        const WlpAccountFacts facts = wlpFactsOf(sys, c, account, units);
+        for (const QString& unit : units) {
             if (stop && stop->stopped()) return sent;
-            std::optional<WlPrintBook> b = WlPrintBookOf(sys, c, account, unit, stop);
+            std::optional<WlPrintBook> b = wlpBookOf(sys, c, account, unit, stop, facts);
             if (!b) continue;
             ++sent;
             if (!sink(*b)) return sent;

@@ -1166,7 +1166,8 @@ struct WlDetailRun::Impl {
     }
 };
 
-WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest, bool cursor)
+WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest, bool cursor,
+                         WlDetailShare* share)
     : d(std::make_unique<Impl>(sys, c))
 {
     wlCheck(c);
@@ -1180,18 +1181,26 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.currencyRows = c.currencyRows && m.view == wlUnit;
     m.total.kind = m.three ? WlDetailRow::YearTotal : WlDetailRow::Total;
     m.total.digest = QStringLiteral("合计：");
-    DbConnection& db = *sys.AccConn();
     const QString k1 = wlKeyExpr(m.r1, m.side), k2 = wlKeyExpr(m.r2, m.side);
     // Without a join: the lines come in the order of their index, so the first screen needs
     // no sort of the whole book; the account's currency and unit gate its foreign and quantity
     // figures from the chart read once.
-    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
+    DbConnection& db = *sys.AccConn();
+    if (share && !share->read)
+        for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(wlAccountFlags(c).join(QStringLiteral(" AND "))));
+             q.next();)
+            share->accounts << q.value(0).toString();
+    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, true, share ? &share->accounts : nullptr);
     s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
     // Opening items of period 0 are openings whatever their posting mark.
     if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
-    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
-        m.accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
-                                                                !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    if (share && share->read) {
+        m.accountKinds = share->accountKinds;
+    } else {
+        for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
+            m.accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                                    !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    }
     // Names: of the one unit when the book is of one unit.
     m.n1 = std::make_unique<WlNames>(sys, m.r1, m.side, c.itemClass, m.r1 == WlRole::Unit ? c.unit.trimmed() : QString());
     m.n2 = std::make_unique<WlNames>(sys, m.r2, m.side, c.itemClass, m.r2 == WlRole::Unit ? c.unit.trimmed() : QString());
@@ -1199,7 +1208,12 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     // The lines from the opening items of period 0 to the last month in key order, then
     // month, date, voucher type, number and line: the lines before the first month of each
     // pair come first and make its opening. Read as the book is shown, never held whole.
-    const QString bin = wlBinaryOrder(db);
+    const QString bin = share && share->read ? share->binaryOrder : wlBinaryOrder(db);
+    if (share && !share->read) {
+        share->accountKinds = m.accountKinds;
+        share->binaryOrder = bin;
+        share->read = true;
+    }
     // The unit ledger's order (unit, account, month, date, ...) is that of the units' book
     // index on the lines themselves: its stream is planned for its first rows, so that
     // PostgreSQL reads along the index instead of sorting the whole book before the first row.
@@ -1220,7 +1234,10 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.db = &db;
     m.sql = sql;
     m.params = s.params;
-    if (cursor && !db.isSqlite()) {
+    if (share) {
+        // A book of a batch: held whole, as the print holds it anyway.
+        m.q.emplace(db, sql, s.params, WlLineCursor::Screen);
+    } else if (cursor && !db.isSqlite()) {
         // PostgreSQL plans a whole read for its total cost (a sort of the book before the
         // first row); a first read of one screen is planned for its first rows, the rest
         // follows from there in the same order.

@@ -11,6 +11,8 @@
 #include "books/frame/FzYeGrid.h"
 #include "platform/db/Money.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -158,6 +160,17 @@ struct WlDetailResult {
 };
 // The detail ledger of a condition read as it is shown: rows a batch at a time, the lines
 // never held whole (the first screen costs the same whatever the book's size).
+// What the detail runs of many books of one account read alike (a batch print makes a book
+// for each unit): the chart's currency and unit marks, the database's code order and the
+// accounts of the books' kind, read by the first run and kept for the others. Their runs
+// read each book in one exchange.
+struct WlDetailShare {
+    bool read = false;
+    QStringList accounts;
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    QString binaryOrder;
+};
+
 class WlDetailRun {
 public:
     // Checks the condition (std::invalid_argument) and opens the reads (DbError).
@@ -165,7 +178,9 @@ public:
     // cursor: the first screen is read on its own, planned for its first rows (a window's
     // first screen before the book is sorted), the rest after it; else one read (batch
     // prints, whole books).
-    WlDetailRun(SysObject& sys, const WlCond& c, bool rights = true, const clsDigestDisp* digest = nullptr, bool cursor = false);
+    // share: kept reads of the books of a run, which read each book whole.
+    WlDetailRun(SysObject& sys, const WlCond& c, bool rights = true, const clsDigestDisp* digest = nullptr, bool cursor = false,
+                WlDetailShare* share = nullptr);
     ~WlDetailRun();
     WlDetailRun(const WlDetailRun&) = delete;
     WlDetailRun& operator=(const WlDetailRun&) = delete;

@@ -149,6 +149,46 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
 }
 
+// A one-line text in a rectangle (centred down it, placed across it by align, never cut),
+// as QPainter::drawText places it. Head, tail and caption texts repeat on every page: each is
+// laid out into its glyphs once per thread (device resolution, font and text) and drawn from
+// them.
+struct LaidLine {
+    double width = 0, height = 0;
+    QList<QGlyphRun> runs; // positioned from the line's top left corner
+};
+thread_local QHash<QString, LaidLine> laidLines;
+
+void drawLaidLine(QPainter& p, const QRectF& r, int align, const QFont& f, const QString& fontKey, const QString& text)
+{
+    const QString key = QString::number(p.device()->logicalDpiX()) + QChar(0x1F) + fontKey + QChar(0x1F) + text;
+    auto it = laidLines.constFind(key);
+    if (it == laidLines.cend()) {
+        if (laidLines.size() > 20000) laidLines.clear(); // bounded over a long run
+        LaidLine l;
+        QTextLayout layout(text, f, p.device());
+        QTextOption o;
+        o.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            line.setPosition(QPointF(0, 0));
+            l.width = line.naturalTextWidth();
+            l.height = line.height();
+        }
+        layout.endLayout();
+        l.runs = layout.glyphRuns();
+        it = laidLines.insert(key, std::move(l));
+    }
+    double x = r.left();
+    if (align & Qt::AlignRight) x = r.right() - it->width;
+    else if (align & Qt::AlignHCenter) x = r.left() + (r.width() - it->width) / 2;
+    const QPointF at(x, r.top() + (r.height() - it->height) / 2);
+    for (const QGlyphRun& g : it->runs) p.drawGlyphRun(at, g);
+}
+
 // A column caption in its cell, laid out as the grid's header lays it out on screen (more
 // lines first, then smaller), but never cut: paper cannot be widened. Captions repeat on every
 // page: the way one takes its cell is found once.
@@ -166,7 +206,17 @@ void drawCaptionCell(QPainter& p, const QRectF& r, const QString& text, const QF
         if (fitted.size() > 20000) fitted.clear();
         known = fitted.insert(key, ui::fitHeading(text, base, p.device(), inner.width(), inner.height(), false));
     }
-    ui::drawHeading(p, inner, *known, Qt::AlignHCenter);
+    // Its lines centred as a block, each centred across (as the grid's header draws them).
+    const ui::HeadingFit& fit = *known;
+    if (fit.lines.isEmpty()) return;
+    const QFontMetricsF fm(fit.font, p.device());
+    const double lineH = fm.height();
+    const QString fontKey = fit.font.key();
+    double y = inner.top() + (inner.height() - lineH * fit.lines.size()) / 2;
+    for (const QString& l : fit.lines) {
+        drawLaidLine(p, QRectF(inner.left(), y, inner.width(), lineH), Qt::AlignHCenter, fit.font, fontKey, l);
+        y += lineH;
+    }
 }
 
 // Body cells of the pages: the painter holds the body font, each text is laid out once into
@@ -352,7 +402,11 @@ private:
 
 PrintEngine::PrintEngine(PrintJob job) : job_(std::move(job)) {}
 
-void PrintEngine::releaseThreadCaches() { bodyGlyphCache = BodyGlyphCache{}; }
+void PrintEngine::releaseThreadCaches()
+{
+    bodyGlyphCache = BodyGlyphCache{};
+    laidLines = {};
+}
 
 QPageLayout PrintEngine::pageLayout() const
 {
@@ -653,11 +707,8 @@ void PrintEngine::paintBand(QPainter& p, const Band& b, const QMap<QString, QStr
         return *it / k;
     };
     p.setPen(Qt::black);
-    for (const PlacedText& t : placeBand(b, values, pageNo, measure)) {
-        p.setFont(t.font);
-        p.drawText(toDev(x0 + t.x, y0 + t.y, t.w, t.h, k), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                   t.text);
-    }
+    for (const PlacedText& t : placeBand(b, values, pageNo, measure))
+        drawLaidLine(p, toDev(x0 + t.x, y0 + t.y, t.w, t.h, k), Qt::AlignLeft, t.font, t.font.key(), t.text);
 }
 
 QVector<PrintEngine::PlacedText> PrintEngine::headTexts(int index) const
