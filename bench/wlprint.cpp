@@ -319,47 +319,27 @@ private:
         const QVector<QStringList>& cap = f_.job.captions;
         const int nr = int(cap.size()), nc = int(f_.cols.size());
         auto text = [&](int r, int i) { return cap[r].value(f_.cols[i]); };
-        QVector<QVector<bool>> used(nr, QVector<bool>(nc, false));
         QVector<double> xs(nc + 1, f_.job.marginLeft);
         for (int i = 0; i < nc; ++i) xs[i + 1] = xs[i] + f_.colW[i];
-        for (int r = 0; r < nr; ++r)
-            for (int i = 0; i < nc; ++i) {
-                if (used[r][i]) continue;
-                const QString t = text(r, i);
-                int span = 1;
-                while (!t.isEmpty() && i + span < nc && !used[r][i + span] && text(r, i + span) == t) {
-                    bool same = true;
-                    for (int up = 0; up < r; ++up)
-                        if (text(up, i + span) != text(up, i)) same = false;
-                    if (!same) break;
-                    ++span;
-                }
-                int down = 1;
-                while (r + down < nr) {
-                    bool same = true;
-                    for (int j = i; j < i + span; ++j)
-                        if (used[r + down][j] || text(r + down, j) != t) same = false;
-                    if (!same) break;
-                    ++down;
-                }
-                for (int rr = r; rr < r + down; ++rr)
-                    for (int j = i; j < i + span; ++j) used[rr][j] = true;
-                const QRectF rect(xs[i] * k_, (capY_ + r * f_.rowH) * k_, (xs[i + span] - xs[i]) * k_, down * f_.rowH * k_);
-                capFrames_.append(rect);
-                if (t.isEmpty()) continue;
-                // A caption wider than its cell goes on as many lines as it needs, as even as
-                // its characters allow (a number stays whole).
-                const double pad = std::min(rect.width() * 0.08, rect.height() * 0.15);
-                const double room = rect.width() - 2 * pad, wide = laid(capFont_, t).width;
-                const bool breaks = std::none_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
-                const int parts = breaks && room > 0 && wide > room ? std::min(int(t.size()), int(std::ceil(wide / room))) : 1;
-                const int per = int((t.size() + parts - 1) / parts);
-                const int used = int((t.size() + per - 1) / per);
-                const double h = caches_[capFont_]->fm->height();
-                const double top = rect.center().y() - used * h / 2;
-                for (int l = 0; l < used; ++l)
-                    capTexts_.append({QRectF(rect.left(), top + l * h, rect.width(), h), t.mid(l * per, per)});
-            }
+        for (const print::CaptionSpan& c : print::captionSpans(nr, nc, text)) {
+            const QString t = text(c.row, c.col);
+            const QRectF rect(xs[c.col] * k_, (capY_ + c.row * f_.rowH) * k_, (xs[c.col + c.across] - xs[c.col]) * k_,
+                              c.down * f_.rowH * k_);
+            capFrames_.append(rect);
+            if (t.isEmpty()) continue;
+            // A caption wider than its cell goes on as many lines as it needs, as even as
+            // its characters allow (a number stays whole).
+            const double pad = std::min(rect.width() * 0.08, rect.height() * 0.15);
+            const double room = rect.width() - 2 * pad, wide = laid(capFont_, t).width;
+            const bool breaks = std::none_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
+            const int parts = breaks && room > 0 && wide > room ? std::min(int(t.size()), int(std::ceil(wide / room))) : 1;
+            const int per = int((t.size() + parts - 1) / parts);
+            const int used = int((t.size() + per - 1) / per);
+            const double h = caches_[capFont_]->fm->height();
+            const double top = rect.center().y() - used * h / 2;
+            for (int l = 0; l < used; ++l)
+                capTexts_.append({QRectF(rect.left(), top + l * h, rect.width(), h), t.mid(l * per, per)});
+        }
     }
     // A head or tail band: its rules, and its texts where their boxes put them.
     void band(QPagedPaintDevice& dev, QPainter& p, const print::Band& b, const QMap<QString, QString>& values, int page, int pages,

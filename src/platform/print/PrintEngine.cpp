@@ -149,6 +149,34 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
 }
 
+// A text laid out on one unwrapped line of the given width on a device: its glyph runs,
+// positioned from the line's top left corner, and the line's natural width, height and ascent.
+struct OneLine {
+    QList<QGlyphRun> runs;
+    double width = 0, height = 0, ascent = 0;
+};
+
+OneLine layOutOneLine(const QString& text, const QFont& f, QPaintDevice* device, double lineWidth)
+{
+    OneLine l;
+    QTextLayout layout(text, f, device);
+    QTextOption o;
+    o.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, 0));
+        l.width = line.naturalTextWidth();
+        l.height = line.height();
+        l.ascent = line.ascent();
+    }
+    layout.endLayout();
+    l.runs = layout.glyphRuns();
+    return l;
+}
+
 // A one-line text in a rectangle (centred down it, placed across it by align, never cut),
 // as QPainter::drawText places it. Head, tail and caption texts repeat on every page: each is
 // laid out into its glyphs once per thread (device resolution, font and text) and drawn from
@@ -165,22 +193,8 @@ void drawLaidLine(QPainter& p, const QRectF& r, int align, const QFont& f, const
     auto it = laidLines.constFind(key);
     if (it == laidLines.cend()) {
         if (laidLines.size() > 20000) laidLines.clear(); // bounded over a long run
-        LaidLine l;
-        QTextLayout layout(text, f, p.device());
-        QTextOption o;
-        o.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(1e6);
-            line.setPosition(QPointF(0, 0));
-            l.width = line.naturalTextWidth();
-            l.height = line.height();
-        }
-        layout.endLayout();
-        l.runs = layout.glyphRuns();
-        it = laidLines.insert(key, std::move(l));
+        const OneLine one = layOutOneLine(text, f, p.device(), 1e6);
+        it = laidLines.insert(key, LaidLine{one.width, one.height, one.runs});
     }
     double x = r.left();
     if (align & Qt::AlignRight) x = r.right() - it->width;
@@ -367,19 +381,9 @@ private:
     {
         Laid l;
         l.width = c_->fm->horizontalAdvance(t);
-        QTextLayout layout(t, font_, p_.device());
-        QTextOption o;
-        o.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(std::max(1.0, l.width * 2 + 1000));
-            line.setPosition(QPointF(0, 0));
-            l.ascent = line.ascent();
-        }
-        layout.endLayout();
-        for (const QGlyphRun& g : layout.glyphRuns()) {
+        const OneLine one = layOutOneLine(t, font_, p_.device(), std::max(1.0, l.width * 2 + 1000));
+        l.ascent = one.ascent;
+        for (const QGlyphRun& g : one.runs) {
             const QRawFont f = g.rawFont();
             const qsizetype known = c_->fonts.indexOf(f);
             BodyLaidRun r;
@@ -399,6 +403,37 @@ private:
 };
 
 } // namespace
+
+QVector<CaptionSpan> captionSpans(int nr, int nc, const std::function<QString(int, int)>& text)
+{
+    QVector<CaptionSpan> spans;
+    QVector<QVector<bool>> used(nr, QVector<bool>(nc, false));
+    for (int r = 0; r < nr; ++r)
+        for (int i = 0; i < nc; ++i) {
+            if (used[r][i]) continue;
+            const QString t = text(r, i);
+            int span = 1;
+            while (!t.isEmpty() && i + span < nc && !used[r][i + span] && text(r, i + span) == t) {
+                bool sameParent = true;
+                for (int up = 0; up < r; ++up)
+                    if (text(up, i + span) != text(up, i)) sameParent = false;
+                if (!sameParent) break;
+                ++span;
+            }
+            int down = 1;
+            while (r + down < nr) {
+                bool same = true;
+                for (int j = i; j < i + span; ++j)
+                    if (used[r + down][j] || text(r + down, j) != t) same = false;
+                if (!same) break;
+                ++down;
+            }
+            for (int rr = r; rr < r + down; ++rr)
+                for (int j = i; j < i + span; ++j) used[rr][j] = true;
+            spans.append({r, i, span, down});
+        }
+    return spans;
+}
 
 PrintEngine::PrintEngine(PrintJob job) : job_(std::move(job)) {}
 
@@ -722,40 +757,18 @@ void PrintEngine::paintCaptions(QPainter& p, const QVector<int>& cols, double x0
     const int nr = int(job_.captions.size());
     const int nc = int(cols.size());
     auto text = [&](int r, int i) { return job_.captions[r].value(cols[i]); };
-    QVector<QVector<bool>> used(nr, QVector<bool>(nc, false));
     QVector<double> xs(nc + 1, x0);
     for (int i = 0; i < nc; ++i) xs[i + 1] = xs[i] + job_.colWidths[cols[i]] * scale;
     QFont f = job_.font;
     f.setPointSizeF(fontPt_);
     f.setBold(true);
     p.setPen(QPen(Qt::black, std::max(1.0, 2.0 * k)));
-    for (int r = 0; r < nr; ++r)
-        for (int i = 0; i < nc; ++i) {
-            if (used[r][i]) continue;
-            const QString t = text(r, i);
-            // Equal neighbours merge across while the rows above agree, and down the column.
-            int span = 1;
-            while (!t.isEmpty() && i + span < nc && !used[r][i + span] && text(r, i + span) == t) {
-                bool sameParent = true;
-                for (int up = 0; up < r; ++up)
-                    if (text(up, i + span) != text(up, i)) sameParent = false;
-                if (!sameParent) break;
-                ++span;
-            }
-            int down = 1;
-            while (r + down < nr) {
-                bool same = true;
-                for (int j = i; j < i + span; ++j)
-                    if (used[r + down][j] || text(r + down, j) != t) same = false;
-                if (!same) break;
-                ++down;
-            }
-            for (int rr = r; rr < r + down; ++rr)
-                for (int j = i; j < i + span; ++j) used[rr][j] = true;
-            const QRectF rect = toDev(xs[i], y0 + r * rowH_, xs[i + span] - xs[i], down * rowH_, k);
-            p.drawRect(rect);
-            drawCaptionCell(p, rect, t, f);
-        }
+    for (const CaptionSpan& c : captionSpans(nr, nc, text)) {
+        const QString t = text(c.row, c.col);
+        const QRectF rect = toDev(xs[c.col], y0 + c.row * rowH_, xs[c.col + c.across] - xs[c.col], c.down * rowH_, k);
+        p.drawRect(rect);
+        drawCaptionCell(p, rect, t, f);
+    }
 }
 
 void PrintEngine::paintPage(QPainter& p, int index, double k) const

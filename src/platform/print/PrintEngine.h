@@ -14,6 +14,14 @@ class QPainter;
 
 namespace gl::print {
 
+// One cell of the caption rows as printed: equal neighbours merge across while the rows above
+// agree, and down the column. Its first row and column, and how many columns and rows it takes.
+struct CaptionSpan {
+    int row = 0, col = 0, across = 1, down = 1;
+};
+// The caption cells of rows × cols captions, text(row, col) each caption's text, row by row.
+QVector<CaptionSpan> captionSpans(int rows, int cols, const std::function<QString(int, int)>& text);
+
 class PrintEngine {
 public:
     explicit PrintEngine(PrintJob job);
