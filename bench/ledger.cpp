@@ -98,8 +98,8 @@ void ledgerYear(benchmark::State& state, bool pg)
             t.start();
             rows = 0;
             const auto ctx = books::ledger::ZzLoadContext(sys);
-            for (const QString& code : codes)
-                rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
+            for (const books::ledger::ZzBook& b : books::ledger::FillSlZzBooks(sys, codes, false, books::ledger::styleJe, ctx.get()))
+                rows += b.rows.size();
             runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
             state.PauseTiming();
             if (round < 2) floorSecs = std::min(floorSecs, readFloor());
