@@ -1,6 +1,6 @@
 // The balance table of every account, months 1 to 12, grades 1 to the last, on a posted
-// year, against the floor of what the table must read at the least: the chart's codes and
-// names, and per account one row of its opening and the year's movements, summed by the
+// year, against the floor of what the table must read at the least: the chart's columns the
+// table needs, and per account one row of its opening and the year's movements, summed by the
 // server from GL_accsum (the run reads the same rows and sums them itself).
 //
 //   bench_balance [--benchmark_filter=sqlite|pg]
@@ -10,6 +10,7 @@
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/schema/SampleVouchers.h"
@@ -65,19 +66,21 @@ void balanceYear(benchmark::State& state, bool pg)
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, ccode_name, igrade, bend FROM code")); q.next();)
-                for (int i = 0; i < 4; ++i) (void)q.value(i);
-            for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT ccode,"
-                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb ELSE mb END ELSE 0 END),"
-                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb_f ELSE mb_f END ELSE 0 END),"
-                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -nb_s ELSE nb_s END ELSE 0 END),"
-                     " SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
-                     " FROM GL_accsum WHERE iperiod BETWEEN 1 AND 12 GROUP BY ccode"));
-                 q.next();) {
-                ++floorRows;
-                for (int i = 0; i < 10; ++i) (void)q.value(i);
+            // The chart as the table needs it (names, grades, classes, currencies, units and
+            // auxiliary keys), then the sums, typed as the run reads them.
+            {
+                RowScan q(*sys.AccConn(), QStringLiteral("SELECT ccode, ccode_name, igrade, bend, cclass, cexch_name, cmeasure,"
+                                                         " bdept, bperson, bcus, bsup, bitem FROM code"));
+                bench::drainTyped(q, "ttii" "ttt" "iiiii");
             }
+            RowScan q(*sys.AccConn(), QStringLiteral(
+                          "SELECT ccode,"
+                          " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb ELSE mb END ELSE 0 END),"
+                          " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb_f ELSE mb_f END ELSE 0 END),"
+                          " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -nb_s ELSE nb_s END ELSE 0 END),"
+                          " SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                          " FROM GL_accsum WHERE iperiod BETWEEN 1 AND 12 GROUP BY ccode"));
+            floorRows = bench::drainTyped(q, "t" "iir" "iiii" "rr");
             return ft.nsecsElapsed() / 1e9;
         };
         double floorSecs = readFloor();
@@ -109,7 +112,7 @@ void balanceYear(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "balance", pg, "table", runSecs, floorSecs,
-                        "the chart's codes and names, then one summed GL_accsum row per account");
+                        "the chart as the table needs it, then one summed GL_accsum row per account, typed");
         // What a user feels here is the time itself: its bound, 50 ms at any size, as a row of its own.
         bench::tableRow(state, "balance", pg, "50 ms", runSecs, 0.050,
                         "the goal: 50 ms");

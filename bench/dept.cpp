@@ -13,6 +13,7 @@
 #include "books/frame/FzYeGrid.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -83,19 +84,26 @@ void deptBooks(benchmark::State& state, bool pg)
         QStringList accounts;
         for (int a = 0; a < kBmAccounts; ++a) accounts << QStringLiteral("89%1").arg(a, 2, 10, QLatin1Char('0'));
 
-        // Floor: one grouped read of GL_accass over the same accounts and months, every value read.
+        // Floor: the departments' names and one grouped read of GL_accass over the same accounts and
+        // months, every value the pages need read by type.
         auto readFloor = [&] {
             QElapsedTimer t;
             t.start();
             qint64 n = 0;
-            for (auto q = sys->AccConn()->query(QStringLiteral(
-                     "SELECT ccode, cdept_id, sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(md), sum(mc), sum(md_f), sum(mc_f),"
-                     " sum(nd_s), sum(nc_s), sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
-                     " WHERE ccode LIKE '89%' AND iperiod BETWEEN 1 AND 12 AND cperson_id IS NULL GROUP BY ccode, cdept_id"));
-                 q.next();) {
-                ++n;
-                for (int i = 0; i < 10; ++i) (void)q.value(i);
+            // The departments' names, then what the pages show of these accounts (they keep no
+            // currency and no unit): the opening and closing in their directions and the
+            // movements, typed as the run reads them.
+            {
+                RowScan d(*sys->AccConn(), QStringLiteral("SELECT cDepCode, cDepName FROM department"));
+                bench::drainTyped(d, "tt");
             }
+            RowScan q(*sys->AccConn(), QStringLiteral(
+                          "SELECT ccode, cdept_id,"
+                          " sum(CASE WHEN iperiod = 1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN mb ELSE -mb END) ELSE 0 END),"
+                          " sum(md), sum(mc),"
+                          " sum(CASE WHEN iperiod = 12 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN me ELSE -me END) ELSE 0 END)"
+                          " FROM GL_accass WHERE ccode LIKE '89%' AND iperiod BETWEEN 1 AND 12 AND cperson_id IS NULL GROUP BY ccode, cdept_id"));
+            n = bench::drainTyped(q, "tt" "iiii");
             return std::make_pair(t.nsecsElapsed() / 1e9, n);
         };
         books::dept::BmZzSource src(sys, books::fzDept);
@@ -146,7 +154,7 @@ void deptBooks(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "dept", pg, "table", runSecs, floorSecs,
-                        "one grouped read of GL_accass over the same accounts and months");
+                        "the departments' names, one grouped read of GL_accass over the same accounts and months, typed");
         state.counters["screen_ms"] = screenSecs * 1000;
         std::fprintf(stderr,
                      "%s: %lld lines written in %.1f s; 部门科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n"

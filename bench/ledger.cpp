@@ -1,6 +1,6 @@
 // The general ledger of every first-grade account for twelve months on a posted year,
 // against the floor of what it must read at the least: the twelve GL_accsum rows of every
-// first-grade account, every value read, in one statement.
+// first-grade account with its name, every value the ledger needs read by type, in one statement.
 //
 //   bench_ledger [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write and post (default 1000000)
@@ -9,6 +9,7 @@
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/procs/LedgerProcs.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
@@ -75,14 +76,13 @@ void ledgerYear(benchmark::State& state, bool pg)
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT s.ccode, s.iperiod, s.cbegind_c, s.mb, s.md, s.mc, s.cendd_c, s.me, s.mb_f, s.md_f, s.mc_f, s.me_f,"
-                     " s.nb_s, s.nd_s, s.nc_s, s.ne_s FROM GL_accsum s JOIN code k ON k.ccode = s.ccode"
-                     " WHERE k.igrade = 1 AND s.iperiod BETWEEN 1 AND 12"));
-                 q.next();) {
-                ++floorRows;
-                for (int i = 0; i < 16; ++i) (void)q.value(i);
-            }
+            // What the run's result needs and no more: the names, the direction and opening
+            // and the movements (the closings follow from them), typed as the run reads them.
+            RowScan q(*sys.AccConn(), QStringLiteral(
+                          "SELECT s.ccode, k.ccode_name, s.iperiod, s.cbegind_c, s.mb, s.mb_f, s.nb_s, s.md, s.mc, s.md_f, s.mc_f,"
+                          " s.nd_s, s.nc_s FROM GL_accsum s JOIN code k ON k.ccode = s.ccode"
+                          " WHERE k.igrade = 1 AND s.iperiod BETWEEN 1 AND 12"));
+            floorRows = bench::drainTyped(q, "ttit" "iir" "iiii" "rr");
             return ft.nsecsElapsed() / 1e9;
         };
         double floorSecs = readFloor();
@@ -98,8 +98,8 @@ void ledgerYear(benchmark::State& state, bool pg)
             t.start();
             rows = 0;
             const auto ctx = books::ledger::ZzLoadContext(sys);
-            for (const QString& code : codes)
-                rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
+            for (const books::ledger::ZzBook& b : books::ledger::FillSlZzBooks(sys, codes, false, books::ledger::styleJe, ctx.get()))
+                rows += b.rows.size();
             runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
             state.PauseTiming();
             if (round < 2) floorSecs = std::min(floorSecs, readFloor());
@@ -127,7 +127,7 @@ void ledgerYear(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "ledger", pg, "table", runSecs, floorSecs,
-                        "the twelve GL_accsum rows of every first-grade account in one statement");
+                        "the twelve GL_accsum rows and the name of every first-grade account in one statement, typed");
         // What a user feels here is the time itself: its bound, 50 ms at any size, as a row of its own.
         bench::tableRow(state, "ledger", pg, "50 ms", runSecs, 0.050,
                         "the goal: 50 ms");

@@ -155,6 +155,39 @@ TEST(ZzEngine, UnknownAccountIsRefused)
     EXPECT_THROW(book(e, "9999", styleJe), std::invalid_argument);
 }
 
+TEST(ZzEngine, ManyLedgersReadTogetherAreTheLedgersOfEachAccount)
+{
+    LedgerEnv e;
+    // A superior, its sub-accounts (leaves shared between books), a code twice, another
+    // first-grade account: in every style, with and without the unposted lines.
+    const QStringList codes{QStringLiteral("8801"), QStringLiteral("880101"), QStringLiteral("880102"), QStringLiteral("880103"),
+                            QStringLiteral("8802"), QStringLiteral(" 8801 ")};
+    for (bool unposted : {false, true})
+        for (int style : {styleJe, styleSlJe, styleWbJe, styleSlWb}) {
+            SCOPED_TRACE(::testing::Message() << "unposted " << unposted << " style " << style);
+            const QVector<ZzBook> all = FillSlZzBooks(e.sys, codes, unposted, style);
+            ASSERT_EQ(all.size(), codes.size());
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                const ZzBook one = FillSlZzRows(e.sys, {codes[i], unposted, style});
+                EXPECT_EQ(all[i].code, one.code);
+                EXPECT_EQ(all[i].title, one.title);
+                EXPECT_EQ(all[i].accountText, one.accountText);
+                ASSERT_EQ(all[i].rows.size(), one.rows.size()) << one.code.toStdString();
+                for (qsizetype r = 0; r < one.rows.size(); ++r) {
+                    EXPECT_EQ(all[i].rows[r].kind, one.rows[r].kind);
+                    EXPECT_EQ(all[i].rows[r].cells, one.rows[r].cells) << one.code.toStdString() << " row " << r;
+                }
+            }
+        }
+    // The unposted lines reach every book of the batch that holds their account.
+    const QVector<ZzBook> withUnposted = FillSlZzBooks(e.sys, {QStringLiteral("8801"), QStringLiteral("8802")}, true, styleJe);
+    EXPECT_EQ(withUnposted[0].rows.size(), 7);
+    EXPECT_EQ(withUnposted[1].rows.size(), book(e, "8802", styleJe, true).rows.size());
+    // An unknown code refuses the whole batch.
+    EXPECT_THROW(FillSlZzBooks(e.sys, {QStringLiteral("8801"), QStringLiteral("9999")}, false, styleJe), std::invalid_argument);
+    EXPECT_TRUE(FillSlZzBooks(e.sys, {}, false, styleJe).isEmpty());
+}
+
 TEST(ZzEngine, AccountListOfAQuery)
 {
     LedgerEnv e;

@@ -7,6 +7,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -564,6 +565,33 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
     return out;
 }
 
+namespace {
+
+// The figures of a row of deptproj::AssFigureSums from column first on: the amount, foreign
+// and quantity sums, each bb, dd, cc, sd, sc (and ee when posted); unposted rows close at
+// opening + debit - credit.
+FzYeFigures assFiguresAt(const RowScan& r, int first, bool posted)
+{
+    FzYeFigures f;
+    const int n = posted ? 6 : 5;
+    Money* const amt[] = {&f.mb, &f.md, &f.mc, &f.sd, &f.sc, &f.me};
+    Money* const fc[] = {&f.mb_f, &f.md_f, &f.mc_f, &f.sd_f, &f.sc_f, &f.me_f};
+    double* const qty[] = {&f.nb, &f.nd, &f.nc, &f.sd_s, &f.sc_s, &f.ne};
+    for (int i = 0; i < n; ++i) {
+        *amt[i] = Money::fromRaw(r.int64(first + i));
+        *fc[i] = Money::fromRaw(r.int64(first + n + i));
+        *qty[i] = r.real(first + 2 * n + i);
+    }
+    if (!posted) {
+        f.me = f.mb + f.md - f.mc;
+        f.me_f = f.mb_f + f.md_f - f.mc_f;
+        f.ne = f.nb + f.nd - f.nc;
+    }
+    return f;
+}
+
+} // namespace
+
 QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& accounts, int m1, int m2, bool include,
                                          const QString& deptFrom, const QString& deptTo)
 {
@@ -571,23 +599,32 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
     QHash<QString, FzYeResult> out;
     if (accounts.isEmpty()) return out;
     DbConnection& db = *sys.AccConn();
-    // Which accounts keep foreign amounts and quantities.
-    QHash<QString, std::pair<bool, bool>> kinds;
-    for (const QString& a : accounts) {
-        KmPro k;
-        sys.GetKmPro(a, k);
-        kinds.insert(a, {!k.CurName.isEmpty(), !k.Unit.isEmpty()});
-        out[a].caption = QStringLiteral("部门(%1)").arg(a);
-    }
-    QHash<QString, QString> deptNames;
-    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department")); !rs.Eof(); rs.MoveNext())
-        deptNames.insert(rs.str(QStringLiteral("cDepCode")).trimmed(), rs.str(QStringLiteral("cDepName")).trimmed());
     QString in;
     QVariantList params;
     for (const QString& a : accounts) {
         in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         params << a;
+        out[a].caption = QStringLiteral("部门(%1)").arg(a);
     }
+    // Which accounts keep foreign amounts and quantities (all of them in one read); the sums
+    // of a set no account keeps are not read.
+    QHash<QString, std::pair<bool, bool>> kinds;
+    bool anyForeign = false, anyQty = false;
+    {
+        QHash<QString, std::pair<bool, bool>> byCode;
+        for (RowScan r(db, QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code WHERE ccode IN (%1)").arg(in), params); r.next();)
+            byCode.insert(QString::fromUtf8(r.utf8(0)).trimmed(),
+                          {!r.utf8(1).trimmed().isEmpty(), !r.utf8(2).trimmed().isEmpty()});
+        for (const QString& a : accounts) {
+            const std::pair<bool, bool> k = byCode.value(a.trimmed(), {false, false});
+            kinds.insert(a, k);
+            anyForeign = anyForeign || k.first;
+            anyQty = anyQty || k.second;
+        }
+    }
+    QHash<QString, QString> deptNames;
+    for (RowScan r(db, QStringLiteral("SELECT cDepCode, cDepName FROM department")); r.next();)
+        deptNames.insert(QString::fromUtf8(r.utf8(0)).trimmed(), QString::fromUtf8(r.utf8(1)).trimmed());
     QString range;
     QVariantList rangeParams;
     if (!deptFrom.trimmed().isEmpty()) {
@@ -601,7 +638,7 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
     QHash<QString, QHash<QString, FzYeFigures>> figs; // account -> department -> figures
     for (bool posted : {true, false}) {
         if (!posted && !include) break;
-        const QString list = deptproj::AssFigureSums(posted, m1, m2);
+        const QString list = deptproj::AssFigureSums(posted, m1, m2, anyForeign, anyQty);
         // Unposted lines by the posting flag, as the detail ledgers take them.
         const QString filter = posted ? QString()
                                       : QStringLiteral(" AND (ibook IS NULL OR ibook <> 1) AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
@@ -610,12 +647,12 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
                                 .arg(list, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), in)
                                 .arg(m2)
                                 .arg(range, filter);
-        DbRecordset rs = db.OpenRecordset(sql, params + rangeParams);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString a = rs.str(QStringLiteral("ccode")).trimmed(), d = rs.str(QStringLiteral("cdept_id")).trimmed();
+        // Typed, straight from the database library.
+        for (RowScan rs(db, sql, params + rangeParams); rs.next();) {
+            const QString a = QString::fromUtf8(rs.utf8(0)).trimmed(), d = QString::fromUtf8(rs.utf8(1)).trimmed();
             if (!deptNames.contains(d)) continue; // lines of a department no longer in the archive
             const auto [fc, qty] = kinds.value(a);
-            FzYeFigures f = FzYeReadFigures(rs, posted);
+            FzYeFigures f = assFiguresAt(rs, 2, posted);
             // Foreign amounts and quantities only where the account keeps them.
             if (!fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
             if (!qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;

@@ -4,6 +4,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/procs/LedgerProcs.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -23,6 +24,7 @@ struct RowWriter {
     const KmPro& km;
     int qtyDecimals = 2;
     QVector<SlZzRow>& out;
+    const QString* periods = nullptr; // texts of periods 1..12, by period
 
     QString qty(double v) const { return FormatSl(QVariant(v), qtyDecimals); }
     QString amt(Money v) const { return FormatJe(v); }
@@ -35,8 +37,8 @@ struct RowWriter {
         r.cells = QStringList(slColCount, QString());
         r.cells[colMonth] = month;
         r.cells[colDigest] = caption;
-        if (period > 0) r.cells[colPeriod] = QString::number(period);
-        out.push_back(r);
+        if (period > 0) r.cells[colPeriod] = periods && period <= 12 ? periods[period] : QString::number(period);
+        out.push_back(std::move(r));
         return out.back();
     }
     // Figures of a total row: signed by its direction, the amount balance as its magnitude.
@@ -100,6 +102,8 @@ struct ZzContext {
     QStringList currencies;     // local first
     QList<int> gradeLens;
     QString local;
+    QString months[13];         // a month's text on its total rows, by period 1..12
+    QString periods[13];        // the period's number as text
 
     const Account* find(const QString& code) const
     {
@@ -129,23 +133,31 @@ std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys)
 {
     auto ctx = std::make_shared<ZzContext>();
     ctx->local = sys.AccInfo().CurName;
-    DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT ccode, ccode_name, igrade, bend, bexchange, cexch_name, cmeasure FROM code ORDER BY ccode"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ZzContext::Account a;
-        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
-        a.name = rs.str(QStringLiteral("ccode_name")).trimmed();
-        a.cur = rs.str(QStringLiteral("cexch_name")).trimmed();
-        a.unit = rs.str(QStringLiteral("cmeasure")).trimmed();
-        a.grade = rs.integer(QStringLiteral("igrade"));
-        a.isEnd = rs.integer(QStringLiteral("bend")) != 0;
-        a.flag135 = rs.integer(QStringLiteral("bexchange")) != 0 || !a.cur.isEmpty();
-        ctx->chart.insert(code, a);
-        ctx->sorted << code;
+    {
+        // The whole chart, read by type straight from the database library.
+        RowScan rs(*sys.AccConn(),
+                   QStringLiteral("SELECT ccode, ccode_name, igrade, bend, bexchange, cexch_name, cmeasure FROM code ORDER BY ccode"));
+        const auto text = [&rs](int col) { return QString::fromUtf8(rs.utf8(col)).trimmed(); };
+        while (rs.next()) {
+            ZzContext::Account a;
+            const QString code = text(0);
+            a.name = text(1);
+            a.cur = text(5);
+            a.unit = text(6);
+            a.grade = int(rs.int64(2));
+            a.isEnd = rs.int64(3) != 0;
+            a.flag135 = rs.int64(4) != 0 || !a.cur.isEmpty();
+            ctx->chart.insert(code, a);
+            ctx->sorted << code;
+        }
     }
     std::sort(ctx->sorted.begin(), ctx->sorted.end());
     ctx->currencies = CountCurrencies(*sys.AccConn(), ctx->local);
     ctx->gradeLens = sys.GradeLens();
+    for (int p = 1; p <= 12; ++p) {
+        ctx->months[p] = monthText(sys, p);
+        ctx->periods[p] = QString::number(p);
+    }
     return ctx;
 }
 
@@ -156,18 +168,31 @@ int GetStartMonth(const SysObject& sys)
     return 1;
 }
 
-ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
+namespace {
+
+// The chart's account of a query; throws std::invalid_argument for an unknown one.
+const ZzContext::Account& accountOf(const ZzContext& ctx, const QString& code)
 {
-    DbConnection& c = *sys.AccConn();
-    std::shared_ptr<const ZzContext> own;
-    if (!given) {
-        own = ZzLoadContext(sys);
-        given = own.get();
+    const ZzContext::Account* acc = code.isEmpty() ? nullptr : ctx.find(code);
+    if (!acc) throw std::invalid_argument("unknown account");
+    return *acc;
+}
+
+// The last-grade accounts of the code (the code itself when it is one), whose rows make its ledger.
+std::vector<procs::LeafAccount> leavesOf(const ZzContext& ctx, const QString& code)
+{
+    std::vector<procs::LeafAccount> leaves;
+    for (auto it = std::lower_bound(ctx.sorted.begin(), ctx.sorted.end(), code); it != ctx.sorted.end() && it->startsWith(code); ++it) {
+        const ZzContext::Account& a = ctx.chart[*it];
+        if (a.isEnd) leaves.push_back({*it, a.cur == ctx.local ? QString() : a.cur, !a.unit.isEmpty()});
     }
-    const ZzContext& ctx = *given;
-    const QString code = q.code.trimmed();
-    const ZzContext::Account* acc = ctx.find(code);
-    if (code.isEmpty() || !acc) throw std::invalid_argument("unknown account");
+    return leaves;
+}
+
+// The ledger of the account code from its year as read.
+ZzBook fillBook(SysObject& sys, const ZzContext& ctx, const QString& code, int styleIndex, const std::vector<procs::CodeYearRow>& year)
+{
+    const ZzContext::Account* acc = &accountOf(ctx, code);
     KmPro km;
     km.Code = code;
     km.Name = acc->name;
@@ -204,18 +229,11 @@ ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
     book.firstMonth = F;
 
     // Currency rows: foreign styles, superiors whose sub-accounts keep different currencies.
-    int s = q.styleIndex;
+    int s = styleIndex;
     if (!km.IsEnd && ctx.sameCurrency(km.Code)) s -= 10;
     const bool currencyRows = s >= styleWbJe && !km.IsEnd;
 
     // One read of the year serves the opening and the months.
-    std::vector<procs::LeafAccount> leaves;
-    for (auto it = std::lower_bound(ctx.sorted.begin(), ctx.sorted.end(), km.Code); it != ctx.sorted.end() && it->startsWith(km.Code);
-         ++it) {
-        const ZzContext::Account& a = ctx.chart[*it];
-        if (a.isEnd) leaves.push_back({*it, a.cur == local ? QString() : a.cur, !a.unit.isEmpty()});
-    }
-    const auto year = procs::GL_CodeYear(c, leaves, q.includeUnposted);
     LoadForeignOpening(procs::codeExchBeginOf(year, F), local, names, R);
     CurrencyTotals M = InitCurrencyRows(names);
     for (size_t i = 0; i < R.size(); ++i)
@@ -225,7 +243,7 @@ ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
             M[i].me = R[i].me;
         }
 
-    RowWriter w{km, sys.AccInfo().QtyDecimals, book.rows};
+    RowWriter w{km, sys.AccInfo().QtyDecimals, book.rows, ctx.periods};
     {
         const CurrencyTotal& tot = R.back();
         const QString D = DirText(tot.me);
@@ -252,7 +270,7 @@ ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
             AddBalanceRow(M[e], R[e]);
             AddBalanceRow(M[e], R[n]);
         }
-        const QString T = monthText(sys, period);
+        const QString& T = period >= 1 && period <= 12 ? ctx.months[period] : monthText(sys, period);
         const QString D = DirText(M[n].me);
         SlZzRow& mr = w.start(SlZzRow::MonthTotal, period, T, MonthTotalText(period));
         w.movements(mr, M[n]);
@@ -308,6 +326,43 @@ ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
     }
     if (current) closeMonth(current);
     return book;
+}
+
+} // namespace
+
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
+{
+    std::shared_ptr<const ZzContext> own;
+    if (!given) {
+        own = ZzLoadContext(sys);
+        given = own.get();
+    }
+    const ZzContext& ctx = *given;
+    const QString code = q.code.trimmed();
+    accountOf(ctx, code);
+    return fillBook(sys, ctx, code, q.styleIndex, procs::GL_CodeYear(*sys.AccConn(), leavesOf(ctx, code), q.includeUnposted));
+}
+
+QVector<ZzBook> FillSlZzBooks(SysObject& sys, const QStringList& codes, bool includeUnposted, int styleIndex, const ZzContext* given)
+{
+    std::shared_ptr<const ZzContext> own;
+    if (!given) {
+        own = ZzLoadContext(sys);
+        given = own.get();
+    }
+    const ZzContext& ctx = *given;
+    QStringList trimmed;
+    std::vector<std::vector<procs::LeafAccount>> sets;
+    for (const QString& c : codes) {
+        trimmed << c.trimmed();
+        accountOf(ctx, trimmed.back());
+        sets.push_back(leavesOf(ctx, trimmed.back()));
+    }
+    const auto years = procs::GL_CodeYears(*sys.AccConn(), sets, includeUnposted);
+    QVector<ZzBook> out;
+    out.reserve(codes.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) out.push_back(fillBook(sys, ctx, trimmed[i], styleIndex, years[size_t(i)]));
+    return out;
 }
 
 QStringList ZzAccounts(SysObject& sys, const ZzCond& c)

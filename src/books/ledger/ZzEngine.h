@@ -67,6 +67,11 @@ std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys);
 // The three-column ledger of one account. Throws DbError on database failures and
 // std::invalid_argument for an unknown account.
 ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* ctx = nullptr);
+// The ledgers of many accounts in the order of codes, the same as one fill each, their years
+// read together in a few statements (a run over many accounts). Throws as FillSlZzRows does,
+// before anything is read when a code is unknown.
+QVector<ZzBook> FillSlZzBooks(SysObject& sys, const QStringList& codes, bool includeUnposted, int styleIndex,
+                              const ZzContext* ctx = nullptr);
 
 // Conditions of a general-ledger query (the condition dialog's boxes).
 struct ZzCond {

@@ -225,15 +225,32 @@ int zzSlPrn::run(int action, const QString& pdfPath)
             ra.widths = BookColWidths::fromSession(*sys_);
             grid.setBookLayout(RestoreFzGridHead(ra));
         }
-        for (const QString& code : codes) {
+        // The ledgers are read a batch of accounts at a time (the accounts the operator may
+        // read from here on): one read for many accounts, not one each.
+        const auto ctx = ZzLoadContext(*sys_);
+        QVector<ZzBook> batch;
+        qsizetype batchFrom = 0;
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const QString& code = codes[i];
             QApplication::processEvents();
             if (bStop) break;
-            if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
+            // An account of the batch was looked at when the batch was made.
+            const bool inBatch = i - batchFrom < batch.size();
+            if (!inBatch && auth && !auth->HasRight(QStringLiteral("code"), code)) {
                 info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
                 break;
             }
-            // Posted vouchers only, no currency rows, whatever the window shows.
-            const ZzBook b = FillSlZzRows(*sys_, {code, false, styleJe});
+            if (!inBatch) {
+                QStringList next{code};
+                for (qsizetype j = i + 1; j < codes.size() && next.size() < 100; ++j) {
+                    if (auth && !auth->HasRight(QStringLiteral("code"), codes[j])) break;
+                    next << codes[j];
+                }
+                // Posted vouchers only, no currency rows, whatever the window shows.
+                batch = FillSlZzBooks(*sys_, next, false, styleJe, ctx.get());
+                batchFrom = i;
+            }
+            const ZzBook& b = batch[i - batchFrom];
             QVector<BookRow> rows;
             for (const SlZzRow& r : b.rows) rows.push_back(toBookRow(r, b.code));
             grid.setRows(rows);

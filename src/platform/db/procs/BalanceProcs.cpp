@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 
 #include <QHash>
 #include <QSet>
@@ -84,18 +85,19 @@ std::vector<FseyebRow> GL_P_FSEYEB(DbConnection& c, const QString& iper1, const 
     std::vector<Acc> accs;
     QHash<QString, int> byCode;
     QSet<int> lengths;
-    for (DbQuery q = c.query(QStringLiteral("SELECT ccode, ccode_name, igrade, bend, cclass, cexch_name, cmeasure,"
-                                            " bdept, bperson, bcus, bsup, bitem FROM code ORDER BY ccode"));
+    for (RowScan q(c, QStringLiteral("SELECT ccode, ccode_name, igrade, bend, cclass, cexch_name, cmeasure,"
+                                     " bdept, bperson, bcus, bsup, bitem FROM code ORDER BY ccode"));
          q.next();) {
+        const auto text = [&q](int col) { return QString::fromUtf8(q.utf8(col)).trimmed(); };
         Acc a;
-        a.code = q.value(0).toString().trimmed();
-        a.name = q.value(1).toString().trimmed();
-        a.grade = q.value(2).toInt();
-        a.leaf = q.value(3).toInt() != 0;
-        a.cls = q.value(4).toString().trimmed();
-        a.cur = q.value(5).toString().trimmed();
-        a.unit = q.value(6).toString().trimmed();
-        for (int k = 7; k <= 11; ++k) a.ass = a.ass || q.value(k).toInt() != 0;
+        a.code = text(0);
+        a.name = text(1);
+        a.grade = int(q.int64(2));
+        a.leaf = q.int64(3) != 0;
+        a.cls = text(4);
+        a.cur = text(5);
+        a.unit = text(6);
+        for (int k = 7; k <= 11; ++k) a.ass = a.ass || q.int64(k) != 0;
         a.inRange = (from.isEmpty() || a.code >= from) && (to.isEmpty() || a.code <= to || a.code.startsWith(to)) &&
                     (cls.isEmpty() || a.cls == cls) && (cur.isEmpty() || a.cur == cur);
         a.lx = int(kmClasses.size());
@@ -136,38 +138,40 @@ std::vector<FseyebRow> GL_P_FSEYEB(DbConnection& c, const QString& iper1, const 
     QHash<QString, LeafFigures> figs;
     figs.reserve(int(leaves.size()));
     for (int i : leaves) figs.insert(accs[i].code, LeafFigures{});
-    const QString credit = QStringLiteral("贷");
+    const QByteArray credit = QStringLiteral("贷").toUtf8();
+    // Typed reads straight from the database library, one exchange each.
     auto readSum = [&](const QString& where, const QVariantList& params) {
-        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s, nd_s, nc_s"
-                                                " FROM GL_accsum WHERE iperiod BETWEEN 1 AND ?") + where,
-                                 params);
+        for (RowScan q(c, QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s, nd_s, nc_s"
+                                         " FROM GL_accsum WHERE iperiod BETWEEN 1 AND ?") + where,
+                       params);
              q.next();) {
-            auto it = figs.find(q.value(0).toString().trimmed());
+            auto it = figs.find(QString::fromUtf8(q.utf8(0)).trimmed());
             if (it == figs.end()) continue;
             LeafFigures& f = it.value();
-            const int p = q.value(1).toInt();
+            const int p = int(q.int64(1));
             if (p == 1) {
-                const int sign = q.value(2).toString().trimmed() == credit ? -1 : 1;
-                f.open += Money::fromDb(q.value(3)).mulInt(sign);
-                f.openF += Money::fromDb(q.value(6)).mulInt(sign);
-                f.openQ += q.value(9).toDouble() * sign;
+                const int sign = q.utf8(2).trimmed() == QByteArrayView(credit) ? -1 : 1;
+                f.open += Money::fromRaw(q.int64(3)).mulInt(sign);
+                f.openF += Money::fromRaw(q.int64(6)).mulInt(sign);
+                f.openQ += q.real(9) * sign;
             }
-            f.md[p] += Money::fromDb(q.value(4));
-            f.mc[p] += Money::fromDb(q.value(5));
-            f.mdF[p] += Money::fromDb(q.value(7));
-            f.mcF[p] += Money::fromDb(q.value(8));
-            f.mdQ[p] += q.value(10).toDouble();
-            f.mcQ[p] += q.value(11).toDouble();
+            f.md[p] += Money::fromRaw(q.int64(4));
+            f.mc[p] += Money::fromRaw(q.int64(5));
+            f.mdF[p] += Money::fromRaw(q.int64(7));
+            f.mcF[p] += Money::fromRaw(q.int64(8));
+            f.mdQ[p] += q.real(10);
+            f.mcQ[p] += q.real(11);
         }
     };
+    // Sums: read as the kit reads them (money of either database's aggregate).
     auto readUnposted = [&](const QString& where, const QVariantList& params) {
-        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
-                                                " FROM GL_accvouch WHERE iperiod BETWEEN 1 AND ? AND (ibook IS NULL OR ibook = 0)"
-                                                " AND (iflag IS NULL OR iflag = 2)") +
-                                     where + QStringLiteral(" GROUP BY ccode, iperiod"),
-                                 params);
+        for (RowScan q(c, QStringLiteral("SELECT ccode, iperiod, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                                         " FROM GL_accvouch WHERE iperiod BETWEEN 1 AND ? AND (ibook IS NULL OR ibook = 0)"
+                                         " AND (iflag IS NULL OR iflag = 2)") +
+                              where + QStringLiteral(" GROUP BY ccode, iperiod"),
+                       params);
              q.next();) {
-            auto it = figs.find(q.value(0).toString().trimmed());
+            auto it = figs.find(QString::fromUtf8(q.utf8(0)).trimmed());
             if (it == figs.end()) continue;
             LeafFigures& f = it.value();
             const int p = q.value(1).toInt();

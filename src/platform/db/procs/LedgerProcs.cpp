@@ -2,8 +2,10 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -127,75 +129,104 @@ std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const QString& codePattern
 
 std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const std::vector<LeafAccount>& leaves, bool includeUnposted)
 {
-    std::map<std::pair<int, QString>, CodeYearRow> groups;
-    QHash<QString, const LeafAccount*> byCode;
-    for (const LeafAccount& l : leaves) byCode.insert(l.code, &l);
-    const QString credit = QStringLiteral("贷");
-    // Bound lists of at most 200 codes a statement.
-    for (size_t from = 0; from < leaves.size(); from += 200) {
+    return GL_CodeYears(c, {leaves}, includeUnposted).front();
+}
+
+std::vector<std::vector<CodeYearRow>> GL_CodeYears(DbConnection& c, const std::vector<std::vector<LeafAccount>>& sets,
+                                                   bool includeUnposted)
+{
+    using Groups = std::map<std::pair<int, QString>, CodeYearRow>;
+    std::vector<Groups> groups(sets.size());
+    // Every set a code belongs to, by the code's UTF-8 bytes (as the rows give it).
+    struct Use {
+        size_t set;
+        const LeafAccount* leaf;
+    };
+    QHash<QByteArray, std::vector<Use>> uses;
+    QStringList codes; // distinct, in the order first met
+    for (size_t s = 0; s < sets.size(); ++s)
+        for (const LeafAccount& l : sets[s]) {
+            std::vector<Use>& u = uses[l.code.toUtf8()];
+            if (u.empty()) codes << l.code;
+            // A code twice in one set counts once, with the set's last word on it.
+            const auto same = std::find_if(u.begin(), u.end(), [s](const Use& x) { return x.set == s; });
+            if (same != u.end()) same->leaf = &l;
+            else u.push_back({s, &l});
+        }
+    const auto group = [&](const Use& u, int p) -> CodeYearRow& {
+        CodeYearRow& g = groups[u.set][{p, u.leaf->currency}];
+        g.iPeriod = p;
+        g.exchNull = u.leaf->currency.isEmpty();
+        g.cexch_name = u.leaf->currency;
+        return g;
+    };
+    const QByteArray credit = QStringLiteral("贷").toUtf8();
+    // Bound lists of at most 200 codes a statement; typed reads, one exchange each.
+    for (qsizetype from = 0; from < codes.size(); from += 200) {
         QVariantList params;
         QStringList marks;
-        for (size_t i = from; i < leaves.size() && i < from + 200; ++i) {
-            params << leaves[i].code;
+        for (qsizetype i = from; i < codes.size() && i < from + 200; ++i) {
+            params << codes[i];
             marks << QStringLiteral("?");
         }
         const QString in = marks.join(QLatin1Char(','));
-        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, mb_f, nb_s, md, mc, md_f, mc_f, nd_s, nc_s"
-                                                " FROM GL_accsum WHERE ccode IN (%1) AND iperiod BETWEEN 1 AND 12").arg(in),
-                                 params);
+        for (RowScan q(c, QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, mb_f, nb_s, md, mc, md_f, mc_f, nd_s, nc_s"
+                                         " FROM GL_accsum WHERE ccode IN (%1) AND iperiod BETWEEN 1 AND 12").arg(in),
+                       params);
              q.next();) {
-            // Columns by position: a name lookup per value costs more than the read.
-            const LeafAccount* l = byCode.value(q.value(0).toString().trimmed());
-            if (!l) continue;
-            const int p = q.value(1).toInt();
-            CodeYearRow& g = groups[{p, l->currency}];
-            g.iPeriod = p;
-            g.exchNull = l->currency.isEmpty();
-            g.cexch_name = l->currency;
-            const int sign = q.value(2).toString().trimmed() == credit ? -1 : 1;
-            g.mb += Money::fromDb(q.value(3)).mulInt(sign);
-            g.md += Money::fromDb(q.value(6));
-            g.mc += Money::fromDb(q.value(7));
-            if (!l->currency.isEmpty()) {
-                g.mb_f += Money::fromDb(q.value(4)).mulInt(sign);
-                g.md_f += Money::fromDb(q.value(8));
-                g.mc_f += Money::fromDb(q.value(9));
-            }
-            if (l->hasUnit) {
-                g.nb_s += q.value(5).toDouble() * sign;
-                g.nd_s += q.value(10).toDouble();
-                g.nc_s += q.value(11).toDouble();
+            const auto it = uses.constFind(q.utf8(0).trimmed().toByteArray());
+            if (it == uses.cend()) continue;
+            const int p = int(q.int64(1));
+            const int sign = q.utf8(2).trimmed() == QByteArrayView(credit) ? -1 : 1;
+            const Money mb = Money::fromRaw(q.int64(3)).mulInt(sign), md = Money::fromRaw(q.int64(6)), mc = Money::fromRaw(q.int64(7));
+            for (const Use& u : *it) {
+                CodeYearRow& g = group(u, p);
+                g.mb += mb;
+                g.md += md;
+                g.mc += mc;
+                if (!u.leaf->currency.isEmpty()) {
+                    g.mb_f += Money::fromRaw(q.int64(4)).mulInt(sign);
+                    g.md_f += Money::fromRaw(q.int64(8));
+                    g.mc_f += Money::fromRaw(q.int64(9));
+                }
+                if (u.leaf->hasUnit) {
+                    g.nb_s += q.real(5) * sign;
+                    g.nd_s += q.real(10);
+                    g.nc_s += q.real(11);
+                }
             }
         }
         if (!includeUnposted) continue;
-        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, SUM(md) AS md, SUM(mc) AS mc, SUM(md_f) AS md_f, SUM(mc_f) AS mc_f,"
-                                                " SUM(nd_s) AS nd_s, SUM(nc_s) AS nc_s FROM GL_accvouch WHERE ccode IN (%1)"
-                                                " AND iperiod BETWEEN 1 AND 12 AND (ibook IS NULL OR ibook = 0)"
-                                                " AND (iflag IS NULL OR iflag = 2) GROUP BY ccode, iperiod").arg(in),
-                                 params);
+        // Sums: read as the kit reads them (money of either database's aggregate).
+        for (RowScan q(c, QStringLiteral("SELECT ccode, iperiod, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                                         " FROM GL_accvouch WHERE ccode IN (%1) AND iperiod BETWEEN 1 AND 12"
+                                         " AND (ibook IS NULL OR ibook = 0) AND (iflag IS NULL OR iflag = 2) GROUP BY ccode, iperiod")
+                           .arg(in),
+                       params);
              q.next();) {
-            const LeafAccount* l = byCode.value(q.str(QStringLiteral("ccode")).trimmed());
-            if (!l) continue;
-            const int p = q.integer(QStringLiteral("iperiod"));
-            CodeYearRow& g = groups[{p, l->currency}];
-            g.iPeriod = p;
-            g.exchNull = l->currency.isEmpty();
-            g.cexch_name = l->currency;
-            g.umd += q.money(QStringLiteral("md"));
-            g.umc += q.money(QStringLiteral("mc"));
-            if (!l->currency.isEmpty()) {
-                g.umd_f += q.money(QStringLiteral("md_f"));
-                g.umc_f += q.money(QStringLiteral("mc_f"));
-            }
-            if (l->hasUnit) {
-                g.und_s += q.dbl(QStringLiteral("nd_s"));
-                g.unc_s += q.dbl(QStringLiteral("nc_s"));
+            const auto it = uses.constFind(q.utf8(0).trimmed().toByteArray());
+            if (it == uses.cend()) continue;
+            const int p = int(q.value(1).toInt());
+            for (const Use& u : *it) {
+                CodeYearRow& g = group(u, p);
+                g.umd += Money::fromDb(q.value(2));
+                g.umc += Money::fromDb(q.value(3));
+                if (!u.leaf->currency.isEmpty()) {
+                    g.umd_f += Money::fromDb(q.value(4));
+                    g.umc_f += Money::fromDb(q.value(5));
+                }
+                if (u.leaf->hasUnit) {
+                    g.und_s += q.value(6).toDouble();
+                    g.unc_s += q.value(7).toDouble();
+                }
             }
         }
     }
-    std::vector<CodeYearRow> out;
-    out.reserve(groups.size());
-    for (auto& [k, g] : groups) out.push_back(g);
+    std::vector<std::vector<CodeYearRow>> out(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        out[s].reserve(groups[s].size());
+        for (auto& [k, g] : groups[s]) out[s].push_back(g);
+    }
     return out;
 }
 

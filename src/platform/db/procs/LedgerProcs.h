@@ -68,6 +68,10 @@ struct LeafAccount {
     bool hasUnit = false;
 };
 std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const std::vector<LeafAccount>& leaves, bool includeUnposted);
+// The years of many such accounts together, one list of rows per set of leaves in the order
+// given: a statement reads the rows of up to 200 codes, whichever sets they belong to.
+std::vector<std::vector<CodeYearRow>> GL_CodeYears(DbConnection& c, const std::vector<std::vector<LeafAccount>>& sets,
+                                                   bool includeUnposted);
 std::vector<GlCodeRow> glCodeOf(const std::vector<CodeYearRow>& year, int fromPeriod, int toPeriod);
 std::vector<CodeExchBeginRow> codeExchBeginOf(const std::vector<CodeYearRow>& year, int month);
 
