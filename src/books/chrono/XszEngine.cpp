@@ -283,16 +283,6 @@ void putVoucher(BookCellsWriter& w, int col, QStringView sign, int no)
     while (n) *d++ = digits[--n];
 }
 
-// An amount cell as FormatJe writes it (blank for nothing), straight into a row's cell.
-void putAmount(BookCellsWriter& w, int col, Money v)
-{
-    if (v.isZero()) return;
-    char16_t buf[kMoneyCharsMax];
-    const char16_t* p = moneyChars(v, buf + kMoneyCharsMax);
-    const qsizetype n = buf + kMoneyCharsMax - p;
-    std::copy_n(p, n, w.put(col, n));
-}
-
 const QString kOrder = QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid");
 
 } // namespace
@@ -427,9 +417,9 @@ BookRow XszRun::lineRow(const XszLine& l)
     w.set(xsDirect, debit ? u"借" : u"贷");
     if (qty != 0) w.set(xsAmount, FormatSl(QVariant(qty), sys_.AccInfo()));
     w.set(xsJlDw, u" ");
-    putAmount(w, xsWb, fc);
+    putAmountCell(w, xsWb, fc);
     w.set(xsWbName, u" ");
-    putAmount(w, xsJe, amount);
+    putAmountCell(w, xsJe, amount);
 
     BookRow r;
     r.cells = w.pack(xsColCount);

@@ -56,16 +56,6 @@ QString mxVoucherText(const QString& sign, int no)
     return t;
 }
 
-// An amount cell as FormatJe writes it (blank for nothing), straight into a row's buffer.
-void setAmount(BookCellsWriter& w, int col, Money v)
-{
-    if (v.isZero()) return;
-    char16_t buf[kMoneyCharsMax];
-    const char16_t* p = moneyChars(v, buf + kMoneyCharsMax);
-    const qsizetype n = buf + kMoneyCharsMax - p;
-    std::copy_n(p, n, w.put(col, n));
-}
-
 // The voucher text straight into a row's buffer.
 void putVoucher(BookCellsWriter& w, int col, const QString& sign, int no)
 {
@@ -294,7 +284,7 @@ void MxRun::balanceCells(BookCellsWriter& w)
     const CurrencyTotal& T = M_.back();
     const int s = BalSign(T.me);
     w.set(mxDir, DirText(T.me));
-    setAmount(w, mxMe, T.me.mulInt(s));
+    putAmountCell(w, mxMe, T.me.mulInt(s));
     if (!q_.expand) {
         w.set(mxNeS, qtyText(s * T.ne_s, env_.qtyDecimals));
         if (km_.Flag135) w.set(mxMeF, fc(T.me_f.mulInt(s)));
@@ -378,8 +368,8 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     if (q_.expand && !counterSide)
         for (size_t i = 0; i + 1 < M_.size(); ++i) M_[i].bUsed = true;
     addToTotals(l.cexch_name, D, C, DF, CF, DQ, CQ);
-    setAmount(w, mxMd, D);
-    setAmount(w, mxMc, C);
+    putAmountCell(w, mxMd, D);
+    putAmountCell(w, mxMc, C);
     if (!q_.expand) {
         if (DQ != 0) w.set(mxNdS, qtyText(DQ, env_.qtyDecimals));
         if (CQ != 0) w.set(mxNcS, qtyText(CQ, env_.qtyDecimals));

@@ -1,8 +1,10 @@
 #include "books/frame/BookCells.h"
 
 #include "books/frame/SharedBlock.h"
+#include "glshared/BookNumText.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -382,6 +384,15 @@ BookCells BookCellsWriter::pack(qsizetype n) const
         views[i] = c.size ? QStringView(text_.data() + c.from, c.size) : QStringView();
     }
     return BookCells::of(views.constData(), n);
+}
+
+void putAmountCell(BookCellsWriter& w, int col, Money v)
+{
+    if (v.isZero()) return;
+    char16_t buf[kMoneyCharsMax];
+    const char16_t* p = moneyChars(v, buf + kMoneyCharsMax);
+    const qsizetype n = buf + kMoneyCharsMax - p;
+    std::copy_n(p, n, w.put(col, n));
 }
 
 } // namespace gl::books

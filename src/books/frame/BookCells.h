@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace gl {
+class Money;
+}
+
 namespace gl::books {
 
 class BookCells {
@@ -151,5 +155,8 @@ private:
     std::vector<Cell> cells_;
     std::vector<char16_t> text_;
 };
+
+// An amount cell as FormatJe writes it (blank for nothing), straight into a row's buffer.
+void putAmountCell(BookCellsWriter& w, int col, Money v);
 
 } // namespace gl::books
