@@ -165,6 +165,8 @@ void floorMonth(DbConnection& c, int p, bool withAux)
 // The copy's files into the system's file cache before a timed run, as the SQLite copy is (it
 // was just written): a database made from a template is otherwise read from the disk page by
 // page on PostgreSQL, which times the disk rather than the statements. GL_BENCH_COLD skips it.
+// Then a checkpoint: copying the set writes its whole size to the server's log, and the
+// checkpoint that this sets off otherwise writes the copy out beside the timed statements.
 void warmFiles(DbConnection& c)
 {
     if (c.isSqlite() || qEnvironmentVariableIsSet("GL_BENCH_COLD")) return;
@@ -173,6 +175,7 @@ void warmFiles(DbConnection& c)
         c.scalar(QStringLiteral("SELECT sum(pg_prewarm(k.oid::regclass, 'read')) FROM pg_class k"
                                 " JOIN pg_namespace n ON n.oid = k.relnamespace"
                                 " WHERE n.nspname = current_schema() AND k.relkind IN ('r', 'i')"));
+        c.Execute(QStringLiteral("CHECKPOINT"));
     } catch (const DbError& e) {
         std::fprintf(stderr, "PostgreSQL: files not warmed (%s)\n", e.what());
     }
