@@ -423,9 +423,6 @@ TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 15000)"
                               " INSERT INTO big (id, txt, amt, q) SELECT i, ?, i * 10000, i / 3.0 FROM s"),
                {QString(2000, QLatin1Char('x'))});
-    // Mapped pages of the database file count in the resident size but are the system's file
-    // cache: what is measured here is what the stream itself holds.
-    if (c->isSqlite()) c->Execute(QStringLiteral("PRAGMA mmap_size=0"));
     int sideRows = 0;
     for (const auto& r : readers) {
         for (const bool inTransaction : {false, true}) {

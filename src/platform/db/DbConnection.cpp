@@ -186,12 +186,6 @@ void DbConnection::open(bool create)
         }
         Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        // The database file is read through a map of it rather than a copy of each page into
-        // the connection's own cache: a check that sums a year's lines takes half the time, the
-        // books and posting the same. The map is the system's file cache, shared between
-        // connections and given back under pressure; the process takes no memory of its own for
-        // it, though its resident size counts the mapped pages (up to this size).
-        Execute(QStringLiteral("PRAGMA mmap_size=268435456"));
         if (main_ != QLatin1String("kvsystem")) {
             if (QFileInfo::exists(settings_.sqliteFile(QStringLiteral("kvsystem"))))
                 ensureAttached(QStringLiteral("kvsystem"));
