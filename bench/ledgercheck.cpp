@@ -42,6 +42,8 @@ double runFloor(DbConnection& c, qint64& groups)
 {
     QElapsedTimer t;
     t.start();
+    // Read as the check reads: on SQLite through a map of the file.
+    const MappedFileReads mapped(c);
     const bool pg = !c.isSqlite();
     if (pg) {
         c.BeginTrans();

@@ -310,6 +310,7 @@ DzEngine::Data& DzEngine::data(int period, bool opening)
     // Lines: once for the run, up to the last month it looks at.
     const int need = opening ? 0 : period;
     if (d.linesTo < need) {
+        const MappedFileReads mapped(*conn_);
         const int upTo = std::max(need, lastPeriod_);
         d.lines.clear();
         QHash<QString, int> index;
@@ -364,6 +365,7 @@ DzEngine::Data& DzEngine::data(int period, bool opening)
     // Balances of the month read (period 1 for the opening check).
     const int q = opening ? 1 : period;
     if (d.balPeriod != q) {
+        const MappedFileReads mapped(*conn_);
         d.sum.clear();
         d.ass.clear();
         for (DbQuery r = conn_->query(QStringLiteral("SELECT ccode, %1 FROM GL_accsum WHERE iperiod = ?").arg(QLatin1String(kBalCols)), {q});

@@ -530,6 +530,28 @@ TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
     }
 }
 
+// A read through the map of the file sees what the connection wrote before it and what
+// another connection committed; the map ends with its scope, also when the scope is left by
+// an error, so that the connection's writes after it go through its own cache again.
+TEST_F(Kit, MappedReadsSeeEveryCommittedRowAndEndWithTheirScope)
+{
+    const auto mapSize = [&] { return c->isSqlite() ? c->scalar(QStringLiteral("PRAGMA main.mmap_size")).toLongLong() : 0; };
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, md, iperiod) VALUES ('a', 10000, 1)"));
+    auto other = c->reopen();
+    try {
+        const MappedFileReads mapped(*c);
+        if (c->isSqlite()) { EXPECT_GT(mapSize(), 0); }
+        other->Execute(QStringLiteral("INSERT INTO lines (ccode, md, iperiod) VALUES ('b', 20000, 1)"));
+        EXPECT_EQ(Money::fromDb(c->scalar(QStringLiteral("SELECT SUM(md) FROM lines WHERE iperiod = 1"))).raw(), 30000);
+        c->Execute(QStringLiteral("SELECT * FROM no_such_table"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(mapSize(), 0);
+    c->Execute(QStringLiteral("UPDATE lines SET md = md + 1 WHERE iperiod = 1"));
+    EXPECT_EQ(Money::fromDb(other->scalar(QStringLiteral("SELECT SUM(md) FROM lines WHERE iperiod = 1"))).raw(), 30002);
+}
+
 TEST(KitOffline, PlaceholdersNumberedOutsideQuotes)
 {
     EXPECT_EQ(numberedPlaceholders(QStringLiteral("a = ? AND b IN (?, '?', \"x?\") AND c = '' AND d = ?")),

@@ -485,6 +485,24 @@ void DbConnection::dropTable(const QString& table)
     Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }
 
+// As much of the file as SQLite will map (its limit on Linux is just under 2 GiB); a file
+// larger than that is read through the map up to there.
+MappedFileReads::MappedFileReads(DbConnection& c)
+{
+    if (!c.isSqlite()) return;
+    c.Execute(QStringLiteral("PRAGMA main.mmap_size=2147418112"));
+    c_ = &c;
+}
+
+MappedFileReads::~MappedFileReads()
+{
+    if (!c_) return;
+    try {
+        c_->Execute(QStringLiteral("PRAGMA main.mmap_size=0"));
+    } catch (...) {
+    }
+}
+
 DbTransaction::~DbTransaction()
 {
     if (!done_) {
