@@ -550,6 +550,28 @@ TEST_F(Kit, MappedReadsSeeEveryCommittedRowAndEndWithTheirScope)
     EXPECT_EQ(mapSize(), 0);
     c->Execute(QStringLiteral("UPDATE lines SET md = md + 1 WHERE iperiod = 1"));
     EXPECT_EQ(Money::fromDb(other->scalar(QStringLiteral("SELECT SUM(md) FROM lines WHERE iperiod = 1"))).raw(), 30002);
+
+    // A read of another window open on the connection before the scope, read on inside it
+    // and after it, over pages enough that some are taken through the map.
+    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 3000)"
+                              " INSERT INTO lines (ccode, md, iperiod, cdigest) SELECT 'k' || i, i, 13, ? FROM s"),
+               {QString(50, QLatin1Char('x'))});
+    DbQuery q = c->query(QStringLiteral("SELECT md FROM lines WHERE iperiod = 13 ORDER BY i_id"));
+    qint64 n = 0, sum = 0;
+    const auto readRows = [&](int rows) {
+        for (int i = 0; i < rows && q.next(); ++i) {
+            ++n;
+            sum += Money::fromDb(q.value(0)).raw();
+        }
+    };
+    readRows(1000);
+    {
+        const MappedFileReads mapped(*c);
+        readRows(1000);
+    }
+    readRows(5000);
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(sum, 3000LL * 3001 / 2);
 }
 
 TEST(KitOffline, PlaceholdersNumberedOutsideQuotes)
