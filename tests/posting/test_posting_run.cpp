@@ -286,32 +286,37 @@ TEST(PostingRun, RefusedWhileAnotherStationHoldsPostingUndoOrClosing)
     EXPECT_TRUE(session::tasksOf(*sys, mine).isEmpty()); // the run ended the task it began
 }
 
+// A run that fails rolls back whole, also when it fails after the record of the run has
+// been rewritten: the record still lists the run before it.
 TEST(PostingRun, FailedRunRollsBackAndReportsTheError)
 {
-    PostingEnv e;
-    chart(e);
-    period1Vouchers(e);
-    Line first; first.ino = 9; first.ccode = QStringLiteral("8802"); first.md = Y(1); first.period = 1;
-    e.line(first);
-    auto jp = e.posting();
-    procs::JzCondition only9;
-    only9.ranges = {procs::JzRange{1, {{9, 9}}}};
-    ASSERT_TRUE(jp.JzSelect(1, only9));
-    ASSERT_TRUE(jp.JzRun(1));                       // the previous run: voucher 9
-    ASSERT_TRUE(jp.JzSelect(1, {}));
-    jp.setStepHook([](const QString& step) {
-        if (step == QStringLiteral("JzAccAss")) throw DbError(4711, QStringLiteral("磁盘已满"));
-    });
-    ui::clearShownMessages();
-    EXPECT_FALSE(jp.JzRun(1));
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("4711 磁盘已满"));
-    EXPECT_EQ(jp.lastErrorNumber(), 4711);
-    EXPECT_EQ(e.sum(QStringLiteral("8802"), 1).md, Y(1));     // only the previous run
-    EXPECT_FALSE(e.sum(QStringLiteral("8801"), 1).found);
-    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 1);
-    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond WHERE ino_id = 9")), 1);
-    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond")), 1);
+    for (const char* failing : {"JzAccAss", "JzMarkVouch"}) {
+        SCOPED_TRACE(failing);
+        PostingEnv e;
+        chart(e);
+        period1Vouchers(e);
+        Line first; first.ino = 9; first.ccode = QStringLiteral("8802"); first.md = Y(1); first.period = 1;
+        e.line(first);
+        auto jp = e.posting();
+        procs::JzCondition only9;
+        only9.ranges = {procs::JzRange{1, {{9, 9}}}};
+        ASSERT_TRUE(jp.JzSelect(1, only9));
+        ASSERT_TRUE(jp.JzRun(1));                       // the previous run: voucher 9
+        ASSERT_TRUE(jp.JzSelect(1, {}));
+        jp.setStepHook([&](const QString& step) {
+            if (step == QLatin1String(failing)) throw DbError(4711, QStringLiteral("磁盘已满"));
+        });
+        ui::clearShownMessages();
+        EXPECT_FALSE(jp.JzRun(1));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("4711 磁盘已满"));
+        EXPECT_EQ(jp.lastErrorNumber(), 4711);
+        EXPECT_EQ(e.sum(QStringLiteral("8802"), 1).md, Y(1));     // only the previous run
+        EXPECT_FALSE(e.sum(QStringLiteral("8801"), 1).found);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 1);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond WHERE ino_id = 9")), 1);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond")), 1);
+    }
 }
 
 // A closed month is refused by the engines themselves, whatever window called them: the

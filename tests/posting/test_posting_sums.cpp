@@ -194,3 +194,26 @@ TEST(PostingSums, ATwelveMonthRunChecksTheStatisticsOnce)
     }
     EXPECT_LT(e.c->scalar(tuples).toDouble(), 0);
 }
+
+// Each selection leaves that month's vouchers only; a selection that fails part way leaves
+// the one before it as the wizard left it.
+TEST(PostingSums, AFailedSelectionLeavesTheLastOne)
+{
+    PostingEnv e;
+    e.code(QStringLiteral("8801"), 1, true);
+    oneLineEachMonth(e);
+    auto jp = e.posting();
+    for (int m : {1, 2}) {
+        ASSERT_TRUE(jp.JzSelect(m, {})) << m;
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mpostcond1 WHERE iperiod = ?"), {m}), 1) << m;
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mpostcond1")), 1) << m;
+    }
+    // The supervisor's signatures are looked up in a table that is gone: the selection fails.
+    JzOptions o;
+    o.masterSign = true;
+    auto signedOnly = e.posting(o);
+    e.c->Execute(QStringLiteral("DROP TABLE gl_ltdata1"));
+    EXPECT_THROW(signedOnly.JzSelect(3, {}), DbError);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mpostcond1 WHERE iperiod = 2")), 1);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mpostcond1")), 1);
+}

@@ -88,7 +88,6 @@ void analyzeLinesIfNeverAnalyzed(DbConnection& c)
 
 int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
 {
-    c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
     QVariantList params;
     params << period;
     QString sql = QStringLiteral(
@@ -109,11 +108,15 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
             " AND (A.iflag = 1 OR EXISTS (SELECT 1 FROM gl_ltdata1 B"
             " WHERE B.iperiod = A.iperiod AND B.isignseq = A.isignseq AND B.ino_id = A.ino_id"
             " AND B.cMaster IS NOT NULL AND B.cMaster <> ''))");
+    // In one transaction: a selection that fails leaves the last one as it was.
+    DbTransaction t(c);
+    c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
     const int n = int(c.Execute(sql, params));
     // The sums and the marking join the selection to the lines: with the selection's real
     // size known, PostgreSQL reads the month's lines once by hash instead of one index
     // lookup per voucher.
     if (!c.isSqlite()) c.Execute(QStringLiteral("ANALYZE GL_mpostcond1"));
+    t.commit();
     return n;
 }
 
