@@ -16,7 +16,7 @@
 //   GL_BENCH_AUXFLOOR  also times the floor with the auxiliary sums in plain SQL (printed only)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
-//   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
+//   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL floors and run with its duration
 //   GL_BENCH_COLD    the PostgreSQL copies are not read into the system's file cache before they are timed
 //   GL_BENCH_VACUUM  the PostgreSQL set is vacuumed and analyzed after the audit (to tell maintenance from the run)
 //   GL_BENCH_EXPLAIN the server logs the plans (analyzed, with buffers) of the run's statements over 20 ms
@@ -406,6 +406,9 @@ void postYear(benchmark::State& state, bool pg)
         for (int aux = 0; aux < (qEnvironmentVariableIsSet("GL_BENCH_AUXFLOOR") ? 2 : 1); ++aux)
             for (int i = 0; i < n; ++i) {
                 auto copy = install(pg, base.get());
+                if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
+                    DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
+                        ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
                 auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
                 warmFiles(*c);
                 const double s = runFloor(*c, aux == 1);
