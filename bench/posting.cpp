@@ -64,9 +64,15 @@ using bench::peakRssMiB;
 using bench::resetPeakRss;
 using bench::wantedLines;
 
+// The set, or a fresh copy of it to time a floor or the run on; with GL_BENCH_LOGALL the
+// server logs every statement of a PostgreSQL copy.
 std::unique_ptr<Installation> install(bool pg, const Installation* from = nullptr)
 {
-    return bench::install(pg, QStringLiteral("记账基准"), kAcc, kYear, from);
+    auto inst = bench::install(pg, QStringLiteral("记账基准"), kAcc, kYear, from);
+    if (pg && from && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
+        DbConnection::openSystem(DbSettings::postgres(inst->pgAdmin), true)
+            ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(inst->pgDb));
+    return inst;
 }
 
 // One month of the floor: the statements posting's work needs at the least.
@@ -308,9 +314,6 @@ RunTimes postOnce(benchmark::State& state, bool pg, const Installation& base, bo
     RunTimes r;
     // The run: the twelve months in order, the line marking timed on its own.
     auto copy = install(pg, &base);
-    if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
-        DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
-            ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
     if (pg && qEnvironmentVariableIsSet("GL_BENCH_EXPLAIN")) {
         // The plans of the run's slower statements, with their timings and buffers, go to the server log.
         auto admin = DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true);
@@ -406,9 +409,6 @@ void postYear(benchmark::State& state, bool pg)
         for (int aux = 0; aux < (qEnvironmentVariableIsSet("GL_BENCH_AUXFLOOR") ? 2 : 1); ++aux)
             for (int i = 0; i < n; ++i) {
                 auto copy = install(pg, base.get());
-                if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
-                    DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
-                        ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
                 auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
                 warmFiles(*c);
                 const double s = runFloor(*c, aux == 1);

@@ -121,10 +121,10 @@ using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
 // For its life, a SQLite connection reads its company file through a map of the file
 // instead of copying every page into its own small page cache. A read that sums a whole
-// year's lines takes a third to a half less time; posting, which writes the pages it reads, gains nothing,
-// so only such reads ask for it. The mapped pages are the system's file cache (no memory of
-// the process's own), though they count in its resident size while mapped. Nothing on
-// PostgreSQL.
+// year's lines takes a third to a half less time; posting, which writes the pages it
+// reads, gains nothing, so only such reads ask for it. The mapped pages are the system's
+// file cache (no memory of the process's own), though they count in its resident size
+// while mapped. Nothing on PostgreSQL.
 class MappedFileReads {
 public:
     explicit MappedFileReads(DbConnection& c);
