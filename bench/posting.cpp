@@ -14,6 +14,9 @@
 //   GL_BENCH_LINES   lines to write (default 1000000)
 //   GL_BENCH_REPEAT  copies each floor and the run are timed on, the best kept (default 3)
 //   GL_BENCH_AUXFLOOR  also times the floor with the auxiliary sums in plain SQL (printed only)
+//   GL_BENCH_RECORDFLOOR  PostgreSQL also times the account-level floor that writes the posting's
+//                      selection (GL_mpostcond1) and the run's record (gl_mpostcond) as well, from
+//                      its marking (printed only)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 //   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL floors and run with its duration
@@ -75,9 +78,15 @@ std::unique_ptr<Installation> install(bool pg, const Installation* from = nullpt
     return inst;
 }
 
+// The floors: account level (the table's), with the auxiliary sums in plain SQL, and account
+// level writing the selection and the run's record besides (PostgreSQL: one statement takes
+// both from the marking; on SQLite the run's own steps write them for less than such a floor).
+enum class Floor { Account, AuxSql, Record };
+
 // One month of the floor: the statements posting's work needs at the least.
-void floorMonth(DbConnection& c, int p, bool withAux)
+void floorMonth(DbConnection& c, int p, Floor kind)
 {
+    const bool withAux = kind == Floor::AuxSql;
     const QString P = QString::number(p);
     // Signed figures: debit positive; the foreign amount and quantity follow the amount's side.
     const auto moved = [&](const QString& a, const QString& s) {
@@ -117,8 +126,21 @@ void floorMonth(DbConnection& c, int p, bool withAux)
 
     c.BeginTrans();
     if (!c.isSqlite()) c.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = 'bench'"
-                             " WHERE iperiod = %1 AND inid IS NOT NULL AND ibook = 0 AND ccheck IS NOT NULL").arg(P));
+    const QString marked = QStringLiteral(" WHERE iperiod = %1 AND inid IS NOT NULL AND ibook = 0 AND ccheck IS NOT NULL").arg(P);
+    if (kind != Floor::Record) {
+        c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = 'bench'") + marked);
+    } else {
+        // The selection (a voucher a row) and the record of the run's vouchers, taken from the
+        // lines the marking returns.
+        c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
+        c.Execute(QStringLiteral("DELETE FROM gl_mpostcond"));
+        const QString keys = QStringLiteral("iperiod, isignseq, ino_id");
+        c.Execute(QStringLiteral("WITH u AS (UPDATE GL_accvouch SET ibook = 1, cbook = 'bench'%2 RETURNING %1, inid),"
+                                 " s AS (INSERT INTO GL_mpostcond1 (%1) SELECT %1 FROM u WHERE inid = 1)"
+                                 " INSERT INTO gl_mpostcond (%1) SELECT iperiod, CAST(isignseq AS VARCHAR(10)), ino_id"
+                                 " FROM u WHERE inid = 1")
+                      .arg(keys, marked));
+    }
 
     // One pass over the month's lines: sums per account (and auxiliary key), grouped on an
     // expression so that SQLite reads the month through its period index in row order
@@ -188,7 +210,7 @@ void warmFiles(DbConnection& c)
 }
 
 // The floor over the twelve months; seconds.
-double runFloor(DbConnection& c, bool withAux)
+double runFloor(DbConnection& c, Floor kind)
 {
     c.Execute(QStringLiteral("CREATE TEMP TABLE bench_s (ccode VARCHAR(15), md BIGINT, mc BIGINT, md_f BIGINT, mc_f BIGINT,"
                              " nd_s DOUBLE PRECISION, nc_s DOUBLE PRECISION)"));
@@ -197,7 +219,7 @@ double runFloor(DbConnection& c, bool withAux)
                              " md BIGINT, mc BIGINT, md_f BIGINT, mc_f BIGINT, nd_s DOUBLE PRECISION, nc_s DOUBLE PRECISION)"));
     QElapsedTimer t;
     t.start();
-    for (int p = 1; p <= 12; ++p) floorMonth(c, p, withAux);
+    for (int p = 1; p <= 12; ++p) floorMonth(c, p, kind);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -405,16 +427,21 @@ void postYear(benchmark::State& state, bool pg)
 
         // Each floor and the run on fresh copies, the best of each kept.
         const int n = repeats();
-        double floorSecs[2] = {0, 0};
-        for (int aux = 0; aux < (qEnvironmentVariableIsSet("GL_BENCH_AUXFLOOR") ? 2 : 1); ++aux)
+        double floorSecs[3] = {0, 0, 0};
+        for (const Floor kind : {Floor::Account, Floor::AuxSql, Floor::Record}) {
+            if ((kind == Floor::AuxSql && !qEnvironmentVariableIsSet("GL_BENCH_AUXFLOOR")) ||
+                (kind == Floor::Record && (!pg || !qEnvironmentVariableIsSet("GL_BENCH_RECORDFLOOR"))))
+                continue;
+            double& best = floorSecs[int(kind)];
             for (int i = 0; i < n; ++i) {
                 auto copy = install(pg, base.get());
                 auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
                 warmFiles(*c);
-                const double s = runFloor(*c, aux == 1);
-                floorSecs[aux] = i == 0 ? s : std::min(floorSecs[aux], s);
+                const double s = runFloor(*c, kind);
+                best = i == 0 ? s : std::min(best, s);
                 c->Close();
             }
+        }
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         RunTimes best;
         std::vector<double> runs;
@@ -464,6 +491,12 @@ void postYear(benchmark::State& state, bool pg)
         if (floorSecs[1] > 0)
             std::fprintf(stderr, "%s: floor with the auxiliary sums in plain SQL %.2f s (ratio %.2f)\n", pg ? "PostgreSQL" : "SQLite",
                          floorSecs[1], runSecs / floorSecs[1]);
+        if (floorSecs[2] > 0) {
+            state.counters["floor_record_s"] = floorSecs[2] + best.accAssSecs;
+            std::fprintf(stderr, "PostgreSQL: floor writing the selection and the record as well %.2f s + %.2f s of the run's"
+                                 " auxiliary writes = %.2f s (ratio %.2f)\n",
+                         floorSecs[2], best.accAssSecs, floorSecs[2] + best.accAssSecs, runSecs / (floorSecs[2] + best.accAssSecs));
+        }
         bench::tableRow(state, "posting", pg, "year", runSecs, floorFair,
                         "account-level floor in plain SQL (mark, sum, roll up, write GL_accsum) plus the run's own auxiliary writes");
         const double restSecs = runSecs - best.selectSecs - best.readSecs - best.accSumSecs - best.accAssSecs - best.markSecs;
