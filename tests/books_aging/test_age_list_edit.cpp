@@ -4,8 +4,10 @@
 #include "WindowShot.h"
 #include "books/aging/frmSetRange.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::books::aging;
@@ -86,8 +88,8 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
     w.cmdDel->click();
     ASSERT_EQ(w.grdSetRange->rowCount(), 5);
-    // 增加 leaves the buttons off until the bound is given; 退出 drops the row without one.
-    // Leaving the grid after 增加 without a bound: No keeps the row, Yes drops it.
+    // 增加 leaves the buttons off until the bound is given. Leaving the grid after 增加 without
+    // a bound: No keeps the row, Yes drops it.
     w.grdSetRange->setCurrentCell(0, 2);
     w.cmdAdd->click();
     ASSERT_EQ(w.grdSetRange->rowCount(), 6);
@@ -95,7 +97,6 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     w.leaveGrid();
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("是否删除序号为01的区间吗？"));
     EXPECT_EQ(w.grdSetRange->rowCount(), 6);
-    w.leaveGrid(); // the dialog's own refocus is not asked about
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
     w.leaveGrid();
     EXPECT_EQ(w.grdSetRange->rowCount(), 5);
@@ -103,7 +104,11 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     w.cmdAdd->click();
     EXPECT_FALSE(w.cmdDel->isEnabled());
     test::shootWindow(&w, "range.png", "GL_SHOTS");
+    // 退出 asks about the row without a bound too; Yes drops it and saves.
+    ui::clearShownMessages();
     EXPECT_TRUE(w.exitAndSave());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("是否删除序号为01的区间吗？"));
     const AgeIntervals saved = loadAgeIntervals(*c, AgeKind::CustomerDunning);
     ASSERT_EQ(saved.size(), 5u);
     EXPECT_EQ(saved[1], (AgeInterval{QStringLiteral("02"), 45, QStringLiteral("31-45天")}));
@@ -138,6 +143,57 @@ TEST_F(AgeRangeWindow, DeletedMiddleIntervalRelabelsTheNextRowByKind)
         w.grdSetRange->setCurrentCell(2, 2);
         w.cmdDel->click();
         EXPECT_EQ(w.grdSetRange->item(2, 1)->text(), QStringLiteral("120天以上"));
+    }
+    ui::setMessageScript({});
+}
+
+// After 增加, the focus leaving the cell editor for 退出, and 退出 pressed, ask whether the
+// empty row goes: No keeps it with the editor on its bound and stores nothing; Yes drops it
+// and 退出 saves and closes, asked once. Both interval dialogs.
+TEST_F(AgeRangeWindow, EmptyAddedRowIsAskedAboutOnLeavingTheGridAndOnExit)
+{
+    for (AgeKind kind : {AgeKind::Customer, AgeKind::Person}) {
+        SCOPED_TRACE(int(kind));
+        const AgeIntervals before = loadAgeIntervals(*c, kind);
+        frmSetRange w(sys, kind);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.grdSetRange->setCurrentCell(2, 2);
+        w.cmdAdd->click();
+        ASSERT_EQ(w.grdSetRange->rowCount(), 7);
+        ASSERT_TRUE(w.grdSetRange->isAncestorOf(QApplication::focusWidget())); // the bound's editor
+        int answer = ui::vbNo;
+        ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
+        ui::clearShownMessages();
+        auto questions = [] {
+            QStringList t;
+            for (const auto& m : ui::shownMessages()) t << m.text;
+            return t;
+        };
+        const QString asked = QStringLiteral("是否删除序号为03的区间吗？");
+
+        w.cmdExit->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+        EXPECT_EQ(questions(), QStringList{asked});
+        EXPECT_EQ(w.grdSetRange->rowCount(), 7);
+        EXPECT_EQ(w.grdSetRange->currentRow(), 2);
+        EXPECT_TRUE(w.grdSetRange->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+        QTest::qWait(10);
+        EXPECT_EQ(questions(), (QStringList{asked, asked}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.grdSetRange->rowCount(), 7);
+
+        answer = ui::vbYes;
+        QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+        QTest::qWait(10);
+        EXPECT_EQ(questions(), (QStringList{asked, asked, asked}));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.list().count(), 6);
+        EXPECT_EQ(loadAgeIntervals(*c, kind), before);
     }
     ui::setMessageScript({});
 }

@@ -69,7 +69,16 @@ frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* 
     edit_ = AgeListEdit(loaded_, ageNextDayOnDelete(kind_));
     fillGrid();
 
-    grdSetRange->installEventFilter(this);
+    // The focus leaving the grid or its cell editor for another control of the dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto inGrid = [this](QWidget* w) { return w && (w == grdSetRange || grdSetRange->isAncestorOf(w)); };
+        if (!isVisible() || !inGrid(old) || !now || inGrid(now) || !isAncestorOf(now)) return;
+        // Once the click that moved the focus is done: a press on 退出 asks there itself.
+        QTimer::singleShot(0, this, [this, inGrid] {
+            if (!isVisible() || cmdExit->isDown() || inGrid(QApplication::focusWidget())) return;
+            leaveGrid();
+        });
+    });
     connect(grdSetRange, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (filling_ || col != 2) return;
         enterBound(row, grdSetRange->item(row, col) ? grdSetRange->item(row, col)->text() : QString());
@@ -156,9 +165,28 @@ void frmSetRange::deleteRow()
     fillGrid();
 }
 
+bool frmSetRange::askDropAdded(int r)
+{
+    if (ui::MsgBox(QStringLiteral("是否删除序号为") + edit_.rows()[size_t(r)].num + QStringLiteral("的区间吗？"),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) == ui::vbYes) {
+        edit_.dropEmptyRow();
+        added_ = -1;
+        fillGrid();
+        return true;
+    }
+    // Kept: the editor goes back to its bound.
+    grdSetRange->setFocus();
+    grdSetRange->setCurrentCell(r, 2);
+    if (isVisible())
+        if (auto* it = grdSetRange->item(r, 2)) grdSetRange->editItem(it);
+    return false;
+}
+
 bool frmSetRange::exitAndSave()
 {
-    edit_.dropEmptyRow();
+    // A row added without a bound goes only when the user agrees.
+    const int empty = edit_.emptyRow();
+    if (empty >= 0 && edit_.count() > 1 && !askDropAdded(empty)) return false;
     fillGrid();
     if (edit_.firstMissingBound() >= 0) {
         rangeInfo(QStringLiteral("请输入总天数！"));
@@ -186,36 +214,8 @@ bool frmSetRange::exitAndSave()
 
 void frmSetRange::leaveGrid()
 {
-    if (skipLeave_) {
-        skipLeave_ = false;
-        return;
-    }
     if (added_ < 0 || added_ >= edit_.count() || cmdAdd->isEnabled() || !edit_.rows()[size_t(added_)].bound.trimmed().isEmpty()) return;
-    if (ui::MsgBox(QStringLiteral("是否删除序号为") + edit_.rows()[size_t(added_)].num + QStringLiteral("的区间吗？"),
-                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) == ui::vbYes) {
-        edit_.dropEmptyRow();
-        added_ = -1;
-        fillGrid();
-        return;
-    }
-    skipLeave_ = true;
-    const int row = added_;
-    grdSetRange->setFocus();
-    grdSetRange->setCurrentCell(row, 2);
-    if (isVisible())
-        if (auto* it = grdSetRange->item(row, 2)) grdSetRange->editItem(it);
-}
-
-bool frmSetRange::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == grdSetRange && e->type() == QEvent::FocusOut) {
-        // Only when the focus went outside the grid and its cell editor.
-        QTimer::singleShot(0, this, [this] {
-            QWidget* f = QApplication::focusWidget();
-            if (f && f != grdSetRange && !grdSetRange->isAncestorOf(f) && isVisible()) leaveGrid();
-        });
-    }
-    return QDialog::eventFilter(o, e);
+    askDropAdded(added_);
 }
 
 void frmSetRange::keyPressEvent(QKeyEvent* e)

@@ -1,6 +1,7 @@
 #pragma once
 // 账龄区间设置: the interval list of one kind in a grid; only the bound column is typed in.
-// 退出 drops a row added without a bound and saves the list; Esc leaves without saving.
+// 退出 asks before it drops a row added without a bound, then saves the list; Esc leaves
+// without saving.
 #include "AgeListEdit.h"
 
 #include <QDialog>
@@ -31,26 +32,27 @@ public:
     bool enterBound(int r, const QString& text);
     void addRow();
     void deleteRow();
-    // Drops an added row without bound, saves, closes; false when the save was refused.
+    // Asks whether a row added without a bound goes (kept: the editor back on its bound), then
+    // saves and closes; false when the row was kept or the save refused.
     bool exitAndSave();
-    // The focus left the grid: a row added without a bound is dropped when the user agrees,
-    // else the editor goes back to its bound (once).
+    // The focus left the grid for another control: a row added without a bound is dropped when
+    // the user agrees, else the editor goes back to its bound.
     void leaveGrid();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fillGrid();
     void syncButtons();
+    // "是否删除序号为…的区间吗？" for row r added without a bound: true when it was dropped.
+    bool askDropAdded(int r);
     std::shared_ptr<SysObject> sys_;
     AgeKind kind_;
     AgeIntervals loaded_;
     AgeListEdit edit_;
     bool filling_ = false;
-    int added_ = -1;         // row inserted by 增加 that has no bound yet
-    bool skipLeave_ = false; // the next focus-leave is the dialog's own
+    int added_ = -1; // row inserted by 增加 that has no bound yet
 };
 
 // fCusVen "Person" / "Customer" / "Vendor" of the twin window.
