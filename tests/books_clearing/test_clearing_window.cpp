@@ -21,14 +21,17 @@
 #include "platform/login/LoginObject.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -717,4 +720,166 @@ TEST_F(ClearingWindowEnv, CustomerWindowKeepsItsPrintMargins)
     EXPECT_EQ(std::tuple(l2, r2), std::tuple(l + 100, r));
     const double after = amountX(w, "after.pdf");
     EXPECT_NEAR(after - before, 28.35, 1.5); // 1 cm in points
+}
+
+// 按部门相同两清, 按项目相同两清 and 按票号相同两清 with a department, project item or bill number
+// keep the list and its balance to that one: the rows and the balance are those of the entries
+// the restriction names (a parent department takes its children's), counted straight from the
+// table; the box ticked without a department restricts nothing.
+TEST_F(ClearingWindowEnv, ListAndBalanceKeepToTheConditionsDepartmentProjectOrBill)
+{
+    // 8801 keeps departments, 8805 project items of class 98.
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson,"
+                              " cass_item) VALUES ('资产', '8805', '往来8805', 1, 1, 1, 1, 0, 0, 1, 0, '98')"));
+    for (auto [code, name, grade, end] : {std::tuple{"06", "六部", 1, 0}, std::tuple{"0601", "六部一组", 2, 1}, std::tuple{"0602", "六部二组", 2, 1}})
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, ?, ?)"),
+                   {QString::fromUtf8(code), QString::fromUtf8(name), grade, end});
+    auto q = c->query(QStringLiteral("SELECT citemcode, citemname FROM fitemss98 ORDER BY citemcode"));
+    ASSERT_TRUE(q.next());
+    const QString item = q.value(0).toString(), itemName = q.value(1).toString();
+    const QString u = QStringLiteral("001"), a = QStringLiteral("8801"), x = QStringLiteral("8805");
+    const QVariant none = ClearingEnv::none();
+    // Five departments and none; two bill numbers.
+    line({a, u, 1, 3, 100, 0, QStringLiteral("B7"), 0, 0, QStringLiteral("01")});
+    line({a, u, 1, 4, 0, 40, none, 0, 0, QStringLiteral("02")});
+    line({a, u, 2, 5, 300, 0, QStringLiteral("B7"), 0, 0, QStringLiteral("0601")});
+    line({a, u, 2, 6, 0, 120.5, none, 0, 0, QStringLiteral("0601")});
+    line({a, u, 3, 7, 55, 0, QStringLiteral("B8"), 0, 0, QStringLiteral("0602")});
+    line({a, u, 3, 8, 7, 0, none, 0, 0, QStringLiteral("03")});
+    line({a, u, 3, 9, 0, 900, none});
+    line({a, QStringLiteral("002"), 2, 5, 999, 0, QStringLiteral("B7"), 0, 0, QStringLiteral("0601")}); // another unit
+    // The item and others.
+    line({x, u, 1, 3, 80, 0, none, 0, 0, {}, {}, item});
+    line({x, u, 2, 3, 0, 30.25, none, 0, 0, {}, {}, item});
+    line({x, u, 2, 4, 0, 500, none, 0, 0, {}, {}, QStringLiteral("zz")});
+    line({x, u, 2, 5, 0, 60});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET citem_class = '98' WHERE citem_id IS NOT NULL"));
+
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* dept;  // ticks 按部门相同两清 with this text
+        bool byItem;       // ticks 按项目相同两清 with the item
+        const char* bill;  // ticks 按票号相同两清 with this text
+        const char* where; // the entries the list must show
+    };
+    const Case cases[] = {
+        {"own department", "8801", "0601", false, nullptr, "cdept_id = '0601'"},
+        {"by name", "8801", "六部一组", false, nullptr, "cdept_id = '0601'"},
+        {"parent", "8801", "06", false, nullptr, "cdept_id LIKE '06%'"},
+        {"department ticked alone", "8801", "", false, nullptr, "1 = 1"},
+        {"bill", "8801", nullptr, false, "B7", "cn_id = 'B7'"},
+        {"item", "8805", nullptr, true, nullptr, "citem_id = ?"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        chooseAccount(dlg.Combkm, k.account);
+        dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+        if (k.dept) {
+            ASSERT_TRUE(dlg.chkBM->isEnabled());
+            dlg.chkBM->click();
+            dlg.txtBM->setText(QString::fromUtf8(k.dept));
+        }
+        if (k.byItem) {
+            ASSERT_TRUE(dlg.chkXm->isEnabled());
+            dlg.chkXm->click();
+            dlg.txtXm->setText(itemName);
+        }
+        if (k.bill) {
+            dlg.chkPH->click();
+            dlg.txtPH->setText(QString::fromUtf8(k.bill));
+        }
+        ui::clearShownMessages();
+        dlg.CmdOK->click();
+        for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+        ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+        ASSERT_TRUE(w);
+        // What the table holds for the restriction.
+        QSet<QString> ids;
+        Money debit, credit;
+        const QString where = QString::fromUtf8(k.where);
+        auto e = c->query(QStringLiteral("SELECT i_id, md, mc FROM GL_accvouch WHERE ccode = ? AND ccus_id = '001' AND ") + where,
+                          where.contains(QLatin1Char('?')) ? QVariantList{QString::fromUtf8(k.account), item}
+                                                           : QVariantList{QString::fromUtf8(k.account)});
+        while (e.next()) {
+            ids << e.value(0).toString();
+            debit += Money::fromDb(e.value(1));
+            credit += Money::fromDb(e.value(2));
+        }
+        ASSERT_FALSE(ids.isEmpty());
+        const QVector<books::BookRow> rows = w->grid()->bookRows();
+        ASSERT_EQ(rows.size(), ids.size() + 1);
+        QSet<QString> listed;
+        for (int i = 0; i + 1 < rows.size(); ++i) listed << cell(w, i, "id");
+        EXPECT_EQ(listed, ids);
+        EXPECT_EQ(cell(w, int(rows.size()) - 1, "md"), debit == Money() ? QString() : debit.toString(2, true));
+        EXPECT_EQ(cell(w, int(rows.size()) - 1, "mc"), credit == Money() ? QString() : credit.toString(2, true));
+        const Money diff = debit - credit;
+        EXPECT_EQ(w->lblYe1->text(), diff > Money()   ? QStringLiteral("借") + diff.toString(2, true)
+                                     : diff < Money() ? QStringLiteral("贷") + (Money() - diff).toString(2, true)
+                                                      : QStringLiteral("平"));
+        delete w;
+    }
+}
+
+// The personal condition's person lookup (button and F2) offers the persons of the department
+// typed, every person without one; the window's heading and its print name the department.
+TEST_F(ClearingWindowEnv, PersonalLookupKeepsToTheDepartmentAndTheWindowNamesIt)
+{
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('006', '赵敏', '01')"));
+    line({QStringLiteral("8804"), QStringLiteral("006"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    QStringList listed;
+    QString choose;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    frmGRWLLQTJ dlg(sys);
+    dlg.show();
+    chooseAccount(dlg.cboKM, "8804");
+    dlg.txtBm->setText(QStringLiteral("办公室"));
+    choose = QStringLiteral("006");
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(dlg.txtPerson, &f2);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("006")}));
+    EXPECT_EQ(dlg.txtPerson->text(), QStringLiteral("赵敏"));
+    EXPECT_EQ(dlg.txtBm->text(), QStringLiteral("办公室"));
+    // The department as its code: shown by name, its persons.
+    dlg.txtBm->setText(QStringLiteral("02"));
+    dlg.txtPerson->clear();
+    choose.clear();
+    dlg.cmdPerson->click();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("002")});
+    EXPECT_EQ(dlg.txtBm->text(), QStringLiteral("财务部"));
+    EXPECT_TRUE(dlg.txtPerson->text().isEmpty()); // nothing chosen
+    // No department: every person; the chosen one brings the department.
+    dlg.txtBm->clear();
+    choose = QStringLiteral("006");
+    dlg.cmdPerson->click();
+    EXPECT_EQ(listed.size(), 6);
+    EXPECT_EQ(dlg.txtBm->text(), QStringLiteral("办公室"));
+
+    dlg.cmdOK->click();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cond().dept, QStringLiteral("01"));
+    auto* dept0 = w->findChild<QLabel*>(QStringLiteral("lblDept0"));
+    auto* dept1 = w->findChild<QLabel*>(QStringLiteral("lblDept1"));
+    ASSERT_TRUE(dept0 && dept1);
+    EXPECT_EQ(dept0->text() + dept1->text(), QStringLiteral("部门：办公室"));
+    EXPECT_TRUE(dept1->isVisible());
+    const QString pdf = tmp.filePath(QStringLiteral("gr.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("部门：办公室")) && text.contains(QStringLiteral("赵敏"))) << text.toStdString();
+    // A customer's list has no department heading.
+    ClearWindow cus(sys, ClearKind::Customer);
+    EXPECT_FALSE(cus.findChild<QLabel*>(QStringLiteral("lblDept1")));
 }

@@ -397,6 +397,10 @@ void FrmYeKHQL1::cmdOK_Click()
     if (c.rules.byDept) c.rules.dept = dept;
     if (c.rules.byItem) c.rules.item = item;
     if (c.rules.byBill) c.rules.bill = txtPH->text().trimmed();
+    // The list keeps to the one department, project item or bill number chosen.
+    c.list.dept = c.rules.dept;
+    c.list.item = c.rules.item;
+    c.list.bill = c.rules.bill;
     c.rules.zr = chkZR->isChecked();
     c.rules.zb = chkZB->isChecked();
     c.rules.qe = chkQE->isChecked();
@@ -422,7 +426,8 @@ frmGRWLLQTJ::frmGRWLLQTJ(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtPerson = condEdit(this, QStringLiteral("txtPerson"));
     for (QLineEdit* b : {txtBm, txtPerson}) clearNoQuote(b);
     cmdBm = LookupButton(this, "cmdBm", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
-    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickArchive(txtPerson, common::rfPerson, txtBm, true); });
+    // Persons of the department typed; the chosen person's department into its box.
+    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickPersonOfDept(sys_.get(), txtBm, txtPerson, true); });
     PressOnF2(txtBm, cmdBm);
     PressOnF2(txtPerson, cmdPerson);
     chkLQ = condCheck(this, QStringLiteral("chkLQ"), QStringLiteral("显示已两清"));

@@ -348,18 +348,29 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     lblYe0->setObjectName(QStringLiteral("lblYe0"));
     lblYe1 = new QLabel(this);
     lblYe1->setObjectName(QStringLiteral("lblYe1"));
-    topBar()->insertWidget(0, new QLabel(QStringLiteral("科目"), this));
-    topBar()->insertWidget(1, LabItem);
-    topBar()->insertSpacing(2, 12);
-    topBar()->insertWidget(3, new QLabel(partnerWord(kind), this));
-    topBar()->insertWidget(4, CombItem1);
-    topBar()->insertSpacing(5, 12);
-    topBar()->insertWidget(6, new QLabel(QStringLiteral("截止月份:"), this));
-    topBar()->insertWidget(7, LblPeriod);
-    topBar()->insertSpacing(8, 12);
-    topBar()->insertWidget(9, lblYe0);
-    topBar()->insertWidget(10, lblYe1);
-    topBar()->insertStretch(11, 1);
+    int at = 0;
+    topBar()->insertWidget(at++, new QLabel(QStringLiteral("科目"), this));
+    topBar()->insertWidget(at++, LabItem);
+    topBar()->insertSpacing(at++, 12);
+    if (kind == ClearKind::Person) {
+        // A person's list: the department beside the account.
+        lblDept0 = new QLabel(QStringLiteral("部门："), this);
+        lblDept0->setObjectName(QStringLiteral("lblDept0"));
+        lblDept1 = new QLabel(this);
+        lblDept1->setObjectName(QStringLiteral("lblDept1"));
+        topBar()->insertWidget(at++, lblDept0);
+        topBar()->insertWidget(at++, lblDept1);
+        topBar()->insertSpacing(at++, 12);
+    }
+    topBar()->insertWidget(at++, new QLabel(partnerWord(kind), this));
+    topBar()->insertWidget(at++, CombItem1);
+    topBar()->insertSpacing(at++, 12);
+    topBar()->insertWidget(at++, new QLabel(QStringLiteral("截止月份:"), this));
+    topBar()->insertWidget(at++, LblPeriod);
+    topBar()->insertSpacing(at++, 12);
+    topBar()->insertWidget(at++, lblYe0);
+    topBar()->insertWidget(at++, lblYe1);
+    topBar()->insertStretch(at, 1);
     connect(CombItem1, &QComboBox::activated, this, [this] {
         try {
             unitChosen();
@@ -435,6 +446,10 @@ void ClearWindow::setCond(const ClearCond& c)
     cond_.kind = kind_;
     LabItem->setText(c.account + QLatin1Char(' ') + sys_->KmName(c.account));
     LblPeriod->setText(sys_->Periods().MonthText(std::clamp(c.period, 1, 12) - 1));
+    if (lblDept1) {
+        DeptRec d;
+        lblDept1->setText(c.dept.isEmpty() ? QString() : sys_->GetDept(c.dept, d) ? d.Name : c.dept);
+    }
     const QString cur = clearCurrency(*sys_, c.account);
     lblYe0->setText(cur.isEmpty() ? QStringLiteral("余额：") : QStringLiteral("余额(") + cur + QStringLiteral(")："));
     fillUnits();
@@ -669,7 +684,9 @@ void ClearWindow::Search()
 QMap<QString, QString> ClearWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    h.insert(QStringLiteral("Bm"), partnerWord(kind_) + QStringLiteral("：") + CombItem1->currentText().simplified() + QStringLiteral("  ")
+    // The print names the department as the heading does.
+    const QString dept = lblDept1 ? lblDept0->text() + lblDept1->text() + QStringLiteral("  ") : QString();
+    h.insert(QStringLiteral("Bm"), dept + partnerWord(kind_) + QStringLiteral("：") + CombItem1->currentText().simplified() + QStringLiteral("  ")
                                        + lblYe0->text() + lblYe1->text());
     return h;
 }

@@ -80,6 +80,8 @@ public:
 
     QLabel* LabItem = nullptr;     // the account
     QComboBox* CombItem1 = nullptr; // units of the account, or persons of the department
+    QLabel* lblDept0 = nullptr;    // persons: "部门："
+    QLabel* lblDept1 = nullptr;    // persons: the department
     QLabel* LblPeriod = nullptr;
     QLabel* lblYe0 = nullptr;      // "余额：" or "余额(" + currency + ")："
     QLabel* lblYe1 = nullptr;      // the balance
