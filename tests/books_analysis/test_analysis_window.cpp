@@ -22,6 +22,7 @@
 #include "platform/session/SysObject.h"
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -711,6 +712,53 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisWithoutDataDisablesItsOutput)
     showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
     EXPECT_EQ(w->currentPage().rows.size(), 16);
     EXPECT_EQ(enabled(w).size(), 5);
+}
+
+namespace {
+// The items of the right-click menu a widget's request pops up; empty when none shows.
+QStringList anMenuOver(QWidget* w)
+{
+    QStringList items;
+    bool popped = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            popped = true;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) items << a->text();
+            m->close();
+        }
+    });
+    Q_EMIT w->customContextMenuRequested(QPoint(2, 2));
+    QCoreApplication::processEvents();
+    return popped ? items : QStringList();
+}
+} // namespace
+
+// The grid, the title (with its month range) and the progress strip give the tables' one
+// menu; after 没有发生! the department analysis gives none, and gives it back with rows.
+TEST_F(AnalysisWindowTest, RightClickMenuUnlessNothingHappened)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    const QStringList menu{"打印设置", "打印", "打印预览", "数据输出", "过滤", "帮助"};
+    auto over = [](AnalysisWindow* w) {
+        QList<QWidget*> out;
+        for (const char* name : {"KvgridSP1", "lblHead", "lblPageInfo", "lblMsg"}) {
+            QWidget* x = w->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_NE(x, nullptr) << name;
+            if (x) out << x;
+        }
+        return out;
+    };
+    AnalysisWindow* b = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("99")}, 1, 3});
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(ui::shownMessages().last().text, QStringLiteral("没有发生!"));
+    for (QWidget* x : over(b)) EXPECT_EQ(anMenuOver(x), QStringList()) << x->objectName().toStdString();
+    showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("01")}, 1, 3});
+    for (QWidget* x : over(b)) EXPECT_EQ(anMenuOver(x), menu) << x->objectName().toStdString();
+    AnalysisWindow* x = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(x, nullptr);
+    for (QWidget* o : over(x)) EXPECT_EQ(anMenuOver(o), menu) << o->objectName().toStdString();
 }
 
 // 查询 of an open project statistics table shows the same dialog, hidden since its OK, with the

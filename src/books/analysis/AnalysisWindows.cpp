@@ -355,7 +355,25 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->hide();
     topBar()->addWidget(lblMsg);
-    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
+        addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+        setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                         QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help")});
+        // The grid, the title with its month range and the progress strip share one menu.
+        disconnect(grid(), &QWidget::customContextMenuRequested, this, nullptr);
+        for (QWidget* w : {static_cast<QWidget*>(grid()), static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(pageLabel()),
+                           static_cast<QWidget*>(lblMsg)}) {
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(w, &QWidget::customContextMenuRequested, this, [this] { showRightMenu(); });
+        }
+    }
+}
+
+void AnalysisWindow::showRightMenu()
+{
+    // A table that had nothing to show (没有发生!) offers nothing.
+    if (noData_) return;
+    popupRightMenu(this, menuKeywords());
 }
 
 // ---------------------------------------------------------------- filter
