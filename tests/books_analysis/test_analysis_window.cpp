@@ -365,19 +365,44 @@ TEST_F(AnalysisWindowTest, FilterShowsOneKindOfRows)
     EXPECT_EQ(b->currentPage().rows.size(), 2);
 }
 
-// The preset inventory class "ch" has no project archive here: every dialog refuses it.
-TEST_F(AnalysisWindowTest, PresetInventoryClassIsRefused)
+// The inventory class "ch": the project statistics list its goods from the inventory archive
+// and open the table over them; the construction-in-progress and asset tables refuse it.
+TEST_F(AnalysisWindowTest, InventoryClassOnlyInProjectStatistics)
 {
-    for (AnalysisKind k : {AnalysisKind::XmTj, AnalysisKind::ViewItem, AnalysisKind::ItemZc}) {
+    inventoryClass();
+    auto chooseInventory = [](AnalysisCondDialog& d) {
+        const int at = d.cboItem->findText(QStringLiteral("ch "), Qt::MatchStartsWith);
+        if (at >= 0) d.cboItem->setCurrentIndex(at);
+        return at >= 0;
+    };
+    for (AnalysisKind k : {AnalysisKind::ViewItem, AnalysisKind::ItemZc}) {
         AnalysisCondDialog d(k, sys);
-        ASSERT_NE(d.cboItem, nullptr);
-        d.cboItem->addItem(QStringLiteral("ch 存货"));
-        d.cboItem->setCurrentIndex(d.cboItem->count() - 1);
+        ASSERT_TRUE(chooseInventory(d));
         AnalysisCond cond;
         QString message;
         EXPECT_FALSE(d.makeCond(cond, message));
         EXPECT_EQ(message, QStringLiteral("预置的项目大类不能查询！"));
     }
+    ui::clearShownMessages();
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    ASSERT_TRUE(chooseInventory(d));
+    QStringList goods;
+    for (int i = 0; i < d.lstXm->count(); ++i) goods << d.lstXm->item(i)->text();
+    EXPECT_EQ(goods, (QStringList{"I1 螺纹钢", "I2 水泥", "I3 砂石"}));
+    EXPECT_EQ(d.txtEndGrade->maximum(), 2);
+    const QList<QListWidgetItem*> account = d.CtlSelList1->findItems(QStringLiteral("8805 "), Qt::MatchStartsWith);
+    ASSERT_EQ(account.size(), 1);
+    account.first()->setCheckState(Qt::Checked);
+    d.cboMonthEnd->setCurrentIndex(2);
+    d.cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow> rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 20);
+    EXPECT_EQ(rows[12].cells.mid(0, 5), (QStringList{"  螺纹钢", "Φ12", "期初", "借", "300.00"}));
+    EXPECT_EQ(rows.last().cell(4), QStringLiteral("550.00"));
+    EXPECT_EQ(w->exportCaptions().first(), QStringLiteral("项目分类及存货名称"));
 }
 
 namespace {
