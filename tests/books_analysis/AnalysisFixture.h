@@ -5,7 +5,7 @@
 // balance 20,000) and 8891 (expense account, iViewItem 2: 7,000 opening, month 3 debit 3,000).
 // Balances all year: 8801 X1 5,000, X2 5,000, X3 10,000, X4 10,000; 8802 X4 5,000;
 // 8803 X3 credit 2,000, month 3 credit 500. Unposted month 3: 8801 X3 debit 10,000.
-// The login date is 2026-03-31.
+// The login date is 2026-03-31. inventoryClass() adds the inventory class "ch".
 #include "TestDb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -64,6 +64,31 @@ protected:
         bal(*c, "881001", "X1", AY(100));
         bal(*c, "881002", "X1", AY(40));
         c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '881002'"));
+    }
+
+    // The inventory class "ch" (rule of one grade) read from the inventory archive: categories
+    // 01 原材料 (grade 1) over 0101 钢材 (grade 2); goods I1 螺纹钢 (0101, spec Φ12), I2 水泥 and
+    // I3 砂石 (01); account 8805 kept by it: I1 300 all year, I2 200 with a month 2 debit of 50.
+    void inventoryClass()
+    {
+        c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', '存货', '存货', '2', 0)"));
+        for (auto [code, name, grade] : {std::tuple{"01", "原材料", 1}, std::tuple{"0101", "钢材", 2}})
+            c->Execute(QStringLiteral("INSERT INTO InventoryClass (cInvCCode, cInvCName, iInvCGrade, bInvCEnd) VALUES (?, ?, ?, ?)"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name), grade, grade == 2 ? 1 : 0});
+        for (auto [code, name, cat, std] : {std::tuple{"I1", "螺纹钢", "0101", "Φ12"}, std::tuple{"I2", "水泥", "01", ""},
+                                            std::tuple{"I3", "砂石", "01", ""}})
+            c->Execute(QStringLiteral("INSERT INTO Inventory (cInvCode, cInvName, cInvCCode, cInvStd) VALUES (?, ?, ?, ?)"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(cat), QString::fromUtf8(std)});
+        const char* fields[][4] = {{"cInvName", "存货名称", "0", "1"}, {"cInvStd", "规格型号", "1", "2"}};
+        for (auto& f : fields)
+            c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType)"
+                                      " VALUES ('ch', ?, ?, 20, 0, ?, ?, 3)"),
+                       {QString::fromLatin1(f[0]), QString::fromUtf8(f[1]), QString::fromLatin1(f[2]).toInt(), QString::fromLatin1(f[3]).toInt()});
+        account(*c, "8805", true, true);
+        c->Execute(QStringLiteral("UPDATE code SET cass_item = 'ch' WHERE ccode = '8805'"));
+        bal(*c, "8805", "I1", AY(300));
+        bal(*c, "8805", "I2", AY(200), 2, AY(50));
+        c->Execute(QStringLiteral("UPDATE GL_accass SET citem_class = 'ch' WHERE ccode = '8805'"));
     }
 
     static void fill(DbConnection& x)

@@ -439,6 +439,46 @@ TEST_F(XmTjTest, ProgressPerProjectAndStop)
                                  p + "...加入期末的明细项目", p + "...处理此项目部门的各级科目", p + "...取项目分类各级次", "正在计算合计数......"}));
 }
 
+// The inventory class "ch" takes its projects, names, categories and structure values from the
+// inventory archive; a list of chosen goods narrows it; its goods are under no project rights.
+TEST_F(XmTjTest, InventoryClassIsReadFromTheInventoryArchive)
+{
+    inventoryClass();
+    auto texts = [](const QVector<XmTjRow>& rows) {
+        QStringList out;
+        for (const XmTjRow& r : rows) out << r.dispName + QLatin1Char('|') + XmTjKindText(r.tj) + QLatin1Char('|') + r.hj.toString(0);
+        return out;
+    };
+    EXPECT_EQ(XmTjClassProjects(*sys, QStringLiteral("ch")), (QStringList{"I1 螺纹钢", "I2 水泥", "I3 砂石"}));
+    EXPECT_EQ(XmTjCatGrades(*sys, QStringLiteral("ch")), 2); // InventoryClass goes deeper than the rule
+    EXPECT_EQ(XmTjNameCaption(*sys, QStringLiteral("ch")), QStringLiteral("项目分类及存货名称"));
+
+    XmTjCond cond{QStringLiteral("ch"), {}, {QStringLiteral("8805")}, 1, 3};
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    EXPECT_EQ(texts(rows), (QStringList{"原材料(01)|期初|500", "原材料(01)|借方|50", "原材料(01)|贷方|0", "原材料(01)|期末|550",
+                                        "  水泥|期初|200",      "  水泥|借方|50",      "  水泥|贷方|0",      "  水泥|期末|250",
+                                        "钢材(0101)|期初|300",  "钢材(0101)|借方|0",   "钢材(0101)|贷方|0",  "钢材(0101)|期末|300",
+                                        "  螺纹钢|期初|300",    "  螺纹钢|借方|0",     "  螺纹钢|贷方|0",    "  螺纹钢|期末|300",
+                                        "合计|期初|500",        "合计|借方|50",        "合计|贷方|0",        "合计|期末|550"}));
+    ASSERT_EQ(rows.size(), 20);
+    EXPECT_EQ(rows[12].itemCode, QStringLiteral("I1"));
+    EXPECT_EQ(rows[12].lszd, QStringList{"Φ12"}); // the listed field other than code and name
+    EXPECT_EQ(rows[8].grade, 2);
+
+    cond.projects = QStringList{QStringLiteral("I1")};
+    const QStringList one = texts(LoadXmTj(*sys, cond));
+    ASSERT_EQ(one.size(), 16); // 原材料, 钢材, 螺纹钢, 合计
+    EXPECT_EQ(one.last(), QStringLiteral("合计|期末|300"));
+
+    // An operator held to project X1 of class 01 still reads every good.
+    LoginObject lo(db.settings());
+    SysObject clerk;
+    ASSERT_NO_FATAL_FAILURE(loginClerk(lo, clerk));
+    cond.projects.clear();
+    EXPECT_EQ(texts(LoadXmTj(clerk, cond)), texts(rows));
+    lo.ShutDown();
+}
+
 // ---- project asset detail table over two years ----
 
 class ItemZcTest : public test::AnalysisEnv {

@@ -22,6 +22,7 @@
 #include "platform/session/SysObject.h"
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -364,19 +365,44 @@ TEST_F(AnalysisWindowTest, FilterShowsOneKindOfRows)
     EXPECT_EQ(b->currentPage().rows.size(), 2);
 }
 
-// The preset inventory class "ch" has no project archive here: every dialog refuses it.
-TEST_F(AnalysisWindowTest, PresetInventoryClassIsRefused)
+// The inventory class "ch": the project statistics list its goods from the inventory archive
+// and open the table over them; the construction-in-progress and asset tables refuse it.
+TEST_F(AnalysisWindowTest, InventoryClassOnlyInProjectStatistics)
 {
-    for (AnalysisKind k : {AnalysisKind::XmTj, AnalysisKind::ViewItem, AnalysisKind::ItemZc}) {
+    inventoryClass();
+    auto chooseInventory = [](AnalysisCondDialog& d) {
+        const int at = d.cboItem->findText(QStringLiteral("ch "), Qt::MatchStartsWith);
+        if (at >= 0) d.cboItem->setCurrentIndex(at);
+        return at >= 0;
+    };
+    for (AnalysisKind k : {AnalysisKind::ViewItem, AnalysisKind::ItemZc}) {
         AnalysisCondDialog d(k, sys);
-        ASSERT_NE(d.cboItem, nullptr);
-        d.cboItem->addItem(QStringLiteral("ch 存货"));
-        d.cboItem->setCurrentIndex(d.cboItem->count() - 1);
+        ASSERT_TRUE(chooseInventory(d));
         AnalysisCond cond;
         QString message;
         EXPECT_FALSE(d.makeCond(cond, message));
         EXPECT_EQ(message, QStringLiteral("预置的项目大类不能查询！"));
     }
+    ui::clearShownMessages();
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    ASSERT_TRUE(chooseInventory(d));
+    QStringList goods;
+    for (int i = 0; i < d.lstXm->count(); ++i) goods << d.lstXm->item(i)->text();
+    EXPECT_EQ(goods, (QStringList{"I1 螺纹钢", "I2 水泥", "I3 砂石"}));
+    EXPECT_EQ(d.txtEndGrade->maximum(), 2);
+    const QList<QListWidgetItem*> account = d.CtlSelList1->findItems(QStringLiteral("8805 "), Qt::MatchStartsWith);
+    ASSERT_EQ(account.size(), 1);
+    account.first()->setCheckState(Qt::Checked);
+    d.cboMonthEnd->setCurrentIndex(2);
+    d.cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow> rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 20);
+    EXPECT_EQ(rows[12].cells.mid(0, 5), (QStringList{"  螺纹钢", "Φ12", "期初", "借", "300.00"}));
+    EXPECT_EQ(rows.last().cell(4), QStringLiteral("550.00"));
+    EXPECT_EQ(w->exportCaptions().first(), QStringLiteral("项目分类及存货名称"));
 }
 
 namespace {
@@ -711,6 +737,53 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisWithoutDataDisablesItsOutput)
     showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
     EXPECT_EQ(w->currentPage().rows.size(), 16);
     EXPECT_EQ(enabled(w).size(), 5);
+}
+
+namespace {
+// The items of the right-click menu a widget's request pops up; empty when none shows.
+QStringList anMenuOver(QWidget* w)
+{
+    QStringList items;
+    bool popped = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            popped = true;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) items << a->text();
+            m->close();
+        }
+    });
+    Q_EMIT w->customContextMenuRequested(QPoint(2, 2));
+    QCoreApplication::processEvents();
+    return popped ? items : QStringList();
+}
+} // namespace
+
+// The grid, the title (with its month range) and the progress strip give the tables' one
+// menu; after 没有发生! the department analysis gives none, and gives it back with rows.
+TEST_F(AnalysisWindowTest, RightClickMenuUnlessNothingHappened)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    const QStringList menu{"打印设置", "打印", "打印预览", "数据输出", "过滤", "帮助"};
+    auto over = [](AnalysisWindow* w) {
+        QList<QWidget*> out;
+        for (const char* name : {"KvgridSP1", "lblHead", "lblPageInfo", "lblMsg"}) {
+            QWidget* x = w->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_NE(x, nullptr) << name;
+            if (x) out << x;
+        }
+        return out;
+    };
+    AnalysisWindow* b = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("99")}, 1, 3});
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(ui::shownMessages().last().text, QStringLiteral("没有发生!"));
+    for (QWidget* x : over(b)) EXPECT_EQ(anMenuOver(x), QStringList()) << x->objectName().toStdString();
+    showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("01")}, 1, 3});
+    for (QWidget* x : over(b)) EXPECT_EQ(anMenuOver(x), menu) << x->objectName().toStdString();
+    AnalysisWindow* x = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(x, nullptr);
+    for (QWidget* o : over(x)) EXPECT_EQ(anMenuOver(o), menu) << o->objectName().toStdString();
 }
 
 // 查询 of an open project statistics table shows the same dialog, hidden since its OK, with the

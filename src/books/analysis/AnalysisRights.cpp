@@ -1,5 +1,7 @@
 #include "books/analysis/AnalysisRights.h"
 
+#include "books/analysis/XmTjEngine.h"
+
 #include "books/dept/BmEngine.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -18,6 +20,8 @@ bool AnalysisRights::dept(const QString& code) const { return !limitedDepts_ || 
 bool AnalysisRights::project(const QString& itemClass, const QString& code)
 {
     if (!sys_.AccInfo().AssRight || sys_.CurUser().IsMaster) return true;
+    // The inventory class is under no project rights.
+    if (XmTjIsInventory(itemClass)) return true;
     const QString key = itemClass + QLatin1Char('\x1f') + code;
     auto it = projects_.constFind(key);
     if (it != projects_.cend()) return *it;

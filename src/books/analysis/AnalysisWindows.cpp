@@ -355,7 +355,25 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->hide();
     topBar()->addWidget(lblMsg);
-    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
+        addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+        setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                         QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help")});
+        // The grid, the title with its month range and the progress strip share one menu.
+        disconnect(grid(), &QWidget::customContextMenuRequested, this, nullptr);
+        for (QWidget* w : {static_cast<QWidget*>(grid()), static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(pageLabel()),
+                           static_cast<QWidget*>(lblMsg)}) {
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(w, &QWidget::customContextMenuRequested, this, [this] { showRightMenu(); });
+        }
+    }
+}
+
+void AnalysisWindow::showRightMenu()
+{
+    // A table that had nothing to show (没有发生!) offers nothing.
+    if (noData_) return;
+    popupRightMenu(this, menuKeywords());
 }
 
 // ---------------------------------------------------------------- filter
@@ -762,7 +780,7 @@ void AnalysisCondDialog::fillClass()
         DbConnection& db = *sys_->AccConn();
         AnalysisRights rights(*sys_);
         QStringList items;
-        for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(dataTable(db, rec.ItemTable))))
+        for (const QString& x : XmTjClassProjects(*sys_, cls))
             if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
         anFillList(lstXm, items);
         if (txtStartGrade) {
@@ -805,7 +823,9 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
     const QString cls = cboItem ? cboItem->currentText().section(QLatin1Char(' '), 0, 0) : QString();
     if (cboItem) {
         if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
-        if (cls == QStringLiteral("ch")) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
+        // The inventory class is read through the inventory archive by the project statistics
+        // alone; the construction tables refuse it.
+        if (kind_ != AnalysisKind::XmTj && XmTjIsInventory(cls)) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
     }
     // The class has no project the operator may choose.
     if ((kind_ == AnalysisKind::XmTj || kind_ == AnalysisKind::ViewItem) && lstXm->count() == 0) {

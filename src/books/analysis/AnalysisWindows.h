@@ -118,6 +118,8 @@ protected:
 private:
     // Without rows (没有发生!) there is nothing to set up, print, preview, export or filter.
     void enableOutput();
+    // The right-click menu over the grid, the title or the progress strip.
+    void showRightMenu();
     AnalysisKind kind_;
     std::shared_ptr<SysObject> sys_;
     QPointer<AnalysisFilterDialog> filter_; // kept between uses

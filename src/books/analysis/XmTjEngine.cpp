@@ -63,7 +63,39 @@ void xmTjAccumulate(XmTjRow& into, const XmTjRow& from)
     }
 }
 
+// Where a class keeps its projects and their categories: the inventory class "ch" uses the
+// inventory archive, every other class its own item table.
+struct XmTjArchive {
+    QString table, code, name, cat;
+    QString catTable, catCode, catName, catGrade;
+};
+
+XmTjArchive xmTjArchive(const ItemClassRec& cls)
+{
+    if (XmTjIsInventory(cls.Code))
+        return {QStringLiteral("Inventory"), QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvCCode"),
+                QStringLiteral("InventoryClass"), QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"), QStringLiteral("iInvCGrade")};
+    return {cls.ItemTable, cls.CodeField, cls.NameField, cls.CatField,
+            cls.CatTable, QStringLiteral("citemccode"), QStringLiteral("citemcname"), QStringLiteral("iitemcgrade")};
+}
+
 } // namespace
+
+bool XmTjIsInventory(const QString& itemClass) { return itemClass.trimmed().compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0; }
+
+QStringList XmTjClassProjects(SysObject& sys, const QString& itemClass)
+{
+    ItemClassRec cls;
+    if (!sys.GetItemClass(itemClass, cls)) return {};
+    DbConnection& db = *sys.AccConn();
+    const XmTjArchive a = xmTjArchive(cls);
+    QStringList out;
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                               .arg(dataColumn(db, dataTable(db, a.table), a.code), dataColumn(db, a.table, a.name), a.table));
+         !rs.Eof(); rs.MoveNext())
+        out << rs.value(0).toString().trimmed() + QLatin1Char(' ') + rs.value(1).toString().trimmed();
+    return out;
+}
 
 QList<deptproj::XmListCol> XmTjStructCols(SysObject& sys, const QString& itemClass)
 {
@@ -78,8 +110,9 @@ int XmTjCatGrades(SysObject& sys, const QString& itemClass)
     for (const QString& part : cls.CatGrades.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
         if (part.toInt() > 0) ++grades;
     DbConnection& db = *sys.AccConn();
-    if (isDataTable(db, cls.CatTable))
-        grades = std::max(grades, db.scalar(QStringLiteral("SELECT max(iitemcgrade) FROM %1").arg(cls.CatTable)).toInt());
+    const XmTjArchive a = xmTjArchive(cls);
+    if (isDataTable(db, a.catTable))
+        grades = std::max(grades, db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(dataColumn(db, a.catTable, a.catGrade), a.catTable)).toInt());
     return std::max(1, grades);
 }
 
@@ -87,10 +120,11 @@ QString XmTjNameCaption(SysObject& sys, const QString& itemClass)
 {
     QString t;
     try {
+        const QString nameField = XmTjIsInventory(itemClass) ? QStringLiteral("cinvname") : QStringLiteral("citemname");
         t = sys.AccConn()
-                ->scalar(QStringLiteral("SELECT ctext FROM fitemstructure WHERE citem_class = ? AND lower(cfield_name) = 'citemname'"
+                ->scalar(QStringLiteral("SELECT ctext FROM fitemstructure WHERE citem_class = ? AND lower(cfield_name) = ?"
                                         " AND (isubitem = 0 OR isubitem IS NULL)"),
-                         {itemClass})
+                         {itemClass, nameField})
                 .toString()
                 .trimmed();
     } catch (const std::exception&) {
@@ -154,19 +188,23 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, con
     // Projects of the class (code, name, category).
     struct Xm { QString name, cat; };
     QHash<QString, Xm> xms;
-    const QString itemTable = dataTable(db, cls.ItemTable);
+    const XmTjArchive archive = xmTjArchive(cls);
+    const QString itemTable = dataTable(db, archive.table);
     {
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemcode, citemname, citemccode FROM %1").arg(itemTable));
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                                              .arg(dataColumn(db, itemTable, archive.code), dataColumn(db, itemTable, archive.name),
+                                                   dataColumn(db, itemTable, archive.cat), itemTable));
         for (; !rs.Eof(); rs.MoveNext())
-            xms.insert(rs.str(QStringLiteral("citemcode")).trimmed(),
-                       {rs.str(QStringLiteral("citemname")), rs.str(QStringLiteral("citemccode")).trimmed()});
+            xms.insert(rs.value(0).toString().trimmed(), {rs.value(1).toString(), rs.value(2).toString().trimmed()});
     }
     struct Cat { QString name; int grade = 0; };
     QMap<QString, Cat> cats;
-    if (isDataTable(db, cls.CatTable)) {
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemccode, citemcname, iitemcgrade FROM %1").arg(cls.CatTable));
+    if (isDataTable(db, archive.catTable)) {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                                              .arg(dataColumn(db, archive.catTable, archive.catCode), dataColumn(db, archive.catTable, archive.catName),
+                                                   dataColumn(db, archive.catTable, archive.catGrade), archive.catTable));
         for (; !rs.Eof(); rs.MoveNext())
-            cats.insert(rs.str(QStringLiteral("citemccode")).trimmed(), {rs.str(QStringLiteral("citemcname")), rs.integer(QStringLiteral("iitemcgrade"))});
+            cats.insert(rs.value(0).toString().trimmed(), {rs.value(1).toString(), rs.value(2).toInt()});
     }
 
     // Structure values of every project, formatted by the field's type (class 99 shows the
@@ -175,7 +213,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, con
     const int nStruct = int(scols.size());
     QHash<QString, QStringList> lszd;
     if (nStruct > 0) {
-        QStringList fields{dataColumn(db, itemTable, cls.CodeField)};
+        QStringList fields{dataColumn(db, itemTable, archive.code)};
         QList<int> at;
         for (const deptproj::XmListCol& sc : scols) {
             const QString f = findDataColumn(db, itemTable, sc.field);

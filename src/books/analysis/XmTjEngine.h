@@ -54,6 +54,13 @@ struct XmTjRow {
     QVector<XmTjCell> cells; // one per chosen account
 };
 
+// True for the inventory class "ch": its projects are the inventory archive's goods
+// (Inventory, categories in InventoryClass) instead of an item table of its own.
+bool XmTjIsInventory(const QString& itemClass);
+// The projects of a class as "code name", by code: the inventory archive for "ch". Empty for
+// an unknown class. Throws DbError.
+QStringList XmTjClassProjects(SysObject& sys, const QString& itemClass);
+
 // The class's structure columns shown beside each project (listed fields other than code and
 // name, in their order). Throws DbError.
 QList<deptproj::XmListCol> XmTjStructCols(SysObject& sys, const QString& itemClass);
