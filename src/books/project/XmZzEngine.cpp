@@ -470,8 +470,8 @@ QStringList XmClasses(SysObject& sys)
     DbConnection& db = *sys.AccConn();
     for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citem_class, citem_text FROM fitem ORDER BY citem_class")); !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("citem_class")).trimmed();
-        // A class without its own project table (inventory kept as class "ch": this system has
-        // no inventory archive) has nothing a project book could read.
+        // A class without its own project table (inventory kept as class "ch") has nothing a
+        // project book reads.
         if (!isDataTable(db, QStringLiteral("fitemss") + code)) continue;
         out << code + QLatin1Char(' ') + rs.str(QStringLiteral("citem_text")).trimmed();
     }
