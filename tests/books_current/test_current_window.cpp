@@ -84,9 +84,9 @@ protected:
             // The three-column books show one account: the unit's.
             if (viewOf(d->kind()) == wlThreeCol)
                 d->cboKm->setCurrentIndex(d->cboKm->findData(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("8820") : QStringLiteral("8830")));
-            // The by-unit books show one unit, the first of the range.
+            // The by-unit books show one unit.
             if (viewOf(d->kind()) == wlUnit)
-                d->txtUnitFrom->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
+                d->txtItem->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
             if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
             // Grouped as these tests read the books: by the department (project) with the units
             // as detail; the class and district books with their units as detail.
@@ -137,15 +137,21 @@ protected:
         if (!showWlBook(wc, false, QStringList{QStringLiteral("C9901  甲公司"), QStringLiteral("C9902  乙公司")})) return nullptr;
         return openWlWindow(2);
     }
-    // 客户余额表 from the menu over a unit range.
-    WlBookWindow* openCustomerTable(const QString& from, const QString& to)
+    // 客户余额表 from the menu on one unit.
+    WlBookWindow* openCustomerTable(const QString& unit)
     {
-        answerDialog([from, to](WlCondDialog* d) {
-            d->txtUnitFrom->setText(from);
-            d->txtUnitTo->setText(to);
-        });
+        answerDialog([unit](WlCondDialog* d) { d->txtItem->setText(unit); });
         runWlKind(2);
         return openWlWindow(2);
+    }
+    // Every customer as the unit combos list them.
+    QStringList everyCustomer() const
+    {
+        QStringList out;
+        for (DbRecordset rs = c->OpenRecordset(QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer ORDER BY cCusCode")); !rs.Eof();
+             rs.MoveNext())
+            out << rs.str(QStringLiteral("cCusCode")).trimmed() + QStringLiteral("  ") + rs.str(QStringLiteral("cCusAbbName")).trimmed();
+        return out;
     }
 };
 
@@ -334,13 +340,12 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
     ASSERT_NE(openWlWindow(11), nullptr);
 }
 
-// 客户余额表 from the menu: the unit combo offers the units of the condition's range (no
-// "全部") and the table shows one unit at a time, the first at the start; choosing another
-// (here by keyboard) shows its rows. The by-account table has no unit combo; the three-column
-// table offers every unit, on the dialog's.
+// 客户余额表 from the menu: the unit combo offers every unit (no "全部") on the dialog's and the
+// table shows one unit at a time; choosing another (here by keyboard) shows its rows. The
+// by-account table has no unit combo; the three-column table offers every unit, on the dialog's.
 TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 {
-    WlBookWindow* w = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    WlBookWindow* w = openCustomerTable(QStringLiteral("C9901"));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->CombItem1);
     EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
@@ -348,8 +353,8 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("客户"));
     QStringList offered;
     for (int i = 0; i < w->CombItem1->count(); ++i) offered << w->CombItem1->itemText(i);
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("C9901  甲公司"), QStringLiteral("C9902  乙公司")}));
-    EXPECT_EQ(w->CombItem1->currentIndex(), 0);
+    EXPECT_EQ(offered, everyCustomer());
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
     EXPECT_EQ(w->cond().unit, QStringLiteral("C9901"));
     const QString year = QString::number(sys->Periods().year);
     EXPECT_TRUE(w->LblPeriod->isVisibleTo(w));
@@ -373,13 +378,10 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     EXPECT_LE(w->minimumSizeHint().width(), 1280);
     if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1280, 800);
     test::shootWindow(w, "wl-balance-units.png", "GL_SHOT_DIR");
-    // 查询 again with another range: the combo follows it.
-    answerDialog([](WlCondDialog* d) {
-        d->txtUnitFrom->setText(QStringLiteral("C9902"));
-        d->txtUnitTo->clear();
-    });
+    // 查询 again with another unit: the combo follows it.
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("C9902")); });
     w->rQuery();
-    EXPECT_EQ(w->CombItem1->itemText(0), QStringLiteral("C9902  乙公司"));
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
     EXPECT_EQ(w->cond().unit, QStringLiteral("C9902"));
 
     answerDialog();
@@ -656,12 +658,12 @@ static QStringList comboEntries(const QComboBox* box)
     return out;
 }
 
-// 客户余额表 (units C9901..C9902, C9901 shown) to 客户明细账 from C9901's row on 8820: the
+// 客户余额表 (C9901 shown) to 客户明细账 from C9901's row on 8820: the
 // detail's combo holds the table's units on C9901, the account is the row's. Choosing C9902
 // (every account) shows its lines; 总账 hands the combo back with the unit shown.
 TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
 {
-    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"));
     ASSERT_NE(ye, nullptr);
     WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
     ASSERT_NE(mx, nullptr);
@@ -830,7 +832,7 @@ TEST_F(CurrentWindows, BalanceFromTheDetailChecksTheItemsRights)
 }
 
 // Detail ledgers from the menu fill their item combo as the balance tables do: the by-unit
-// ledger the range's units, the salesperson, class and district ledgers "全部" and their
+// ledger every unit on the dialog's, the salesperson, class and district ledgers "全部" and their
 // items on the dialog's; the department ledger names its department in the label.
 TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
 {
@@ -838,13 +840,13 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
         int kind;
         const char* item;    // typed into the dialog's item box
         const char* caption; // LabItem1
-        const char* first;   // the combo's first entry
+        const char* first;   // the combo's first entry (null: every unit of the side, the by-unit ledgers)
         const char* current; // the combo's text
         const char* shows;   // an amount of the item's rows
     };
-    for (const Case& k : {Case{22, "", "客户", "C9901  甲公司", "C9901  甲公司", "1,180.00"}, Case{26, "李四", "业务员", "全部", "李四", "150.00"},
+    for (const Case& k : {Case{22, "C9901", "客户", nullptr, "C9901  甲公司", "1,180.00"}, Case{26, "李四", "业务员", "全部", "李四", "150.00"},
                           Case{27, "X2", "客户分类", "全部", "X2  一般客户", "150.00"}, Case{28, "Z1", "地区分类", "全部", "Z1  华东", "1,230.00"},
-                          Case{32, "", "供应商", "V9901  丙公司", "V9901  丙公司", "580.00"}}) {
+                          Case{32, "丙公司", "供应商", nullptr, "V9901  丙公司", "580.00"}}) {
         SCOPED_TRACE(k.kind);
         const QString item = QString::fromUtf8(k.item);
         WlBookWindow* w = fromMenu(k.kind, [item](WlCondDialog* d) {
@@ -854,7 +856,11 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
         ASSERT_TRUE(w->CombItem1);
         EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
         EXPECT_EQ(w->LabItem1->text(), QString::fromUtf8(k.caption));
-        EXPECT_EQ(w->CombItem1->itemText(0), QString::fromUtf8(k.first));
+        if (k.first) EXPECT_EQ(w->CombItem1->itemText(0), QString::fromUtf8(k.first));
+        else
+            EXPECT_EQ(w->CombItem1->count(),
+                      c->scalar(sideOf(k.kind) == WlSide::Customer ? QStringLiteral("SELECT count(*) FROM customer") : QStringLiteral("SELECT count(*) FROM vendor"))
+                          .toInt());
         EXPECT_EQ(w->CombItem1->currentText(), QString::fromUtf8(k.current));
         EXPECT_TRUE(shownRows(w).contains(QString::fromUtf8(k.shows))) << shownRows(w).toStdString();
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
@@ -942,7 +948,7 @@ TEST_F(CurrentWindows, DetailLedgersShowTheirMonths)
         w->close();
     }
     // A drill shows the table's months; the three-column table's run to the year's end.
-    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"));
     ASSERT_NE(ye, nullptr);
     WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
     ASSERT_NE(mx, nullptr);
@@ -1239,7 +1245,7 @@ TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
 {
     struct Case {
         int kind;
-        const char* from; // TxtItem2 (units) or TxtItem (the view's item)
+        const char* from; // TxtItem2 (the by-account unit range) or TxtItem (the view's item)
         const char* to;   // TxtItem3, or TxtItem1 (departments)
         int answer;       // to the question
         const char* asked; // the text asked about, "" none
@@ -1248,10 +1254,11 @@ TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
     };
     const Case cases[] = {
         {2, "Ｃ９９０１", "", ui::vbYes, "", "C9901", ""},
-        {2, "C9902", "C9901", ui::vbYes, "", "C9901", "C9902"},
-        {2, "乙公司", "甲公司", ui::vbYes, "", "C9901", "C9902"},
+        {2, "乙公司", "", ui::vbYes, "", "C9902", ""},
         {2, "C9999", "", ui::vbYes, "C9999", "", ""},
-        {2, "C9901", "没有的客户", ui::vbNo, "没有的客户", "", ""},
+        {1, "C9902", "C9901", ui::vbYes, "", "C9901", "C9902"},
+        {1, "乙公司", "甲公司", ui::vbYes, "", "C9901", "C9902"},
+        {1, "C9901", "没有的客户", ui::vbNo, "没有的客户", "", ""},
         {4, "销售二部", "Ｑ１", ui::vbYes, "", "Q1", "Q2"},
         {4, "Q9", "", ui::vbYes, "Q9", "", ""},
         {7, "Ｘ２", "", ui::vbYes, "", "X2", ""},
@@ -1264,8 +1271,9 @@ TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
         ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
         WlCondDialog d(sys, k.kind);
         QSignalSpy accepted(&d, &QDialog::accepted), rejected(&d, &QDialog::rejected);
-        QLineEdit* from = viewOf(k.kind) == wlUnit ? d.txtUnitFrom : d.txtItem;
-        QLineEdit* to = viewOf(k.kind) == wlUnit ? d.txtUnitTo : d.txtItem1;
+        const bool range = viewOf(k.kind) == wlAccount;
+        QLineEdit* from = range ? d.txtUnitFrom : d.txtItem;
+        QLineEdit* to = range ? d.txtUnitTo : d.txtItem1;
         from->setText(QString::fromUtf8(k.from));
         if (to) to->setText(QString::fromUtf8(k.to));
         if (d.OptCXXM) d.OptCXXM->setChecked(true);
@@ -1275,8 +1283,8 @@ TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
             EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
             EXPECT_EQ(accepted.count(), 1);
             const WlCond c = d.condition();
-            const QString f = viewOf(k.kind) == wlUnit ? c.unitFrom : viewOf(k.kind) == wlDept ? c.deptFrom : c.unitClass;
-            const QString t = viewOf(k.kind) == wlUnit ? c.unitTo : c.deptTo;
+            const QString f = range ? c.unitFrom : viewOf(k.kind) == wlUnit ? c.unit : viewOf(k.kind) == wlDept ? c.deptFrom : c.unitClass;
+            const QString t = range ? c.unitTo : c.deptTo;
             EXPECT_EQ(f, QString::fromUtf8(k.codeFrom));
             EXPECT_EQ(t, QString::fromUtf8(k.codeTo));
         } else {
@@ -1288,7 +1296,10 @@ TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
     }
     // The table of a reversed range shows both units.
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-    WlBookWindow* w = openCustomerTable(QStringLiteral("C9902"), QStringLiteral("C9901"));
+    WlBookWindow* w = fromMenu(3, [](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("C9902"));
+        d->txtUnitTo->setText(QStringLiteral("C9901"));
+    });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(comboEntries(w->CombItem1), (QStringList{"C9901  甲公司", "C9902  乙公司"}));
 }
@@ -1408,6 +1419,35 @@ TEST_F(CurrentWindows, ThreeColumnAndMultiColumnUnitsInTheItemBoxes)
     EXPECT_LT(w->cboAccount->findText(QStringLiteral("全部")), 0);
 }
 
+// The by-unit books (客户余额表, 供应商余额表 and their detail ledgers) take one unit in TxtItem
+// with its look-up; the account list is hidden (every account, the account range list
+// narrowing it) and there is no unit range. The unit typed is the condition's unit.
+TEST_F(CurrentWindows, ByUnitBooksTakeOneUnitInTheItemBox)
+{
+    for (int kind : {2, 12, 22, 32}) {
+        SCOPED_TRACE(kind);
+        WlCondDialog d(sys, kind);
+        d.show();
+        ASSERT_NE(d.txtItem, nullptr);
+        EXPECT_EQ(d.txtItem->objectName(), QStringLiteral("TxtItem"));
+        EXPECT_TRUE(d.txtItem->isVisibleTo(&d));
+        EXPECT_NE(d.findChild<QPushButton*>(QStringLiteral("ComdCZ")), nullptr);
+        for (const char* name : {"TxtItem1", "TxtItem2", "TxtItem3"}) EXPECT_EQ(d.findChild<QLineEdit*>(QLatin1String(name)), nullptr) << name;
+        EXPECT_EQ(d.txtUnitFrom, nullptr);
+        EXPECT_EQ(d.txtUnitTo, nullptr);
+        EXPECT_FALSE(d.cboKm->isVisibleTo(&d));
+        EXPECT_TRUE(d.cboKm->currentData().toString().isEmpty());
+        ASSERT_NE(d.Comdkm, nullptr);
+        EXPECT_TRUE(d.Comdkm->isVisibleTo(&d));
+        const bool cus = sideOf(kind) == WlSide::Customer;
+        d.txtItem->setText(cus ? QStringLiteral("乙公司") : QStringLiteral("丙公司"));
+        const WlCond c = d.condition();
+        EXPECT_EQ(c.unit, cus ? QStringLiteral("C9902") : QStringLiteral("V9901"));
+        EXPECT_TRUE(c.unitFrom.isEmpty() && c.unitTo.isEmpty());
+        EXPECT_TRUE(c.account.isEmpty());
+    }
+}
+
 // A balance range whose upper end is below its lower end is refused with the exclamation icon.
 TEST_F(CurrentWindows, ReversedBalanceRangeIsRefused)
 {
@@ -1509,12 +1549,12 @@ TEST_F(CurrentWindows, ConditionRefusesUnitsAndDepartmentsNotGranted)
         int kind;
         const char *from, *to;
     };
-    for (const Case& k : {Case{3, "C9901", "C9902"}, Case{29, "C9902", ""}, Case{2, "C9901", "C9902"}, Case{4, "C9901", "C9902"}}) {
+    for (const Case& k : {Case{3, "C9901", "C9902"}, Case{29, "C9902", ""}, Case{2, "C9902", ""}, Case{4, "C9901", "C9902"}}) {
         SCOPED_TRACE(k.kind);
         ui::clearShownMessages();
         tasks.clear();
         answerDialog([k](WlCondDialog* d) {
-            const bool item = viewOf(d->kind()) == wlThreeCol || viewOf(d->kind()) == wlMultiCol;
+            const bool item = viewOf(d->kind()) == wlUnit || viewOf(d->kind()) == wlThreeCol || viewOf(d->kind()) == wlMultiCol;
             (item ? d->txtItem : d->txtUnitFrom)->setText(QString::fromLatin1(k.from));
             if (d->txtUnitTo) d->txtUnitTo->setText(QString::fromLatin1(k.to));
         });
@@ -1528,12 +1568,11 @@ TEST_F(CurrentWindows, ConditionRefusesUnitsAndDepartmentsNotGranted)
     WlBookWindow* three = fromMenu(3, [](WlCondDialog* d) { d->txtUnitTo->clear(); });
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(comboEntries(three->CombItem1), QStringList{"C9901  甲公司"});
-    WlBookWindow* units = fromMenu(2, [](WlCondDialog* d) {
-        d->txtUnitFrom->clear();
-        d->txtUnitTo->clear();
-    });
+    // The by-unit table's one unit C9901 is the granted one, not C9901 onwards.
+    WlBookWindow* units = fromMenu(2, [](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("C9901")); });
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(comboEntries(units->CombItem1), QStringList{"C9901  甲公司"});
+    EXPECT_EQ(units->cond().unit, QStringLiteral("C9901"));
 }
 
 // An operator granted 销售一部 alone: a department range reaching 销售二部 is refused.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -317,6 +318,66 @@ TEST_F(DunWindowEnv, PersonalDialogAndWindow)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(tasks, QStringList{"GL1005-"});
+}
+
+// Leaving the date box writes a date it accepts as yyyy.mm.dd and leaves any other text; the
+// letter keeps its condition dialog hidden, and 查询 shows that same dialog with the date and
+// both check boxes as last accepted. Cancelled, the letter stays as it was.
+TEST_F(DunWindowEnv, PersonalQueryShowsTheKeptConditionDialog)
+{
+    auto leave = [](frmGRWLDZDTJ* d, const QString& typed) {
+        d->txtDate->setText(typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d->txtDate, &out);
+        return d->txtDate->text();
+    };
+    QPointer<frmGRWLDZDTJ> first;
+    QStringList left;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<frmGRWLDZDTJ*>(QApplication::activeModalWidget());
+        if (!d) return;
+        first = d;
+        for (const char* typed : {"2026-3-5", "２０２６/3/31", "2026.13.01"}) left << leave(d, QString::fromUtf8(typed));
+        leave(d, QStringLiteral("2026-3-31"));
+        d->cboKm->setCurrentIndex(d->cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+        d->txtPerson->setText(QStringLiteral("张三"));
+        d->chkInclude->setChecked(true);
+        d->Check1->setChecked(false);
+        d->Command1->click();
+    });
+    OpenGrwlCkdCond(QStringLiteral("GL1005"));
+    EXPECT_EQ(left, (QStringList{"2026.03.05", "2026.03.31", "2026.13.01"}));
+    frmGRWLDZD* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* x = dynamic_cast<frmGRWLDZD*>(t)) w = x;
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(w->conditionDialog(), first.data());
+    EXPECT_FALSE(first->isVisible());
+    const QStringList digests = gridColumn(w->kvGrdDis, gcDigest);
+
+    bool same = false, include = false, cleared = true;
+    QString date;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<frmGRWLDZDTJ*>(QApplication::activeModalWidget());
+        if (!d) return;
+        same = d == first.data();
+        date = d->txtDate->text();
+        include = d->chkInclude->isChecked();
+        cleared = d->Check1->isChecked();
+        d->Command2->click();
+    });
+    w->search->click();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(date, QStringLiteral("2026.03.31"));
+    EXPECT_TRUE(include);
+    EXPECT_FALSE(cleared);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(gridColumn(w->kvGrdDis, gcDigest), digests);
+    EXPECT_EQ(w->lblLastDate->text(), QStringLiteral("截止日期：2026.03.31"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
 }
 
 // The personal dialog's look-ups: department and person on their buttons and F2, the persons

@@ -124,6 +124,32 @@ TEST(GrLedgers, ByDepartmentPersonAndThreeColumns)
     EXPECT_TRUE(line.key.value(QStringLiteral("posted")).toBool());
 }
 
+// From the opening entry the opening items are lines: one without a voucher number has an
+// empty voucher cell in every detail ledger, one with a number shows it as the month's lines do.
+TEST(GrLedgers, OpeningItemWithoutVoucherNumberHasAnEmptyVoucherCell)
+{
+    PersonalEnv e;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ibook, inid, cdigest, ccode, md, mc, cdept_id, cperson_id)"
+                                " VALUES (0, 1, 1, '期初一', '8811', ?, 0, 'D1', 'P1')"),
+                 {Money::fromUnits(600).toDb()});
+    e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ibook, csign, ino_id, inid, cdigest, ccode, md, mc, cdept_id, cperson_id)"
+                                " VALUES (0, 1, '记', 9, 2, '期初二', '8811', ?, 0, 'D1', 'P1')"),
+                 {Money::fromUnits(400).toDb()});
+    struct Case {
+        int kind;
+        const char *account, *dept, *person;
+    };
+    for (const Case& k : {Case{grKm, "8811", "", ""}, Case{grBm, "8811", "D1", ""}, Case{grGr, "", "D1", "P1"}, Case{grSl, "8811", "D1", "P1"}}) {
+        SCOPED_TRACE(k.kind);
+        QMap<QString, QString> voucherOf;
+        for (const BookRow& r : GrMxRows(e.sys, ledger(k.kind, k.account, k.dept, k.person, 0, 1)))
+            if (r.kind == BookRowKind::Line && r.key.value(QStringLiteral("cperson_id")).toString() == QStringLiteral("P1")) voucherOf.insert(r.cells[mxDigest], r.cells[mxVoucher]);
+        EXPECT_EQ(voucherOf.value(QStringLiteral("期初一"), QStringLiteral("none")), QString());
+        EXPECT_EQ(voucherOf.value(QStringLiteral("期初二")), QStringLiteral("记-0009"));
+        EXPECT_EQ(voucherOf.value(QStringLiteral("摘要")), QStringLiteral("记-0001"));
+    }
+}
+
 TEST(GrLedgers, BadQueriesAreRefusedAndQuotesStayValues)
 {
     PersonalEnv e;

@@ -5,6 +5,7 @@
 #include "ProgFolder.h"
 
 #include "books/frame/BookPaging.h"
+#include "books/frame/BookStyle.h"
 #include "books/personal/frmGrPrn.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -222,4 +224,70 @@ TEST(GrPrint, DialogKeepsItsSizeAfterARun)
     EXPECT_TRUE(during.isValid());
     QApplication::processEvents();
     EXPECT_EQ(d->size(), before) << "during the run " << during.width() << 'x' << during.height();
+}
+
+// The month lists begin with the opening entry, the index being the month; an account chosen
+// offers the page styles it may take, on its own style, and the empty item all four;
+// 按会计科目中设置的账页格式打印 locks the style combo, the other two free it.
+TEST(GrPrint, MonthsFromTheOpeningAndStylesOfTheAccount)
+{
+    GrPrintEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = '件', cexch_name = '美元', cbook_type = '外币金额式' WHERE ccode = '8812'"));
+    frmGrPrn d(e.sp);
+    for (QComboBox* b : {d.cboMonthStart, d.cboMonthEnd}) {
+        ASSERT_EQ(b->count(), 13);
+        EXPECT_EQ(b->itemText(0), QStringLiteral("期初"));
+        EXPECT_EQ(b->itemData(0).toInt(), 0);
+        EXPECT_EQ(b->itemText(3), e.sys.Periods().MonthText(2));
+        EXPECT_EQ(b->currentIndex(), e.sys.LoginInfo().Period);
+    }
+    auto styles = [&d] {
+        QStringList out;
+        for (int i = 0; i < d.cboStyle->count(); ++i) out << d.cboStyle->itemText(i);
+        return out;
+    };
+    auto choose = [&d](const QString& code) {
+        const int i = code.isEmpty() ? 0 : d.cboKM->findText(code, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0);
+        d.cboKM->setCurrentIndex(i);
+        Q_EMIT d.cboKM->activated(i);
+    };
+    choose(QStringLiteral("8812"));
+    EXPECT_EQ(styles(), pageStyleTexts());
+    EXPECT_EQ(d.cboStyle->currentText(), QStringLiteral("外币金额式"));
+    // Neither unit nor currency: 金额式 alone.
+    choose(QStringLiteral("8811"));
+    EXPECT_EQ(styles(), QStringList{QStringLiteral("金额式")});
+    e.c->Execute(QStringLiteral("UPDATE code SET cexch_name = NULL WHERE ccode = '8812'"));
+    choose(QStringLiteral("8812"));
+    EXPECT_EQ(styles(), (QStringList{QStringLiteral("金额式"), QStringLiteral("数量金额式")}));
+    d.optStyle3->setEnabled(false);
+    choose(QString());
+    EXPECT_EQ(styles(), pageStyleTexts());
+    EXPECT_TRUE(d.optStyle3->isEnabled());
+
+    for (auto [option, enabled] : {std::pair{d.optStyle1, false}, std::pair{d.optStyle2, true}, std::pair{d.optStyle3, true}}) {
+        SCOPED_TRACE(option->objectName().toStdString());
+        option->click();
+        EXPECT_EQ(d.cboStyle->isEnabled(), enabled);
+    }
+}
+
+// From the opening entry the ledger lists 张三's opening items and the print names its months
+// from 期初.
+TEST(GrPrint, LedgerFromTheOpeningEntry)
+{
+    GrPrintEnv e;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ibook, inid, cdigest, ccode, md, mc, cdept_id, cperson_id)"
+                                " VALUES (0, 1, 1, '期初挂账', '8811', ?, 0, 'D1', 'P1')"),
+                 {Money::fromUnits(1000).toDb()});
+    auto d = e.dialog("8811", 0, 1);
+    ASSERT_EQ(d->cboMonthStart->currentText(), QStringLiteral("期初"));
+    const QString pdf = e.tmp.filePath(QStringLiteral("opening.pdf"));
+    ASSERT_EQ(d->run(BookPdf, pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("月份：期初-") + e.sys.Periods().MonthText(0))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("期初挂账\\s+1,000\\.00\\s+借\\s+1,000\\.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("300\\.00\\s+借\\s+1,300\\.00")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("上年结转")));
 }

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -491,6 +492,55 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     EXPECT_EQ(vouchers[0].voucher.month, 4);
     EXPECT_EQ(vouchers[0].voucher.number, 1);
     delete w;
+}
+
+// The multi-column ledger's print and export name what the window shows: the months from
+// 期初 as its label has them, the department, the person and the parent account.
+TEST(GrWindows, MultiColumnPrintAndExportNameDepartmentAndPerson)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '882001'"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(4));
+    QTemporaryDir tmp;
+    BookPrintEnv& env = bookPrintEnv();
+    env = BookPrintEnv{};
+    env.progPath = progFolder();
+    env.repPath = tmp.path();
+    env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    env.accConn = e.c;
+
+    frmGrDlCond dlg(e.sp, nullptr);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith));
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(dlg.cboMonthEnd->count() - 1);
+    dlg.cmdCommit_Click();
+    frmGrDlmx* w = frmGrDlmx::openWindow();
+    ASSERT_TRUE(w);
+    const QString months = QStringLiteral("月份：期初-") + e.sys.Periods().MonthText(e.sys.Periods().Count() - 1);
+    EXPECT_EQ(w->lblDate->text(), months);
+    const QStringList named{months, QStringLiteral("部门：一部"), QStringLiteral("个人：张三"), QStringLiteral("上级科目：科目8820(8820)"),
+                            QStringLiteral("本币名称：")};
+
+    const QString pdf = tmp.filePath(QStringLiteral("dl.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = pdfText(pdf);
+    for (const QString& t : named) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("0-12月"))) << text.toStdString();
+
+    const QString csv = tmp.filePath(QStringLiteral("dl.csv"));
+    ASSERT_EQ(w->dataOut(csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    for (const QString& t : named) EXPECT_TRUE(out.contains(t)) << t.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("30.00")));
+    delete w;
+    bookPrintEnv() = BookPrintEnv{};
 }
 
 // The digest options of a book: the chosen items follow the digest ("摘要_一部_张三") in the

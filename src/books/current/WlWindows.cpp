@@ -147,6 +147,7 @@ bool wlSameHeadings(const BookLayout& a, const BookLayout& b)
 QString wlItemCaption(WlView v, WlSide s)
 {
     switch (v) {
+    case wlUnit:
     case wlThreeCol:
     case wlMultiCol: return sideWord(s);
     case wlDept: return QStringLiteral("部门");
@@ -181,6 +182,7 @@ int wlReferKind(WlRole role, WlSide side)
 WlRole wlItemBoxRole(WlView v)
 {
     switch (v) {
+    case wlUnit:
     case wlThreeCol:
     case wlMultiCol: return WlRole::Unit;
     case wlDept: return WlRole::Dept;
@@ -236,8 +238,14 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         return WithButton(this, box, button);
     };
     cboKm = condCombo(this, QStringLiteral("Combkm"));
-    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+    auto* kmLabel = new QLabel(QStringLiteral("科目"), this);
+    g->addWidget(kmLabel, row, 0);
     g->addWidget(cboKm, row++, 1, 1, 3);
+    // The by-unit books read every account ("全部"), narrowed by the account range list.
+    if (view == wlUnit) {
+        kmLabel->setVisible(false);
+        cboKm->setVisible(false);
+    }
     if (sys_) {
         if (view == wlMultiCol) wlFillParentCombo(*sys_, cboKm, side);
         else wlFillAccountCombo(*sys_, cboKm, side, view);
@@ -287,7 +295,8 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         }
     };
     if (view == wlDept || view == wlThreeCol || view == wlMultiCol) addItemRow();
-    if (view != wlThreeCol && view != wlMultiCol) {
+    // The unit range of the views that group or filter by units (the by-unit view has its one unit).
+    if (view != wlThreeCol && view != wlMultiCol && view != wlUnit) {
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
         g->addWidget(itemBox(txtUnitFrom, ComdCZ2, "TxtItem2", "ComdCZ2", WlRole::Unit), row, 1);
         g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
@@ -443,7 +452,8 @@ WlCond WlCondDialog::condition(QString* refusal) const
     c.kind = kind_;
     const WlSide side = sideOf(kind_);
     const WlView view = viewOf(kind_);
-    c.account = cboKm->currentData().toString();
+    // The by-unit books hide the account list: every account, narrowed by the account range list.
+    c.account = view == wlUnit ? QString() : cboKm->currentData().toString();
     // A range typed high end first reads from its low end.
     auto ordered = [](QString& from, QString& to) {
         if (!from.isEmpty() && !to.isEmpty() && from.compare(to, Qt::CaseInsensitive) > 0) std::swap(from, to);
@@ -468,6 +478,7 @@ WlCond WlCondDialog::condition(QString* refusal) const
     if (txtItem) {
         const QString t = boxCode(txtItem, wlItemBoxRole(view));
         switch (view) {
+        case wlUnit: c.unit = t; break;
         case wlDept: c.deptFrom = t; break;
         case wlSalesperson: c.salesperson = t; break;
         case wlClass: c.unitClass = t; break;
@@ -534,7 +545,7 @@ void WlCondDialog::setCondition(const WlCond& c)
 {
     const int a = cboKm->findData(c.account);
     if (a >= 0) cboKm->setCurrentIndex(a);
-    const bool unitBoxes = viewOf(kind_) == wlThreeCol || viewOf(kind_) == wlMultiCol;
+    const bool unitBoxes = viewOf(kind_) == wlUnit || viewOf(kind_) == wlThreeCol || viewOf(kind_) == wlMultiCol;
     if (txtUnitFrom) txtUnitFrom->setText(c.unitFrom);
     if (txtUnitTo) txtUnitTo->setText(c.unitTo);
     if (unitBoxes && txtItem) txtItem->setText(c.unitFrom.isEmpty() ? c.unit : c.unitFrom);
@@ -596,7 +607,10 @@ void WlCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         switch (i.ObjectNum) {
         case 1: pick(cboKm, i.Value); break;
-        case 2: if (txtUnitFrom) txtUnitFrom->setText(i.Value); break;
+        case 2: // the by-unit books: the unit of a condition saved with a unit range
+            if (txtUnitFrom) txtUnitFrom->setText(i.Value);
+            else if (txtItem && viewOf(kind_) == wlUnit) txtItem->setText(i.Value);
+            break;
         case 3: if (txtUnitTo) txtUnitTo->setText(i.Value); break;
         case 4: if (cboMonth1->findData(i.Value.toInt()) >= 0) cboMonth1->setCurrentIndex(cboMonth1->findData(i.Value.toInt())); break;
         case 5: if (cboMonth2->findData(i.Value.toInt()) >= 0) cboMonth2->setCurrentIndex(cboMonth2->findData(i.Value.toInt())); break;
@@ -708,7 +722,7 @@ bool WlCondDialog::rightsOk(const WlCond& c, QString& prompt) const
     if (view == wlDept && (!c.deptFrom.isEmpty() || !c.deptTo.isEmpty()) && !wlDeptRangeReadable(*sys_, false, c.deptFrom, c.deptTo, prompt))
         return false;
     // The unit typed, or the units of the range typed.
-    if (view == wlThreeCol || view == wlMultiCol) {
+    if (view == wlUnit || view == wlThreeCol || view == wlMultiCol) {
         if (c.unitTo.isEmpty()) {
             const QString name = common::GetDwName(*sys_->AccConn(), c.unit, side == WlSide::Customer ? 0 : 1, 0);
             if (!wlUnitReadable(*sys_, false, side, c.unit, name.isEmpty() ? c.unit : name, prompt)) return false;

@@ -839,6 +839,20 @@ frmGRWLDZDTJ::frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     lay->addLayout(buttons);
     QObject::connect(Command1, &QPushButton::clicked, this, [this] { dunGuarded(this, [this] { onOK(); }, {}); });
     QObject::connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    txtDate->installEventFilter(this);
+}
+
+bool frmGRWLDZDTJ::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == txtDate && e->type() == QEvent::FocusOut) {
+        QWidget* to = QApplication::focusWidget();
+        const QString t = foldWidth(txtDate->text()).trimmed();
+        if (to != Command1 && to != Command2 && !t.isEmpty()) {
+            const QString ymd = common::CheckDateText(t, false);
+            if (!ymd.isEmpty()) txtDate->setText(QDate::fromString(ymd, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("yyyy.MM.dd")));
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmGRWLDZDTJ::onOK()
@@ -1015,6 +1029,15 @@ void frmGRWLDZD::apply(const frmGRWLDZDTJ& dlg)
     Load_data();
 }
 
+void frmGRWLDZD::keepCondition(frmGRWLDZDTJ* dlg)
+{
+    if (!dlg || dlg == condDlg_) return;
+    delete condDlg_;
+    condDlg_ = dlg;
+    dlg->setParent(this, dlg->windowFlags());
+    dlg->hide();
+}
+
 void frmGRWLDZD::rLock() { Lock->toggle(); }
 
 // Lays out the empty letter grid for the account's currency and the lock.
@@ -1078,7 +1101,9 @@ long frmGRWLDZD::PreparePrnData(int action, bool all, const QString& path)
 
 void frmGRWLDZD::requery()
 {
-    frmGRWLDZDTJ dlg(sys_, this);
+    if (!condDlg_) keepCondition(new frmGRWLDZDTJ(sys_));
+    frmGRWLDZDTJ& dlg = *condDlg_;
+    // The letter's account, department and person; the other inputs as last accepted.
     dlg.cboKm->setCurrentIndex(std::max(0, dlg.cboKm->findText(cboKm->currentText())));
     dlg.txtDept->setText(deptName_);
     dlg.txtPerson->setText(cboPerson->currentText());
@@ -1176,15 +1201,17 @@ void OpenGrwlCkdCond(const QString& taskId)
             w->requery();
             return;
         }
-        frmGRWLDZDTJ dlg(sys);
-        if (dlg.exec() != QDialog::Accepted) {
+        auto dlg = std::make_unique<frmGRWLDZDTJ>(sys);
+        if (dlg->exec() != QDialog::Accepted) {
             end();
             return;
         }
         auto* w = new frmGRWLDZD(sys, taskId);
         gGrDunWindow = w;
+        frmGRWLDZDTJ* kept = dlg.release();
+        w->keepCondition(kept);
         showBookWindow(w);
-        w->apply(dlg);
+        w->apply(*kept);
     } catch (const std::exception& e) {
         dunInfo(QString::fromUtf8(e.what()));
         end();

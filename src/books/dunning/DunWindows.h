@@ -144,6 +144,10 @@ public:
     QString deptName() const { return deptName_; }
     QString personName() const { return personName_; }
 
+protected:
+    // Leaving the date box (not for 确定 or 取消) writes a date it accepts as yyyy.mm.dd.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void onOK();
     std::shared_ptr<SysObject> sys_;
@@ -162,6 +166,10 @@ public:
                 *exitButton = nullptr;
 
     void apply(const frmGRWLDZDTJ& dlg);
+    // The condition dialog stays with the window, hidden, from its OK to the window's close:
+    // 查询 shows it again with the last inputs.
+    void keepCondition(frmGRWLDZDTJ* dlg);
+    frmGRWLDZDTJ* conditionDialog() const { return condDlg_; }
     void Load_data();
     const GrDunLetter& letter() const { return letter_; }
     // all: every person of the department (the print range dialog's "所有个人").
@@ -184,6 +192,7 @@ private:
     QString deptName_;
     GrDunLetter letter_;
     bool filling_ = false;
+    frmGRWLDZDTJ* condDlg_ = nullptr; // a child of the window
 };
 
 // Print range: "当前个人" / "所有个人".

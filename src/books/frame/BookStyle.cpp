@@ -33,6 +33,15 @@ QString pageStyleSuffix(const QString& styleText)
     return QString();
 }
 
+QList<PageStyle> accountPageStyles(bool hasUnit, bool hasCurrency)
+{
+    QList<PageStyle> out{PageStyle::Je};
+    if (hasUnit) out << PageStyle::SlJe;
+    if (hasCurrency) out << PageStyle::WbJe;
+    if (hasUnit && hasCurrency) out << PageStyle::SlWb;
+    return out;
+}
+
 int styleLinesPerPage(const AccInfo& a, PageStyle s, int least)
 {
     int n = 0;

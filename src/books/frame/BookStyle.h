@@ -25,6 +25,9 @@ inline QString pageStyleSuffix(PageStyle s) { return pageStyleSuffix(pageStyleTe
 inline int pageStyleIndex(PageStyle s) { return int(s); }
 inline bool styleShowsQty(PageStyle s) { return s == PageStyle::SlJe || s == PageStyle::SlWb; }
 inline bool styleShowsForeign(PageStyle s) { return s == PageStyle::WbJe || s == PageStyle::SlWb; }
+// The styles an account's books may take, in index order: 金额式 always, the quantity styles
+// with a unit, the foreign ones with a currency (数量外币式 with both).
+QList<PageStyle> accountPageStyles(bool hasUnit, bool hasCurrency);
 // Lines a plain-paper page of a ledger in the style holds, from the account set's settings;
 // 30 when the setting is below least.
 int styleLinesPerPage(const AccInfo& a, PageStyle s, int least = 3);

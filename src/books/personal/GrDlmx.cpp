@@ -2,10 +2,12 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/MenuFlag.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "books/personal/GrEngine.h"
+#include "glshared/PrintError.h"
 #include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/NumText.h"
@@ -109,6 +111,30 @@ void frmGrDlmx::rSearch()
     if (isFilling()) return;
     frmGrDlCond dlg(bookSession(), this, this);
     dlg.exec();
+}
+
+QMap<QString, QString> frmGrDlmx::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    SysObject* sys = session();
+    if (!sys) return h;
+    h[QStringLiteral("Month")] = lblDate->text();
+    DeptRec d;
+    PersonRec p;
+    h[QStringLiteral("Bm")] = QStringLiteral("部门：") + (sys->GetDept(state.bm, d) ? d.Name : state.bm) + QStringLiteral("  个人：") +
+                              (sys->GetPerson(state.person, p) ? p.Name : state.person);
+    h[QStringLiteral("Km")] = QStringLiteral("上级科目：") + sys->KmName(state.km) + QLatin1Char('(') + state.km + QLatin1Char(')');
+    h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys->AccInfo().CurName;
+    return h;
+}
+
+void frmGrDlmx::rDataOut() { ShowPrintError(dataOut(), 3); }
+
+long frmGrDlmx::dataOut(const QString& path)
+{
+    // The head tables and templates bound first, so the file starts with the head lines.
+    const long rc = printPage(BookPrepareOnly);
+    return rc ? rc : exportTo(path);
 }
 
 void frmGrDlmx::rDrillPZ()

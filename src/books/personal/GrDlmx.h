@@ -32,6 +32,11 @@ public:
     const QVector<BookRow>& rows() const { return currentPage().rows; }
     void rSearch();
     void rDrillPZ();
+    // 输出: the file begins with the head the print has.
+    void rDataOut() override;
+    long dataOut(const QString& path = QString());
+    // The head names the months as shown, the department, the person and the parent account.
+    QMap<QString, QString> printHead() const override;
 
     static frmGrDlmx* openWindow();
 

@@ -148,6 +148,7 @@ Balance grPersonBalance(SysObject& sys, const QString& account, int period, cons
 struct GrLine {
     QString code, dept, person, csign, digest;
     int period = 0, ino = 0;
+    bool hasNo = true; // an opening item may have no voucher number
     QDate date;
     GrTriple debit, credit;
     double rate = 0;
@@ -554,6 +555,7 @@ struct GrMxRun::Impl {
         l.date = rs.date(QStringLiteral("dbill_date"));
         l.csign = rs.str(QStringLiteral("csign"));
         l.ino = rs.integer(QStringLiteral("ino_id"));
+        l.hasNo = !rs.value(QStringLiteral("ino_id")).isNull();
         if (q.digest) {
             LineRow row;
             for (const QString& col : digestCols) row.insert(col, rs.value(col));
@@ -653,8 +655,11 @@ struct GrMxRun::Impl {
         } else {
             cells[mxDate] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
         }
-        const QString no = QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
-        cells[mxVoucher] = l.csign.isEmpty() ? no : l.csign + QLatin1Char('-') + no;
+        // Type, "-" and the number; the number alone without a type, nothing without a number.
+        if (l.hasNo) {
+            const QString no = QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
+            cells[mxVoucher] = l.csign.isEmpty() ? no : l.csign + QLatin1Char('-') + no;
+        }
         m.keys(cells, true, true, true);
         cells[mxDigest] = l.posted ? l.digest : l.digest + QLatin1Char('*');
         double price = 0;

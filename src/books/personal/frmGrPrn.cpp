@@ -5,6 +5,7 @@
 #include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/CondKit.h"
 #include "books/frame/DigestDisp.h"
 #include "books/personal/GrEngine.h"
 #include "common/widgets/BoxLookups.h"
@@ -117,7 +118,24 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     root->addWidget(frame5);
     root->addWidget(frame1);
     addRunControls(root);
-    fillMonths(cboMonthStart, cboMonthEnd);
+    // The lists begin with the opening entry (month 0); the month the user picks pulls the
+    // other along.
+    if (sys_) fillMonthRange(*sys_, cboMonthStart, cboMonthEnd, true);
+    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
+        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
+    });
+    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
+        if (i < cboMonthStart->currentIndex()) cboMonthStart->setCurrentIndex(i);
+    });
+    // The style combo offers what the account chosen may take, on its own style; all four
+    // for every account.
+    connect(cboKM, &QComboBox::activated, this, [this](int i) {
+        try {
+            accountChosen(i);
+        } catch (const std::exception&) {
+        }
+    });
+    connect(optStyle1, &QRadioButton::toggled, this, [this](bool on) { cboStyle->setEnabled(!on); });
     cboKM->addItem(QString());
     if (sys_) {
         try {
@@ -141,7 +159,31 @@ bool frmGrPrn::pagedByYear() const { return sys_ && sys_->AccInfo().PageByYear; 
 bool frmGrPrn::printAllNone() const { return !pagedByYear() && chkAllNone->isChecked(); }
 bool frmGrPrn::printHaveQc() const { return !pagedByYear() && chkHaveQc->isChecked(); }
 
-QString frmGrPrn::pageStyleText() const { return cboStyle->currentText(); }
+QString frmGrPrn::pageStyleText() const
+{
+    // Each account in its own style: that of the account chosen, or of the first one.
+    if (optStyle1->isChecked() && sys_) {
+        const int i = cboKM->currentIndex() > 0 ? cboKM->currentIndex() : 1;
+        if (i < cboKM->count()) return sys_->KmField(cboKM->itemText(i).section(QLatin1Char(' '), 0, 0), 8).toString().trimmed();
+    }
+    return cboStyle->currentText();
+}
+
+void frmGrPrn::accountChosen(int index)
+{
+    cboStyle->clear();
+    if (index <= 0 || !sys_) {
+        optStyle3->setEnabled(true);
+        cboStyle->addItems(pageStyleTexts());
+        return;
+    }
+    const QString code = cboKM->itemText(index).section(QLatin1Char(' '), 0, 0);
+    for (PageStyle st : accountPageStyles(!sys_->KmField(code, 12).toString().trimmed().isEmpty(),
+                                          !sys_->KmField(code, 10).toString().trimmed().isEmpty()))
+        cboStyle->addItem(books::pageStyleText(st));
+    const int own = cboStyle->findText(sys_->KmField(code, 8).toString().trimmed());
+    cboStyle->setCurrentIndex(std::max(0, own));
+}
 
 bool frmGrPrn::checkRange(QString& dept, QString& person)
 {
@@ -304,7 +346,7 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     };
     auto hasOpening = [&] {
         Balance b;
-        sys.PersonBal(code, m1, b, person, dept, false, false);
+        sys.PersonBal(code, std::max(1, m1), b, person, dept, false, false);
         return !b.BeginAmt.isZero() || !b.BeginFc.isZero() || b.BeginQty != 0;
     };
     // Paged by year the two boxes are off: a ledger needs lines from the start month.
@@ -319,7 +361,7 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     q.account = code;
     q.dept = dept;
     q.person = person;
-    q.fromPeriod = byYear ? 1 : m1;
+    q.fromPeriod = byYear && m1 > 0 ? 1 : m1;
     q.toPeriod = m2;
     // The style's continuous form, where the set prints on one.
     const bool fit = sys.AccInfo().FitPrint && style != PageStyle::SlWb;
@@ -375,7 +417,8 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     PersonRec pr;
     const QString deptName = sys.GetDept(dept, dr) ? dr.Name : dept;
     const QString personName = sys.GetPerson(person, pr) ? pr.Name : person;
-    const QString months = sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
+    auto month = [&sys](int m) { return m < 1 ? openingMonthText() : sys.Periods().MonthText(m - 1); };
+    const QString months = month(m1) + QLatin1Char('-') + month(m2);
     if (fit) {
         KmPro km;
         sys.GetKmPro(code, km);

@@ -26,6 +26,10 @@ public:
     // "必须输入末级部门！", "个人非法！" or "个人不属于该部门！" shown. A person given alone brings
     // the person's department; the department box shows the department's name.
     bool checkRange(QString& dept, QString& person);
+    // An account of the list chosen (0 the empty item: every account): the style combo
+    // refilled with the styles it may take, on its own style; the empty item offers all four
+    // and lets 打印账页格式设置与所选账页格式相同的科目 be chosen.
+    void accountChosen(int index);
 
     QComboBox *cboKM, *cboMonthStart, *cboMonthEnd, *cboStyle;
     QLineEdit *txtDept, *txtPerson;
