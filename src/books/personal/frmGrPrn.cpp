@@ -132,7 +132,8 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     connect(cboKM, &QComboBox::activated, this, [this](int i) {
         try {
             accountChosen(i);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
         }
     });
     connect(optStyle1, &QRadioButton::toggled, this, [this](bool on) { cboStyle->setEnabled(!on); });
