@@ -17,6 +17,7 @@
 #include "../books_dept/PrintChecks.h"
 #include "ProgFolder.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/DigestDisp.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
 #include "glshared/BookNumText.h"
@@ -26,8 +27,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -321,8 +324,8 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("部门小计"), QStringLiteral("算法"), QStringLiteral("部门小计"),
                                           QStringLiteral("合计")}));
-    // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; 转换 shows it by
-    // project from the same rows; 总账 comes back to the general ledger.
+    // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; the query type
+    // shows it by project from the same rows; 总账 comes back to the general ledger.
     ui::clearShownMessages();
     bm->grid()->setCurrentRowIndex(0);
     bm->rDrillMXZ();
@@ -338,7 +341,10 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
     bx->resize(1280, 760);
     test::shootWindow(bx, "xm_bmxmmxz.png", "GL_XM_SHOTS");
-    bx->rChange();
+    ASSERT_NE(bx->cboQueryType, nullptr);
+    EXPECT_EQ(bx->cboQueryType->currentText(), QStringLiteral("按部门查"));
+    bx->cboQueryType->setCurrentIndex(1);
+    EXPECT_EQ(bx->cboQueryType->currentText(), QStringLiteral("按项目查"));
     digests.clear();
     for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
     EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("部门小计"), QStringLiteral("项目小计"), QStringLiteral("合计")}));
@@ -1241,4 +1247,167 @@ TEST(XmWindow, EachWindowHasItsCommands)
     type->setCurrentIndex(1);
     EXPECT_EQ(column(bm, 2).first(), QStringLiteral("办公楼工程"));
     EXPECT_FALSE(bm->grid()->isColumnHidden(5) || bm->grid()->columnWidth(5) == 0);
+}
+
+// Every project detail ledger has its commands on the toolbar and in the right-click menu:
+// 摘要 and 还原 everywhere, 转换 only in 项目明细账, 锁定 and no 定位 in 项目三栏明细账, and
+// 部门项目明细账 chooses its view in the query-type box instead of a 转换 button.
+TEST(XmWindow, EachDetailWindowHasItsCommands)
+{
+    XmWindowEnv e;
+    const QStringList plain = {"定位", "摘要", "还原", "凭证", "总账"};
+    const QStringList plainMenu = {"-", "查询", "定位", "-", "还原", "-", "联查总账", "联查凭证", "-"};
+    const struct {
+        XmBook book;
+        QStringList tools; // besides 设置 打印 预览 输出 查询 帮助 退出
+        QStringList menu;  // between 数据输出 and 帮助
+    } cases[] = {
+        {XmBook::XmMxz, {"定位", "摘要", "转换", "还原", "凭证", "总账"}, {"-", "查询", "定位", "-", "科目名称切换", "还原", "-", "联查总账", "联查凭证", "-"}},
+        {XmBook::KmMxz, plain, plainMenu},
+        {XmBook::SlMxz, {"摘要", "锁定", "还原", "凭证", "总账"}, {"-", "查询", "-", "锁定摘要", "还原", "-", "联查总账", "联查凭证", "-"}},
+        {XmBook::FlMxz, plain, plainMenu},
+        {XmBook::BmXmMxz, plain, plainMenu},
+    };
+    const QStringList frame = {"设置", "打印", "预览", "输出", "查询", "帮助", "退出"};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(xmMxzCaption(k.book).toStdString());
+        XmQuery q;
+        q.itemClass = k.book == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = k.book == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        XmMxzWindow* w = showXmMxzBook(k.book, q, true);
+        ASSERT_NE(w, nullptr);
+        test::expectCommands(w, k.tools, frame, k.menu);
+        EXPECT_EQ(w->cboQueryType != nullptr, k.book == XmBook::BmXmMxz);
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboQueryType")) != nullptr, k.book == XmBook::BmXmMxz);
+    }
+}
+
+// 项目明细账: F8 and 转换 show the English account names in place of the Chinese ones; 还原
+// gives the default widths back and keeps them, and so does a style change.
+TEST(XmWindow, ProjectDetailLedgerSwitchesAccountNamesAndRestoresWidths)
+{
+    XmWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Construction in progress' WHERE ccode = '8830'"));
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    XmMxzWindow* w = showXmMxzBook(XmBook::XmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    BookGrid* g = w->grid();
+    const int cn = g->bookLayout().indexOf(QStringLiteral("ccode_name")), en = g->bookLayout().indexOf(QStringLiteral("ccode_engl"));
+    const int debit = g->bookLayout().indexOf(QStringLiteral("md"));
+    ASSERT_TRUE(cn >= 0 && en >= 0 && debit >= 0);
+    ASSERT_GT(g->colWidthTwips(cn), 0);
+    ASSERT_EQ(g->colWidthTwips(en), 0);
+    const int nameWidth = g->colWidthTwips(cn), defDebit = g->colWidthTwips(debit);
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(w, &f8);
+    EXPECT_EQ(g->colWidthTwips(cn), 0);
+    EXPECT_EQ(g->colWidthTwips(en), nameWidth);
+    QStringList names;
+    for (const BookRow& r : w->currentPage().rows)
+        if (r.cell(xmCode) == QStringLiteral("8830")) names << r.cell(xmKmNameEn);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& n : names) EXPECT_EQ(n, QStringLiteral("Construction in progress"));
+    g->setColWidthTwips(debit, defDebit + 900);
+    w->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(g->colWidthTwips(debit), defDebit);
+    EXPECT_EQ(g->colWidthTwips(cn), 0);
+    EXPECT_EQ(g->colWidthTwips(en), nameWidth);
+    w->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(g->colWidthTwips(cn), 0);
+    EXPECT_GT(g->colWidthTwips(en), 0);
+    w->runCommand(QStringLiteral("rCode"));
+    EXPECT_GT(g->colWidthTwips(cn), 0);
+    EXPECT_EQ(g->colWidthTwips(en), 0);
+}
+
+// 摘要 in a project detail ledger: the department ticked, the digests of the lines carry its
+// name (部门项目明细账 by department; by project the digest keeps its whole tail).
+TEST(XmWindow, DetailLedgerDigestOptionsChangeTheDigests)
+{
+    XmWindowEnv e;
+    XmQuery pq;
+    pq.itemClass = QStringLiteral("01");
+    pq.project = QStringLiteral("001");
+    XmQuery bq;
+    bq.itemClass = QStringLiteral("02");
+    bq.account = QStringLiteral("8840");
+    for (const auto& [book, q] : {std::pair{XmBook::XmMxz, pq}, std::pair{XmBook::BmXmMxz, bq}}) {
+        SCOPED_TRACE(xmMxzCaption(book).toStdString());
+        XmMxzWindow* w = showXmMxzBook(book, q, true);
+        ASSERT_NE(w, nullptr);
+        auto digests = [&] {
+            QStringList out;
+            for (const BookRow& r : w->currentPage().rows)
+                if (r.kind == BookRowKind::Line) out << r.cell(xmDigest);
+            return out;
+        };
+        ASSERT_FALSE(digests().isEmpty());
+        for (const QString& d : digests()) EXPECT_FALSE(d.contains(QStringLiteral("办公室"))) << d.toStdString();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = true;
+            d->chkDept->setChecked(true);
+            d->cmdOK->click();
+        });
+        w->runCommand(QStringLiteral("rDigestOpt"));
+        EXPECT_TRUE(seen);
+        const QStringList after = digests();
+        EXPECT_TRUE(after.join(QLatin1Char('|')).contains(QStringLiteral("_办公室"))) << after.join(QLatin1Char('|')).toStdString();
+        if (book == XmBook::BmXmMxz) {
+            // Department 02's line names its own department.
+            EXPECT_TRUE(after.join(QLatin1Char('|')).contains(QStringLiteral("_财务部"))) << after.join(QLatin1Char('|')).toStdString();
+            w->cboQueryType->setCurrentIndex(1);
+            QStringList subtotals;
+            for (const BookRow& r : w->currentPage().rows)
+                if (r.kind != BookRowKind::Line) subtotals << r.cell(xmDigest);
+            EXPECT_EQ(subtotals.last(), QStringLiteral("合计"));
+            EXPECT_TRUE(subtotals.contains(QStringLiteral("项目小计")));
+            EXPECT_EQ(w->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
+        }
+    }
+}
+
+// 项目总账(详细) printed and exported names its project, the department asked for and the
+// currency; without a department there is no 部门 item.
+TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.dept = QStringLiteral("01");
+    XmWindow* w = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->currentPage().rows.isEmpty());
+    const QString currency = QStringLiteral("本币名称：") + e.sys.AccInfo().CurName;
+    const QString pdf = e.tmp.filePath(QStringLiteral("xmzz.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    test::expectPdfShows(pdf, {QStringLiteral("项目总账(详细)"), QStringLiteral("项目：办公楼工程"), QStringLiteral("部门：办公室"), currency});
+    const QString csv = e.tmp.filePath(QStringLiteral("xmzz.csv"));
+    ASSERT_EQ(w->dataOut(csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    // The head lines come before the column captions.
+    ASSERT_FALSE(w->exportCaptions().isEmpty());
+    const qsizetype captions = out.indexOf(w->exportCaptions().constFirst());
+    ASSERT_GE(captions, 0) << out.toStdString();
+    for (const QString& s : {QStringLiteral("项目：办公楼工程"), QStringLiteral("部门：办公室"), currency}) {
+        const qsizetype at = out.indexOf(s);
+        EXPECT_GE(at, 0) << s.toStdString() << "\n" << out.toStdString();
+        EXPECT_LT(at, captions) << s.toStdString();
+    }
+    // All departments: the project alone.
+    q.dept.clear();
+    w = showXmBook(XmKind::ZZ, q, true);
+    const QString all = e.tmp.filePath(QStringLiteral("xmzz_all.pdf"));
+    ASSERT_EQ(w->printToPdf(all), 0);
+    const QString text = test::expectPdfShows(all, {QStringLiteral("项目：办公楼工程"), currency});
+    EXPECT_FALSE(text.contains(QStringLiteral("部门："))) << text.toStdString();
 }

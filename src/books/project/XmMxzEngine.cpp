@@ -86,6 +86,7 @@ struct XmFig {
 
 struct XmPairInfo {
     KmPro km;
+    QString kmNameEn; // 项目明细账: the account's English name
     ItemRec item;
     ExchRec cur;
     bool hasCur = false;
@@ -320,6 +321,7 @@ public:
     {
         r[xmCode] = g.km.Code;
         r[xmKmName] = g.km.Name;
+        r[xmKmNameEn] = g.kmNameEn;
         r[xmItem] = g.item.Code;
         r[xmItemName] = g.item.Name;
     }
@@ -372,6 +374,7 @@ public:
         v[xmVoucher] = voucher_;
         v[xmCode] = g.km.Code;
         v[xmKmName] = g.km.Name;
+        v[xmKmNameEn] = g.kmNameEn;
         v[xmItem] = g.item.Code;
         v[xmItemName] = g.item.Name;
         const QString digest = l.posted ? l.digest : QLatin1Char('*') + l.digest;
@@ -584,6 +587,10 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
         XmPairInfo g;
         sys.GetKmPro(pr.code, g.km);
         g.km.Code = pr.code;
+        if (o.book == XmBook::XmMxz) {
+            DbRecordset en = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode_engl FROM code WHERE ccode = ?"), {pr.code});
+            if (!en.Eof()) g.kmNameEn = en.str(QStringLiteral("ccode_engl")).trimmed();
+        }
         sys.GetItem(c.itemClass, pr.item, g.item);
         g.item.Code = pr.item;
         g.hasCur = !g.km.CurName.isEmpty();
@@ -784,7 +791,8 @@ QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c)
     return out;
 }
 
-QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmDeptPair>& given, bool byProject, BookStop* stop)
+QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmDeptPair>& given, bool byProject, BookStop* stop,
+                             const clsDigestDisp* digest)
 {
     QVector<XmMxzRow> out;
     if (given.isEmpty()) return out;
@@ -799,7 +807,10 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
     QVariantList accParam;
     const QString acc = XmAccountWhere(sys, c.code, accParam);
     // By project each digest carries its whole tail: the columns it is made of follow the line's.
-    const QString cols = QLatin1String(kXmLineCols) + (byProject ? QLatin1String(kXmTailCols) : QLatin1String(""));
+    // By department the digest display chooses the tail and reads the whole line.
+    if (byProject) digest = nullptr;
+    const QString cols =
+        digest ? QStringLiteral("*") : QLatin1String(kXmLineCols) + (byProject ? QLatin1String(kXmTailCols) : QLatin1String(""));
     const QString linesSql =
         QStringLiteral("SELECT %3 FROM GL_accvouch WHERE %4 AND citem_class = ? AND citem_id = ? AND cdept_id = ?"
                        " AND iperiod BETWEEN ? AND ? AND %1%2")
@@ -876,16 +887,29 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
         XmFig pd, pc;
         bool any = false;
         XmLine line;
-        for (DbQuery q = sys.AccConn()->query(linesSql, {accParam.value(0), c.itemClass, pr.item, pr.dept, p1, p2}); q.next();) {
-            if (stop && stop->stopped()) return out;
-            xmReadLine(q, line);
-            if (byProject) line.digest = xmTailDigest(sys, q, line.digest, g.km);
+        auto takeLine = [&] {
             bal += line.d;
             bal -= line.c;
             out.push_back(withKeys(w.line(g, line, bal)));
             pd += line.d;
             pc += line.c;
             any = true;
+        };
+        const QVariantList params{accParam.value(0), c.itemClass, pr.item, pr.dept, p1, p2};
+        if (digest) {
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params); !rs.Eof(); rs.MoveNext()) {
+                if (stop && stop->stopped()) return out;
+                xmReadLine(rs, line);
+                line.digest = digest->AddDigestTail(sys, lineRowOf(rs));
+                takeLine();
+            }
+        } else {
+            for (DbQuery q = sys.AccConn()->query(linesSql, params); q.next();) {
+                if (stop && stop->stopped()) return out;
+                xmReadLine(q, line);
+                if (byProject) line.digest = xmTailDigest(sys, q, line.digest, g.km);
+                takeLine();
+            }
         }
         if (!any) continue;
         XmMxzRow row = withKeys(totalRow(XmMxzRow::PairTotal, pd, pc, bal));

@@ -104,13 +104,15 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
 // balance before them (c.dept: that department and those below it; rights on departments and
 // projects applied). By department: pairs in department then project order, "项目小计" after
 // the lines of a pair, "部门小计" per department, "合计". By project: project then department,
-// "部门小计" after the lines of a pair, "项目小计" per project, "合计". Throws DbError.
+// "部门小计" after the lines of a pair, "项目小计" per project, "合计". By department the digests
+// take the tails digest chooses (none without it); by project each carries its whole tail.
+// Throws DbError.
 struct XmDeptPair {
     QString dept, item;
 };
 QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c);
 QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmDeptPair>& pairs, bool byProject,
-                             BookStop* stop = nullptr);
+                             BookStop* stop = nullptr, const clsDigestDisp* digest = nullptr);
 
 } // namespace gl::books::project
 

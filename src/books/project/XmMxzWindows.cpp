@@ -6,11 +6,14 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
+#include "books/frame/DigestDisp.h"
 #include "books/project/XmMxzCond.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -36,6 +39,44 @@ QString xmMxzBackBook(XmBook b)
     case XmBook::BmXmMxz: return xmCaption(XmKind::BmZZ);
     default: return xmCaption(XmKind::SLZZ);
     }
+}
+
+// The book name its digest options are kept under.
+QString xmMxzDigestBook(XmBook b)
+{
+    switch (b) {
+    case XmBook::XmMxz: return QStringLiteral("项目明细账");
+    case XmBook::KmMxz: return QStringLiteral("项目科目明细账");
+    case XmBook::FlMxz: return QStringLiteral("项目分类明细账");
+    case XmBook::BmXmMxz: return QStringLiteral("项目部门明细账");
+    default: return QStringLiteral("项目三栏式明细账");
+    }
+}
+
+// True when the options add anything to a digest: without it the lines are read as a stream.
+bool xmDigestTails(const clsDigestDisp* d)
+{
+    if (!d) return false;
+    if (d->bCus || d->bDept || d->bItem || d->bPerson || d->bSup || d->bPNo || d->BDate || d->bBusName || d->bSettle) return true;
+    for (int i = 0; i < 16; ++i)
+        if (d->zdy(i)) return true;
+    return false;
+}
+
+// The right-click menu of each window.
+QStringList xmMxzMenuKeywords(XmBook b)
+{
+    QStringList out = {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                       QStringLiteral("se1"), QStringLiteral("search")};
+    if (b == XmBook::SlMxz) {
+        out << QStringLiteral("se5") << QStringLiteral("lock");
+    } else {
+        out << QStringLiteral("find") << QStringLiteral("se5");
+        if (b == XmBook::XmMxz) out << QStringLiteral("code");
+    }
+    out << QStringLiteral("restore") << QStringLiteral("se8") << QStringLiteral("drillpz") << QStringLiteral("drillzz")
+        << QStringLiteral("se9") << QStringLiteral("help");
+    return out;
 }
 
 } // namespace
@@ -70,6 +111,7 @@ BookLayout XmMxzSource::layout(PageStyle style) const
     if (book_ == XmBook::XmMxz || book_ == XmBook::SlMxz || book_ == XmBook::SlMxzPrn)
         l.hide({QStringLiteral("citem_id"), QStringLiteral("citem_name")});
     if (digestLocked_) l.fixedCols = l.indexOf(QStringLiteral("digest")) + 1;
+    if (english_) deptproj::ShowEnglishNames(l, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
     return l;
 }
 
@@ -167,13 +209,15 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     XmMxzOptions o;
     o.book = book_;
+    const clsDigestDisp* digest = xmDigestTails(digest_.get()) ? digest_.get() : nullptr;
+    o.digest = digest;
     if (book_ == XmBook::BmXmMxz) {
-        // Both views come from one read of the pairs' rows; 转换 swaps them without reading again.
+        // Both views come from one read of the pairs' rows; the query type swaps them without reading again.
         QVector<XmMxzRow> rows;
         auto& views = bothViews_[ref.key];
         if (views.first.isEmpty() && views.second.isEmpty()) {
             const QVector<XmDeptPair> pairs = BmXmPairs(*sys_, c);
-            views.first = KV_BmXmMxz(*sys_, c, pairs, false, &stop);
+            views.first = KV_BmXmMxz(*sys_, c, pairs, false, &stop, digest);
             if (!stop.stopped()) views.second = KV_BmXmMxz(*sys_, c, pairs, true, &stop);
             if (stop.stopped()) {
                 rows = byProject_ ? views.second : views.first;
@@ -213,6 +257,13 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     };
     setSource(src_);
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
+    digest_ = std::make_shared<clsDigestDisp>();
+    try {
+        digest_->Init(*sys_->AccConn(), xmMxzDigestBook(book));
+    } catch (...) {
+        // Without the book's choice the digests carry no tails.
+    }
+    src_->setDigest(digest_);
     lblXm = new QLabel(QStringLiteral("项目"), this);
     lblXm->setObjectName(QStringLiteral("lblXm"));
     lblMonth = new QLabel(QStringLiteral("月份:"), this);
@@ -222,11 +273,31 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         topBar()->addWidget(l);
     }
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    if (book == XmBook::XmMxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
     if (book == XmBook::SlMxz) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
-    if (book == XmBook::BmXmMxz) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    // One account and one project: nothing to locate.
+    if (book == XmBook::SlMxz) removeCommand(QStringLiteral("rFind"));
+    setMenuKeywords(xmMxzMenuKeywords(book));
+    if (book == XmBook::BmXmMxz) {
+        // Both views are read with each page; the box chooses the one shown.
+        cboQueryType = new QComboBox(this);
+        cboQueryType->setObjectName(QStringLiteral("cboQueryType"));
+        cboQueryType->addItems({QStringLiteral("按部门查"), QStringLiteral("按项目查")});
+        topBar()->addSpacing(16);
+        topBar()->addWidget(cboQueryType);
+        connect(cboQueryType, &QComboBox::currentIndexChanged, this, [this](int i) {
+            try {
+                queryTypeChosen(i == 1);
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmMxzSlot(book) = this;
 }
 
@@ -288,12 +359,38 @@ void XmMxzWindow::rLock()
     setPageStyle(pageStyle());
 }
 
-void XmMxzWindow::rChange()
+void XmMxzWindow::queryTypeChosen(bool byProject)
 {
-    src_->setByProject(!src_->byProject());
-    const int page = pageIndex();
-    reload();
-    if (page >= 0 && page < pageCount()) showPage(page);
+    if (src_->byProject() == byProject) return;
+    src_->setByProject(byProject);
+    // Not read again: the page keeps both views.
+    if (pageIndex() >= 0) showPage(pageIndex());
+}
+
+void XmMxzWindow::rDigestOpt()
+{
+    frmDigestOpt d(*digest_, sys_.get(), sys_->AccConn(), this);
+    if (d.exec() != QDialog::Accepted || pageIndex() < 0) return;
+    src_->clearViews();
+    showPage(pageIndex());
+}
+
+void XmMxzWindow::rRestore() { restoreWidths(); }
+
+void XmMxzWindow::rCode()
+{
+    if (book_ != XmBook::XmMxz) return;
+    layoutAgain(); // the widths kept as they are shown now
+    englishName_ = !englishName_;
+    src_->setEnglishNames(englishName_);
+    setPageStyle(pageStyle());
+}
+
+QList<int> XmMxzWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWidths) const
+{
+    if (!englishName_) return gridWidths;
+    const BookLayout l = src_->layout(pageStyle());
+    return deptproj::SwapNameWidths(gridWidths, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
 }
 
 void XmMxzWindow::onPageShown()
@@ -306,6 +403,10 @@ void XmMxzWindow::onPageShown()
 
 void XmMxzWindow::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F8 && book_ == XmBook::XmMxz) {
+        runCommand(QStringLiteral("rCode"));
+        return;
+    }
     if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QLabel;
 
 namespace gl::books::project {
@@ -50,13 +51,18 @@ public:
     // 锁定: the columns up to the digest stay in view while scrolling right.
     void setDigestLocked(bool on) { digestLocked_ = on; }
     bool digestLocked() const { return digestLocked_; }
+    // 项目明细账: the English account names shown in place of the Chinese ones.
+    void setEnglishNames(bool on) { english_ = on; }
+    // The book's digest options: the tails they choose follow the digests.
+    void setDigest(std::shared_ptr<clsDigestDisp> d) { digest_ = std::move(d); }
 
 private:
     std::shared_ptr<SysObject> sys_;
     XmBook book_;
     QStringList items_;
     XmMxzCond cond_;
-    bool byProject_ = false, digestLocked_ = false;
+    bool byProject_ = false, digestLocked_ = false, english_ = false;
+    std::shared_ptr<clsDigestDisp> digest_;
     QHash<QString, QPair<QVector<XmMxzRow>, QVector<XmMxzRow>>> bothViews_;
 };
 
@@ -71,9 +77,14 @@ public:
     void rDrillPZ();
     void rDrillZZ();
     void rSearch();
-    void rChange(); // 部门项目明细账: by department or by project
-    void rLock();   // 项目三栏明细账: 锁定 the digest column in view or not
+    void rLock();      // 项目三栏明细账: 锁定 the digest column in view or not
+    void rDigestOpt(); // 摘要: the digest options of the book
+    void rRestore();   // 还原: default column widths
+    void rCode();      // 项目明细账 (转换, F8): English account names
     void setCondDialog(QDialog* d) { cond_ = d; }
+
+    // 部门项目明细账: the rows by department ("按部门查") or by project ("按项目查").
+    QComboBox* cboQueryType = nullptr;
 
     // The title block: the project (with the category or department the book is asked for) and
     // the months of the page shown.
@@ -83,13 +94,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
+    // Widths are kept with the Chinese account names shown.
+    QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
 
 private:
+    void queryTypeChosen(bool byProject);
     XmBook book_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmMxzSource> src_;
+    std::shared_ptr<clsDigestDisp> digest_;
     XmQuery q_;
     QPointer<QDialog> cond_;
+    bool englishName_ = false;
 };
 
 // Accounts of a class that keep departments too ("code name", parents included): the pages of

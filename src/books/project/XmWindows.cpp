@@ -10,10 +10,12 @@
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/ledger/ZzSource.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
+#include "glshared/PrintError.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -219,6 +221,18 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         z.dept = q_.dept;
         if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (!XmReadRights(*sys_, q_.itemClass).allows(ref.key)) return p;
+        {
+            // The print names the project, the department asked for and the currency.
+            ItemRec it;
+            sys_->GetItem(q_.itemClass, ref.key, it);
+            p.head.insert(QStringLiteral("Km"), QStringLiteral("项目：") + it.Name);
+            if (!q_.dept.isEmpty()) {
+                DeptRec d;
+                sys_->GetDept(q_.dept, d);
+                p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + d.Name);
+            }
+            p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
+        }
         break;
     case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; z.projects = q_.projects; break;
     case XmKind::FLZZ1:
@@ -433,6 +447,15 @@ void XmWindow::queryTypeChosen(bool byProject)
     src_->setByProject(byProject);
     setPageStyle(pageStyle());
     if (pageIndex() >= 0) showPage(pageIndex());
+}
+
+void XmWindow::rDataOut() { ShowPrintError(dataOut(), 3); }
+
+long XmWindow::dataOut(const QString& path)
+{
+    // The head tables and templates bound first, so the file starts with the head lines.
+    const long rc = printPage(BookPrepareOnly);
+    return rc ? rc : exportTo(path);
 }
 
 void XmWindow::rCode()

@@ -64,6 +64,9 @@ public:
     void rRestore();   // default column widths
     // 部门项目总账: by department ("按部门查") or by project.
     QComboBox* cboQueryType = nullptr;
+    // 输出: the file starts with the head lines the print shows.
+    void rDataOut() override;
+    long dataOut(const QString& path = QString());
 
 protected:
     void onPageShown() override;
