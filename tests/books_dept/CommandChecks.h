@@ -28,4 +28,22 @@ inline void expectCommands(books::BookWindow* w, const QStringList& tools, const
     EXPECT_EQ(items, (QStringList{"打印设置", "打印", "打印预览", "数据输出"} + menu + QStringList{"帮助"}));
 }
 
+// The toolbar as the user sees it, left to right: the button texts, "|" for a separator.
+inline QString toolRow(books::BookWindow* w)
+{
+    QStringList out;
+    for (QAction* a : w->toolBar()->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out.join(QLatin1Char(' '));
+}
+
+// Every button's tooltip is tips' entry for its text (else its text) and every button has a picture.
+inline void expectToolTipsAndPictures(books::BookWindow* w, const QMap<QString, QString>& tips)
+{
+    for (QAction* a : w->toolBar()->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_EQ(a->toolTip(), tips.value(a->text(), a->text())) << a->text().toStdString();
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+}
+
 } // namespace gl::test

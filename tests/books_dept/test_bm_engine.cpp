@@ -149,7 +149,7 @@ TEST(BmEngine, GeneralLedgersCellByCell)
     };
     EXPECT_EQ(picture(p.rows[0]), QStringLiteral("01|办公室|借|1,000.00|200.00|50.00|借|1,150.00"));
     EXPECT_EQ(picture(p.rows[1]), QStringLiteral("02|财务部|平||80.00||借|80.00"));
-    EXPECT_EQ(picture(p.rows[2]), QStringLiteral("合计||借|1,000.00|280.00|50.00|借|1,230.00"));
+    EXPECT_EQ(picture(p.rows[2]), QStringLiteral("|合  计|借|1,000.00|280.00|50.00|借|1,230.00"));
     EXPECT_GT(l.count(), k + 19);
 
     // 部门总账 of department 02.
@@ -164,8 +164,10 @@ TEST(BmEngine, GeneralLedgersCellByCell)
                            cell(r, k5 + 19)}
                    .join('|');
     EXPECT_EQ(got, (QStringList{"8810|平||80.00||借|80.00", "8811|平||300.00||借|300.00", "8820|贷|500.00||80.00|贷|580.00",
-                                "合计|贷|500.00|380.00|80.00|贷|200.00"}));
+                                "|贷|500.00|380.00|80.00|贷|200.00"}));
     EXPECT_EQ(p.rows.last().kind, BookRowKind::Total);
+    EXPECT_EQ(cell(p.rows.last(), 1), QStringLiteral("合  计"));
+    EXPECT_EQ(cell(p.rows.last(), 2), QStringLiteral("Sum"));
 
     // 部门三栏总账 of 8810/01.
     const QVector<BookRow> sl = BmSlZzRows(env.sys, QStringLiteral("8810"), QStringLiteral("01"), false);

@@ -38,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <functional>
 
 using namespace gl;
 using namespace gl::books;
@@ -108,7 +111,7 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
     q.code = QStringLiteral("8810");
     BmWindow* km = showBmBook(BmKind::KmZZ, q);
     ASSERT_NE(km, nullptr);
-    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QStringLiteral("合计")}));
+    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QString()}));
     EXPECT_EQ(km->currentPage().rows.last().cell(FzYeKeyCount(fzDept) + 19), QStringLiteral("1,150.00"));
 
     // The detail ledger by subject lists department 01 only; its 科目合计 is 01's.
@@ -219,7 +222,8 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     EXPECT_EQ(km->windowTitle(), QStringLiteral("部门科目总账"));
     EXPECT_EQ(km->SelKmCode(), QStringLiteral("8810"));
     EXPECT_EQ(km->query().m2, 3);
-    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("合计")}));
+    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QString()}));
+    EXPECT_EQ(km->currentPage().rows.last().cell(1), QStringLiteral("合  计"));
 
     // 联查明细账 opens 部门科目明细账 of the account; 联查总账 comes back.
     km->runCommand(QStringLiteral("rDrillMXZ"));
@@ -924,4 +928,152 @@ TEST(BmWindow, RestoreLockAndDigestOptions)
     s->runCommand(QStringLiteral("rDigestOpt"));
     EXPECT_TRUE(seen);
     EXPECT_FALSE(digests().contains(QStringLiteral("办公室"))) << digests().toStdString();
+}
+
+// The toolbars in each window's own order, with their tips and pictures; no 退出 in the
+// right-click menus.
+TEST(BmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
+{
+    BmWindowEnv e;
+    const QMap<QString, QString> tips{{"设置", "打印设置"},      {"预览", "打印预览"},       {"输出", "数据输出"},
+                                      {"摘要", "摘要选择"},      {"转换", "中英文科目转换"}, {"锁定", "锁定摘要列"},
+                                      {"还原", "还原默认列宽"},  {"明细", "联查明细帐"},     {"凭证", "联查凭证"},
+                                      {"总账", "联查总账"}};
+    const struct {
+        BmKind kind;
+        const char* row;
+    } cases[] = {
+        {BmKind::KmZZ, "设置 打印 预览 输出 | 查询 定位 | 还原 | 明细 | 累计 | 帮助 退出"},
+        {BmKind::BmZZ, "设置 打印 预览 输出 | 查询 定位 | 转换 还原 | 明细 | 累计 | 帮助 退出"},
+        {BmKind::SLZZ, "设置 打印 预览 输出 | 查询 | 还原 | 明细 | 帮助 退出"},
+        {BmKind::KmMXZ, "设置 打印 预览 输出 | 查询 定位 摘要 | 还原 | 凭证 总账 | 帮助 退出"},
+        {BmKind::Mxz, "设置 打印 预览 输出 | 查询 定位 摘要 | 转换 还原 | 凭证 总账 | 帮助 退出"},
+        {BmKind::SLMxz, "设置 打印 预览 输出 | 查询 摘要 | 锁定 还原 | 凭证 总账 | 帮助 退出"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(bmCondName(k.kind).toStdString());
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        BmWindow* w = showBmBook(k.kind, q);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(test::toolRow(w), QString::fromUtf8(k.row));
+        QMap<QString, QString> t = tips;
+        if (k.kind == BmKind::KmZZ) t.insert(QStringLiteral("累计"), QStringLiteral("累计发生额"));
+        test::expectToolTipsAndPictures(w, t);
+        {
+            std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
+            for (QAction* a : m->actions()) EXPECT_NE(a->text(), QStringLiteral("退出"));
+        }
+        bmCloseNow(k.kind);
+    }
+}
+
+// 部门总账's total row: an empty code, "合  计" under the name and "Sum" under the English
+// name, which 转换 shows.
+TEST(BmWindow, DepartmentLedgerTotalRow)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.dept = QStringLiteral("01");
+    BmWindow* w = showBmBook(BmKind::BmZZ, q);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow>& rows = w->currentPage().rows;
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_FALSE(rows.first().cell(0).isEmpty());
+    const BookRow& total = rows.last();
+    EXPECT_EQ(total.kind, BookRowKind::Total);
+    EXPECT_EQ(total.cell(0), QString());
+    EXPECT_EQ(total.cell(1), QStringLiteral("合  计"));
+    EXPECT_EQ(total.cell(2), QStringLiteral("Sum"));
+    w->rCode();
+    EXPECT_EQ(w->grid()->TextMatrix(w->grid()->Rows() - 1, 2), QStringLiteral("Sum"));
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+}
+
+namespace {
+
+// Presses F3 on a window; check sees the condition dialog that shows and closes it.
+template <class Dialog>
+bool f3ShowsDialog(QWidget* w, const std::function<void(Dialog*)>& check)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        check(d);
+        if (d->isVisible()) d->reject();
+    });
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(w, &f3);
+    return seen;
+}
+
+} // namespace
+
+// A window a drill opened shows its condition dialog on 查询 and F3, set to the window's
+// condition; 确定 there queries the window again.
+TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.m1 = 1;
+    q.m2 = 3;
+    BmWindow* km = showBmBook(BmKind::KmZZ, q);
+    ASSERT_NE(km, nullptr);
+    km->rDrillMXZ();
+    BmWindow* mx = openBmWindow(BmKind::KmMXZ);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(mx, [](BmCondDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmBmKmMXZCon"));
+        EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8810"));
+        EXPECT_EQ(d->cboMonth1->currentData().toInt(), 1);
+        EXPECT_EQ(d->cboMonth2->currentData().toInt(), 3);
+        d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(4));
+        d->chkInclude->setChecked(true);
+        d->cmdOK_Click();
+    }));
+    EXPECT_EQ(mx->query().m2, 4);
+    EXPECT_TRUE(mx->query().include);
+    EXPECT_EQ(mx->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("1,240.00"));
+    // 查询 again shows the same dialog with what was last asked.
+    bool again = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<BmCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        again = d->cboMonth2->currentData().toInt() == 4 && d->chkInclude->isChecked();
+        d->reject();
+    });
+    mx->runCommand(QStringLiteral("rSearch"));
+    EXPECT_TRUE(again);
+    EXPECT_NE(openBmWindow(BmKind::KmMXZ), nullptr); // a cancel leaves the window open
+
+    // 部门总账 to 部门明细账: the department; 部门三栏总账 to 部门三栏明细账: the account, the
+    // department and the month of the row.
+    q.dept = QStringLiteral("02");
+    BmWindow* bm = showBmBook(BmKind::BmZZ, q);
+    ASSERT_NE(bm, nullptr);
+    bm->rDrillMXZ();
+    BmWindow* bmx = openBmWindow(BmKind::Mxz);
+    ASSERT_NE(bmx, nullptr);
+    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(bmx, [](BmCondDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmBmMxzCon"));
+        EXPECT_EQ(d->txtBm->text(), QStringLiteral("02 财务部"));
+    }));
+    q.dept = QStringLiteral("01");
+    BmWindow* slzz = showBmBook(BmKind::SLZZ, q);
+    ASSERT_NE(slzz, nullptr);
+    slzz->grid()->setCurrentRowIndex(3); // 本月合计 of March
+    slzz->rDrillMXZ();
+    BmWindow* slmx = openBmWindow(BmKind::SLMxz);
+    ASSERT_NE(slmx, nullptr);
+    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(slmx, [](BmCondDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmBmSLMxzCon"));
+        EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8810"));
+        EXPECT_EQ(d->txtBm->text(), QStringLiteral("01 办公室"));
+        EXPECT_EQ(d->cboMonth1->currentData().toInt(), 3);
+        EXPECT_EQ(d->cboMonth2->currentData().toInt(), 3);
+    }));
 }

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
 using namespace gl;
 using namespace gl::books;
 using namespace gl::books::project;
@@ -1410,4 +1412,101 @@ TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)
     ASSERT_EQ(w->printToPdf(all), 0);
     const QString text = test::expectPdfShows(all, {QStringLiteral("项目：办公楼工程"), currency});
     EXPECT_FALSE(text.contains(QStringLiteral("部门："))) << text.toStdString();
+}
+
+// The toolbars in each window's own order, with their tips and pictures (列示 and 详细 too).
+TEST(XmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
+{
+    XmWindowEnv e;
+    const QMap<QString, QString> tips{{"设置", "打印设置"},     {"预览", "打印预览"},     {"输出", "数据输出"},
+                                      {"转换", "中英文科目转换"}, {"还原", "还原默认列宽"}, {"明细", "联查明细账"},
+                                      {"列示", "列示项目信息"}, {"详细", "详细信息"}};
+    const struct {
+        XmKind kind;
+        const char* row;
+    } cases[] = {
+        {XmKind::KmZZ, "设置 打印 预览 输出 | 查询 定位 | 还原 | 列示 明细 | 累计 | 帮助 退出"},
+        {XmKind::KmYE, "设置 打印 预览 输出 | 查询 定位 | 还原 | 列示 详细 | 累计 | 帮助 退出"},
+        {XmKind::ZZ, "设置 打印 预览 输出 | 查询 定位 | 转换 还原 | 明细 | 累计 | 帮助 退出"},
+        {XmKind::SLZZ, "设置 打印 预览 输出 | 查询 | 还原 | 明细 | 帮助 退出"},
+        {XmKind::BmZZ, "设置 打印 预览 输出 | 查询 定位 | 还原 | 列示 明细 | 累计 | 帮助 退出"},
+        {XmKind::FLZZ1, "设置 打印 预览 输出 | 查询 定位 | 还原 | 详细 | 累计 | 帮助 退出"},
+        {XmKind::FLZZ2, "设置 打印 预览 输出 | 定位 | 还原 | 列示 明细 | 累计 | 帮助 退出"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(xmCaption(k.kind).toStdString());
+        XmQuery q;
+        q.itemClass = k.kind == XmKind::FLZZ1 || k.kind == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        q.gradeTo = 2;
+        XmWindow* w = showXmBook(k.kind, q, true);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        EXPECT_EQ(test::toolRow(w), QString::fromUtf8(k.row));
+        test::expectToolTipsAndPictures(w, tips);
+        std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
+        for (QAction* a : m->actions()) EXPECT_NE(a->text(), QStringLiteral("退出"));
+    }
+}
+
+namespace {
+
+// Presses F3 on a window; check sees the condition dialog that shows, and it is closed after.
+bool f3ShowsXmDialog(QWidget* w, const std::function<void(XmCondDialog*)>& check)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        check(d);
+        if (d->isVisible()) d->reject();
+    });
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(w, &f3);
+    return seen;
+}
+
+} // namespace
+
+// 项目总账(详细) opened from a row of 项目总账, and a window a drill opened without a dialog,
+// show the condition dialog on F3 and 查询, set to the window's condition; 确定 there queries
+// the window again.
+TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
+{
+    XmWindowEnv e;
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    XmWindow* ye = openXmWindow(XmKind::KmYE);
+    ASSERT_NE(ye, nullptr);
+    ye->grid()->setCurrentRowIndex(0);
+    ye->rDetail1();
+    XmWindow* zz = openXmWindow(XmKind::ZZ);
+    ASSERT_NE(zz, nullptr);
+    ASSERT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("001"));
+    EXPECT_TRUE(f3ShowsXmDialog(zz, [](XmCondDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmXmZZCon"));
+        EXPECT_EQ(d->cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+        EXPECT_EQ(d->txtXm->text(), QStringLiteral("001 办公楼工程"));
+        EXPECT_TRUE(d->txtBm->text().isEmpty());
+        for (int i = 0; i < d->lstKM->count(); ++i) EXPECT_EQ(d->lstKM->item(i)->checkState(), Qt::Checked);
+        d->txtXm->setText(QStringLiteral("002"));
+        d->cmdOK_Click();
+    }));
+    EXPECT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("002"));
+    EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("50.00"));
+
+    // 项目三栏总账 opened without its dialog: the account and the project.
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("002");
+    XmWindow* sl = showXmBook(XmKind::SLZZ, q, true);
+    ASSERT_NE(sl, nullptr);
+    EXPECT_TRUE(f3ShowsXmDialog(sl, [](XmCondDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmXmSLZZCon"));
+        EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8830"));
+        EXPECT_EQ(d->txtXm->text(), QStringLiteral("002 仓库扩建"));
+    }));
 }

@@ -246,6 +246,24 @@ void BmCondDialog::applyItems(const QList<CondItem>& items)
     }
 }
 
+void BmCondDialog::showQuery(const BmQuery& q)
+{
+    if (cboKM)
+        for (int i = 0; i < cboKM->count(); ++i)
+            if (cboKM->itemText(i).section(QLatin1Char(' '), 0, 0) == q.code) cboKM->setCurrentIndex(i);
+    auto setDept = [this](QLineEdit* box, const QString& code) {
+        if (!box) return;
+        DeptRec d;
+        box->setText(code.isEmpty() ? QString() : sys_ && sys_->GetDept(code, d) ? code + QLatin1Char(' ') + d.Name : code);
+    };
+    setDept(txtBm, q.dept);
+    setDept(txtBm1, q.deptFrom);
+    setDept(txtBm2, q.deptTo);
+    if (cboMonth1) selectComboData(cboMonth1, q.m1);
+    if (cboMonth2) selectComboData(cboMonth2, q.m2);
+    chkInclude->setChecked(q.include);
+}
+
 namespace {
 
 deptproj::CondBook bmCondBook(BmKind k)

@@ -25,6 +25,8 @@ public:
     void applyItems(const QList<CondItem>& items) override;
     void cmdOK_Click();
     void reject() override;
+    // The boxes set to a window's condition (account, departments, months, unposted).
+    void showQuery(const BmQuery& q);
 
     QComboBox* cboKM = nullptr;
     QLineEdit *txtBm = nullptr, *txtBm1 = nullptr, *txtBm2 = nullptr;

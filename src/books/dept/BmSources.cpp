@@ -96,6 +96,13 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         r = kept;
     }
     p.rows = FzYeBookRows(r, kind_, sys_->AccInfo().QtyDecimals);
+    // The total row: no code, "合  计" under the name ("Sum" under the English name).
+    for (BookRow& row : p.rows) {
+        if (row.kind != BookRowKind::Total) continue;
+        row.cells[0] = QString();
+        row.cells[1] = QStringLiteral("合  计");
+        if (kind_ == fzCodeOfDept) row.cells[2] = QStringLiteral("Sum");
+    }
     p.head.insert(QStringLiteral("Header"), kind_ == fzDept ? QStringLiteral("部门科目总账") : QStringLiteral("部门总账"));
     p.head.insert(QStringLiteral("Month"), bmMonthText(*sys_, m1_, m2_));
     if (kind_ == fzDept)

@@ -1,5 +1,6 @@
 #include "books/dept/BmWindows.h"
 
+#include "books/dept/BmCond.h"
 #include "books/dept/BmSources.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -64,6 +65,23 @@ QStringList bmMenuKeywords(BmKind k)
     if (k == BmKind::KmZZ || k == BmKind::BmZZ) out << QStringLiteral("view2");
     out << QStringLiteral("se9") << QStringLiteral("help");
     return out;
+}
+
+// The toolbar of each window, left to right.
+QList<BookTool> bmTools(BmKind k)
+{
+    const QString head = QStringLiteral("设置 打印 预览 输出 |");
+    QString row;
+    switch (k) {
+    case BmKind::KmZZ: row = QStringLiteral("查询 定位 | 还原 | 明细 | 累计"); break;
+    case BmKind::BmZZ: row = QStringLiteral("查询 定位 | 转换 还原 | 明细 | 累计"); break;
+    case BmKind::SLZZ: row = QStringLiteral("查询 | 还原 | 明细"); break;
+    case BmKind::KmMXZ: row = QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账"); break;
+    case BmKind::Mxz: row = QStringLiteral("查询 定位 摘要 | 转换 还原 | 凭证 总账"); break;
+    case BmKind::SLMxz: row = QStringLiteral("查询 摘要 | 锁定 还原 | 凭证 总账"); break;
+    }
+    const QStringList captions = (head + QLatin1Char(' ') + row + QStringLiteral(" | 帮助 退出")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return deptproj::DeptProjTools(captions, k == BmKind::KmZZ ? deptproj::ToolFamily::DepartmentByAccount : deptproj::ToolFamily::Department);
 }
 
 BmBook bmBookOf(BmKind k)
@@ -162,6 +180,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
     setMenuKeywords(bmMenuKeywords(kind));
     if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) removeCommand(QStringLiteral("rFind")); // one account and department: nothing to locate
+    setToolLayout(bmTools(kind));
     bmSlot(kind) = this;
 }
 
@@ -430,7 +449,17 @@ void BmWindow::rDigestOpt()
 
 void BmWindow::rSearch()
 {
-    if (cond_) cond_->exec();
+    // A window a drill opened has no dialog yet: it gets its own, set to its condition.
+    auto* d = qobject_cast<BmCondDialog*>(cond_.data());
+    if (!d) {
+        d = new BmCondDialog(kind_, sys_, this);
+        cond_ = d;
+    }
+    BmQuery q = q_;
+    if (!pagesAreDepartments() && pageIndex() >= 0) q.code = SelKmCode();
+    if (pagesAreDepartments() || RefGridBm) q.dept = SelBmCode();
+    d->showQuery(q);
+    d->exec();
 }
 
 BmWindow* showBmBook(BmKind k, const BmQuery& q, bool taskBegun)

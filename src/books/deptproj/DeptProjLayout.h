@@ -7,9 +7,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace gl {
 class SysObject;
+}
+
+namespace gl::books {
+struct BookTool;
 }
 
 namespace gl::books::deptproj {
@@ -32,5 +37,16 @@ QList<int> SwapNameWidths(QList<int> widths, int cn, int en);
 // Print head items of a detail ledger's account: "Km" (科目：code name; none without an
 // account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& head);
+
+// The toolbars of the department and project book windows: each window names its buttons
+// by caption, left to right ("|" a separator); the tips and pictures are the family's own.
+enum class ToolFamily {
+    Department,           // 明细 "联查明细帐"
+    DepartmentByAccount,  // 部门科目总账: also 累计 "累计发生额"
+    Project,              // 明细 "联查明细账"
+};
+
+// The buttons of captions ("设置", "打印", ..., "|") as the window lays them out.
+QList<BookTool> DeptProjTools(const QStringList& captions, ToolFamily family);
 
 } // namespace gl::books::deptproj

@@ -195,6 +195,29 @@ QPixmap draw(const QString& command)
         // Codes and names swapped: two arrows the opposite ways.
         arrow(p, QPointF(5, 10), QPointF(27, 10), kBlue);
         arrow(p, QPointF(27, 22), QPointF(5, 22), kGreen);
+    } else if (command == QLatin1String("rList")) {
+        // A table whose middle columns are drawn out.
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(3, 5, 26, 22));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd6, 0xe6, 0xf5));
+        p.drawRect(QRectF(11, 6, 10, 20));
+        p.setPen(QPen(kInk, 1.2));
+        for (qreal x : {11.0, 16.0, 21.0}) p.drawLine(QPointF(x, 5), QPointF(x, 27));
+        p.drawLine(QPointF(3, 11), QPointF(29, 11));
+        arrow(p, QPointF(16, 19), QPointF(8, 19), kBlue);
+        arrow(p, QPointF(16, 19), QPointF(24, 19), kBlue);
+    } else if (command == QLatin1String("rDetail1")) {
+        // A row opened into its page.
+        page(p, QRectF(9, 3, 20, 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf3, 0xd2, 0x6b));
+        p.drawRect(QRectF(2, 12, 12, 6));
+        p.setPen(QPen(kInk, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(2, 12, 12, 6));
+        arrow(p, QPointF(8, 22), QPointF(20, 22), kGreen);
     } else if (command == QLatin1String("rHelp")) {
         p.setPen(QPen(kBlue, 2));
         p.setBrush(QColor(0xd6, 0xe6, 0xf5));
@@ -230,6 +253,17 @@ QIcon bookCommandIcon(const QString& command)
     const QIcon icon = pm.isNull() ? QIcon() : QIcon(pm);
     cache.insert(command, icon);
     return icon;
+}
+
+QIcon bookPicture(int number)
+{
+    static const QHash<int, const char*> commands{
+        {263, "rSetup"}, {141, "rPrint"},    {140, "rPreview"},   {235, "rDataOut"}, {122, "rSearch"},  {146, "rFind"},
+        {101, "rDigestOpt"}, {126, "rDetail1"}, {248, "rRestore"}, {250, "rLock"}, {251, "rView2"}, {252, "rCode"},
+        {236, "rDrillMXZ"}, {237, "rDrillPZ"}, {176, "rDrillZZ"}, {125, "rHelp"}, {118, "rExit"},  {102, "rList"},
+    };
+    const char* c = commands.value(number, nullptr);
+    return c ? bookCommandIcon(QLatin1String(c)) : QIcon();
 }
 
 } // namespace gl::books

@@ -251,6 +251,12 @@ void BookWindow::removeCommand(const QString& name)
     if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
 }
 
+void BookWindow::setToolLayout(const QList<BookTool>& tools)
+{
+    toolLayout_ = tools;
+    if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
+}
+
 void BookWindow::runGuarded(const std::function<void()>& fn)
 {
     try {
@@ -275,23 +281,53 @@ void BookWindow::rebuildToolbar(bool captions)
     }
     toolbar_->clear();
     toolbarCaptions_ = captions;
-    // Commands in menu order; commands without a menu item after them.
-    QStringList names;
-    for (const RightMenuItem& i : rightMenuItems())
-        if (i.caption != QLatin1String("-") && toolOrder_.contains(i.name)) names << i.name;
-    for (const QString& n : toolOrder_)
-        if (!names.contains(n)) names << n;
-    // Help and exit close the row.
-    for (const QString& last : {QStringLiteral("rHelp"), QStringLiteral("rExit")})
-        if (names.removeAll(last)) names << last;
-    QString prevGroup;
-    for (const QString& n : names) {
-        if (n == QLatin1String("rFind") || n == QLatin1String("rHelp")) toolbar_->addSeparator();
+    QList<BookTool> tools;
+    if (!toolLayout_.isEmpty()) {
+        // The book's own row; a command it leaves out goes before 帮助.
+        QStringList laid;
+        for (const BookTool& t : toolLayout_)
+            if (!t.command.isEmpty()) laid << t.command;
+        QList<BookTool> left;
+        for (const QString& n : toolOrder_)
+            if (!laid.contains(n)) left << BookTool{n};
+        for (const BookTool& t : toolLayout_) {
+            if (t.command == QLatin1String("rHelp") && !left.isEmpty()) {
+                tools << left << BookTool{};
+                left.clear();
+            }
+            if (t.command.isEmpty() || toolOrder_.contains(t.command)) tools << t;
+        }
+        tools << left;
+    } else {
+        // Commands in menu order; commands without a menu item after them.
+        QStringList names;
+        for (const RightMenuItem& i : rightMenuItems())
+            if (i.caption != QLatin1String("-") && toolOrder_.contains(i.name)) names << i.name;
+        for (const QString& n : toolOrder_)
+            if (!names.contains(n)) names << n;
+        // Help and exit close the row.
+        for (const QString& last : {QStringLiteral("rHelp"), QStringLiteral("rExit")})
+            if (names.removeAll(last)) names << last;
+        for (const QString& n : names) {
+            if (n == QLatin1String("rFind") || n == QLatin1String("rHelp")) tools << BookTool{};
+            tools << BookTool{n};
+        }
+    }
+    bool separator = false;
+    for (const BookTool& t : tools) {
+        if (t.command.isEmpty()) {
+            separator = !toolbar_->actions().isEmpty();
+            continue;
+        }
+        // One separator between two groups, none at either end.
+        if (separator) toolbar_->addSeparator();
+        separator = false;
+        const QString n = t.command;
         const QString text = toolCaptions_.value(n, toolText(n));
         QAction* a = toolbar_->addAction(captions ? text : QString());
         a->setObjectName(QStringLiteral("tb") + n.mid(1));
-        a->setIcon(bookCommandIcon(n));
-        a->setToolTip(text);
+        a->setIcon(t.picture > 0 ? bookPicture(t.picture) : bookCommandIcon(n));
+        a->setToolTip(t.tip.isEmpty() ? text : t.tip);
         if (disabled.contains(a->objectName())) a->setEnabled(false);
         if (pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
             a->setCheckable(true);

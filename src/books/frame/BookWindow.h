@@ -38,6 +38,14 @@ namespace gl::books {
 class BookGrid;
 struct BookPrintJob;
 
+// A button of a toolbar laid out by its book: the command it runs, its tooltip and its
+// picture. An empty command is a separator.
+struct BookTool {
+    QString command;  // "rSetup"
+    QString tip;      // "" the button's caption
+    int picture = 0;  // the program's picture number (bookPicture); 0 the command's own
+};
+
 class BookWindow : public QWidget, public BookCommands {
     Q_OBJECT
 public:
@@ -80,6 +88,10 @@ public:
     void addCommand(const QString& name, std::function<void()> fn, const QString& toolCaption = QString());
     // Takes a command of the frame off a book that does not offer it (toolbar and menu).
     void removeCommand(const QString& name);
+    // The toolbar's buttons in the book's own order, with its tips and pictures (default: the
+    // commands in menu order). Commands the window does not offer are passed over; a command
+    // on the toolbar that the list leaves out goes before 帮助.
+    void setToolLayout(const QList<BookTool>& tools);
 
     // ---- state ----
     PageStyle pageStyle() const { return style_; }
@@ -213,6 +225,7 @@ private:
     QString lastFind_;
     QMap<QString, QString> toolCaptions_;
     QStringList toolOrder_;
+    QList<BookTool> toolLayout_;
 
     QVBoxLayout* root_ = nullptr;
     QHBoxLayout* top_ = nullptr;

@@ -97,6 +97,23 @@ QStringList xmMenuKeywords(XmKind k)
     return out;
 }
 
+// The toolbar of each window, left to right.
+QList<BookTool> xmTools(XmKind k)
+{
+    QString row;
+    switch (k) {
+    case XmKind::KmZZ: row = QStringLiteral("查询 定位 | 还原 | 列示 明细 | 累计"); break;
+    case XmKind::KmYE: row = QStringLiteral("查询 定位 | 还原 | 列示 详细 | 累计"); break;
+    case XmKind::ZZ: row = QStringLiteral("查询 定位 | 转换 还原 | 明细 | 累计"); break;
+    case XmKind::SLZZ: row = QStringLiteral("查询 | 还原 | 明细"); break;
+    case XmKind::FLZZ1: row = QStringLiteral("查询 定位 | 还原 | 详细 | 累计"); break;
+    case XmKind::FLZZ2: row = QStringLiteral("定位 | 还原 | 列示 明细 | 累计"); break;
+    case XmKind::BmZZ: row = QStringLiteral("查询 定位 | 还原 | 列示 明细 | 累计"); break;
+    }
+    const QString all = QStringLiteral("设置 打印 预览 输出 | ") + row + QStringLiteral(" | 帮助 退出");
+    return deptproj::DeptProjTools(all.split(QLatin1Char(' '), Qt::SkipEmptyParts), deptproj::ToolFamily::Project);
+}
+
 } // namespace
 
 QString xmCaption(XmKind k)
@@ -320,6 +337,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     }
     setMenuKeywords(xmMenuKeywords(kind));
     if (kind == XmKind::SLZZ) removeCommand(QStringLiteral("rFind")); // one account and project: nothing to locate
+    setToolLayout(xmTools(kind));
     if (kind == XmKind::BmZZ) {
         // By department or by project.
         cboQueryType = new QComboBox(this);
@@ -532,7 +550,22 @@ void XmWindow::rDrillMXZ()
 
 void XmWindow::rSearch()
 {
-    if (cond_) cond_->exec();
+    // A window a drill opened has no dialog yet: it gets its own (项目总账's for the detailed
+    // view), set to its condition.
+    auto* d = qobject_cast<XmCondDialog*>(cond_.data());
+    if (!d) {
+        d = new XmCondDialog(kind_ == XmKind::ZZ ? XmKind::KmYE : kind_, sys_, this);
+        cond_ = d;
+    }
+    XmQuery q = q_;
+    if (pageIndex() >= 0) {
+        const QString key = pageRefs()[pageIndex()].key;
+        if (kind_ == XmKind::ZZ) q.project = key;
+        else if (xmAccountPages(kind_)) q.account = key;
+    }
+    if (kind_ == XmKind::KmYE) q.project.clear();
+    d->showQuery(q);
+    d->exec();
 }
 
 XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun)
@@ -679,6 +712,42 @@ void XmCondDialog::setGrades(int end)
     txtEndGrade->setRange(1, grades);
     txtStartGrade->setValue(1);
     txtEndGrade->setValue(end < 1 ? grades : std::min(end, grades));
+}
+
+void XmCondDialog::showQuery(const XmQuery& q)
+{
+    auto select = [](QComboBox* box, const QString& code) {
+        for (int i = 0; box && i < box->count(); ++i)
+            if (xmFirstWord(box->itemText(i)) == code) {
+                box->setCurrentIndex(i);
+                return;
+            }
+    };
+    select(cboClass, q.itemClass);
+    if (cboKM) select(cboKM, q.account);
+    if (lstKM) {
+        // No account named: every account of the class.
+        const QStringList chosen = q.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int i = 0; i < lstKM->count(); ++i)
+            lstKM->item(i)->setCheckState(chosen.isEmpty() || chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (txtXm) {
+        ItemRec it;
+        const bool named = sys_ && !q.project.isEmpty() && sys_->GetItem(q.itemClass, q.project, it);
+        txtXm->setText(named ? q.project + QLatin1Char(' ') + it.Name : q.project);
+    }
+    if (txtBm) {
+        DeptRec d;
+        const bool named = sys_ && !q.dept.isEmpty() && sys_->GetDept(q.dept, d);
+        txtBm->setText(named ? q.dept + QLatin1Char(' ') + d.Name : q.dept);
+    }
+    if (txtStartGrade) {
+        txtStartGrade->setValue(q.gradeFrom);
+        txtEndGrade->setValue(q.gradeTo);
+    }
+    if (cboMonth1) selectComboData(cboMonth1, q.m1);
+    if (cboMonth2) selectComboData(cboMonth2, q.m2);
+    chkInclude->setChecked(q.include);
 }
 
 bool XmCondDialog::check(XmQuery& q)

@@ -157,6 +157,9 @@ public:
 
     // The grade boxes: start 1, end the given grade, both within the class's grades.
     void setGrades(int end);
+    // The boxes set to a window's condition: class, account(s), project, department, grades,
+    // months, unposted.
+    void showQuery(const XmQuery& q);
 
 private:
     void classChosen();
