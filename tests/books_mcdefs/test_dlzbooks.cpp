@@ -14,6 +14,8 @@
 #include "platform/print/RTPrn.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -165,6 +167,28 @@ TEST(DlzFormalBooks, TwoAccountsOfTwentyColumnsPrintOnSheetsAcrossWithCarryRows)
     // Year total: 20 x 600 + 3 x 210 = 12,630.00.
     EXPECT_TRUE(second.contains(QStringLiteral("12,630.00"))) << second.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("科目770101")));
+}
+
+TEST(DlzFormalBooks, PrintToAFileProposesTheBooksName)
+{
+    DlzBooksEnv env;
+    env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
+    // No printer here: the print asks for the PDF file, proposing the book's name.
+    QString proposed;
+    const QString pdf = env.printDir.filePath(QStringLiteral("chosen.pdf"));
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+        f->selectFile(pdf);
+        return int(QDialog::Accepted);
+    });
+    print::RTPrn ctl;
+    const long rc = PrintDlBook(env.sys, ctl, firstQuarter(QStringLiteral("甲费用多栏账")), 1);
+    print::RTPrn::setDialogScript({});
+    ASSERT_EQ(rc, -1);
+    EXPECT_EQ(proposed, QStringLiteral("甲费用多栏账.pdf"));
+    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("[正式账簿]")));
 }
 
 TEST(DlzFormalBooks, CarryRowsCarryTheMonthsMovementsAndTheBalance)
