@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -425,6 +426,59 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
     });
     w->rQuery();
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 -       客户:  - "));
+}
+
+TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeColumnsAllOrNone)
+{
+    WlBookWindow* w = fromMenu(4, [](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtItem1->setText(QStringLiteral("销售一部"));
+        d->txtUnitFrom->setText(QStringLiteral("C9901"));
+        d->txtUnitTo->setText(QStringLiteral("C9902"));
+    });
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir tmp;
+    BookPrintEnv& pe = bookPrintEnv();
+    pe = BookPrintEnv{};
+    pe.progPath = progFolder();
+    pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    struct ResetEnv {
+        ~ResetEnv() { bookPrintEnv() = BookPrintEnv{}; }
+    } resetEnv;
+    auto pages = [&](const QString& name) {
+        const QString pdf = tmp.filePath(name);
+        EXPECT_EQ(w->printToPdf(pdf), 0);
+        return pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    };
+    // Every page carries the line the window shows above the table.
+    const QStringList ranged = pages(QStringLiteral("ranged.pdf"));
+    ASSERT_FALSE(ranged.isEmpty());
+    for (const QString& page : ranged) {
+        const QString packed = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* part : {"部门:销售一部-销售一部", "客户:甲公司-乙公司"})
+            EXPECT_TRUE(packed.contains(QString::fromUtf8(part))) << part << "\n" << page.toStdString();
+    }
+
+    // Without a unit range the unit's name is in the body alone. The table is wider than the
+    // page: each page across shows the department's and the unit's code and name, or none.
+    answerDialog([](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtItem1->clear();
+        d->txtUnitFrom->clear();
+        d->txtUnitTo->clear();
+    });
+    w->rQuery();
+    const QStringList wide = pages(QStringLiteral("wide.pdf"));
+    ASSERT_GE(wide.size(), 2);
+    bool across = false;
+    for (const QString& page : wide) {
+        const bool deptCode = page.contains(QStringLiteral("Q1")), unitCode = page.contains(QStringLiteral("C9901")),
+                   unitName = page.contains(QStringLiteral("甲公司"));
+        EXPECT_EQ(deptCode, unitCode) << page.toStdString();
+        EXPECT_EQ(unitCode, unitName) << page.toStdString();
+        across = across || !unitName;
+    }
+    EXPECT_TRUE(across) << "the table fits one page across";
 }
 
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
