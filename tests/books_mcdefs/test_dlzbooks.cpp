@@ -2,6 +2,7 @@
 // two accounts with twenty analysis columns each (sheets across), carry rows at every page
 // break, a year total above ten million read back whole.
 #include "../multicol/DlzFixture.h"
+#include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -14,8 +15,7 @@
 #include "platform/print/RTPrn.h"
 
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -171,23 +171,15 @@ TEST(DlzFormalBooks, TwoAccountsOfTwentyColumnsPrintOnSheetsAcrossWithCarryRows)
 
 TEST(DlzFormalBooks, PrintToAFileProposesTheBooksName)
 {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     DlzBooksEnv env;
     env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
     // No printer here: the print asks for the PDF file, proposing the book's name.
-    QString proposed;
     const QString pdf = env.printDir.filePath(QStringLiteral("chosen.pdf"));
-    print::RTPrn::setDialogScript([&](QDialog* d) {
-        auto* f = qobject_cast<QFileDialog*>(d);
-        if (!f) return int(QDialog::Rejected);
-        proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
-        f->selectFile(pdf);
-        return int(QDialog::Accepted);
-    });
+    gl::test::PdfFileChoice choice(pdf);
     print::RTPrn ctl;
-    const long rc = PrintDlBook(env.sys, ctl, firstQuarter(QStringLiteral("甲费用多栏账")), 1);
-    print::RTPrn::setDialogScript({});
-    ASSERT_EQ(rc, -1);
-    EXPECT_EQ(proposed, QStringLiteral("甲费用多栏账.pdf"));
+    ASSERT_EQ(PrintDlBook(env.sys, ctl, firstQuarter(QStringLiteral("甲费用多栏账")), 1), -1);
+    EXPECT_EQ(choice.proposed(), QStringLiteral("甲费用多栏账.pdf"));
     EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("[正式账簿]")));
 }
 

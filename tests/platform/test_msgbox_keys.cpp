@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace gl;
 
 namespace {
 
-// Shows the box for real and presses key in it once it is up; the answer.
-int answerWithKey(int style, Qt::Key key, QStringList* buttonTexts = nullptr)
+// Shows a box for real; once it is up, act gets it, and a box still open a second later is
+// closed without an answer (取消). The answer.
+int answerBox(int style, const std::function<void(QMessageBox*)>& act, const QStringList& captions = {})
 {
     ui::clearMessageScript();
     QTimer poll;
@@ -23,16 +26,18 @@ int answerWithKey(int style, Qt::Key key, QStringList* buttonTexts = nullptr)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         poll.stop();
-        if (buttonTexts)
-            for (QAbstractButton* b : box->buttons()) *buttonTexts << b->text();
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
-        // A key the box does not take leaves it open: closed without an answer (取消).
+        act(box);
         QTimer::singleShot(1000, box, [box] {
             if (box->isVisible()) box->done(QMessageBox::NoButton);
         });
     });
     poll.start();
-    return ui::MsgBox(QStringLiteral("是否再次引入这些行？"), style, QStringLiteral("提示信息"));
+    return ui::MsgBox(QStringLiteral("是否再次引入这些行？"), style, QStringLiteral("提示信息"), nullptr, captions);
+}
+
+int answerWithKey(int style, Qt::Key key)
+{
+    return answerBox(style, [key](QMessageBox* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key); });
 }
 
 } // namespace
@@ -61,19 +66,13 @@ TEST(MsgBoxKeys, YesNoQuestionsAnswerToYAndNAndReturnKeepsTheDefault)
 TEST(MsgBoxKeys, CaptionsOfTheCallerKeepTheirOwnTexts)
 {
     QStringList texts;
-    ui::clearMessageScript();
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        poll.stop();
-        for (QAbstractButton* b : box->buttons()) texts << b->text();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start();
-    const int a = ui::MsgBox(QStringLiteral("文件已存在"), ui::vbYesNoCancel, QStringLiteral("提示信息"), nullptr,
-                             {QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")});
+    const int a = answerBox(
+        ui::vbYesNoCancel,
+        [&texts](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        },
+        {QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")});
     EXPECT_EQ(a, ui::vbCancel);
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("取消"), QStringLiteral("覆盖"), QStringLiteral("追加")}));
