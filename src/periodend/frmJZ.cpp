@@ -132,6 +132,8 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     KvGrdHz = new QTableWidget(0, 11, reportPage);
     KvGrdHz->setObjectName(QStringLiteral("KvGrdHz"));
     KvGrdHz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the report for the buttons, as it leaves the range grid.
+    KvGrdHz->setTabKeyNavigation(false);
     KvGrdHz->horizontalHeader()->hide();
     KvGrdHz->verticalHeader()->hide();
     KvGrdHz->verticalHeader()->setDefaultSectionSize(300 / kTwipsPerPixel + 2);

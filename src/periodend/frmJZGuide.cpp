@@ -187,6 +187,8 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grids for the buttons; the arrows move between their cells.
+    Grid1->setTabKeyNavigation(false);
     l0->addWidget(Grid1, 1);
     auto* ym = new QHBoxLayout;
     lblJZmsg[0]->setText(QStringLiteral("待结账月份:"));
@@ -238,6 +240,7 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     Grid2->setObjectName(QStringLiteral("Grid2"));
     Grid2->verticalHeader()->hide();
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid2->setTabKeyNavigation(false);
     Grid2->setColumnWidth(0, 40);
     Grid2->horizontalHeader()->setStretchLastSection(true);
     l2->addWidget(Grid2);

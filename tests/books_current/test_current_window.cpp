@@ -1,5 +1,6 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
+#include "BookPrintScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "glshared/BookPrint.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -124,6 +126,16 @@ protected:
         answerDialog(std::move(adjust));
         runWlKind(kind);
         return openWlWindow(kind);
+    }
+    // The department table's condition: the department range and the unit range ("" empty).
+    static std::function<void(WlCondDialog*)> deptRange(const char* from, const char* to, const char* unitFrom, const char* unitTo)
+    {
+        return [=](WlCondDialog* d) {
+            d->txtItem->setText(QString::fromUtf8(from));
+            d->txtItem1->setText(QString::fromUtf8(to));
+            d->txtUnitFrom->setText(QString::fromUtf8(unitFrom));
+            d->txtUnitTo->setText(QString::fromUtf8(unitTo));
+        };
     }
     // 客户余额表 of months 1..2 on C9901 with the list C9901, C9902 handed over.
     WlBookWindow* handedCustomerTable()
@@ -405,12 +417,7 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 // A unit the operator may not read is refused by name; the combo goes back to the unit shown.
 TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
 {
-    answerDialog([](WlCondDialog* d) {
-        d->txtItem->setText(QStringLiteral("Q1"));
-        d->txtItem1->setText(QStringLiteral("销售一部"));
-        d->txtUnitFrom->setText(QStringLiteral("C9901"));
-        d->txtUnitTo->setText(QStringLiteral("C9902"));
-    });
+    answerDialog(deptRange("Q1", "销售一部", "C9901", "C9902"));
     runWlKind(4);
     WlBookWindow* w = openWlWindow(4);
     ASSERT_NE(w, nullptr);
@@ -419,14 +426,46 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
     EXPECT_FALSE(w->CombItem1->isVisibleTo(w));
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售一部 - 销售一部      客户: 甲公司 - 乙公司"));
     // 查询 with no unit range: the range's names are empty, the department stays named.
-    answerDialog([](WlCondDialog* d) {
-        d->txtItem->setText(QStringLiteral("Q2"));
-        d->txtItem1->clear();
-        d->txtUnitFrom->clear();
-        d->txtUnitTo->clear();
-    });
+    answerDialog(deptRange("Q2", "", "", ""));
     w->rQuery();
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 -       客户:  - "));
+}
+
+TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeColumnsAllOrNone)
+{
+    WlBookWindow* w = fromMenu(4, deptRange("Q1", "销售一部", "C9901", "C9902"));
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir tmp;
+    const BookPrintScope printEnv(tmp);
+    auto pages = [&](const QString& name) {
+        const QString pdf = tmp.filePath(name);
+        EXPECT_EQ(w->printToPdf(pdf), 0);
+        return pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    };
+    // Every page carries the line the window shows above the table.
+    const QStringList ranged = pages(QStringLiteral("ranged.pdf"));
+    ASSERT_FALSE(ranged.isEmpty());
+    for (const QString& page : ranged) {
+        const QString packed = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* part : {"部门:销售一部-销售一部", "客户:甲公司-乙公司"})
+            EXPECT_TRUE(packed.contains(QString::fromUtf8(part))) << part << "\n" << page.toStdString();
+    }
+
+    // Without a unit range the unit's name is in the body alone. The table is wider than the
+    // page: each page across shows the department's and the unit's code and name, or none.
+    answerDialog(deptRange("Q1", "", "", ""));
+    w->rQuery();
+    const QStringList wide = pages(QStringLiteral("wide.pdf"));
+    ASSERT_GE(wide.size(), 2);
+    bool across = false;
+    for (const QString& page : wide) {
+        const bool deptCode = page.contains(QStringLiteral("Q1")), unitCode = page.contains(QStringLiteral("C9901")),
+                   unitName = page.contains(QStringLiteral("甲公司"));
+        EXPECT_EQ(deptCode, unitCode) << page.toStdString();
+        EXPECT_EQ(unitCode, unitName) << page.toStdString();
+        across = across || !unitName;
+    }
+    EXPECT_TRUE(across) << "the table fits one page across";
 }
 
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
@@ -1630,13 +1669,7 @@ TEST_F(CurrentWindows, NewGroupingLaysTheHeadingsOutAgain)
     EXPECT_EQ(heading("code2"), QStringLiteral("客户/编号"));
     // In print: the group row reads 部门 before 客户.
     QTemporaryDir tmp;
-    BookPrintEnv& pe = bookPrintEnv();
-    pe = BookPrintEnv{};
-    pe.progPath = progFolder();
-    pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-    struct ResetEnv {
-        ~ResetEnv() { bookPrintEnv() = BookPrintEnv{}; }
-    } resetEnv;
+    const BookPrintScope printEnv(tmp);
     const QString pdf = tmp.filePath(QStringLiteral("dept.pdf"));
     ASSERT_EQ(w->printToPdf(pdf), 0);
     const QString text = pdfText(pdf);

@@ -1,6 +1,7 @@
 // Batch print of the customer and supplier books: the books a run takes, their pages, the PDF
 // of a run read back, the kept margins and a stop that leaves no file.
 #include "CurrentFixture.h"
+#include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -770,17 +771,11 @@ TEST_F(WlPrint, BatchPrintIsNamedAfterTheFirstBook)
     d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
     d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     const QString pdf = tmp.filePath(QStringLiteral("run.pdf"));
-    QString proposed;
-    print::RTPrn::setDialogScript([&](QDialog* dlg) {
-        auto* f = qobject_cast<QFileDialog*>(dlg);
-        if (!f) return int(QDialog::Rejected);
-        proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
-        f->selectFile(pdf);
-        return int(QDialog::Accepted);
-    });
-    EXPECT_EQ(d.run(BookPrinter), 4);
-    print::RTPrn::setDialogScript({});
-    EXPECT_EQ(proposed, QStringLiteral("科目7740三栏明细账.pdf"));
+    {
+        PdfFileChoice choice(pdf);
+        EXPECT_EQ(d.run(BookPrinter), 4);
+        EXPECT_EQ(choice.proposed(), QStringLiteral("科目7740三栏明细账.pdf"));
+    }
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("科目7740三栏明细账")) && text.contains(QStringLiteral("科目8821三栏明细账"))) << text.toStdString();
     d.done(0);

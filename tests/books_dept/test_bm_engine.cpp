@@ -435,3 +435,52 @@ TEST(BmEngine, DetailRangeIgnoresLetterCase)
         EXPECT_EQ(got, k.depts) << k.from << ".." << k.to;
     }
 }
+
+// The batch print's tests of an account and department and its departments, without the
+// dialog: posted lines in the months, an opening in the month, a parent by its
+// sub-departments; the departments with figures up to the last month, or every last-grade one.
+TEST(BmEngine, BatchPrintFindsItsLedgersAndDepartments)
+{
+    test::DeptEnv env;
+    env.dept(QStringLiteral("0"), QStringLiteral("本部"), 1, false);
+    env.login();
+    const QString k8810 = QStringLiteral("8810"), k8811 = QStringLiteral("8811"), k8820 = QStringLiteral("8820");
+    const QString d0 = QStringLiteral("0"), d01 = QStringLiteral("01"), d02 = QStringLiteral("02");
+    struct VouchCase {
+        QString code, dept;
+        int m1, m2;
+        bool has;
+    };
+    const VouchCase vouch[] = {
+        {k8810, d01, 1, 1, true},   // posted in month 1
+        {k8810, d01, 2, 2, false},  // nothing in month 2
+        {k8810, d01, 4, 12, false}, // month 4's line is not posted
+        {k8810, d02, 1, 3, true},
+        {k8811, d01, 1, 12, false},
+        {k8811, d0, 3, 3, true},    // the parent by 02
+        {k8811, d0, 4, 12, false},
+    };
+    for (const VouchCase& v : vouch)
+        EXPECT_EQ(BmSlHasVouch(env.sys, v.code, v.dept, v.m1, v.m2), v.has) << v.code.toStdString() << "/" << v.dept.toStdString() << " "
+                                                                            << v.m1 << "-" << v.m2;
+    struct OpeningCase {
+        QString code, dept;
+        int m;
+        bool has;
+    };
+    const OpeningCase opening[] = {
+        {k8810, d01, 1, true}, {k8810, d02, 1, false}, {k8820, d02, 5, true}, {k8820, d0, 1, true}, {k8811, d0, 1, false},
+    };
+    for (const OpeningCase& o : opening)
+        EXPECT_EQ(BmSlHasOpening(env.sys, o.code, o.dept, o.m), o.has) << o.code.toStdString() << "/" << o.dept.toStdString() << " " << o.m;
+
+    EXPECT_EQ(BmSlPrintDepts(env.sys, k8810, 12, false), (QStringList{d01, d02}));
+    EXPECT_EQ(BmSlPrintDepts(env.sys, k8811, 12, false), QStringList{d02});
+    // Empty ledgers asked for, or no account: every last-grade department, with figures or
+    // not, the parent left out.
+    const QStringList every = BmSlPrintDepts(env.sys, k8811, 12, true);
+    EXPECT_TRUE(every.contains(d01) && every.contains(d02)) << every.join(' ').toStdString();
+    EXPECT_GT(every.size(), 2) << every.join(' ').toStdString();
+    EXPECT_FALSE(every.contains(d0));
+    EXPECT_EQ(BmSlPrintDepts(env.sys, QString(), 12, false), every);
+}

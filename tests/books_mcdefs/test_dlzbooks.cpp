@@ -2,6 +2,7 @@
 // two accounts with twenty analysis columns each (sheets across), carry rows at every page
 // break, a year total above ten million read back whole.
 #include "../multicol/DlzFixture.h"
+#include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -14,6 +15,7 @@
 #include "platform/print/RTPrn.h"
 
 #include <QComboBox>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -165,6 +167,20 @@ TEST(DlzFormalBooks, TwoAccountsOfTwentyColumnsPrintOnSheetsAcrossWithCarryRows)
     // Year total: 20 x 600 + 3 x 210 = 12,630.00.
     EXPECT_TRUE(second.contains(QStringLiteral("12,630.00"))) << second.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("科目770101")));
+}
+
+TEST(DlzFormalBooks, PrintToAFileProposesTheBooksName)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    DlzBooksEnv env;
+    env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
+    // No printer here: the print asks for the PDF file, proposing the book's name.
+    const QString pdf = env.printDir.filePath(QStringLiteral("chosen.pdf"));
+    gl::test::PdfFileChoice choice(pdf);
+    print::RTPrn ctl;
+    ASSERT_EQ(PrintDlBook(env.sys, ctl, firstQuarter(QStringLiteral("甲费用多栏账")), 1), -1);
+    EXPECT_EQ(choice.proposed(), QStringLiteral("甲费用多栏账.pdf"));
+    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("[正式账簿]")));
 }
 
 TEST(DlzFormalBooks, CarryRowsCarryTheMonthsMovementsAndTheBalance)

@@ -2,6 +2,7 @@
 // What the window tests of the cashier share: the session globals pointed at a fixture's
 // login, and a photograph of a window when asked for.
 #include "BankFixture.h"
+#include "BookPrintScope.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
 
@@ -33,17 +34,12 @@ struct Session {
 inline void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
 
 // Prints of one test: templates of the build, the print database and page set-ups in dir.
-struct PrintsInto {
-    explicit PrintsInto(const QTemporaryDir& dir)
+struct PrintsInto : BookPrintScope {
+    explicit PrintsInto(const QTemporaryDir& dir) : BookPrintScope(dir)
     {
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     }
-    ~PrintsInto() { bookPrintEnv() = BookPrintEnv{}; }
 };
 
 } // namespace gl::test

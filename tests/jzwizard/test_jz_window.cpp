@@ -289,6 +289,15 @@ TEST(JzWindow, KeyboardReachesEveryButtonAndReturnConfirmsTheTrialBalance)
     EXPECT_EQ(g->item(0, 5)->text(), "1-3");
     press("cmdNext");
     ASSERT_EQ(w->Page, 1);
+    // The report's cells are read with the arrows: one Tab takes the focus to the buttons.
+    QTableWidget* rep = w->findChild<QTableWidget*>("KvGrdHz");
+    ASSERT_TRUE(QTest::qWaitFor([rep] { return rep->rowCount() > 3; }, 3000));
+    rep->setFocus();
+    rep->setCurrentCell(0, 0);
+    QTest::keyClick(rep, Qt::Key_Tab);
+    ASSERT_NE(w->focusWidget(), nullptr);
+    EXPECT_NE(w->focusWidget(), rep);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(w->focusWidget())) << w->focusWidget()->objectName().toStdString();
     press("cmdUp");
     ASSERT_EQ(w->Page, 0);
     press("cmdNext");

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace gl;
@@ -88,6 +89,12 @@ TEST_F(ClosingWindows, WizardChecksReportsClosesAndReopensWithThePassword)
         ASSERT_EQ(w.page(), 2);
         EXPECT_GT(w.Grid2->rowCount(), 3);
         EXPECT_TRUE(w.cmdPrint->isVisible());
+        // One Tab takes the focus from the report to the buttons.
+        QApplication::setActiveWindow(&w);
+        w.Grid2->setFocus();
+        w.Grid2->setCurrentCell(0, 0);
+        QTest::keyClick(w.Grid2, Qt::Key_Tab);
+        EXPECT_TRUE(qobject_cast<QPushButton*>(w.focusWidget())) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "none");
         if (const QByteArray dir = qgetenv("GL_SHOT_DIR"); !dir.isEmpty())
             w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/closing_report.png"));
         w.cmdNext->click();

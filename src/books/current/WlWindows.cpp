@@ -1189,7 +1189,16 @@ QMap<QString, QString> WlBookWindow::printHead() const
     QMap<QString, QString> h = BookWindow::printHead();
     if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
+    else if (isBalanceKind(cond_.kind) && viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
+        h.insert(QStringLiteral("Bm"), LabItem1->text());
     return h;
+}
+
+BookPrintJob WlBookWindow::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    if (isBalanceKind(cond_.kind) && viewOf(cond_.kind) == wlDept) job.repeatAllOrNone = true;
+    return job;
 }
 
 void WlBookWindow::rHelp()

@@ -129,7 +129,8 @@ public:
     void rDigestOpt();
     // Help on the book's topic.
     void rHelp() override;
-    // The print head names the item of the item combo (Bm).
+    // The print head names the item of the item combo (Bm); the department balance table the
+    // department and unit range its label names.
     QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
@@ -148,6 +149,9 @@ protected:
     // The multi-column book's 总账 stays disabled.
     void onPageShown() override;
     void showEvent(QShowEvent* e) override;
+    // The department balance table repeats its code and name columns on every page across all
+    // together, or none of them.
+    BookPrintJob pageJob() const override;
 
 private:
     // The pressed state of 详细, 累计 and 小计 (小计 only with the detail rows).

@@ -285,6 +285,47 @@ BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool wit
     return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(column), {dept, likeEscape(dept) + QLatin1Char('%')}};
 }
 
+bool BmSlHasVouch(SysObject& sys, const QString& code, const QString& dept, int m1, int m2)
+{
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, BmIsParentDept(sys, dept));
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND %1 AND iperiod BETWEEN ? AND ? AND ibook = 1"
+                                " AND (iflag IS NULL OR iflag = 2) AND (cperson_id IS NULL OR cperson_id = '') LIMIT 1")
+                     .arg(s.sql),
+                 QVariantList{code} + s.params + QVariantList{m1, m2})
+        .isValid();
+}
+
+bool BmSlHasOpening(SysObject& sys, const QString& code, const QString& dept, int m)
+{
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, BmIsParentDept(sys, dept));
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE ccode = ? AND %1 AND iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1")
+                     .arg(s.sql),
+                 QVariantList{code} + s.params + QVariantList{m})
+        .isValid();
+}
+
+QStringList BmSlPrintDepts(SysObject& sys, const QString& code, int m2, bool allNone)
+{
+    DbConnection& db = *sys.AccConn();
+    DbRecordset rs;
+    if (!allNone && !code.isEmpty() && !sys.AccInfo().PageByYear)
+        rs = db.OpenRecordset(QStringLiteral("SELECT cdept_id FROM GL_accvouch WHERE iperiod <= ? AND ccode = ? AND cdept_id IS NOT NULL"
+                                             " AND (cperson_id IS NULL OR cperson_id = '') UNION SELECT cdept_id FROM GL_accass"
+                                             " WHERE iperiod <= ? AND ccode = ? AND cdept_id IS NOT NULL"
+                                             " AND (cperson_id IS NULL OR cperson_id = '') ORDER BY cdept_id"),
+                              {m2, code, m2, code});
+    else
+        rs = db.OpenRecordset(QStringLiteral("SELECT cDepCode AS cdept_id FROM department WHERE bDepEnd = 1 ORDER BY cDepCode"));
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
+        if (!d.isEmpty() && !out.contains(d)) out << d;
+    }
+    return out;
+}
+
 QStringList BmDeptsWithFigures(SysObject& sys, const QString& code, const QString& dept)
 {
     const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, true);

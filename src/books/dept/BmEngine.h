@@ -71,6 +71,16 @@ struct BmDeptScope {
     QVariantList params;
 };
 BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool withSubs);
+// The batch print's tests of an account and department (a parent department: with its
+// sub-departments): valid posted lines without a person in months m1..m2; a balance (amount,
+// foreign or quantity) opening month m. Throws DbError.
+bool BmSlHasVouch(SysObject& sys, const QString& code, const QString& dept, int m1, int m2);
+bool BmSlHasOpening(SysObject& sys, const QString& code, const QString& dept, int m);
+// The departments a batch print of the account runs over, in code order: those with lines or
+// balances without a person up to month m2, or every last-grade department when code is empty,
+// when empty ledgers are asked for (allNone) or when the set pages by year. Not filtered by
+// the operator's rights. Throws DbError.
+QStringList BmSlPrintDepts(SysObject& sys, const QString& code, int m2, bool allNone);
 // The department and the departments under it that hold lines or balances of the account: a
 // parent department's figures are the sum of theirs.
 QStringList BmDeptsWithFigures(SysObject& sys, const QString& code, const QString& dept);

@@ -13,8 +13,6 @@
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "glshared/BookPrint.h"
-#include "platform/db/DbConnection.h"
-#include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -50,29 +48,7 @@ const CarryCols& bmPriceFormCarryCols()
     return c;
 }
 
-// The pair has valid posted lines in the months (a parent department: its sub-departments).
-bool bmSlHasVouch(SysObject& sys, const QString& a, const QString& d, int m1, int m2)
-{
-    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), d, BmIsParentDept(sys, d));
-    return sys.AccConn()
-        ->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND %1 AND iperiod BETWEEN ? AND ? AND ibook = 1"
-                                " AND (iflag IS NULL OR iflag = 2) AND (cperson_id IS NULL OR cperson_id = '') LIMIT 1")
-                     .arg(s.sql),
-                 QVariantList{a} + s.params + QVariantList{m1, m2})
-        .isValid();
-}
-
-// The pair opens the month with a balance.
-bool bmSlHasOpening(SysObject& sys, const QString& a, const QString& d, int m)
-{
-    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), d, BmIsParentDept(sys, d));
-    return sys.AccConn()
-        ->scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE ccode = ? AND %1 AND iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1")
-                     .arg(s.sql),
-                 QVariantList{a} + s.params + QVariantList{m})
-        .isValid();
-}
-
+// The departments of a run the operator may read.
 QStringList bmSlDepartments(SysObject& sys, const BmSlPrintCond& c)
 {
     const BmDeptRights rights = BmReadRights(sys);
@@ -81,20 +57,8 @@ QStringList bmSlDepartments(SysObject& sys, const BmSlPrintCond& c)
         if (BmMayReadDept(sys, c.dept)) out << c.dept;
         return out;
     }
-    DbConnection& db = *sys.AccConn();
-    DbRecordset rs;
-    if (!c.allNone && !c.code.isEmpty() && !sys.AccInfo().PageByYear)
-        rs = db.OpenRecordset(QStringLiteral("SELECT cdept_id FROM GL_accvouch WHERE iperiod <= ? AND ccode = ? AND cdept_id IS NOT NULL"
-                                             " AND (cperson_id IS NULL OR cperson_id = '') UNION SELECT cdept_id FROM GL_accass"
-                                             " WHERE iperiod <= ? AND ccode = ? AND cdept_id IS NOT NULL"
-                                             " AND (cperson_id IS NULL OR cperson_id = '') ORDER BY cdept_id"),
-                              {c.m2, c.code, c.m2, c.code});
-    else
-        rs = db.OpenRecordset(QStringLiteral("SELECT cDepCode AS cdept_id FROM department WHERE bDepEnd = 1 ORDER BY cDepCode"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
-        if (!d.isEmpty() && rights.allows(d) && !out.contains(d)) out << d;
-    }
+    for (const QString& d : BmSlPrintDepts(sys, c.code, c.m2, c.allNone))
+        if (rights.allows(d)) out << d;
     return out;
 }
 
@@ -135,7 +99,7 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             if (stop && stop->stopped()) break;
             // Which ledgers print: those with lines; with an opening too on request; every one
             // when asked for empty ledgers or when paged by year.
-            if (!byYear && !c.allNone && !bmSlHasVouch(sys, a, d, c.m1, c.m2) && !(c.haveQc && bmSlHasOpening(sys, a, d, c.m1)))
+            if (!byYear && !c.allNone && !BmSlHasVouch(sys, a, d, c.m1, c.m2) && !(c.haveQc && BmSlHasOpening(sys, a, d, c.m1)))
                 continue;
             BmCond bc;
             bc.code = a;

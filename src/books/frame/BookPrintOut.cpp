@@ -190,6 +190,7 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
     ctl.lngrtpBodyRepeatBegin = job.repeatCols.isEmpty() ? 0 : -1;
     ctl.lngrtpBodyRepeatEnd = job.repeatEnd;
     ctl.rtpRepeatCols = job.repeatCols;
+    ctl.brtpRepeatAllOrNone = job.repeatAllOrNone;
     ctl.lngrtpStressOrPagedFlag = job.fitWidth ? 0 : 1;
     ctl.brtpDropEmptyCols = job.fitWidth;
     // Narrowed columns keep every character of their texts (a date, a name) on more lines.

@@ -60,6 +60,7 @@ struct BookPrintJob {
     const print::PrintHeaderSource* header = nullptr;
     long repeatEnd = 0;                        // last column repeated on pages across (0 none)
     QVector<int> repeatCols;                   // not empty: the columns repeated on pages across, in place of repeatEnd
+    bool repeatAllOrNone = false;              // repeatCols go on every page across together, or none does
     // The body narrowed to the page's width instead of pages across, the columns empty on
     // every row left out (a report of many columns few of which hold anything).
     bool fitWidth = false;

@@ -330,6 +330,14 @@ QString dlzHeadTable(SysObject& sys, const QStringList& head)
     return table;
 }
 
+// The print's document name, the file name a PDF print proposes: the book's title of the
+// head texts, else the print key.
+QString dlzDocName(const QStringList& head, const QString& key)
+{
+    const QString title = head.value(5).trimmed();
+    return title.isEmpty() ? key : title;
+}
+
 // Alignment code of a continuous-paper column (1 left, 4 centre, 7 right).
 long dlzFitAlign(int align)
 {
@@ -372,7 +380,7 @@ long PrintDlForms(SysObject& sys, print::RTPrn& ctl, DlzPrnLayout& prn, const QS
         ctl.lngrtpStartPageNo = startPage;
         ctl.brtpDelRowHeightIs0 = true;
         ctl.lngrtpStressOrPagedFlag = 0;
-        ctl.strrtpDocName = QStringLiteral("GLDl");
+        ctl.strrtpDocName = dlzDocName(head, QStringLiteral("GLDl"));
         QFont f = ctl.Font;
         f.setPointSize(paper == 5 || paper == 6 ? 9 : 11);
         ctl.Font = f;
@@ -417,7 +425,7 @@ long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, c
     ctl.lngrtpStartPageNo = startPage;
     ctl.brtpDelRowHeightIs0 = true;
     ctl.lngrtpStressOrPagedFlag = 1; // columns that do not fit go to sheets across
-    ctl.strrtpDocName = key;
+    ctl.strrtpDocName = dlzDocName(head, key);
     QFont f = ctl.Font;
     f.setPointSize(11);
     ctl.Font = f;

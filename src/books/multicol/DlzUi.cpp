@@ -165,15 +165,7 @@ void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzA
     r.txtItem->setEnabled(any);
 }
 
-common::ReferContext dlzReferContext(SysObject& sys)
-{
-    common::ReferContext c;
-    c.acc = sys.AccConn();
-    c.assRight = sys.AccInfo().AssRight;
-    c.userId = sys.CurUser().Id;
-    c.isAdmin = sys.CurUser().IsMaster;
-    return c;
-}
+common::ReferContext dlzReferContext(SysObject& sys) { return common::referContextOf(&sys); }
 
 QString dlzPickAccount(SysObject& sys, const QString& typed)
 {

@@ -280,7 +280,7 @@ long frmdlz::printList(int action, const QString& pdf)
     RTPrn1->strrtpTempBase = prn->database().databaseName();
     RTPrn1->strrtpTitleTempTable = table;
     RTPrn1->strrtpTailTempTable = table;
-    RTPrn1->strrtpDocName = QStringLiteral("GLDlSz");
+    RTPrn1->strrtpDocName = windowTitle();
     long rc = 0;
     if (action == 1) rc = RTPrn1->rtpPrinting();
     else if (action == 2) rc = RTPrn1->rtpPrintPreview();

@@ -145,6 +145,8 @@ struct PrintJob {
     // Not empty: the columns printed on every page across, in place of the range above. When
     // they would take more than half the paper's width, the last of them are let go.
     QVector<int> repeatCols;
+    // With repeatCols: they go on every page across together or, too wide, none of them does.
+    bool repeatAllOrNone = false;
     bool dropEmptyCols = false;        // columns without a text on any body row are not printed
     bool paged = true;                 // too wide: pages across; else narrowed to fit
     // Text that does not fit its cell: false = shrunk, then cut with "…"; true = cells that are

@@ -583,6 +583,11 @@ int PrintEngine::prepare()
         }
         if (!job_.repeatCols.isEmpty()) {
             // The frozen columns of a book leave at least half of every page to the others.
+            if (job_.repeatAllOrNone && repeatW > availW / 2) {
+                rest += repeat;
+                repeat.clear();
+                repeatW = 0;
+            }
             while (!repeat.isEmpty() && repeatW > availW / 2) {
                 repeatW -= job_.colWidths[repeat.last()];
                 rest.append(repeat.takeLast());

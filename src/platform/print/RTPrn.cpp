@@ -155,6 +155,7 @@ long RTPrn::buildJob(PrintJob& job) const
     job.startPageNo = int(lngrtpStartPageNo);
     if (lngrtpBodyRepeatBegin == -1) {
         job.repeatCols = rtpRepeatCols;
+        job.repeatAllOrNone = brtpRepeatAllOrNone;
     } else if (lngrtpBodyRepeatBegin != 0 || lngrtpBodyRepeatEnd != 0) {
         job.repeatBegin = int(lngrtpBodyRepeatBegin);
         job.repeatEnd = int(lngrtpBodyRepeatEnd);

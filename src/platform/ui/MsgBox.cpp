@@ -61,8 +61,9 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     switch (buttons) {
     case vbOKCancel: list = {{QMessageBox::Ok, vbOK, QStringLiteral("确定")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
     case vbAbortRetryIgnore: list = {{QMessageBox::Abort, vbAbort, QStringLiteral("终止")}, {QMessageBox::Retry, vbRetry, QStringLiteral("重试")}, {QMessageBox::Ignore, vbIgnore, QStringLiteral("忽略")}}; break;
-    case vbYesNoCancel: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是")}, {QMessageBox::No, vbNo, QStringLiteral("否")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
-    case vbYesNo: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是")}, {QMessageBox::No, vbNo, QStringLiteral("否")}}; break;
+    // 是 and 否 answer to the keys Y and N.
+    case vbYesNoCancel: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是(&Y)")}, {QMessageBox::No, vbNo, QStringLiteral("否(&N)")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
+    case vbYesNo: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是(&Y)")}, {QMessageBox::No, vbNo, QStringLiteral("否(&N)")}}; break;
     case vbRetryCancel: list = {{QMessageBox::Retry, vbRetry, QStringLiteral("重试")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
     default: list = {{QMessageBox::Ok, vbOK, QStringLiteral("确定")}}; break;
     }
