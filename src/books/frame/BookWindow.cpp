@@ -289,7 +289,7 @@ void BookWindow::rebuildToolbar(bool captions)
             if (!t.command.isEmpty()) laid << t.command;
         QList<BookTool> left;
         for (const QString& n : toolOrder_)
-            if (!laid.contains(n)) left << BookTool{n};
+            if (!laid.contains(n)) left << BookTool{n, {}, 0};
         for (const BookTool& t : toolLayout_) {
             if (t.command == QLatin1String("rHelp") && !left.isEmpty()) {
                 tools << left << BookTool{};
@@ -310,7 +310,7 @@ void BookWindow::rebuildToolbar(bool captions)
             if (names.removeAll(last)) names << last;
         for (const QString& n : names) {
             if (n == QLatin1String("rFind") || n == QLatin1String("rHelp")) tools << BookTool{};
-            tools << BookTool{n};
+            tools << BookTool{n, {}, 0};
         }
     }
     bool separator = false;
