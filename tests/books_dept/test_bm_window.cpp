@@ -969,6 +969,23 @@ TEST(BmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
     }
 }
 
+// A right click on the title, the page box's label, the information line or the stop button
+// opens the same menu as one on the grid, in every department window.
+TEST(BmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.dept = QStringLiteral("01");
+    for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
+        SCOPED_TRACE(bmCondName(k).toStdString());
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, {"KvgridSP1", "lblHead", "lblKm", "lblPageInfo", "cmdStop"});
+        bmCloseNow(k);
+    }
+}
+
 // 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows.
 TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
 {

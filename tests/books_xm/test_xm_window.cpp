@@ -1485,6 +1485,38 @@ TEST(XmWindow, DetailToolbarsInTheirOrderWithTipsAndPictures)
     }
 }
 
+// A right click on the title, the page box's label, the information line or the stop button
+// opens the same menu as one on the grid, in every project window (the detail ledgers' month
+// label too).
+TEST(XmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
+{
+    XmWindowEnv e;
+    const QStringList strips = {"KvgridSP1", "lblHead", "lblKm", "lblPageInfo", "cmdStop"};
+    for (XmKind k : kAllKinds) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmQuery q;
+        q.itemClass = k == XmKind::FLZZ1 || k == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        q.gradeTo = 2;
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, strips);
+    }
+    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) {
+        SCOPED_TRACE(xmMxzCaption(b).toStdString());
+        XmQuery q;
+        q.itemClass = b == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = b == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        XmMxzWindow* w = showXmMxzBook(b, q, true);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, strips + QStringList{"lblMonth"});
+    }
+}
+
 namespace {
 
 // Presses F3 on a window; check sees the condition dialog that shows, and it is closed after.

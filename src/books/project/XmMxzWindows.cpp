@@ -297,6 +297,7 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     // One account and one project: nothing to locate.
     if (book == XmBook::SlMxz) removeCommand(QStringLiteral("rFind"));
     setMenuKeywords(xmMxzMenuKeywords(book));
+    setMenuOverStrips(true);
     setToolLayout(xmMxzTools(book));
     if (book == XmBook::BmXmMxz) {
         // Both views are read with each page; the box chooses the one shown.
