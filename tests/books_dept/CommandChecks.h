@@ -4,8 +4,12 @@
 #include "books/frame/BookCommands.h"
 #include "books/frame/BookWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,6 +47,50 @@ inline void expectToolTipsAndPictures(books::BookWindow* w, const QMap<QString, 
         if (a->isSeparator()) continue;
         EXPECT_EQ(a->toolTip(), tips.value(a->text(), a->text())) << a->text().toStdString();
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+}
+
+// The items of a menu as the user sees them, "-" for a separator.
+inline QStringList menuItems(const QMenu* m)
+{
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+// The items of the menu that a right click on target pops up; empty when none shows.
+inline QStringList menuOnRightClick(QWidget* target)
+{
+    auto items = std::make_shared<QStringList>();
+    QTimer::singleShot(0, [items] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            *items = menuItems(m);
+            m->close();
+        }
+    });
+    // A grid takes the click on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    const QPoint at(2, 2);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &e);
+    QCoreApplication::processEvents();
+    return *items;
+}
+
+// A right click on each named control of w (the grid, the title, the information line, the
+// stop button as a fill shows it, ...) opens the window's own right-click menu.
+inline void expectMenuOverStrips(books::BookWindow* w, const QStringList& names)
+{
+    std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
+    const QStringList menu = menuItems(m.get());
+    ASSERT_FALSE(menu.isEmpty());
+    for (const QString& n : names) {
+        QWidget* target = w->findChild<QWidget*>(n);
+        ASSERT_NE(target, nullptr) << n.toStdString();
+        const bool hidden = target->isHidden();
+        target->show();
+        EXPECT_EQ(menuOnRightClick(target), menu) << n.toStdString();
+        target->setHidden(hidden);
     }
 }
 

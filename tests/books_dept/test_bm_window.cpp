@@ -969,6 +969,53 @@ TEST(BmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
     }
 }
 
+// A right click on the title, the page box's label, the information line or the stop button
+// opens the same menu as one on the grid, in every department window.
+TEST(BmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.dept = QStringLiteral("01");
+    for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
+        SCOPED_TRACE(bmCondName(k).toStdString());
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, {"KvgridSP1", "lblHead", "lblKm", "lblPageInfo", "cmdStop"});
+        bmCloseNow(k);
+    }
+}
+
+// 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows.
+TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
+{
+    BmWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Office expenses' WHERE ccode = '8810'"));
+    BmQuery q;
+    q.dept = QStringLiteral("01");
+    for (BmKind k : {BmKind::BmZZ, BmKind::Mxz}) {
+        SCOPED_TRACE(bmCondName(k).toStdString());
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        w->runCommand(QStringLiteral("rCode"));
+        BookGrid* g = w->grid();
+        const int code = g->bookLayout().indexOf(QStringLiteral("ccode")), cn = g->bookLayout().indexOf(QStringLiteral("ccode_name")),
+                  en = g->bookLayout().indexOf(QStringLiteral("ccode_engl"));
+        ASSERT_TRUE(code >= 0 && cn >= 0 && en >= 0);
+        EXPECT_TRUE(g->isColumnHidden(cn));
+        EXPECT_FALSE(g->isColumnHidden(en));
+        int rows = 0;
+        for (int r = 0; r < g->Rows(); ++r) {
+            if (g->TextMatrix(r, code) != QStringLiteral("8810")) continue;
+            EXPECT_EQ(g->TextMatrix(r, en), QStringLiteral("Office expenses")) << r;
+            ++rows;
+        }
+        // 部门明细账: the opening and the two posted lines.
+        EXPECT_GE(rows, k == BmKind::Mxz ? 3 : 1);
+        bmCloseNow(k);
+    }
+}
+
 // 部门总账's total row: an empty code, "合  计" under the name and "Sum" under the English
 // name, which 转换 shows.
 TEST(BmWindow, DepartmentLedgerTotalRow)

@@ -1451,6 +1451,72 @@ TEST(XmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
     }
 }
 
+// The project detail ledgers lay their toolbars out in their own order with their tips and
+// pictures.
+TEST(XmWindow, DetailToolbarsInTheirOrderWithTipsAndPictures)
+{
+    XmWindowEnv e;
+    const QMap<QString, QString> tips{{"设置", "打印设置"},     {"预览", "打印预览"},     {"输出", "数据输出"},
+                                      {"摘要", "摘要选择"},     {"转换", "中英文科目转换"}, {"锁定", "锁定摘要列"},
+                                      {"还原", "还原默认列宽"}, {"凭证", "联查凭证"},     {"总账", "联查总账"}};
+    const char* plain = "设置 打印 预览 输出 | 查询 定位 摘要 | 还原 | 凭证 总账 | 帮助 退出";
+    const struct {
+        XmBook book;
+        const char* row;
+    } cases[] = {
+        {XmBook::XmMxz, "设置 打印 预览 输出 | 查询 定位 摘要 | 转换 还原 | 凭证 总账 | 帮助 退出"},
+        {XmBook::KmMxz, plain},
+        {XmBook::SlMxz, "设置 打印 预览 输出 | 查询 摘要 | 锁定 还原 | 凭证 总账 | 帮助 退出"},
+        {XmBook::FlMxz, plain},
+        {XmBook::BmXmMxz, plain},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(xmMxzCaption(k.book).toStdString());
+        XmQuery q;
+        q.itemClass = k.book == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = k.book == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        XmMxzWindow* w = showXmMxzBook(k.book, q, true);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        EXPECT_EQ(test::toolRow(w), QString::fromUtf8(k.row));
+        test::expectToolTipsAndPictures(w, tips);
+    }
+}
+
+// A right click on the title, the page box's label, the information line or the stop button
+// opens the same menu as one on the grid, in every project window (the detail ledgers' month
+// label too).
+TEST(XmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
+{
+    XmWindowEnv e;
+    const QStringList strips = {"KvgridSP1", "lblHead", "lblKm", "lblPageInfo", "cmdStop"};
+    for (XmKind k : kAllKinds) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmQuery q;
+        q.itemClass = k == XmKind::FLZZ1 || k == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        q.gradeTo = 2;
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, strips);
+    }
+    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) {
+        SCOPED_TRACE(xmMxzCaption(b).toStdString());
+        XmQuery q;
+        q.itemClass = b == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = b == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        XmMxzWindow* w = showXmMxzBook(b, q, true);
+        ASSERT_NE(w, nullptr);
+        test::expectMenuOverStrips(w, strips + QStringList{"lblMonth"});
+    }
+}
+
 namespace {
 
 // Presses F3 on a window; check sees the condition dialog that shows, and it is closed after.

@@ -91,6 +91,7 @@ Balance bmDeptBalance(SysObject& sys, const QString& code, int period, const QSt
 // Everything of a group the rows repeat.
 struct BmGroupInfo {
     KmPro km;
+    QString kmNameEn; // 部门明细账: the account's English name
     DeptRec dept;
     ExchRec cur;
     bool hasCur = false;
@@ -167,6 +168,7 @@ public:
     {
         r[bmCode] = g.km.Code;
         r[bmKmName] = g.km.Name;
+        r[bmKmNameEn] = g.kmNameEn;
         r[bmDept] = g.dept.Code;
         r[bmDeptName] = g.dept.Name;
     }
@@ -497,6 +499,10 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
         BmGroupInfo g;
         sys.GetKmPro(grp.code, g.km);
         g.km.Code = grp.code;
+        if (o.book == BmBook::BmMxz) {
+            DbRecordset en = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode_engl FROM code WHERE ccode = ?"), {grp.code});
+            if (!en.Eof()) g.kmNameEn = en.str(QStringLiteral("ccode_engl")).trimmed();
+        }
         sys.GetDept(grp.dept, g.dept);
         g.dept.Code = grp.dept;
         g.hasCur = !g.km.CurName.isEmpty();

@@ -179,6 +179,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     }
     if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
     setMenuKeywords(bmMenuKeywords(kind));
+    setMenuOverStrips(true);
     if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) removeCommand(QStringLiteral("rFind")); // one account and department: nothing to locate
     setToolLayout(bmTools(kind));
     bmSlot(kind) = this;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -684,6 +685,15 @@ bool BookWindow::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void BookWindow::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!menuOverStrips_) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    popupRightMenu(this, menuKeywords());
 }
 
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)

@@ -76,6 +76,10 @@ public:
     // Keywords of the right-click menu (default: every registered command with separators).
     void setMenuKeywords(const QStringList& keywords) { menuKeywords_ = keywords; }
     QStringList menuKeywords() const;
+    // The right-click menu opens over the title and the strips around the grid (its labels,
+    // the stop button, the free space) as well as over the grid: a right click that no
+    // control of the window takes for itself.
+    void setMenuOverStrips(bool on) { menuOverStrips_ = on; }
     // Print narrowed to the page's width (in the orientation of its set-up) instead of pages
     // across, the columns that are empty on every row left out: for reports of many columns.
     void setPrintFitWidth(bool on) { printFitWidth_ = on; }
@@ -177,6 +181,7 @@ protected:
     bool bookKeys(QKeyEvent* e, const QString& f3Command);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
     // The print job of the page shown; a book with head and tail tables of its own adds them.
     virtual BookPrintJob pageJob() const;
@@ -222,6 +227,7 @@ private:
     bool layoutApplied_ = false;
     bool updatingCombos_ = false;
     bool printFitWidth_ = false;
+    bool menuOverStrips_ = false;
     QString lastFind_;
     QMap<QString, QString> toolCaptions_;
     QStringList toolOrder_;

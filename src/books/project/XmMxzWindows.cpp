@@ -80,6 +80,19 @@ QStringList xmMxzMenuKeywords(XmBook b)
     return out;
 }
 
+// The toolbar of each window, left to right.
+QList<BookTool> xmMxzTools(XmBook b)
+{
+    QString row;
+    switch (b) {
+    case XmBook::XmMxz: row = QStringLiteral("查询 定位 摘要 | 转换 还原"); break;
+    case XmBook::SlMxz: row = QStringLiteral("查询 摘要 | 锁定 还原"); break;
+    default: row = QStringLiteral("查询 定位 摘要 | 还原"); break;
+    }
+    const QString all = QStringLiteral("设置 打印 预览 输出 | ") + row + QStringLiteral(" | 凭证 总账 | 帮助 退出");
+    return deptproj::DeptProjTools(all.split(QLatin1Char(' '), Qt::SkipEmptyParts), deptproj::ToolFamily::Project);
+}
+
 } // namespace
 
 QString xmMxzCaption(XmBook b)
@@ -284,6 +297,8 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     // One account and one project: nothing to locate.
     if (book == XmBook::SlMxz) removeCommand(QStringLiteral("rFind"));
     setMenuKeywords(xmMxzMenuKeywords(book));
+    setMenuOverStrips(true);
+    setToolLayout(xmMxzTools(book));
     if (book == XmBook::BmXmMxz) {
         // Both views are read with each page; the box chooses the one shown.
         cboQueryType = new QComboBox(this);

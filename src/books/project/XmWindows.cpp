@@ -336,6 +336,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
     }
     setMenuKeywords(xmMenuKeywords(kind));
+    setMenuOverStrips(true);
     if (kind == XmKind::SLZZ) removeCommand(QStringLiteral("rFind")); // one account and project: nothing to locate
     setToolLayout(xmTools(kind));
     if (kind == XmKind::BmZZ) {
