@@ -1,6 +1,7 @@
 #include "PrintTemplateRows.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 
 #include <QSet>
 #include <QVariant>
@@ -183,11 +184,24 @@ QVariantList printTemplateInsertParams(const PrintTemplateRow& r)
     return {r.titleRes, r.title, r.code, r.orientation, r.head, r.tail, r.code};
 }
 
+QList<PrintTemplateRow> missingPrintTemplateRows(const QSet<QString>& present)
+{
+    QList<PrintTemplateRow> out;
+    for (const PrintTemplateRow& r : printTemplateRows())
+        if (!present.contains(r.code)) out << r;
+    return out;
+}
+
 int addPrintTemplateRows(DbConnection& c)
 {
+    QSet<QString> present;
+    for (auto q = c.query(QStringLiteral("select cTableCode from PrintEx where cSystemName='GL'")); q.next();)
+        present.insert(q.str(QStringLiteral("cTableCode")));
+    const QList<PrintTemplateRow> missing = missingPrintTemplateRows(present);
+    if (missing.isEmpty()) return 0;
     const QString sql = printTemplateInsertSql(QStringLiteral("PrintEx"));
     int n = 0;
-    for (const PrintTemplateRow& r : printTemplateRows()) n += int(c.Execute(sql, printTemplateInsertParams(r)));
+    for (const PrintTemplateRow& r : missing) n += int(c.Execute(sql, printTemplateInsertParams(r)));
     return n;
 }
 
