@@ -7,6 +7,7 @@
 #include "books/aging/AgeEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -26,25 +27,32 @@ qint64 wantedAgeUnits()
     return qEnvironmentVariableIsSet("GL_BENCH_AGE_UNITS") ? qEnvironmentVariable("GL_BENCH_AGE_UNITS").toLongLong() : 5000;
 }
 
-// Debits through the year, a payment now and then; every tenth line cleared.
+// Debits through the year, a payment now and then; every tenth line cleared. The database
+// writes the lines itself from a series, in one statement and one transaction.
 void writeAgeLines(DbConnection& c, qint64 n, qint64 units)
 {
     c.Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1122'"));
     c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bend, bcus, bd_c, bproperty) VALUES ('资产', '1122', '应收账款', 1, 1, 1, 1, 1)"));
+    const bool lite = c.isSqlite();
+    // Line n: customer n % units, on day ((n / units) * 7 + n % units) % 365 of the year.
+    const QString day = QStringLiteral("((n / ?) * 7 + n % ?) % 365");
+    const QString seq = lite ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
+                             : QString();
+    const QString from = lite ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
+    const QString date = lite ? QStringLiteral("date('2026-01-01', '+' || (%1) || ' days')").arg(day)
+                              : QStringLiteral("date '2026-01-01' + (%1)::int").arg(day);
+    const QString month = lite ? QStringLiteral("CAST(strftime('%m', d) AS INTEGER)") : QStringLiteral("extract(month FROM d)::int");
+    const QString sql =
+        seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode,"
+                             " md, mc, md_f, mc_f, ccus_id, iflagperson)"
+                             " SELECT %1, '记', 1, 1 + n / 1000, 1 + n % 1000, d, 1, '货款', '1122',"
+                             " CASE WHEN n % 5 = 4 THEN 0 ELSE amount * 10000 END, CASE WHEN n % 5 = 4 THEN amount / 2 * 10000 ELSE 0 END,"
+                             " 0, 0, 'C' || %2, CASE WHEN n % 10 = 9 THEN 13 END"
+                             " FROM (SELECT n, n % ? AS u, %3 AS d, 100 + (n * 37) % 900 AS amount FROM %4) l")
+                  .arg(month, bench::padded(c, QStringLiteral("u"), 6), date, from);
+    const QVariantList unitParams{units, units, units};
     DbTransaction tx(c);
-    const QString sql = QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode,"
-                                       " md, mc, md_f, mc_f, ccus_id, iflagperson) VALUES (?, '记', 1, ?, ?, ?, 1, '货款', '1122', ?, ?, 0, 0, ?, ?)");
-    int no[13] = {};
-    for (qint64 i = 0; i < n; ++i) {
-        const qint64 u = i % units;
-        const QDate d = QDate(2026, 1, 1).addDays(int((i / units * 7 + u) % 365));
-        const int p = d.month();
-        const bool payment = i % 5 == 4;
-        const qint64 amount = 100 + (i * 37) % 900;
-        c.Execute(sql, {p, ++no[p] / 1000 + 1, no[p] % 1000 + 1, d, Money::fromUnits(payment ? 0 : amount).toDb(),
-                        Money::fromUnits(payment ? amount / 2 : 0).toDb(), QStringLiteral("C%1").arg(u, 6, 10, QLatin1Char('0')),
-                        i % 10 == 9 ? QVariant(13) : QVariant(QMetaType::fromType<int>())});
-    }
+    c.Execute(sql, lite ? QVariantList{n} + unitParams : unitParams + QVariantList{n});
     tx.commit();
     c.Execute(QStringLiteral("ANALYZE"));
 }
@@ -70,16 +78,11 @@ void agingCase(benchmark::State& state, bool pg)
         auto readFloor = [&] {
             QElapsedTimer ft;
             ft.start();
-            floorRows = 0;
-            DbQuery q = sys.AccConn()->query(QStringLiteral(
+            RowScan q(*sys.AccConn(), QStringLiteral(
                 "SELECT v.ccus_id, v.ccode, v.dbill_date, sum(v.md), sum(v.mc) FROM GL_accvouch v WHERE v.ccode LIKE '1122%' AND v.ibook = 1"
                 " AND (v.iflag = 2 OR v.iflag IS NULL) AND v.iflagperson IS NULL AND v.ccus_id IS NOT NULL"
                 " GROUP BY v.ccus_id, v.ccode, v.dbill_date ORDER BY v.ccus_id, v.ccode"));
-            while (q.next()) {
-                (void)Money::fromDb(q.value(3));
-                (void)Money::fromDb(q.value(4));
-                ++floorRows;
-            }
+            floorRows = bench::drainTyped(q, "ttt" "ii");
             return ft.nsecsElapsed() / 1e9;
         };
         books::aging::AgeCond cond;

@@ -67,8 +67,13 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
     const QString table = clientPrintExTable();
     if (!client->tableExists(table))
         for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+    QSet<QString> present;
+    for (const QVariantMap& r : client->rows(QStringLiteral("select cTableCode from %1 where cSystemName='GL'").arg(table)))
+        present.insert(r.value(QStringLiteral("ctablecode")).toString());
+    const QList<schema::PrintTemplateRow> missing = schema::missingPrintTemplateRows(present);
+    if (missing.isEmpty()) return;
     const QString sql = schema::printTemplateInsertSql(table);
-    for (const schema::PrintTemplateRow& r : schema::printTemplateRows()) client->exec(sql, schema::printTemplateInsertParams(r));
+    for (const schema::PrintTemplateRow& r : missing) client->exec(sql, schema::printTemplateInsertParams(r));
 }
 
 } // namespace

@@ -17,25 +17,37 @@ namespace gl {
 PrintLocalDb::PrintLocalDb(const QString& path) : path_(path)
 {
     conn_ = QStringLiteral("prnlocal_") + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString why = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(conn_);
-        throw DbError(3, QStringLiteral("不能打开文件 %1：%2").arg(path, why));
-    }
+    open(false);
 }
 
 PrintLocalDb::~PrintLocalDb()
 {
+    if (!open_) return;
     {
         QSqlDatabase db = QSqlDatabase::database(conn_, false);
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(conn_);
+}
+
+bool PrintLocalDb::open(bool create) const
+{
+    if (open_) return true;
+    if (!QFileInfo::exists(path_)) {
+        if (!create) return false;
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(conn_);
+        throw DbError(3, QStringLiteral("不能打开文件 %1：%2").arg(path_, why));
+    }
+    open_ = true;
+    return true;
 }
 
 void PrintLocalDb::writeOneRow(const QString& table, const QStringList& columns, const QMap<QString, QString>& values)
@@ -85,6 +97,7 @@ bool PrintLocalDb::tableExists(const QString& table) const
 
 qint64 PrintLocalDb::exec(const QString& sql, const QVariantList& params)
 {
+    open(true);
     QSqlQuery q(QSqlDatabase::database(conn_));
     if (!q.prepare(sql)) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);
     for (const QVariant& v : params) q.addBindValue(v);
@@ -94,6 +107,8 @@ qint64 PrintLocalDb::exec(const QString& sql, const QVariantList& params)
 
 QVector<QVariantMap> PrintLocalDb::rows(const QString& sql, const QVariantList& params) const
 {
+    // No file yet: nothing to read.
+    if (!open(false)) return {};
     QSqlQuery q(QSqlDatabase::database(conn_));
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);

@@ -1,6 +1,8 @@
 #pragma once
 // A local SQLite file of this workstation (print settings kept on the client, layout
-// templates). Every value is bound; table names are checked or fixed texts of the program.
+// templates). A missing file is made by the first write, not before: until then it reads as
+// a file without tables. Every value is bound; table names are checked or fixed texts of the
+// program.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@ namespace gl {
 
 class PrintLocalDb {
 public:
-    // Opens (and creates) the file; throws DbError when it cannot.
+    // Opens the file when it exists; throws DbError when it cannot. A write that finds no file
+    // makes it (with its folder) and throws DbError when it cannot.
     explicit PrintLocalDb(const QString& path);
     ~PrintLocalDb();
     PrintLocalDb(const PrintLocalDb&) = delete;
@@ -35,8 +38,11 @@ public:
     static QString defaultClientPath();
 
 private:
+    // Opens the file, making it when create is set; false when it is missing and not made.
+    bool open(bool create) const;
     QString path_;
     QString conn_;
+    mutable bool open_ = false;
 };
 
 } // namespace gl

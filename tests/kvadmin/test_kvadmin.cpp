@@ -254,6 +254,36 @@ TEST(Kvadmin, VouchersAreBalancedAndRepeatableForASeed)
     EXPECT_NE(voucherDigest(*ca), voucherDigest(*c.company()));
 }
 
+// A set put into use in April has January to March closed from its creation, as book clearing
+// leaves them, and the sample vouchers fall in April to December; a further year of the set
+// starts in January.
+TEST(Kvadmin, StartMonthClosesTheMonthsBeforeItAndSampleVouchersFollowIt)
+{
+    TestDb db;
+    const Outcome made = kvadmin(createArgs(db, true) << QStringLiteral("--start-month") << QStringLiteral("4"));
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    const Outcome next = kvadmin(QStringList{"create"} + db.cliArgs()
+                                 + QStringList{"--acc", "001", "--year", "2027", "--name", "演示账套", "--start-month", "4"});
+    ASSERT_EQ(next.code, 0) << next.err.toStdString();
+    const auto closed = [](DbConnection& c) {
+        QList<int> months;
+        for (auto q = c.query(QStringLiteral("SELECT iperiod FROM GL_mend WHERE bflag = 1 ORDER BY iperiod")); q.next();)
+            months << q.integer("iperiod");
+        return months;
+    };
+    auto c = db.company();
+    EXPECT_EQ(closed(*c), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(closed(*db.company(QStringLiteral("001"), 2027)), QList<int>{});
+
+    const Outcome r = kvadmin(QStringList{"vouchers"} + db.cliArgs()
+                              + QStringList{"--acc", "001", "--year", "2026", "--count", "90", "--seed", "5"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(DISTINCT iperiod * 100000 + ino_id) FROM GL_accvouch")).toInt(), 90);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT min(iperiod) FROM GL_accvouch")).toInt(), 4);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(DISTINCT iperiod) FROM GL_accvouch")).toInt(), 9);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE dbill_date < ?"), {QDate(2026, 4, 1)}).toInt(), 0);
+}
+
 // One voucher type numbers at most 32767 vouchers a period: a larger count is refused with
 // exit code 1 and a message before anything is written.
 TEST(Kvadmin, VoucherCountBeyondOneTypesNumbersIsRefusedBeforeWriting)
@@ -275,7 +305,7 @@ TEST(Kvadmin, VoucherCountBeyondOneTypesNumbersIsRefusedBeforeWriting)
         const char* count;
         const char* says;
     } cases[] = {
-        {"600000", "十二期最多 393204 张"},
+        {"600000", "第 1 至 12 期最多 393204 张"},
         // Exactly twelve periods' worth, but two vouchers a period are there already.
         {"393204", "第 1 期凭证类别"},
     };

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -486,4 +487,24 @@ TEST(TdTemplateStore, PaperTypeAndLayoutStores)
         EXPECT_EQ(rows[0].ctable_up, "mxzU");
         EXPECT_TRUE(rows[0].ifieldwidth.isNull());
     }
+}
+
+// The workstation's file is made by its first write: opening and reading a missing one leave
+// neither the file nor its folder, and a reader opened before the write sees what it wrote.
+TEST(PrintLocalFile, IsMadeByItsFirstWriteNotByOpeningOrReading)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/Vadeveza.db"));
+    PrintLocalDb early(path);
+    {
+        PrintLocalDb db(path);
+        EXPECT_FALSE(db.tableExists(QStringLiteral("PrintEx_001")));
+        EXPECT_TRUE(db.rows(QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sub"))));
+        db.writeOneRow(QStringLiteral("T1"), {QStringLiteral("a")}, {{QStringLiteral("a"), QStringLiteral("x")}});
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    EXPECT_TRUE(early.tableExists(QStringLiteral("T1")));
+    EXPECT_EQ(PrintLocalDb(path).rows(QStringLiteral("SELECT a FROM T1")).value(0).value(QStringLiteral("a")).toString(),
+              QStringLiteral("x"));
 }

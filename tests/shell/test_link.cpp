@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -88,6 +89,7 @@ bool startTovrel(QProcess& p, const QTemporaryDir& home, const QStringList& args
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     if (!password.isNull()) env.insert(QStringLiteral("TOVREL_PASSWORD"), password);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../Tovrel"), args);
@@ -474,4 +476,28 @@ TEST(Termination, SigtermEndsTheSessionAndItsTasksAsANormalExitDoes)
     EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(rows("gl_task"), 0);
     EXPECT_EQ(rows("gl_session"), 0);
+}
+
+// A start whose data lives elsewhere (--data or --pg), with a fresh home, makes no print
+// settings file in the default data folder: that file comes with its first write. With
+// --data nothing at all is made there.
+TEST(Start, WithItsDataElsewhereMakesNoPrintSettingsFileInTheDefaultFolder)
+{
+    TestDb db;
+    db.createAccountSet();
+    QTemporaryDir home;
+    QProcess p;
+    ASSERT_TRUE(startTovrel(p, home, db.cliArgs() << QStringLiteral("-L{001\t2026\tdemo\t\t2026-12-13\tlocal}")))
+        << p.readAllStandardError().constData();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString folder = home.path() + QStringLiteral("/data/tovrel");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Vadeveza.db")));
+    if (!usingPostgres()) {
+        QStringList made;
+        for (QDirIterator it(home.path() + QStringLiteral("/data"), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext();)
+            made << it.next();
+        EXPECT_EQ(made, QStringList{});
+    }
 }

@@ -1,4 +1,5 @@
 // Archive editors, lookups and start-up upgrades on a fresh account set.
+#include "InsertCount.h"
 #include "TestDb.h"
 
 #include "common/Refer.h"
@@ -292,6 +293,25 @@ TEST_F(SuiteDb, LoginAddsTheMissingTemplateRowsAndKeepsTheEditedOnes)
     t = QStringList{QString(), QString(), QString()};
     common::GetPrintTemplate(*conn, QStringLiteral("GLDl"), t);
     EXPECT_EQ(t, (QStringList{"0", "", ""}));
+}
+
+// The login reads the keys a set holds once and inserts only the rows it lacks: a set that has
+// them all gets no insert at all. Keys differing in letter case only are keys of their own.
+TEST_F(SuiteDb, LoginInsertsOnlyTheTemplateRowsTheSetLacks)
+{
+    auto sys = db.system();
+    const auto login = [&] { common::RunStartupUpgrades(*conn, sys.get()); };
+    EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), login), 0);
+    EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), login), 0);
+
+    conn->Execute(QStringLiteral("delete from PrintEx where cTableCode in ('GLDl','GLSlJe')"));
+    EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), login), 2);
+    for (const char* key : {"GLDl", "GLDL", "GLSlJe"})
+        EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx where cSystemName='GL' and cTableCode=?"),
+                               {QLatin1String(key)}).toInt(), 1) << key;
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx where cSystemName='GL'")).toInt(),
+              int(schema::printTemplateRows().size()));
+    EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), login), 0);
 }
 
 TEST_F(SuiteDb, SecondLoginChangesNoOptionRow)

@@ -1,5 +1,6 @@
 // Common digests and vouchers, the client print-settings file and the stoppable balance rebuild.
 #include "common/core/Launchers.h"
+#include "InsertCount.h"
 #include "TestDb.h"
 
 #include "common/BaseData.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,9 +209,19 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
     EXPECT_EQ(snapshot(serverPrint), print0); // the rows went to the client file only
     EXPECT_EQ(auth1.count(QStringLiteral("GL0088")), 1);
 
-    // Second login: the same file opened again, every upgrade run again.
+    // Second login: the same file opened again, every upgrade run again; the file's rows are
+    // read, none inserted again.
+    const QStringList named = QSqlDatabase::connectionNames();
     common::OpenClientPrintDb(QStringLiteral("001"), dir.filePath(QStringLiteral("Vadeveza.db")));
-    common::RunStartupUpgrades(*conn, sysConn.get(), c.gPrnDb.get());
+    QString fileConnection;
+    for (const QString& n : QSqlDatabase::connectionNames())
+        if (!named.contains(n)) fileConnection = n;
+    ASSERT_FALSE(fileConnection.isEmpty());
+    {
+        test::SqliteInsertTrace inserts(QSqlDatabase::database(fileConnection, false), QStringLiteral("PrintEx_001"));
+        common::RunStartupUpgrades(*conn, sysConn.get(), c.gPrnDb.get());
+        EXPECT_EQ(inserts.count(), 0);
+    }
     EXPECT_EQ(snapshot(opts), opts1);
     EXPECT_EQ(clientRows(), client1);
     EXPECT_EQ(snapshot(serverPrint), print0);

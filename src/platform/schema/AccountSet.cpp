@@ -29,6 +29,12 @@ void upgradeSystem(DbConnection& sys)
     tx.commit();
 }
 
+int accountSetStartMonth(DbConnection& c, const QString& acc, int year)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT iMonth FROM kvsystem.ua_account WHERE cAcc_Id = ? AND iYear = ?"), {acc, year});
+    return v.isValid() && !v.isNull() && v.toInt() > 0 ? v.toInt() : 1;
+}
+
 void upgradeCompany(DbConnection& company)
 {
     applySteps(company, companySteps());
@@ -57,12 +63,13 @@ bool yearRegistered(DbConnection& sys, const AccountSetOptions& o)
 }
 
 // Company layout, base rows and demo rows, on a connection whose unqualified names reach
-// the new company database.
-void buildCompany(DbConnection& c, const AccountSetOptions& o)
+// the new company database. The months before firstMonth are closed.
+void buildCompany(DbConnection& c, const AccountSetOptions& o, int firstMonth)
 {
     DbTransaction tx(c);
     applySteps(c, companySteps());
     insertBaseRows(c, o);
+    c.Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod < ?"), {firstMonth});
     addPrintTemplateRows(c);
     if (o.demo) insertDemoRows(c, o);
     tx.commit();
@@ -97,7 +104,7 @@ void registerAccountSet(DbConnection& sys, const AccountSetOptions& o)
     sys.Execute(grant, {o.acc, o.year, QStringLiteral("GL"), o.acc, o.year, QStringLiteral("GL")});
 }
 
-void createSqlite(const DbSettings& s, DbConnection& sys, const AccountSetOptions& o)
+void createSqlite(const DbSettings& s, DbConnection& sys, const AccountSetOptions& o, int firstMonth)
 {
     const QString target = s.sqliteFile(DbSettings::companyName(o.acc, o.year));
     // Built beside the target (same file system) and renamed into place when complete.
@@ -106,7 +113,7 @@ void createSqlite(const DbSettings& s, DbConnection& sys, const AccountSetOption
     const DbSettings ts = DbSettings::sqlite(tmp.path());
     {
         auto c = DbConnection::openCompany(ts, o.acc, o.year, true);
-        buildCompany(*c, o);
+        buildCompany(*c, o, firstMonth);
         c->Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         c->Close();
     }
@@ -124,7 +131,7 @@ void createSqlite(const DbSettings& s, DbConnection& sys, const AccountSetOption
     }
 }
 
-void createPostgres(DbConnection& sys, const AccountSetOptions& o)
+void createPostgres(DbConnection& sys, const AccountSetOptions& o, int firstMonth)
 {
     const QString schema = DbConnection::checkedIdentifier(DbSettings::companyName(o.acc, o.year).toLower());
     DbTransaction tx(sys);
@@ -134,7 +141,7 @@ void createPostgres(DbConnection& sys, const AccountSetOptions& o)
     // One transaction: the schema, its tables and rows, and the system rows.
     sys.Execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     sys.Execute(QStringLiteral("SET LOCAL search_path TO %1, public").arg(schema));
-    buildCompany(sys, o);
+    buildCompany(sys, o, firstMonth);
     registerAccountSet(sys, o);
     tx.commit();
 }
@@ -147,8 +154,12 @@ void createAccountSet(const DbSettings& s, const AccountSetOptions& o)
     auto sys = DbConnection::openSystem(s, true);
     upgradeSystem(*sys);
     if (yearRegistered(*sys, o) || DbConnection::companyExists(s, o.acc, o.year)) throw DbError(15, existsText(o));
-    if (s.backend == Backend::SQLite) createSqlite(s, *sys, o);
-    else createPostgres(*sys, o);
+    // A new set starts in this year at its start month; a further year of a set keeps the
+    // set's own start.
+    const bool newSet = sys->scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {o.acc}).toInt() == 0;
+    const int firstMonth = newSet ? o.startMonth : accountSetStartMonth(*sys, o.acc, o.year);
+    if (s.backend == Backend::SQLite) createSqlite(s, *sys, o, firstMonth);
+    else createPostgres(*sys, o, firstMonth);
 }
 
 } // namespace gl::schema

@@ -17,9 +17,15 @@ struct AccountSetOptions {
 };
 
 // Creates the account set and year: system rows, twelve periods, the company database
-// with its tables, chart of accounts, voucher types, currencies and option rows.
+// with its tables, chart of accounts, voucher types, currencies and option rows. In the set's
+// start year the months before its start month are closed, as book clearing leaves them.
 // Refuses an existing set and year (DbError) and leaves nothing half made.
 void createAccountSet(const DbSettings& s, const AccountSetOptions& o);
+
+// The first month the books of the account set are used in year: the set's start month in
+// its start year, else 1. c is the system database or a company database (which reaches the
+// system database by name).
+int accountSetStartMonth(DbConnection& c, const QString& acc, int year);
 
 // Brings the system database to the current layout (creates it when empty).
 void upgradeSystem(DbConnection& sys);

@@ -1,6 +1,7 @@
 #include "PrintTemplateRows.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 
 #include <QSet>
 #include <QVariant>
@@ -9,18 +10,23 @@ namespace gl::schema {
 
 namespace {
 
-struct Fixed {
+// One key: its own row and, for a book printed in every page style, the key with each style's
+// suffix (Je, Sl, Wb, SlWb), which keeps the program's own template. A style's key may also
+// stand as a key of its own (GLXmMxz with Je is GLXmMxzJe): the first row of a key is kept.
+struct Key {
     int titleRes;
     const char* title;
     const char* code;
     int orientation;
     const char* head;
     const char* tail;
+    bool everyStyle = false;
 };
+constexpr bool kEveryStyle = true;
 
-// Keys printed as they stand. Keys added after the first ones name no template: each print
-// keeps the template it takes without a row.
-const Fixed kFixed[] = {
+// Keys added after the first ones name no template: each print keeps the template it takes
+// without a row.
+const Key kKeys[] = {
     {143, "期初科目余额表(专用)", "GLQxZb", 0, "GLQxZbU", "GLQxZbD"},
     // The posting report prints with its own head and tail.
     {0, "记账报告", "GLWJzPzHz", 1, "GLWJzPzHz", "GLWJzPzHz"},
@@ -38,7 +44,7 @@ const Fixed kFixed[] = {
     {0, "部门核算期初", "GLQcDept", 0, "GLQcFz", "GLQcFz"},
     {0, "项目核算期初", "GLQcItem", 0, "GLQcFz", "GLQcFz"},
     // The cash-flow voucher list prints with the books' head and tail.
-    {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook"},
+    {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook", kEveryStyle},
     {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"},
     // The opening balances print with their own head and tail, the supplementary items with
     // the auxiliary lists'.
@@ -61,9 +67,9 @@ const Fixed kFixed[] = {
     {0, "供应商往来多栏账", "GLVeMxzDl", 1, "", ""},
     {0, "日报表", "GLRbb", 0, "", ""},
     {0, "日报表明细", "GLRbd", 0, "", ""},
-    {0, "项目明细账（金额式）", "GLXmMxzJe", 1, "", ""},
-    {0, "部门收支分析", "GLBmSz", 1, "", ""},
-    {0, "项目统计表", "GLXmTj", 1, "", ""},
+    {0, "项目明细账（金额式）", "GLXmMxzJe", 1, "", "", kEveryStyle},
+    {0, "部门收支分析", "GLBmSz", 1, "", "", kEveryStyle},
+    {0, "项目统计表", "GLXmTj", 1, "", "", kEveryStyle},
     {0, "往来两清", "GLQcJz", 1, "", ""},
     {0, "往来勾对结果", "GLWlGdJc", 1, "", ""},
     {0, "对账出错", "GLDzErr", 1, "", ""},
@@ -90,58 +96,56 @@ const Fixed kFixed[] = {
     // Vouchers.
     {0, "凭证列表", "GLCymx", 0, "GLCymx", "GLCymx"},
     {150, "转账通知书", "GLReport", 0, "GLRU", "GLRD"},
-};
-
-// Book keys printed in every page style: the key alone and with Je, Sl, Wb and SlWb.
-const Fixed kStyled[] = {
-    {0, "总账", "GLSl", 1, "", ""},
-    {0, "余额表", "GLYeb", 1, "", ""},
-    {0, "明细账", "GLMxz", 1, "", ""},
-    {0, "日记账", "GLRjz", 1, "", ""},
-    {0, "综合多栏账", "GLDlGroup", 1, "", ""},
-    {0, "科目备查账", "GLBookCodeAcc", 1, "", ""},
-    {0, "凭证汇总表", "GLPzHz", 1, "", ""},
-    {0, "凭证汇总明细", "GLPzHzMx", 1, "", ""},
-    {0, "账龄分析", "GLZlfx", 1, "", ""},
-    {0, "往来勾对", "GLWlGd", 1, "", ""},
-    {0, "客户往来明细账", "GLCuMxz", 1, "", ""},
-    {0, "供应商往来明细账", "GLVeMxz", 1, "", ""},
-    {0, "个人往来明细账", "GLGrMxz", 1, "", ""},
-    {0, "个人往来余额表", "GLGrYe", 1, "", ""},
-    {0, "个人往来余额表", "GLGrYeb", 1, "", ""},
-    {0, "个人往来多栏账", "GLGrDl", 1, "", ""},
-    {0, "个人往来勾对", "GLGrGd", 1, "", ""},
-    {0, "个人往来账龄分析", "GLGrZlfx", 1, "", ""},
-    {0, "部门明细账", "GLBmMx", 1, "", ""},
-    {0, "部门明细账", "GLBmMxz", 1, "", ""},
-    {0, "部门总账", "GLBmZZ", 1, "", ""},
-    {0, "部门多栏账", "GLBmDl", 1, "", ""},
-    {0, "项目总账", "GLXmZZ", 1, "", ""},
-    {0, "项目明细账", "GLXmMxz", 1, "", ""},
-    {0, "项目多栏账", "GLXmDl", 1, "", ""},
-    {0, "辅助明细账", "GLRptMxz", 1, "", ""},
-    {0, "备查簿", "GLRptRemark", 1, "", ""},
-    {0, "现金流量凭证", "GLCashMdy", 1, "", ""},
-    {0, "现金流量统计表", "GLXJLLTJ", 1, "", ""},
-    {0, "现金流量明细表", "GLXJLLMX", 1, "", ""},
-    {0, "项目统计表", "GLXmTj", 1, "", ""},
-    {0, "部门收支分析", "GLBmSz", 1, "", ""},
-    {0, "项目明细账（金额式）", "GLXmMxzJe", 1, "", ""},
-    {0, "现金流量统计表", "XJLLTJB", 1, "", ""},
-    {0, "现金流量明细表", "XJLLMXB", 1, "", ""},
+    // Book keys printed in every page style.
+    {0, "总账", "GLSl", 1, "", "", kEveryStyle},
+    {0, "余额表", "GLYeb", 1, "", "", kEveryStyle},
+    {0, "明细账", "GLMxz", 1, "", "", kEveryStyle},
+    {0, "日记账", "GLRjz", 1, "", "", kEveryStyle},
+    {0, "综合多栏账", "GLDlGroup", 1, "", "", kEveryStyle},
+    {0, "科目备查账", "GLBookCodeAcc", 1, "", "", kEveryStyle},
+    {0, "凭证汇总表", "GLPzHz", 1, "", "", kEveryStyle},
+    {0, "凭证汇总明细", "GLPzHzMx", 1, "", "", kEveryStyle},
+    {0, "账龄分析", "GLZlfx", 1, "", "", kEveryStyle},
+    {0, "往来勾对", "GLWlGd", 1, "", "", kEveryStyle},
+    {0, "客户往来明细账", "GLCuMxz", 1, "", "", kEveryStyle},
+    {0, "供应商往来明细账", "GLVeMxz", 1, "", "", kEveryStyle},
+    {0, "个人往来明细账", "GLGrMxz", 1, "", "", kEveryStyle},
+    {0, "个人往来余额表", "GLGrYe", 1, "", "", kEveryStyle},
+    {0, "个人往来余额表", "GLGrYeb", 1, "", "", kEveryStyle},
+    {0, "个人往来多栏账", "GLGrDl", 1, "", "", kEveryStyle},
+    {0, "个人往来勾对", "GLGrGd", 1, "", "", kEveryStyle},
+    {0, "个人往来账龄分析", "GLGrZlfx", 1, "", "", kEveryStyle},
+    {0, "部门明细账", "GLBmMx", 1, "", "", kEveryStyle},
+    {0, "部门明细账", "GLBmMxz", 1, "", "", kEveryStyle},
+    {0, "部门总账", "GLBmZZ", 1, "", "", kEveryStyle},
+    {0, "部门多栏账", "GLBmDl", 1, "", "", kEveryStyle},
+    {0, "项目总账", "GLXmZZ", 1, "", "", kEveryStyle},
+    {0, "项目明细账", "GLXmMxz", 1, "", "", kEveryStyle},
+    {0, "项目多栏账", "GLXmDl", 1, "", "", kEveryStyle},
+    {0, "辅助明细账", "GLRptMxz", 1, "", "", kEveryStyle},
+    {0, "备查簿", "GLRptRemark", 1, "", "", kEveryStyle},
+    {0, "现金流量统计表", "GLXJLLTJ", 1, "", "", kEveryStyle},
+    {0, "现金流量明细表", "GLXJLLMX", 1, "", "", kEveryStyle},
+    {0, "现金流量统计表", "XJLLTJB", 1, "", "", kEveryStyle},
+    {0, "现金流量明细表", "XJLLMXB", 1, "", "", kEveryStyle},
 };
 
 struct Style {
     const char* suffix;
     const char* name;
 };
-const Style kStyles[] = {{"", ""}, {"Je", "金额式"}, {"Sl", "数量金额式"}, {"Wb", "外币金额式"}, {"SlWb", "数量外币式"}};
+const Style kStyles[] = {{"Je", "金额式"}, {"Sl", "数量金额式"}, {"Wb", "外币金额式"}, {"SlWb", "数量外币式"}};
 
-PrintTemplateRow rowOf(const Fixed& f, const Style& s = {"", ""})
+PrintTemplateRow rowOf(const Key& k)
 {
-    const QString style = QString::fromUtf8(s.name);
-    return {f.titleRes, QString::fromUtf8(f.title) + (style.isEmpty() ? QString() : QStringLiteral("（") + style + QStringLiteral("）")),
-            QLatin1String(f.code) + QLatin1String(s.suffix), f.orientation, QString::fromLatin1(f.head), QString::fromLatin1(f.tail)};
+    return {k.titleRes, QString::fromUtf8(k.title), QLatin1String(k.code), k.orientation, QString::fromLatin1(k.head),
+            QString::fromLatin1(k.tail)};
+}
+
+PrintTemplateRow styledRowOf(const Key& k, const Style& s)
+{
+    return {k.titleRes, QString::fromUtf8(k.title) + QStringLiteral("（") + QString::fromUtf8(s.name) + QStringLiteral("）"),
+            QLatin1String(k.code) + QLatin1String(s.suffix), k.orientation, QString(), QString()};
 }
 
 } // namespace
@@ -157,9 +161,10 @@ const QList<PrintTemplateRow>& printTemplateRows()
                 out << r;
             }
         };
-        for (const Fixed& f : kFixed) add(rowOf(f));
-        for (const Fixed& f : kStyled)
-            for (const Style& s : kStyles) add(rowOf(f, s));
+        for (const Key& k : kKeys) add(rowOf(k));
+        for (const Key& k : kKeys)
+            if (k.everyStyle)
+                for (const Style& s : kStyles) add(styledRowOf(k, s));
         return out;
     }();
     return rows;
@@ -179,11 +184,24 @@ QVariantList printTemplateInsertParams(const PrintTemplateRow& r)
     return {r.titleRes, r.title, r.code, r.orientation, r.head, r.tail, r.code};
 }
 
+QList<PrintTemplateRow> missingPrintTemplateRows(const QSet<QString>& present)
+{
+    QList<PrintTemplateRow> out;
+    for (const PrintTemplateRow& r : printTemplateRows())
+        if (!present.contains(r.code)) out << r;
+    return out;
+}
+
 int addPrintTemplateRows(DbConnection& c)
 {
+    QSet<QString> present;
+    for (auto q = c.query(QStringLiteral("select cTableCode from PrintEx where cSystemName='GL'")); q.next();)
+        present.insert(q.str(QStringLiteral("cTableCode")));
+    const QList<PrintTemplateRow> missing = missingPrintTemplateRows(present);
+    if (missing.isEmpty()) return 0;
     const QString sql = printTemplateInsertSql(QStringLiteral("PrintEx"));
     int n = 0;
-    for (const PrintTemplateRow& r : printTemplateRows()) n += int(c.Execute(sql, printTemplateInsertParams(r)));
+    for (const PrintTemplateRow& r : missing) n += int(c.Execute(sql, printTemplateInsertParams(r)));
     return n;
 }
 

@@ -3,6 +3,7 @@
 // carries them and the login upgrade adds the missing ones. A row with an empty head and tail
 // prints with the program's own template for the key.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -25,8 +26,10 @@ const QList<PrintTemplateRow>& printTemplateRows();
 // The parameters of one row in the order of the insert below, the key repeated last.
 QString printTemplateInsertSql(const QString& table);
 QVariantList printTemplateInsertParams(const PrintTemplateRow& r);
-// Adds to the set's PrintEx the rows whose key it lacks; rows present stay as they are.
-// Returns the number added.
+// The rows whose key is not among present (keys as stored, letter case counts).
+QList<PrintTemplateRow> missingPrintTemplateRows(const QSet<QString>& present);
+// Adds to the set's PrintEx the rows whose key it lacks, after one read of the keys it holds:
+// a set that has them all is only read. Rows present stay as they are. Returns the number added.
 int addPrintTemplateRows(DbConnection& c);
 
 } // namespace gl::schema

@@ -1,4 +1,5 @@
 #include "SampleVouchers.h"
+#include "AccountSet.h"
 
 #include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
@@ -146,10 +147,13 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
                                         const std::function<bool(qint64, qint64)>& progress)
 {
     if (o.count <= 0) throw DbError(30, QStringLiteral("凭证张数必须大于 0"));
+    // The vouchers fall in the months from the set's start of use to the end of the year.
+    const int first = accountSetStartMonth(c, o.acc, o.year);
+    const int months = 13 - first;
     // Voucher numbers are per period and type, at most 32767; all vouchers take one type.
-    if (o.count > 12LL * kMaxNo)
-        throw DbError(31, QStringLiteral("凭证张数太多: 一个凭证类别每期最多 %1 张, 十二期最多 %2 张, 要求 %3 张")
-                              .arg(kMaxNo).arg(12LL * kMaxNo).arg(o.count));
+    if (o.count > months * qint64(kMaxNo))
+        throw DbError(31, QStringLiteral("凭证张数太多: 一个凭证类别每期最多 %1 张, 第 %2 至 12 期最多 %3 张, 要求 %4 张")
+                              .arg(kMaxNo).arg(first).arg(months * qint64(kMaxNo)).arg(o.count));
 
     // Reference data.
     std::vector<QString> customers, vendors, depts;
@@ -201,8 +205,9 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
 
     int nextNo[13];
     qint64 perPeriod[13] = {};
-    for (qint64 k = 0; k < o.count; ++k) ++perPeriod[1 + k * 12 / o.count];
-    for (int p = 1; p <= 12; ++p) {
+    const auto periodOf = [&](qint64 k) { return int(first + k * months / o.count); };
+    for (qint64 k = 0; k < o.count; ++k) ++perPeriod[periodOf(k)];
+    for (int p = first; p <= 12; ++p) {
         nextNo[p] = c.scalar(QStringLiteral("SELECT coalesce(max(ino_id), 0) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
                              {p, csign}).toInt() + 1;
         if (nextNo[p] - 1 + perPeriod[p] > kMaxNo)
@@ -224,7 +229,7 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
     c.BeginTrans();
     try {
         for (qint64 k = 0; k < o.count; ++k) {
-            const int period = int(1 + k * 12 / o.count);
+            const int period = periodOf(k);
             const QDate first(o.year, period, 1);
             const QDate date = first.addDays(int(indexInPeriod[period]++ * first.daysInMonth() / perPeriod[period]));
             const int ino = nextNo[period]++;

@@ -22,8 +22,8 @@ struct SampleVoucherResult {
     bool stopped = false;
 };
 
-// Writes count vouchers of two to eight lines each, spread over the twelve periods of the
-// year, numbered after the vouchers already there, unaudited and unposted. Lines on
+// Writes count vouchers of two to eight lines each, spread over the periods of the year from
+// the set's start of use (accountSetStartMonth) on, numbered after the vouchers already there, unaudited and unposted. Lines on
 // accounts with auxiliary items get them. The same seed on the same account set gives the
 // same vouchers. Work is committed every few thousand lines; progress(done, total) is
 // called after each commit and stops the run by returning false. All vouchers take the first
