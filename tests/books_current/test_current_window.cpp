@@ -468,6 +468,29 @@ TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeC
     EXPECT_TRUE(across) << "the table fits one page across";
 }
 
+// The condition dialog comes back with the session's last condition of its kind; another
+// session (another login) starts from an empty one.
+TEST_F(CurrentWindows, ConditionDialogKeepsTheLastConditionOfItsSessionOnly)
+{
+    WlBookWindow* w = fromMenu(24, deptRange("Q1", "Q1", "C9901", "C9902"));
+    ASSERT_NE(w, nullptr);
+    w->close();
+    auto reopened = [] {
+        QStringList boxes;
+        QTimer::singleShot(0, [&boxes] {
+            if (auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget())) {
+                for (QLineEdit* box : {d->txtItem, d->txtItem1, d->txtUnitFrom, d->txtUnitTo}) boxes << box->text();
+                d->reject();
+            }
+        });
+        runWlKind(24);
+        return boxes;
+    };
+    EXPECT_EQ(reopened(), (QStringList{QStringLiteral("Q1"), QStringLiteral("Q1"), QStringLiteral("C9901"), QStringLiteral("C9902")}));
+    startSession();
+    EXPECT_EQ(reopened(), (QStringList{QString(), QString(), QString(), QString()}));
+}
+
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
