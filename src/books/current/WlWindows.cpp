@@ -1192,9 +1192,18 @@ void WlBookWindow::rDigestOpt()
 QMap<QString, QString> WlBookWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
+    // The account the window shows: the by-account, three-column and multi-column ledgers by
+    // its name and code, the other books as the account combo reads.
+    if (cboAccount && !cboAccount->isHidden()) {
+        const WlView v = viewOf(cond_.kind);
+        if (sys_ && !isBalance() && (v == wlAccount || v == wlThreeCol || v == wlMultiCol))
+            h.insert(QStringLiteral("Km"), wlAccountHead(*sys_, cboAccount->currentData().toString()));
+        else if (!cboAccount->currentText().trimmed().isEmpty())
+            h.insert(QStringLiteral("Km"), labAccount_->text() + QStringLiteral("：") + cboAccount->currentText().simplified());
+    }
     if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
-    else if (isBalanceKind(cond_.kind) && viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
+    else if (viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
         h.insert(QStringLiteral("Bm"), LabItem1->text());
     return h;
 }
