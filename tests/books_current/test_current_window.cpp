@@ -468,6 +468,76 @@ TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeC
     EXPECT_TRUE(across) << "the table fits one page across";
 }
 
+// Every page of a print carries the account and item lines its window shows above the grid:
+// the department ledgers their department and unit range, the by-account, three-column and
+// multi-column ledgers their account by name and code.
+TEST_F(CurrentWindows, BooksPrintTheAccountAndItemLinesTheirWindowsShow)
+{
+    // The supplier account keeps departments too, its lines those of 销售二部.
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8830'"));
+    for (const char* table : {"GL_accvouch", "GL_accass"})
+        c->Execute(QStringLiteral("UPDATE %1 SET cdept_id = 'Q2' WHERE ccode = '8830'").arg(QLatin1String(table)));
+    startSession();
+    struct Case {
+        int kind;
+        std::function<void(WlCondDialog*)> adjust;
+        QStringList lines; // whitespace left out
+    };
+    auto account = [](const char* code) {
+        return [code](WlCondDialog* d) { d->cboKm->setCurrentIndex(d->cboKm->findData(QLatin1String(code))); };
+    };
+    const QList<Case> cases{
+        {24, deptRange("Q1", "Q1", "C9901", "C9902"), {QStringLiteral("部门:销售一部-销售一部"), QStringLiteral("客户:甲公司-乙公司"), QStringLiteral("科目：全部")}},
+        {34, deptRange("销售二部", "", "V9901", ""), {QStringLiteral("部门:销售二部-"), QStringLiteral("供应商:丙公司-"), QStringLiteral("科目：全部")}},
+        {21, account("8820"), {QStringLiteral("科目：科目8820(8820)")}},
+        {23, {}, {QStringLiteral("科目：科目8820(8820)"), QStringLiteral("客户：C9901甲公司")}},
+        {29, {}, {QStringLiteral("科目：科目7740(7740)"), QStringLiteral("客户：C9901甲公司")}},
+        {1, account("8821"), {QStringLiteral("科目：8821科目8821")}},
+        {4, deptRange("Q1", "Q1", "", ""), {QStringLiteral("部门:销售一部-销售一部"), QStringLiteral("科目：全部")}},
+    };
+    QTemporaryDir tmp;
+    const BookPrintScope printEnv(tmp);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        WlBookWindow* w = fromMenu(k.kind, k.adjust);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->currentPage().rows.isEmpty());
+        const QString pdf = tmp.filePath(QStringLiteral("kind%1.pdf").arg(k.kind));
+        ASSERT_EQ(w->printToPdf(pdf), 0);
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QString& page : pages) {
+            const QString packed = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
+            for (const QString& line : k.lines) EXPECT_TRUE(packed.contains(line)) << line.toStdString() << "\n" << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("…"))) << page.toStdString();
+        }
+        w->close();
+    }
+}
+
+// The condition dialog comes back with the session's last condition of its kind; another
+// session (another login) starts from an empty one.
+TEST_F(CurrentWindows, ConditionDialogKeepsTheLastConditionOfItsSessionOnly)
+{
+    WlBookWindow* w = fromMenu(24, deptRange("Q1", "Q1", "C9901", "C9902"));
+    ASSERT_NE(w, nullptr);
+    w->close();
+    auto reopened = [] {
+        QStringList boxes;
+        QTimer::singleShot(0, [&boxes] {
+            if (auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget())) {
+                for (QLineEdit* box : {d->txtItem, d->txtItem1, d->txtUnitFrom, d->txtUnitTo}) boxes << box->text();
+                d->reject();
+            }
+        });
+        runWlKind(24);
+        return boxes;
+    };
+    EXPECT_EQ(reopened(), (QStringList{QStringLiteral("Q1"), QStringLiteral("Q1"), QStringLiteral("C9901"), QStringLiteral("C9902")}));
+    startSession();
+    EXPECT_EQ(reopened(), (QStringList{QString(), QString(), QString(), QString()}));
+}
+
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));

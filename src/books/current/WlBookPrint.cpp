@@ -1,4 +1,5 @@
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlLists.h"
 #include "books/current/WlPrnLayout.h"
 
 #include "books/chrono/XszEngine.h"
@@ -220,7 +221,7 @@ WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& 
         f.ctx = WlPrnContextOf(sys, account, f.kind);
     }
     f.header = sys.KmName(account.left(sys.GradeLen(0))) + (c.threeCol ? QStringLiteral("三栏明细账") : QStringLiteral("多栏明细账"));
-    f.km = QStringLiteral("科目：") + sys.KmName(account) + QLatin1Char('(') + account + QLatin1Char(')');
+    f.km = wlAccountHead(sys, account);
     const bool byYear = sys.AccInfo().PageByYear;
     if (byYear || !(c.threeCol && c.allNone)) {
         const QString one = units.size() == 1 ? units.first() : QString();

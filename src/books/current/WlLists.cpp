@@ -153,6 +153,13 @@ QString wlDeptRangeCaption(SysObject& sys, const WlCond& c)
            + QStringLiteral(": ") + abbr(c.unitFrom) + QStringLiteral(" - ") + abbr(c.unitTo);
 }
 
+QString wlAccountHead(SysObject& sys, const QString& account)
+{
+    const QString code = account.trimmed();
+    if (code.isEmpty()) return QStringLiteral("科目：全部");
+    return QStringLiteral("科目：") + sys.KmName(code) + QLatin1Char('(') + code + QLatin1Char(')');
+}
+
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
 {
     const WlRole role = wlItemComboRole(c.kind);

@@ -49,6 +49,9 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side);
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 // The caption of a department view: its department and unit range, by name.
 QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
+// The account line of a printed book: "科目：" + the account's name + "(" + code + ")"; no
+// account (every one) "科目：全部".
+QString wlAccountHead(SysObject& sys, const QString& account);
 
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.
 // A unit (name: how the prompt names it).

@@ -50,10 +50,15 @@ QMap<int, QPointer<WlBookWindow>>& wlWindows()
     return w;
 }
 
-// The session's last condition of each kind.
-QMap<int, WlCond>& wlLastConds()
+// The session's last condition of each kind; another session starts without them.
+QMap<int, WlCond>& wlLastConds(const std::shared_ptr<SysObject>& session)
 {
     static QMap<int, WlCond> c;
+    static std::weak_ptr<SysObject> owner;
+    if (owner.lock() != session) {
+        c.clear();
+        owner = session;
+    }
     return c;
 }
 
@@ -417,7 +422,7 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     cmdCancel = condButton(this, QStringLiteral("Comdqx"), QStringLiteral("取消"));
     finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
     resize(660, 400);
-    if (wlLastConds().contains(kind)) setCondition(wlLastConds().value(kind));
+    if (wlLastConds(sys_).contains(kind)) setCondition(wlLastConds(sys_).value(kind));
     fillTree();
     cboKm->setFocus();
     // No account of the kind in the chart: nothing to query.
@@ -701,7 +706,7 @@ void WlCondDialog::cmdOk_Click()
             return;
         }
     }
-    wlLastConds().insert(kind_, c);
+    wlLastConds(sys_).insert(kind_, c);
     accept();
 }
 
@@ -1187,9 +1192,18 @@ void WlBookWindow::rDigestOpt()
 QMap<QString, QString> WlBookWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
+    // The account the window shows: the by-account, three-column and multi-column ledgers by
+    // its name and code, the other books as the account combo reads.
+    if (cboAccount && !cboAccount->isHidden()) {
+        const WlView v = viewOf(cond_.kind);
+        if (sys_ && !isBalance() && (v == wlAccount || v == wlThreeCol || v == wlMultiCol))
+            h.insert(QStringLiteral("Km"), wlAccountHead(*sys_, cboAccount->currentData().toString()));
+        else if (!cboAccount->currentText().trimmed().isEmpty())
+            h.insert(QStringLiteral("Km"), labAccount_->text() + QStringLiteral("：") + cboAccount->currentText().simplified());
+    }
     if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
-    else if (isBalanceKind(cond_.kind) && viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
+    else if (viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
         h.insert(QStringLiteral("Bm"), LabItem1->text());
     return h;
 }

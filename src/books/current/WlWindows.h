@@ -129,8 +129,8 @@ public:
     void rDigestOpt();
     // Help on the book's topic.
     void rHelp() override;
-    // The print head names the item of the item combo (Bm); the department balance table the
-    // department and unit range its label names.
+    // The print head names the account of the account combo (Km) and the item of the item
+    // combo (Bm); the department books the department and unit range their label names.
     QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
