@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace gl::test {
@@ -92,6 +94,23 @@ inline void expectMenuOverStrips(books::BookWindow* w, const QStringList& names)
         EXPECT_EQ(menuOnRightClick(target), menu) << n.toStdString();
         target->setHidden(hidden);
     }
+}
+
+// Presses F3 on a window; check sees the condition dialog that shows, which is closed after.
+template <class Dialog>
+bool f3ShowsDialog(QWidget* w, const std::function<void(Dialog*)>& check)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        check(d);
+        if (d->isVisible()) d->reject();
+    });
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(w, &f3);
+    return seen;
 }
 
 } // namespace gl::test

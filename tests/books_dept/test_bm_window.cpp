@@ -1038,27 +1038,6 @@ TEST(BmWindow, DepartmentLedgerTotalRow)
     EXPECT_FALSE(w->grid()->isColumnHidden(2));
 }
 
-namespace {
-
-// Presses F3 on a window; check sees the condition dialog that shows and closes it.
-template <class Dialog>
-bool f3ShowsDialog(QWidget* w, const std::function<void(Dialog*)>& check)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        seen = true;
-        check(d);
-        if (d->isVisible()) d->reject();
-    });
-    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(w, &f3);
-    return seen;
-}
-
-} // namespace
-
 // A window a drill opened shows its condition dialog on 查询 and F3, set to the window's
 // condition; 确定 there queries the window again.
 TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
@@ -1073,7 +1052,7 @@ TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
     km->rDrillMXZ();
     BmWindow* mx = openBmWindow(BmKind::KmMXZ);
     ASSERT_NE(mx, nullptr);
-    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(mx, [](BmCondDialog* d) {
+    EXPECT_TRUE(test::f3ShowsDialog<BmCondDialog>(mx, [](BmCondDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmBmKmMXZCon"));
         EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8810"));
         EXPECT_EQ(d->cboMonth1->currentData().toInt(), 1);
@@ -1105,7 +1084,7 @@ TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
     bm->rDrillMXZ();
     BmWindow* bmx = openBmWindow(BmKind::Mxz);
     ASSERT_NE(bmx, nullptr);
-    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(bmx, [](BmCondDialog* d) {
+    EXPECT_TRUE(test::f3ShowsDialog<BmCondDialog>(bmx, [](BmCondDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmBmMxzCon"));
         EXPECT_EQ(d->txtBm->text(), QStringLiteral("02 财务部"));
     }));
@@ -1116,7 +1095,7 @@ TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
     slzz->rDrillMXZ();
     BmWindow* slmx = openBmWindow(BmKind::SLMxz);
     ASSERT_NE(slmx, nullptr);
-    EXPECT_TRUE(f3ShowsDialog<BmCondDialog>(slmx, [](BmCondDialog* d) {
+    EXPECT_TRUE(test::f3ShowsDialog<BmCondDialog>(slmx, [](BmCondDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmBmSLMxzCon"));
         EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8810"));
         EXPECT_EQ(d->txtBm->text(), QStringLiteral("01 办公室"));

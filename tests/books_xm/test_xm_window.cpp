@@ -1169,6 +1169,22 @@ TEST(XmWindow, ParentAccountIsOfferedSavedAndDrilledTo)
     EXPECT_EQ(kd.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
 }
 
+namespace {
+
+// A condition each general ledger window opens on, for the tests of its commands.
+XmQuery commandsQuery(XmKind k)
+{
+    XmQuery q;
+    q.itemClass = k == XmKind::FLZZ1 || k == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
+    q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.category = QStringLiteral("1");
+    q.gradeTo = 2;
+    return q;
+}
+
+} // namespace
+
 // Every project window has its commands on the toolbar and in the right-click menu, captioned
 // as its table has them: 还原 everywhere, 详细 for the detailed views, 转换 (and F8) in
 // 项目总账(详细), 列示 and the query-type box (no 转换) in 部门项目总账.
@@ -1190,13 +1206,7 @@ TEST(XmWindow, EachWindowHasItsCommands)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(xmCaption(k.kind).toStdString());
-        XmQuery q;
-        q.itemClass = k.kind == XmKind::FLZZ1 || k.kind == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
-        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
-        q.project = QStringLiteral("001");
-        q.category = QStringLiteral("1");
-        q.gradeTo = 2;
-        XmWindow* w = showXmBook(k.kind, q, true);
+        XmWindow* w = showXmBook(k.kind, commandsQuery(k.kind), true);
         ASSERT_NE(w, nullptr);
         QStringList frame = {"设置", "打印", "预览", "输出", "帮助", "退出"};
         for (const char* t : {"查询", "定位"})
@@ -1435,13 +1445,7 @@ TEST(XmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(xmCaption(k.kind).toStdString());
-        XmQuery q;
-        q.itemClass = k.kind == XmKind::FLZZ1 || k.kind == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
-        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
-        q.project = QStringLiteral("001");
-        q.category = QStringLiteral("1");
-        q.gradeTo = 2;
-        XmWindow* w = showXmBook(k.kind, q, true);
+        XmWindow* w = showXmBook(k.kind, commandsQuery(k.kind), true);
         ASSERT_NE(w, nullptr);
         w->show();
         EXPECT_EQ(test::toolRow(w), QString::fromUtf8(k.row));
@@ -1494,13 +1498,7 @@ TEST(XmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
     const QStringList strips = {"KvgridSP1", "lblHead", "lblKm", "lblPageInfo", "cmdStop"};
     for (XmKind k : kAllKinds) {
         SCOPED_TRACE(xmCaption(k).toStdString());
-        XmQuery q;
-        q.itemClass = k == XmKind::FLZZ1 || k == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
-        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
-        q.project = QStringLiteral("001");
-        q.category = QStringLiteral("1");
-        q.gradeTo = 2;
-        XmWindow* w = showXmBook(k, q, true);
+        XmWindow* w = showXmBook(k, commandsQuery(k), true);
         ASSERT_NE(w, nullptr);
         test::expectMenuOverStrips(w, strips);
     }
@@ -1517,26 +1515,6 @@ TEST(XmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
     }
 }
 
-namespace {
-
-// Presses F3 on a window; check sees the condition dialog that shows, and it is closed after.
-bool f3ShowsXmDialog(QWidget* w, const std::function<void(XmCondDialog*)>& check)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        seen = true;
-        check(d);
-        if (d->isVisible()) d->reject();
-    });
-    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(w, &f3);
-    return seen;
-}
-
-} // namespace
-
 // 项目总账(详细) opened from a row of 项目总账, and a window a drill opened without a dialog,
 // show the condition dialog on F3 and 查询, set to the window's condition; 确定 there queries
 // the window again.
@@ -1551,7 +1529,7 @@ TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
     XmWindow* zz = openXmWindow(XmKind::ZZ);
     ASSERT_NE(zz, nullptr);
     ASSERT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("001"));
-    EXPECT_TRUE(f3ShowsXmDialog(zz, [](XmCondDialog* d) {
+    EXPECT_TRUE(test::f3ShowsDialog<XmCondDialog>(zz, [](XmCondDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmXmZZCon"));
         EXPECT_EQ(d->cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
         EXPECT_EQ(d->txtXm->text(), QStringLiteral("001 办公楼工程"));
@@ -1570,7 +1548,7 @@ TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
     q.project = QStringLiteral("002");
     XmWindow* sl = showXmBook(XmKind::SLZZ, q, true);
     ASSERT_NE(sl, nullptr);
-    EXPECT_TRUE(f3ShowsXmDialog(sl, [](XmCondDialog* d) {
+    EXPECT_TRUE(test::f3ShowsDialog<XmCondDialog>(sl, [](XmCondDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmXmSLZZCon"));
         EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8830"));
         EXPECT_EQ(d->txtXm->text(), QStringLiteral("002 仓库扩建"));

@@ -70,7 +70,6 @@ QStringList bmMenuKeywords(BmKind k)
 // The toolbar of each window, left to right.
 QList<BookTool> bmTools(BmKind k)
 {
-    const QString head = QStringLiteral("设置 打印 预览 输出 |");
     QString row;
     switch (k) {
     case BmKind::KmZZ: row = QStringLiteral("查询 定位 | 还原 | 明细 | 累计"); break;
@@ -80,8 +79,7 @@ QList<BookTool> bmTools(BmKind k)
     case BmKind::Mxz: row = QStringLiteral("查询 定位 摘要 | 转换 还原 | 凭证 总账"); break;
     case BmKind::SLMxz: row = QStringLiteral("查询 摘要 | 锁定 还原 | 凭证 总账"); break;
     }
-    const QStringList captions = (head + QLatin1Char(' ') + row + QStringLiteral(" | 帮助 退出")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return deptproj::DeptProjTools(captions, k == BmKind::KmZZ ? deptproj::ToolFamily::DepartmentByAccount : deptproj::ToolFamily::Department);
+    return deptproj::DeptProjTools(row, k == BmKind::KmZZ ? deptproj::ToolFamily::DepartmentByAccount : deptproj::ToolFamily::Department);
 }
 
 BmBook bmBookOf(BmKind k)

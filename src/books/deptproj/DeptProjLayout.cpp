@@ -51,8 +51,10 @@ void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>&
     h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
 }
 
-QList<BookTool> DeptProjTools(const QStringList& captions, ToolFamily family)
+QList<BookTool> DeptProjTools(const QString& own, ToolFamily family)
 {
+    const QStringList captions =
+        (QStringLiteral("设置 打印 预览 输出 | ") + own + QStringLiteral(" | 帮助 退出")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     struct Button {
         const char* caption;
         const char* command;

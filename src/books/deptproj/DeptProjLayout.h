@@ -46,7 +46,8 @@ enum class ToolFamily {
     Project,              // 明细 "联查明细账"
 };
 
-// The buttons of captions ("设置", "打印", ..., "|") as the window lays them out.
-QList<BookTool> DeptProjTools(const QStringList& captions, ToolFamily family);
+// The buttons of a window: 设置 打印 预览 输出, then its own captions ("查询 定位 | 还原", "|" a
+// separator), then 帮助 退出, each group apart.
+QList<BookTool> DeptProjTools(const QString& own, ToolFamily family);
 
 } // namespace gl::books::deptproj

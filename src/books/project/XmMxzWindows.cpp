@@ -85,12 +85,11 @@ QList<BookTool> xmMxzTools(XmBook b)
 {
     QString row;
     switch (b) {
-    case XmBook::XmMxz: row = QStringLiteral("查询 定位 摘要 | 转换 还原"); break;
-    case XmBook::SlMxz: row = QStringLiteral("查询 摘要 | 锁定 还原"); break;
-    default: row = QStringLiteral("查询 定位 摘要 | 还原"); break;
+    case XmBook::XmMxz: row = QStringLiteral("查询 定位 摘要 | 转换 还原 | 凭证 总账"); break;
+    case XmBook::SlMxz: row = QStringLiteral("查询 摘要 | 锁定 还原 | 凭证 总账"); break;
+    default: row = QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账"); break;
     }
-    const QString all = QStringLiteral("设置 打印 预览 输出 | ") + row + QStringLiteral(" | 凭证 总账 | 帮助 退出");
-    return deptproj::DeptProjTools(all.split(QLatin1Char(' '), Qt::SkipEmptyParts), deptproj::ToolFamily::Project);
+    return deptproj::DeptProjTools(row, deptproj::ToolFamily::Project);
 }
 
 } // namespace

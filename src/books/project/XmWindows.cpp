@@ -110,8 +110,7 @@ QList<BookTool> xmTools(XmKind k)
     case XmKind::FLZZ2: row = QStringLiteral("定位 | 还原 | 列示 明细 | 累计"); break;
     case XmKind::BmZZ: row = QStringLiteral("查询 定位 | 还原 | 列示 明细 | 累计"); break;
     }
-    const QString all = QStringLiteral("设置 打印 预览 输出 | ") + row + QStringLiteral(" | 帮助 退出");
-    return deptproj::DeptProjTools(all.split(QLatin1Char(' '), Qt::SkipEmptyParts), deptproj::ToolFamily::Project);
+    return deptproj::DeptProjTools(row, deptproj::ToolFamily::Project);
 }
 
 } // namespace
