@@ -1183,6 +1183,17 @@ XmQuery commandsQuery(XmKind k)
     return q;
 }
 
+// The same for each detail window.
+XmQuery detailCommandsQuery(XmBook b)
+{
+    XmQuery q;
+    q.itemClass = b == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
+    q.account = b == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.category = QStringLiteral("1");
+    return q;
+}
+
 } // namespace
 
 // Every project window has its commands on the toolbar and in the right-click menu, captioned
@@ -1283,12 +1294,7 @@ TEST(XmWindow, EachDetailWindowHasItsCommands)
     const QStringList frame = {"设置", "打印", "预览", "输出", "查询", "帮助", "退出"};
     for (const auto& k : cases) {
         SCOPED_TRACE(xmMxzCaption(k.book).toStdString());
-        XmQuery q;
-        q.itemClass = k.book == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
-        q.account = k.book == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
-        q.project = QStringLiteral("001");
-        q.category = QStringLiteral("1");
-        XmMxzWindow* w = showXmMxzBook(k.book, q, true);
+        XmMxzWindow* w = showXmMxzBook(k.book, detailCommandsQuery(k.book), true);
         ASSERT_NE(w, nullptr);
         test::expectCommands(w, k.tools, frame, k.menu);
         EXPECT_EQ(w->cboQueryType != nullptr, k.book == XmBook::BmXmMxz);
@@ -1476,12 +1482,7 @@ TEST(XmWindow, DetailToolbarsInTheirOrderWithTipsAndPictures)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(xmMxzCaption(k.book).toStdString());
-        XmQuery q;
-        q.itemClass = k.book == XmBook::FlMxz ? QStringLiteral("02") : QStringLiteral("01");
-        q.account = k.book == XmBook::FlMxz ? QStringLiteral("8840") : QStringLiteral("8830");
-        q.project = QStringLiteral("001");
-        q.category = QStringLiteral("1");
-        XmMxzWindow* w = showXmMxzBook(k.book, q, true);
+        XmMxzWindow* w = showXmMxzBook(k.book, detailCommandsQuery(k.book), true);
         ASSERT_NE(w, nullptr);
         w->show();
         EXPECT_EQ(test::toolRow(w), QString::fromUtf8(k.row));
