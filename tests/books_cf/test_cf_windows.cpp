@@ -129,6 +129,9 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(rows[1].cells.value(2), QStringLiteral("流出"));
     EXPECT_EQ(rows[2].cells.value(1), QStringLiteral("经营活动 小计"));
     EXPECT_EQ(rows[2].cells.value(2), QStringLiteral("净流出"));
+    // The head names the months and the categories (both open: every category).
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("月份：") + d.cboMonthStart->currentText() + QStringLiteral("-") +
+                                          d.cboMonthEnd->currentText() + QStringLiteral("    项目分类： - "));
 
     // Day mode with an end before the start is refused in the dialog.
     d.optDay->setChecked(true);
@@ -183,6 +186,12 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     d.txtYE1->setText(QStringLiteral("abc"));
     EXPECT_FALSE(d.cmdOK_Click());
     EXPECT_EQ(lastMessage(), QStringLiteral("余额必须是数字！"));
+    // An upper bound below the lower one; a lower bound alone is a bound.
+    d.txtYE1->setText(QStringLiteral("１００"));
+    d.txtYE2->setText(QStringLiteral("50"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("余额输入有误！"));
+    d.txtYE2->clear();
     d.txtYE1->clear();
     d.cboMonthStart->setCurrentIndex(0);
     d.cboMonthEnd->setCurrentIndex(2);

@@ -17,6 +17,8 @@
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "common/widgets/frmFindKmcode.h"
+#include "platform/db/DbConnection.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/MsgBox.h"
 
@@ -279,6 +281,36 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     ASSERT_EQ(z.size(), 3);
     EXPECT_EQ(cells(z[0], {5, 7}), (QStringList{"112201", "300.00"}));
     EXPECT_EQ(cells(z[1], {5, 6, 7}), (QStringList{"  01  ", "  一部  ", "200.00"}));
+
+    // 定位: an account no row shows is refused and asked again; the next one finds its row.
+    QString absent;
+    for (DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE bend = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        if (std::none_of(rows.begin(), rows.end(), [&code](const BookRow& r) { return r.cell(hzCode).trimmed() == code; })) {
+            absent = code;
+            break;
+        }
+    }
+    ASSERT_FALSE(absent.isEmpty());
+    QStringList typed{absent, QStringLiteral("112201")};
+    QStringList captions;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmFindKmcode*>(QApplication::activeModalWidget());
+        if (!f || typed.isEmpty()) return;
+        captions << f->windowTitle();
+        f->Text1->setText(typed.takeFirst());
+        f->Command1->click();
+    });
+    answer.start(20);
+    w->grid()->setCurrentRowIndex(0);
+    ui::clearShownMessages();
+    w->runCommand(QStringLiteral("rFind"));
+    answer.stop();
+    EXPECT_EQ(captions, (QStringList{"定位", "定位"}));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("未找到所输科目，请重新输入！"));
+    EXPECT_EQ(w->grid()->currentRowIndex(), aux);
 
     // The summary to PDF: the amount style without the currency subtotal, the full one with it.
     const QString je = e.tmp.filePath(QStringLiteral("je.pdf")), all = e.tmp.filePath(QStringLiteral("all.pdf"));

@@ -87,6 +87,7 @@ BookPage CfSource::page(const BookPageRef& ref, PageStyle, BookStop&)
     p.ref = ref;
     p.head.insert(QStringLiteral("Header"), summary_ ? kSummaryCaption : kDetailCaption);
     p.head.insert(QStringLiteral("Month"), dateCaption);
+    if (summary_) p.head.insert(QStringLiteral("Km"), itemCaption);
     rowCount = 0;
     if (!sys_) return p;
     DbConnection& db = *sys_->AccConn();
@@ -151,7 +152,10 @@ CfWindow::CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent
     slot(summary) = this;
 }
 
-void CfWindow::onPageShown() { pageLabel()->setText(src_->dateCaption); }
+void CfWindow::onPageShown()
+{
+    pageLabel()->setText(summary_ ? src_->dateCaption + QStringLiteral("    ") + src_->itemCaption : src_->dateCaption);
+}
 
 void CfWindow::load()
 {
@@ -534,6 +538,7 @@ bool CfCondDialog::cmdCommit_Click()
     if (summary_) {
         w->cf()->startCat = catCode_[0];
         w->cf()->endCat = catCode_[1];
+        w->cf()->itemCaption = QStringLiteral("项目分类：") + txtXMItem0->text().trimmed() + QStringLiteral(" - ") + txtXMItem1->text().trimmed();
     } else {
         XmCombos1->MakeCond();
         w->cf()->items = XmCombos1->CondCodes();

@@ -25,6 +25,7 @@ public:
     QString startCat, endCat; // summary
     QStringList items;        // detail; empty = every item
     QString dateCaption;      // "月份：一月-三月"
+    QString itemCaption;      // summary: "项目分类：经营活动 - 筹资活动"
     int rowCount = 0;         // rows of the last fill
 
 private:

@@ -50,15 +50,17 @@ BookLayout DigestSource::layout(PageStyle) const
 
 QVector<BookPageRef> DigestSource::pages() { return {BookPageRef{cond.account, head.value(QStringLiteral("Km"))}}; }
 
-BookPage DigestSource::page(const BookPageRef& ref, PageStyle, BookStop&)
+BookPage DigestSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 {
     BookPage p;
     p.ref = ref;
     p.head = head;
     p.head.insert(QStringLiteral("Header"), kCaption);
     if (!sys || cond.account.isEmpty()) return p;
+    stop.say(QStringLiteral("正在调入数据..."));
     const DigestResult r = digestSummary(*sys->AccConn(), cond);
     for (const DigestRow& g : r.rows) {
+        if (p.rows.size() % 50 == 0) stop.say(QStringLiteral("正在计算：") + g.digest + QStringLiteral("..."));
         BookRow row;
         row.cells = {g.digest, je(g.qcJ), je(g.qcD), je(g.fsJ), je(g.fsD), je(g.qmJ), je(g.qmD)};
         p.rows << row;
@@ -227,6 +229,7 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
         (box == txtYE1 ? c.ye1 : c.ye2) = m;
         (box == txtYE1 ? c.hasYe1 : c.hasYe2) = true;
     }
+    if (c.hasYe2 && c.ye2 < c.ye1) return fail(txtYE2, QStringLiteral("余额输入有误！"));
     c.m1 = cboMonthStart->currentIndex() + 1;
     c.m2 = qMax(c.m1, cboMonthEnd->currentIndex() + 1);
     c.contains = TxtInclude->text().trimmed();

@@ -53,6 +53,7 @@ public:
 
     QVector<BookRow> rows()
     {
+        if (stop_) stop_->say(QStringLiteral("正在准备相关数据，请稍候..."));
         names_ = ctx_->currencies;
         R_ = InitCurrencyRows(names_);
         LoadForeignOpening(sys_, q_.code, m1_, q_.includeUnposted, names_, R_);
@@ -79,7 +80,11 @@ public:
             any = true;
             period = l.iperiod;
             day = l.dbill_date;
-            if (stop_ && stop_->stopped()) return out_;
+            if (stop_) {
+                // Told every hundred rows: a label repainted per row costs more than the row.
+                if (++told_ % 100 == 1) stop_->say(QStringLiteral("正在向屏幕送数...第") + QString::number(out_.size()) + QStringLiteral("行"));
+                if (stop_->stopped()) return out_;
+            }
         }
         if (any) {
             dayTotal(day, period);
@@ -328,6 +333,7 @@ private:
     RjzQuery q_;
     const clsDigestDisp* digest_;
     BookStop* stop_;
+    int told_ = 0;
     BookTextEnv env_;
     std::shared_ptr<const detail::MxContext> ctx_;
     KmPro km_;
@@ -340,6 +346,11 @@ private:
 };
 
 } // namespace
+
+QString rjzTitle(int kind)
+{
+    return kind == rjzAny ? QStringLiteral("日 记 账") : rjzBookName(kind);
+}
 
 QString rjzBookName(int kind)
 {

@@ -44,6 +44,8 @@ struct RjzQuery {
 
 // Book name of a kind ("日记账", "现金日记账", "银行日记账") and its function id.
 QString rjzBookName(int kind);
+// The title over the grid: the book name, spaced out for the journal of every kind.
+QString rjzTitle(int kind);
 QString rjzFunctionId(int kind);
 // The grid layout of a kind and page style (hidden columns have width 0).
 BookLayout rjzLayout(int kind, int styleIndex, int loginYear, int fixedCols = 4);

@@ -325,7 +325,7 @@ void frmRjzCond::cmdOK_Click()
     } else {
         if (!checkDate(0, q.from) || !checkDate(1, q.to)) return;
         if (q.to < q.from) {
-            info(QStringLiteral("起始日期不能大于终止日期！"));
+            info(QStringLiteral("起始日期必须小于终止日期"));
             txtDay[0]->setFocus();
             return;
         }

@@ -95,7 +95,7 @@ QString frmrjz::cCode() const { return pageAccountCode(); }
 void frmrjz::onPageShown()
 {
     const QMap<QString, QString>& h = currentPage().head;
-    titleLabel()->setText(rjzBookName(kind_));
+    titleLabel()->setText(rjzTitle(kind_));
     showMonthAndUnits(h);
     if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }

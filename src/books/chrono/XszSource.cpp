@@ -48,6 +48,7 @@ BookPage XszSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.head.insert(QStringLiteral("Month"), dateText_);
     if (sys_) p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
     if (!sys_) return p;
+    stop.say(QStringLiteral("正在准备相关数据，请稍候..."));
     XszRun run(*sys_, cond_);
     fillFromRun(run, p.rows, stop, {firstBatch, 2000, onBatch});
     return p;

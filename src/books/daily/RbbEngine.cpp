@@ -73,6 +73,8 @@ public:
     RbbReport report()
     {
         RbbReport r;
+        say(QStringLiteral("正在准备相关数据，请稍候..."));
+        say(QStringLiteral("正在处理发生数目..."));
         const QVector<DayRow> rows = dayRows();
         QMap<QString, RbbLine> L;
         for (const DayRow& d : rows) {
@@ -80,6 +82,7 @@ public:
                 r.stopped = true;
                 return r;
             }
+            say(QStringLiteral("正在处理:(科目") + d.code + QLatin1Char(')'));
             Money ym, yf;
             yesterday(d.code, d.jeqc, d.wbqc, ym, yf);
             const bool moves = !d.sumd.isZero() || !d.sumc.isZero() || !d.sumd_f.isZero() || !d.sumc_f.isZero();
@@ -97,16 +100,22 @@ public:
             rollUp(L, d);
         }
         // Today's balances.
+        say(QStringLiteral("正在处理期末余额..."));
         for (RbbLine& l : L) {
             l.me = l.md - l.mc + l.mb;
             l.me_f = l.md_f - l.mc_f + l.mb_f;
         }
+        say(QStringLiteral("正在送往网格..."));
         select(L, r);
         return r;
     }
 
 private:
     bool stopped() { return stop_ && stop_->stopped(); }
+    void say(const QString& text)
+    {
+        if (stop_) stop_->say(text);
+    }
 
     QVector<DayRow> dayRows()
     {

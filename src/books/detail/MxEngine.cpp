@@ -160,6 +160,7 @@ MxRun::MxRun(SysObject& sys, const MxQuery& q, std::shared_ptr<const MxContext> 
     if (perAccount) {
         accounts_ = cursor_->leaves();
         if (accounts_.isEmpty()) {
+            refused_ = QStringLiteral("该科目下没有末级科目");
             done_ = true;
             return;
         }

@@ -108,12 +108,15 @@ public:
     // The same; the caller sees the stop between batches.
     bool fetch(QVector<BookRow>& out, int n, BookStop&) override { return fetch(out, n); }
     bool done() const { return done_ && pending_.empty(); }
+    // Why the run wrote nothing ("该科目下没有末级科目"), empty when it ran.
+    const QString& refused() const { return refused_; }
     bool complete() const override { return done(); }
     const MxHead& head() const { return head_; }
     // Lines read so far (progress).
     qint64 linesRead() const override { return lines_; }
 
 private:
+    QString refused_;
     struct Book; // the account being written
     void startAccount(const QString& code);
     void opening();

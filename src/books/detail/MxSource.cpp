@@ -60,6 +60,7 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
         mq.m2 = query_.m2;
         mq.includeUnposted = query_.includeUnposted;
         mq.firstGrade = query_.monthFirstGrade;
+        stop.say(QStringLiteral("正在准备相关数据，请稍候..."));
         MxHead h;
         h.code = ref.key;
         h.title = sys_->KmName(ref.key) + QStringLiteral("明细账");
@@ -83,8 +84,13 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
     MxQuery q = query_;
     q.code = ref.key;
     q.styleIndex = int(style);
+    stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     MxRun run(*sys_, q, ctx_, digest_);
     p.head = mxPrintHead(run.head(), *sys_);
+    if (!run.refused().isEmpty()) {
+        p.head.insert(QStringLiteral("Refused"), run.refused());
+        return p;
+    }
     fillFromRun(run, p.rows, stop, {linesEachPage, 2000, onBatch});
     return p;
 }

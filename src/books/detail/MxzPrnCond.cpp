@@ -356,6 +356,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
         BookRunOutput out(*RTPrn1, action, pdfPath);
         int pageCounter = pageBegin;
         const int g1n = g1.toInt(), g2n = g2.toInt();
+        tdSetupTold_ = false;
         for (int i = 0; i < range.size(); ++i) {
             const QString& code = range[i];
             prgRun->setValue(i);
@@ -416,6 +417,11 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
 {
     const bool fit = sys_->AccInfo().FitPrint;
     const long layoutId = fit ? MxTdLayoutId(style) : 0;
+    if (fit && !tdSetupTold_ && !ReadBookTypeHeader(bookPrintEnv(), layoutId)) {
+        // Printed all the same, on the paper and margins of the set-up; told once a run.
+        tdSetupTold_ = true;
+        ui::MsgBox(QStringLiteral("没有设置明细账套打参数！"), ui::vbOKOnly, kMsgTitle);
+    }
     int n = styleLinesPerPage(sys_->AccInfo(), style, 1);
     PagePlan plan;
     if (rows.isEmpty()) {

@@ -59,6 +59,8 @@ private:
     // the control are shown and the run goes on.
     long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int engineFrom, int startMonth, int endMonth,
                            PageStyle style, BookRunOutput& out, int& pageCounter);
+    // The missing continuous-paper set-up was told in this run.
+    bool tdSetupTold_ = false;
 };
 
 } // namespace gl::books::detail

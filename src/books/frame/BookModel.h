@@ -85,6 +85,13 @@ public:
     {
         if (progress) progress(done, total);
     }
+    // Optional progress text ("正在准备相关数据，请稍候..."): the window shows it on its
+    // information line while the fill runs.
+    std::function<void(const QString&)> hint;
+    void say(const QString& text)
+    {
+        if (hint) hint(text);
+    }
 
 private:
     bool stopped_ = false;

@@ -446,6 +446,10 @@ bool BookWindow::showPage(int index)
     filling_ = true;
     stop_.reset();
     stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    stop_.hint = [this](const QString& text) {
+        lblPageInfo_->setText(text);
+        lblPageInfo_->repaint();
+    };
     cmdStop_->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BookPage p;
@@ -457,12 +461,15 @@ bool BookWindow::showPage(int index)
         QApplication::restoreOverrideCursor();
         cmdStop_->setVisible(false);
         stop_.pump = nullptr;
+        stop_.hint = nullptr;
+        lblPageInfo_->setText(pageInfoText());
         filling_ = false;
         throw;
     }
     QApplication::restoreOverrideCursor();
     cmdStop_->setVisible(false);
     stop_.pump = nullptr;
+    stop_.hint = nullptr;
     filling_ = false;
     if (!ok) return false;
     page_ = std::move(p);

@@ -361,8 +361,12 @@ PzhzDf PzhzCounterAccounts(SysObject& sys, const PzhzCond& q, const QString& cod
     const QHash<QString, ChartAccount> chart = readChart(*c);
     const int keyLen = sys.GradeLen(std::max(1, grade) - 1);
     PzhzDf out;
+    auto say = [stop](const QString& text) {
+        if (stop) stop->say(text);
+    };
     for (int side = 0; side < 2; ++side) {
         const bool debit = side == 0;
+        say(debit ? QStringLiteral("正在计算借方科目...") : QStringLiteral("正在计算贷方科目..."));
         // Same side and other side amounts of a line, seen from the account's side.
         const QString same = debit ? QStringLiteral("md") : QStringLiteral("mc");
         const QString oppo = debit ? QStringLiteral("mc") : QStringLiteral("md");
@@ -402,6 +406,9 @@ PzhzDf PzhzCounterAccounts(SysObject& sys, const PzhzCond& q, const QString& cod
                 flag = false;
                 voucher = key;
                 ++vouchers;
+                if (vouchers % 50 == 1)
+                    say(QStringLiteral("正在计算") + (debit ? QStringLiteral("借") : QStringLiteral("贷")) + QStringLiteral("方科目...(") +
+                        rs.str(QStringLiteral("csign")) + QStringLiteral(" - ") + rs.str(QStringLiteral("ino_id")) + QLatin1Char(')'));
             }
             const Money s = rs.money(QStringLiteral("same_side")), o = rs.money(QStringLiteral("other_side"));
             const QString lc = rs.str(QStringLiteral("ccode")).trimmed();
@@ -414,6 +421,7 @@ PzhzDf PzhzCounterAccounts(SysObject& sys, const PzhzCond& q, const QString& cod
             }
         }
         sum.post(list, flag, voucher);
+        if (!debit) say(QStringLiteral("正在进行最后统计..."));
         QVector<PzhzDfEntry>& dst = debit ? out.debit : out.credit;
         dst = sum.entries();
         Money total;
@@ -423,6 +431,7 @@ PzhzDf PzhzCounterAccounts(SysObject& sys, const PzhzCond& q, const QString& cod
     }
     out.balances = q.wholeMonth();
     if (out.balances) {
+        say(QStringLiteral("正在计算期初余额..."));
         const int p = q.period;
         // Posted: the period's opening and the year's movements through it.
         for (DbRecordset rs = c->OpenRecordset(

@@ -6,6 +6,7 @@
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "common/widgets/frmFindKmcode.h"
 #include "glshared/BookNumText.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -134,11 +135,14 @@ QVector<BookPageRef> PzhzSource::pages()
     return {BookPageRef{QStringLiteral("pzhz"), QStringLiteral("科目汇总表")}};
 }
 
-BookPage PzhzSource::page(const BookPageRef& ref, PageStyle style, BookStop&)
+BookPage PzhzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
     BookPage p;
     p.ref = ref;
-    p.rows = PzhzGridRows(PzhzSummary(*sys_, q_), style, sys_->AccInfo().QtyDecimals);
+    stop.say(QStringLiteral("正在运行存储过程..."));
+    const QVector<PzhzRow> rows = PzhzSummary(*sys_, q_);
+    stop.say(QStringLiteral("正在读取数据..."));
+    p.rows = PzhzGridRows(rows, style, sys_->AccInfo().QtyDecimals);
     p.head = head;
     return p;
 }
@@ -184,6 +188,9 @@ QString frmPzhzKm::countLine() const { return PzhzCountLine(counts_, byNumber_, 
 
 void frmPzhzKm::setCondition(const PzhzCond& q)
 {
+    // The counts of vouchers, voided ones among them, come first.
+    pageLabel()->setText(QStringLiteral("正在计算凭证数..."));
+    pageLabel()->repaint();
     counts_ = PzhzVoucherCounts(*sys_->AccConn(), q);
     src_->setCondition(q);
     const QString title = signText_.isEmpty() ? QStringLiteral("科目汇总表") : signText_.section(QLatin1Char(' '), 1) + QStringLiteral("汇总表");
@@ -204,6 +211,28 @@ void frmPzhzKm::onPageShown()
 {
     titleLabel()->setText(src_->head.value(QStringLiteral("Header"), QStringLiteral("科目汇总表")));
     pageLabel()->setText(src_->head.value(QStringLiteral("Month")) + QStringLiteral("    ") + countLine());
+}
+
+void frmPzhzKm::rFind()
+{
+    for (;;) {
+        frmFindKmcode find(*sys_, this);
+        find.setWindowTitle(QStringLiteral("定位"));
+        sys_->SetRefParam(RefParam());
+        find.exec();
+        const QString code = sys_->RefParam().Chosen ? sys_->RefParam().Result1.toString().trimmed() : QString();
+        sys_->SetRefParam(RefParam());
+        if (code.isEmpty()) return;
+        const QVector<BookRow>& rows = grid()->bookRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].cells.value(hzCode).trimmed() == code) {
+                grid()->setCurrentRowIndex(i);
+                grid()->setFocus();
+                return;
+            }
+        }
+        ui::MsgBox(QStringLiteral("未找到所输科目，请重新输入！"), ui::vbInformation, QStringLiteral("提示信息"));
+    }
 }
 
 void frmPzhzKm::rPrint() { printDialog(false); }

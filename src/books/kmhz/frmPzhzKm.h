@@ -59,6 +59,8 @@ public:
 
     void rPrint() override;
     void rSetup() override;
+    // 定位: asks for an account and makes its row current; asks again while no row shows it.
+    void rFind() override;
     void rSearch();
     void rRestore();
     void rCode();

@@ -55,8 +55,9 @@ frmPzhzZx::frmPzhzZx(std::shared_ptr<SysObject> sys, const PzhzCond& q, const Pz
     auto src = std::make_shared<OnePageSource>();
     src->caption = head.code;
     src->layoutFn = [] { return pzhzAuxLayout(); };
-    src->pageFn = [sys, q, head](BookStop&) {
+    src->pageFn = [sys, q, head](BookStop& stop) {
         BookPage p;
+        stop.say(QStringLiteral("正在计算..."));
         p.rows = PzhzAuxGridRows(head, PzhzAuxRows(*sys, q, head.code), sys->AccInfo().QtyDecimals);
         p.head.insert(QStringLiteral("Header"), head.title);
         p.head.insert(QStringLiteral("Month"), head.month);

@@ -89,10 +89,11 @@ QVector<BookPageRef> ZzSource::pages()
     return out;
 }
 
-BookPage ZzSource::page(const BookPageRef& ref, PageStyle style, BookStop&)
+BookPage ZzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
     BookPage p;
     p.ref = ref;
+    stop.say(QStringLiteral("正在准备相关数据，请稍候 ..."));
     if (!ctx_) ctx_ = ZzLoadContext(*sys_);
     const ZzBook b = FillSlZzRows(*sys_, {ref.key, include_, int(style)}, ctx_.get());
     for (const SlZzRow& r : b.rows) p.rows.push_back(toBookRow(r, b.code));

@@ -541,6 +541,7 @@ struct DlzRun::Impl {
 
     Impl(SysObject& s, const DlzDef& d, const DlzGridHead& h, const DlzCond& c) : sys(s), def(d), head(h), cond(c)
     {
+        info(QStringLiteral("正在准备相关数据，请稍候 ..."));
         kind = def.kind;
         if (def.cols.isEmpty()) def.cols = DlzCols(1);
         layoutA = head.layoutA;
@@ -1451,7 +1452,9 @@ BookPage dlzRunAll(SysObject& sys, const DlzDef& def, const DlzGridHead& head, c
     page.head.insert(QStringLiteral("Km"), page.ref.caption);
     const QString from = QString::number(cond.fromPeriod), to = QString::number(cond.toPeriod);
     page.head.insert(QStringLiteral("Month"), from + QStringLiteral("-") + to + QStringLiteral("月"));
-    DlzRun run(sys, def, head, cond);
+    DlzCond c = cond;
+    if (!c.info) c.info = [&stop](const QString& text) { stop.say(text); };
+    DlzRun run(sys, def, head, c);
     while (run.fetch(page.rows, 64, stop)) stop.report(int(page.rows.size()));
     stop.report(int(page.rows.size()));
     return page;

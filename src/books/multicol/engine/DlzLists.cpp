@@ -34,7 +34,9 @@ BookPage DlzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.ref = ref;
     p.head.insert(QStringLiteral("Km"), ref.caption);
     p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(cond_.fromPeriod).arg(cond_.toPeriod));
-    DlzRun run(*sys_, def_, head_, cond_);
+    DlzCond c = cond_;
+    if (!c.info) c.info = [&stop](const QString& text) { stop.say(text); };
+    DlzRun run(*sys_, def_, head_, c);
     int shown = 0;
     for (bool more = true; more;) {
         more = run.fetch(p.rows, qMax(1, rowsEachBatch), stop);
