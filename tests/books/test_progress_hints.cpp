@@ -162,7 +162,7 @@ TEST(ProgressHints, EachBookTellsWhatItIsDoingWhileItReads)
         SCOPED_TRACE(k.book);
         QStringList told;
         BookStop stop;
-        stop.hint = [&told](const QString& t) { told << t; };
+        stop.message = [&told](const QString& t) { told << t; };
         k.run(sys, stop);
         EXPECT_TRUE(inOrder(told, k.expected)) << told.join(QStringLiteral(" | ")).toStdString();
     }

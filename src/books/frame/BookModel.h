@@ -85,12 +85,11 @@ public:
     {
         if (progress) progress(done, total);
     }
-    // Optional progress text ("正在准备相关数据，请稍候..."): the window shows it on its
-    // information line while the fill runs.
-    std::function<void(const QString&)> hint;
+    // Optional wait text of a step of the fill ("正在显示..."), shown by the window.
+    std::function<void(const QString& text)> message;
     void say(const QString& text)
     {
-        if (hint) hint(text);
+        if (message) message(text);
     }
 
 private:

@@ -446,7 +446,7 @@ bool BookWindow::showPage(int index)
     filling_ = true;
     stop_.reset();
     stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
-    stop_.hint = [this](const QString& text) {
+    stop_.message = [this](const QString& text) {
         lblPageInfo_->setText(text);
         lblPageInfo_->repaint();
     };
@@ -461,7 +461,7 @@ bool BookWindow::showPage(int index)
         QApplication::restoreOverrideCursor();
         cmdStop_->setVisible(false);
         stop_.pump = nullptr;
-        stop_.hint = nullptr;
+        stop_.message = nullptr;
         lblPageInfo_->setText(pageInfoText());
         filling_ = false;
         throw;
@@ -469,7 +469,7 @@ bool BookWindow::showPage(int index)
     QApplication::restoreOverrideCursor();
     cmdStop_->setVisible(false);
     stop_.pump = nullptr;
-    stop_.hint = nullptr;
+    stop_.message = nullptr;
     filling_ = false;
     if (!ok) return false;
     page_ = std::move(p);
