@@ -13,6 +13,7 @@
 #include "voucher/query/ModalRunner.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -78,8 +79,12 @@ TEST(ExchangeRevaluation, UsdBankAccountAtTheMonthEndRateGivesTheGainLine)
     EXPECT_FALSE(items[1].debitNature);
     EXPECT_TRUE(checkExchangeEntry(e.sys, entry));
 
-    const QList<ExchTrialRow> rows = exchangeTrial(e.sys, 3, items);
+    QStringList told;
+    const QList<ExchTrialRow> rows = exchangeTrial(e.sys, 3, items, [&told](const QString& t) { told << t; });
     ASSERT_EQ(rows.size(), 2);
+    // Each account is named while it is revalued.
+    EXPECT_EQ(told, (QStringList{QStringLiteral("正在试算 ") + items[0].code + QStringLiteral(" 科目的汇兑损益"),
+                                 QStringLiteral("正在试算 ") + items[1].code + QStringLiteral(" 科目的汇兑损益")}));
     for (const ExchTrialRow& r : rows) {
         EXPECT_EQ(r.foreignOld, Y(1000)) << r.code.toStdString(); // both on their normal side
         EXPECT_EQ(r.localOld, Y(8270));
@@ -200,6 +205,10 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
             t->stop();
             t->deleteLater();
             for (int c = 5; c < 10; ++c) shown << trial->ssGrid->item(0, c)->text();
+            // The legend names the row colours: a row without auxiliary keys takes the first.
+            for (const char* n : {"Label1", "Label2"}) shown << trial->findChild<QLabel*>(QLatin1String(n))->text();
+            shown << QString::number(trial->ssGrid->item(0, 0)->background().color() ==
+                                     trial->findChild<QLabel*>(QStringLiteral("Label3"))->palette().color(QPalette::Window));
             saveAllWhenShown();
             trial->cmdOk->click();
         });
@@ -207,7 +216,8 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
         w.cmdOK->click();
     }
 
-    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "1"}))
+        << shownTexts().join('|').toStdString();
     // Local amounts only: no currency, foreign amount or rate on any saved line.
     DbRecordset saved = e.c->OpenRecordset(QStringLiteral("SELECT ccode, cexch_name, md_f, mc_f, nfrat FROM GL_accvouch WHERE coutsign = ? ORDER BY inid"),
                                            {QStringLiteral("汇兑损益")});

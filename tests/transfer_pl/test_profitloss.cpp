@@ -131,8 +131,14 @@ TEST(ProfitLossTransfer, NothingTickedZeroBalancesAndNettedProfitLines)
     PLItem travel = all.at(2);
     travel.plCode = QStringLiteral("660202");
     ui::clearShownMessages();
-    const PLRunResult r = generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {all.at(0), all.at(1), travel}, sign);
+    QStringList told;
+    const PLRunResult r = generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {all.at(0), all.at(1), travel}, sign,
+                                             [&told](const QString& t) { told << t; });
     EXPECT_TRUE(r.ran) << shownTexts().join('|').toStdString();
+    // Each pair is named while it is transferred.
+    EXPECT_EQ(told, (QStringList{QStringLiteral("正在结转 ") + all.at(0).plCode + QStringLiteral(" 损益科目"),
+                                 QStringLiteral("正在结转 ") + all.at(1).plCode + QStringLiteral(" 损益科目"),
+                                 QStringLiteral("正在结转 660202 损益科目")}));
     EXPECT_EQ(lines(e), (QStringList{"1 6401  c600.00", "2 6001  1000.00", "3 660202 01 c400.00"}));
 }
 

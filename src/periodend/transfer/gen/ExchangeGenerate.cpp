@@ -75,10 +75,12 @@ bool checkExchangeEntry(SysObject& sys, const QString& entry)
     return true;
 }
 
-QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchItem>& ticked)
+QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchItem>& ticked,
+                                  const std::function<void(const QString&)>& progress)
 {
     QList<ExchTrialRow> out;
     for (const ExchItem& it : ticked) {
+        if (progress) progress(QStringLiteral("正在试算 ") + it.code + QStringLiteral(" 科目的汇兑损益"));
         KmPro km;
         sys.GetKmPro(it.code, km);
         ExchRec x;

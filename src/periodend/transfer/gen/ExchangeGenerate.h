@@ -5,6 +5,7 @@
 #include "platform/db/Money.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <vector>
 
@@ -44,7 +45,9 @@ Money revalue(Money foreign, qint64 rateScaled, int rateDecimals, bool multiply)
 bool checkExchangeEntry(SysObject& sys, const QString& entry);
 
 // The trial rows of month for the ticked accounts.
-QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchItem>& ticked);
+// progress hears "正在试算 <account> 科目的汇兑损益" before each account.
+QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchItem>& ticked,
+                                  const std::function<void(const QString&)>& progress = {});
 
 // The voucher lines of the trial: one per non-zero difference, then the balancing line on
 // entry when the sides differ.

@@ -198,7 +198,7 @@ QList<PLItem> profitLossItems(SysObject& sys, QString* sign)
 }
 
 PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, const QString& monthText, const QList<PLItem>& ticked,
-                               const QString& sign)
+                               const QString& sign, const std::function<void(const QString&)>& progress)
 {
     PLRunResult res;
     if (!confirmUnposted(sys, month, monthText)) return res;
@@ -210,7 +210,10 @@ PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, co
         return res;
     }
     PLRun run(sys, month);
-    for (const PLItem& it : ticked) run.item(it);
+    for (const PLItem& it : ticked) {
+        if (progress) progress(QStringLiteral("正在结转 ") + it.plCode + QStringLiteral(" 损益科目"));
+        run.item(it);
+    }
     const std::vector<OneTempRow> rows = run.finish();
     if (rows.empty()) {
         ui::MsgBox(QStringLiteral("所选科目余额为零, 没有生成转账凭证"), ui::vbInformation, kTransferTitle);
@@ -223,9 +226,10 @@ PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, co
 }
 
 void GeneratePLTransfer(SysObject& sys, LoginObject* login, int month, const QString& monthText, const QList<PLItem>& ticked,
-                        const QString& sign)
+                        const QString& sign, const std::function<void(const QString&)>& progress)
 {
-    if (generateProfitLoss(sys, login, month, monthText, ticked, sign).ran) handOverVouchTemp(sys, login, QStringLiteral("GL1510"));
+    if (generateProfitLoss(sys, login, month, monthText, ticked, sign, progress).ran)
+        handOverVouchTemp(sys, login, QStringLiteral("GL1510"));
 }
 
 } // namespace gl::transfer

@@ -3,6 +3,7 @@
 // account (per auxiliary key when it keeps auxiliary items) is brought to zero, and the
 // counter amounts are gathered on the profit account, one line per key of the profit
 // account. One run gives one voucher in the workstation's VouchTemp.
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -30,12 +31,14 @@ struct PLRunResult {
 
 // Checks the pairs, prepares VouchTemp and writes the voucher of month. Messages go through
 // the message box; a database failure throws DbError with nothing handed over.
+// progress hears "正在结转 <account> 损益科目" before each pair.
 PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, const QString& monthText,
-                               const QList<PLItem>& ticked, const QString& sign);
+                               const QList<PLItem>& ticked, const QString& sign,
+                               const std::function<void(const QString&)>& progress = {});
 
 // The whole run as the generation window's OK does it: generation, then the voucher window
 // under "GL1510" when a voucher was written.
 void GeneratePLTransfer(SysObject& sys, LoginObject* login, int month, const QString& monthText, const QList<PLItem>& ticked,
-                        const QString& sign);
+                        const QString& sign, const std::function<void(const QString&)>& progress = {});
 
 } // namespace gl::transfer

@@ -79,6 +79,22 @@ frmHDSYzxssb::frmHDSYzxssb(SysObject& sys, LoginObject* login, const QList<ExchT
     head->addWidget(named(new QLabel(QStringLiteral("凭证类别"), this), "lblSign"));
     head->addWidget(Label8);
     head->addStretch();
+    // The legend of the row colours.
+    auto swatch = [this](const char* name, const QColor& c) {
+        auto* l = named(new QLabel(this), name);
+        l->setFixedSize(24, 14);
+        l->setAutoFillBackground(true);
+        l->setFrameShape(QFrame::Box);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, c);
+        l->setPalette(p);
+        return l;
+    };
+    head->addWidget(swatch("Label3", plain));
+    head->addWidget(named(new QLabel(QStringLiteral("非辅助核算科目"), this), "Label1"));
+    head->addSpacing(10);
+    head->addWidget(swatch("Label4", aux));
+    head->addWidget(named(new QLabel(QStringLiteral("辅助核算科目"), this), "Label2"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Label7, 1);
     for (QPushButton* b : {cmdPreview, cmdPrint, cmdOk, cmdCancel}) buttons->addWidget(b);

@@ -441,7 +441,10 @@ void frmZZSC::onExchOK()
             ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTransferTitle);
             return;
         }
-        const QList<ExchTrialRow> rows = exchangeTrial(sys_, TransferMonth(), ticked);
+        const QList<ExchTrialRow> rows = exchangeTrial(sys_, TransferMonth(), ticked, [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
         if (rows.isEmpty()) {
             ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTransferTitle);
             return;
@@ -582,7 +585,10 @@ void frmZZSC::onPLOK()
             const QTableWidgetItem* t = scGrid->item(r, PLTickCol);
             if (t && t->text() == QLatin1String("Y")) ticked << plItems_.at(r);
         }
-        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_);
+        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_, [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
     });
 }
 
