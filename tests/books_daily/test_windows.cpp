@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace gl;
@@ -299,8 +300,10 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
         auto* f = qobject_cast<frmFindKmcode*>(QApplication::activeModalWidget());
         if (!f || typed.isEmpty()) return;
         captions << f->windowTitle();
-        f->Text1->setText(typed.takeFirst());
-        f->Command1->click();
+        // Typed and confirmed with Enter, as a user does.
+        f->Text1->setFocus();
+        QTest::keyClicks(f->Text1, typed.takeFirst());
+        QTest::keyClick(f->Text1, Qt::Key_Return);
     });
     answer.start(20);
     w->grid()->setCurrentRowIndex(0);

@@ -36,6 +36,9 @@ frmFindKmcode::frmFindKmcode(SysObject& sys, QWidget* parent) : QDialog(parent),
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("取消"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
+    // Enter in the box confirms the account typed; the reference opens from its button or F2.
+    Command3->setAutoDefault(false);
+    Command1->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(Text1, 1);
