@@ -416,6 +416,51 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     EXPECT_EQ(tasks.last(), QStringLiteral("-GL1004"));
 }
 
+// The personal reversal names its work under the grid while it runs; an account another
+// station holds opens nothing and reports a sharing conflict, and once it is free the marks open.
+TEST_F(ClearingWindowEnv, PersonalReversalShowsItsWorkAndAConflictWhileAnotherStationHoldsTheAccount)
+{
+    const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    const qint64 b = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = 2"));
+    auto* w = new ClearWindow(sys, ClearKind::Person);
+    ClearCond cond;
+    cond.kind = ClearKind::Person;
+    cond.account = QStringLiteral("8804");
+    cond.dept = QStringLiteral("01");
+    cond.person = QStringLiteral("001");
+    cond.list.showCleared = true;
+    w->setCond(cond);
+    w->show();
+    ASSERT_TRUE(w->lblInfo);
+    EXPECT_TRUE(w->lblInfo->isHidden());
+
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_TRUE(other.LockCode(QStringLiteral("8804"), -1, QStringLiteral("GL1004")));
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        if (!held) other.LockCode(QStringLiteral("8804"), 0);
+        QString working;
+        QTimer::singleShot(0, w, [w, &working] { working = w->lblInfo->isVisible() ? w->lblInfo->text() : QString(); });
+        ui::clearShownMessages();
+        w->runUndo(1, 0, true);
+        EXPECT_EQ(working, QStringLiteral("正在进行反两清，请稍候..."));
+        EXPECT_TRUE(w->lblInfo->isHidden());
+        if (held) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            const ui::ShownMessage& m = ui::shownMessages()[0];
+            EXPECT_EQ(std::tuple(m.text, m.title, m.style & 0x70),
+                      std::tuple(QStringLiteral("网络共享冲突，请稍候再试！"), QStringLiteral("网络信息"), int(ui::vbCritical)));
+            EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(2, 2));
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
+        }
+    }
+    delete w;
+}
+
 } // namespace
 
 // A click in the personal list: in 两清 it ticks or unticks the line; anywhere else, or on the
