@@ -371,16 +371,17 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     const QString grCsv = QString::fromUtf8(f.readAll()).remove(QLatin1Char(0x0d));
     EXPECT_TRUE(grCsv.split(QLatin1Char(0x0a)).contains(QStringLiteral("日期,凭证号数,摘要,借方,贷方,两清"))) << grCsv.toStdString();
 
-    // 停止 during the run: nothing marked. The labels name the account and person in work.
+    // 停止 during the run: nothing marked. The labels name the account and person in work and
+    // the stage.
     QStringList working;
     QTimer::singleShot(0, [w, &working] {
         auto* p = w->findChild<ClearProgressDialog*>(QStringLiteral("frmZDGD"));
         ASSERT_TRUE(p);
-        working << p->Label3->text() << p->Label4->text();
+        working << p->Label3->text() << p->Label4->text() << p->Label5->text();
         p->cmdStop->click();
     });
     w->runAuto(false);
-    EXPECT_EQ(working, (QStringList{QStringLiteral("8804 往来8804"), QStringLiteral("办公室 张伟")}));
+    EXPECT_EQ(working, (QStringList{QStringLiteral("8804 往来8804"), QStringLiteral("办公室 张伟"), QStringLiteral("正在进行全额勾对...")}));
     EXPECT_EQ(lastMessage(), QStringLiteral("自动勾对已停止，未做任何勾对！"));
     EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
 

@@ -17,6 +17,7 @@
 #include "common/widgets/BoxLookups.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -571,15 +572,21 @@ void ClearWindow::runAuto(bool allAccounts)
     ClearRunResult r;
     {
         ClearProgressDialog dlg(kind_, this);
-        dlg.Label5->setText(QStringLiteral("正在进行勾对..."));
         dlg.show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            r = autoClear(*sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); },
-                          [&dlg](const ClearAt& at) {
-                              dlg.Label3->setText(at.account);
-                              dlg.Label4->setText(at.partner);
-                          });
+            r = autoClear(
+                *sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); },
+                [&dlg](const ClearAt& at) {
+                    dlg.Label3->setText(at.account);
+                    dlg.Label4->setText(at.partner);
+                },
+                [&dlg](const QString& stage) { dlg.Label5->setText(stage); });
+        } catch (const DbError&) {
+            // The run is one transaction: nothing was written.
+            QApplication::restoreOverrideCursor();
+            ui::MsgBox(QStringLiteral("无法打开记录源"), ui::vbCritical, QStringLiteral("错误"));
+            return;
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
