@@ -221,6 +221,15 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
     EXPECT_EQ(w.printLetter(dunPdf, pdf), 0);
     EXPECT_EQ(w.lastLetters(), 1);
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("农业银行")));
+
+    // Settings that cannot be read: the print data is not built, and the letter says why.
+    c->Execute(QStringLiteral("DROP TABLE GL_CVPrintInfSet"));
+    ui::clearShownMessages();
+    EXPECT_NE(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("broken.pdf"))), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages()[0].text.startsWith(QStringLiteral("在生成打印数据时发生如下错误："))) << ui::shownMessages()[0].text.toStdString();
+    EXPECT_GT(ui::shownMessages()[0].text.size(), QStringLiteral("在生成打印数据时发生如下错误：").size());
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("打印信息"));
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.

@@ -606,6 +606,21 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     if (letter_.rows.empty()) return 0;
     print::RTPrn ctl(this);
     long rc = 0;
+    try {
+        rc = printLetterWith(ctl, action, path);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("在生成打印数据时发生如下错误：") + QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("打印信息"), this);
+        return -1;
+    }
+    if (rc == kDunNoSettings) return rc;
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
+        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
+    return rc;
+}
+
+long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& path)
+{
+    long rc = 0;
     if (cond_.object == DunObject::Unit) {
         // The units of the list that have lines in the letter shown (the others get none).
         QStringList units;
@@ -629,8 +644,6 @@ long FrmYECKD2::printLetter(int action, const QString& path)
         rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path);
         lastLetters_ = 1;
     }
-    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
-        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
     return rc;
 }
 
