@@ -572,6 +572,7 @@ void ClearWindow::runAuto(bool allAccounts)
     ClearRunResult r;
     {
         ClearProgressDialog dlg(kind_, this);
+        dlg.Label5->setText(QStringLiteral("正在进行勾对..."));
         dlg.show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
