@@ -302,6 +302,15 @@ TEST_F(DunWindowEnv, PersonalDialogAndWindow)
     EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
     d.txtDate->setText(QStringLiteral("2026.03.31"));
     d.txtMsg->setPlainText(QStringLiteral("请于月底前报账"));
+    // The letter text cannot be stored: after ten tries a sharing conflict, the dialog stays.
+    c->Execute(QStringLiteral("ALTER TABLE GL_btext RENAME TO GL_btext_away"));
+    ui::clearShownMessages();
+    d.Command1->click();
+    EXPECT_EQ(d.result(), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(std::tuple(ui::shownMessages()[0].text, ui::shownMessages()[0].title, ui::shownMessages()[0].style & 0x70),
+              std::tuple(QStringLiteral("网络共享冲突，请稍候再试！"), QStringLiteral("网络信息"), int(ui::vbCritical)));
+    c->Execute(QStringLiteral("ALTER TABLE GL_btext_away RENAME TO GL_btext"));
     d.Command1->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(ReadDunningText(*c), QStringLiteral("请于月底前报账"));

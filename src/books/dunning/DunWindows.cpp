@@ -924,7 +924,17 @@ void frmGRWLDZDTJ::onOK()
         dunInfo(prompt, this);
         return;
     }
-    WriteDunningText(*sys_->AccConn(), txtMsg->toPlainText());
+    // The letter text is stored first, tried ten times; the dialog stays when it cannot be.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            WriteDunningText(*sys_->AccConn(), txtMsg->toPlainText());
+            break;
+        } catch (const std::exception&) {
+            if (attempt < 10) continue;
+        }
+        ui::MsgBox(QStringLiteral("网络共享冲突，请稍候再试！"), ui::vbCritical, QStringLiteral("网络信息"), this);
+        return;
+    }
     menuFlagQuery(this, gGrDunWindow);
     cond_ = c;
     deptName_ = pr.DeptName;
