@@ -304,6 +304,31 @@ TEST_F(AgeRangeWindow, YesDropsTheAddedRowAndExitSavesAskingOnce)
     }
 }
 
+// Esc in the editor of a row added without a bound closes the editor; a second Esc leaves the
+// window without a question and stores nothing.
+TEST_F(AgeRangeWindow, EscTwiceLeavesWithoutSaving)
+{
+    const AgeIntervals before = loadAgeIntervals(*c, AgeKind::Customer);
+    frmSetRange w(sys, AgeKind::Customer);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.grdSetRange->setCurrentCell(2, 2);
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(editorOnBound(w, 2));
+    RealBoxes boxes({});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Customer), before);
+}
+
 TEST_F(AgeRangeWindow, SaveRefusedWhenAnotherStationSavedFirst)
 {
     frmSetRange w(sys, AgeKind::Customer);
