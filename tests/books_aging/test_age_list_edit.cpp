@@ -192,6 +192,7 @@ public:
         poll_.start();
     }
     ~RealBoxes() { ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); }); }
+    void answer(const QString& a) { answers_ << a; }
     QStringList asked;
 
 private:
@@ -249,6 +250,15 @@ TEST_F(AgeRangeWindow, AddedRowWithoutBoundKeepsTheEditorThroughTabAndNo)
         ASSERT_TRUE(w.isVisible());
         ASSERT_TRUE(editorOnBound(w, 3));
 
+        // A bound below the row above is refused with its message; the editor stays on the row.
+        boxes.answer(QStringLiteral("确定"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(boxes.asked.value(2), QStringLiteral("总天数应大于90"));
+        ASSERT_TRUE(editorOnBound(w, 3));
+        EXPECT_TRUE(w.grdSetRange->item(3, 2)->text().isEmpty());
+
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
@@ -260,7 +270,7 @@ TEST_F(AgeRangeWindow, AddedRowWithoutBoundKeepsTheEditorThroughTabAndNo)
 
         QTest::mouseClick(w.cmdExit, Qt::LeftButton);
         settle();
-        EXPECT_EQ(boxes.asked.size(), 2);
+        EXPECT_EQ(boxes.asked.size(), 3);
         EXPECT_FALSE(w.isVisible());
         const AgeIntervals saved = loadAgeIntervals(*c, kind);
         ASSERT_EQ(saved.size(), 7u);
