@@ -5,9 +5,11 @@
 #include "books/aging/frmSetRange.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::books::aging;
@@ -72,6 +74,21 @@ TEST(AgeListEdit, DeleteAddAndLeave)
     EXPECT_EQ(f.count(), 99);
 }
 
+// A bound given around a row added without one takes the nearest bounds as its neighbours, and
+// the added row keeps its empty label, so that 退出 still drops it.
+TEST(AgeListEdit, BoundsAroundAnAddedRowPassItOver)
+{
+    AgeListEdit e(defaultAgeIntervals());
+    ASSERT_TRUE(e.add(3).accepted); // empty row 04 before 91-120天
+    EXPECT_EQ(e.setBound(4, QStringLiteral("80")).message, QStringLiteral("总天数应大于90"));
+    EXPECT_TRUE(e.setBound(4, QStringLiteral("100")).accepted);
+    EXPECT_EQ(e.setBound(2, QStringLiteral("105")).message, QStringLiteral("总天数应小于100"));
+    EXPECT_TRUE(e.setBound(2, QStringLiteral("85")).accepted);
+    EXPECT_EQ(labels(e), (QStringList{"01:1-30天:30", "02:31-60天:60", "03:61-85天:85", "04::", "05:86-100天:100", "06:101-365天:365", "07:365天以上:"}));
+    e.dropEmptyRow();
+    EXPECT_EQ(e.intervals()[3], (AgeInterval{QStringLiteral("04"), 100, QStringLiteral("86-100天")}));
+}
+
 class AgeRangeWindow : public test::AgingEnv {};
 
 TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
@@ -104,11 +121,10 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     w.cmdAdd->click();
     EXPECT_FALSE(w.cmdDel->isEnabled());
     test::shootWindow(&w, "range.png", "GL_SHOTS");
-    // 退出 asks about the row without a bound too; Yes drops it and saves.
+    // 退出 itself drops the row still without a label, asking nothing, and saves.
     ui::clearShownMessages();
     EXPECT_TRUE(w.exitAndSave());
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("是否删除序号为01的区间吗？"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
     const AgeIntervals saved = loadAgeIntervals(*c, AgeKind::CustomerDunning);
     ASSERT_EQ(saved.size(), 5u);
     EXPECT_EQ(saved[1], (AgeInterval{QStringLiteral("02"), 45, QStringLiteral("31-45天")}));
@@ -147,55 +163,180 @@ TEST_F(AgeRangeWindow, DeletedMiddleIntervalRelabelsTheNextRowByKind)
     ui::setMessageScript({});
 }
 
-// After 增加, the focus leaving the cell editor for 退出, and 退出 pressed, ask whether the
-// empty row goes: No keeps it with the editor on its bound and stores nothing; Yes drops it
-// and 退出 saves and closes, asked once. Both interval dialogs.
-TEST_F(AgeRangeWindow, EmptyAddedRowIsAskedAboutOnLeavingTheGridAndOnExit)
+// Shows the program's real question boxes and answers each as a user does, with a click on
+// the button whose caption starts with the next answer; notes every text asked. A box beyond
+// the answers given is closed with Esc.
+class RealBoxes {
+public:
+    explicit RealBoxes(QStringList answers) : answers_(std::move(answers))
+    {
+        ui::clearMessageScript();
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            asked << box->text();
+            if (answers_.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            const QString answer = answers_.takeFirst();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().startsWith(answer)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "no button " << answer.toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        poll_.start();
+    }
+    ~RealBoxes() { ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); }); }
+    void answer(const QString& a) { answers_ << a; }
+    QStringList asked;
+
+private:
+    QStringList answers_;
+    QTimer poll_;
+};
+
+// The cell editor is open on row r's bound and holds the keyboard.
+::testing::AssertionResult editorOnBound(const frmSetRange& w, int r)
 {
+    QWidget* f = QApplication::focusWidget();
+    QWidget* editor = w.grdSetRange->indexWidget(w.grdSetRange->model()->index(r, 2));
+    const bool editing = editor && editor->isVisible();
+    if (editing && f && (f == editor || editor->isAncestorOf(f)) && w.grdSetRange->currentRow() == r && w.grdSetRange->currentColumn() == 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "editing " << editing << " focus " << (f ? f->metaObject()->className() : "none") << " current "
+                                         << w.grdSetRange->currentRow() << "," << w.grdSetRange->currentColumn() << " wanted " << r << ",2";
+}
+
+void settle() { QTest::qWait(60); }
+
+// After 增加 on the fourth interval, Tab inside the grid keeps the editor on the new row's
+// bound; pressing 退出 asks once whether the row goes, and 否 brings the editor back onto it,
+// twice over; what is typed then is that row's bound, and 退出 saves without asking again.
+// Both interval dialogs.
+TEST_F(AgeRangeWindow, AddedRowWithoutBoundKeepsTheEditorThroughTabAndNo)
+{
+    const QString asked = QStringLiteral("是否删除序号为04的区间吗？");
     for (AgeKind kind : {AgeKind::Customer, AgeKind::Person}) {
         SCOPED_TRACE(int(kind));
-        const AgeIntervals before = loadAgeIntervals(*c, kind);
         frmSetRange w(sys, kind);
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.grdSetRange->setCurrentCell(2, 2);
-        w.cmdAdd->click();
+        w.grdSetRange->setCurrentCell(3, 1);
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        settle();
         ASSERT_EQ(w.grdSetRange->rowCount(), 7);
-        ASSERT_TRUE(w.grdSetRange->isAncestorOf(QApplication::focusWidget())); // the bound's editor
-        int answer = ui::vbNo;
-        ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
-        ui::clearShownMessages();
-        auto questions = [] {
-            QStringList t;
-            for (const auto& m : ui::shownMessages()) t << m.text;
-            return t;
-        };
-        const QString asked = QStringLiteral("是否删除序号为03的区间吗？");
+        EXPECT_TRUE(editorOnBound(w, 3));
 
-        w.cmdExit->setFocus(Qt::TabFocusReason);
-        QTest::qWait(10);
-        EXPECT_EQ(questions(), QStringList{asked});
-        EXPECT_EQ(w.grdSetRange->rowCount(), 7);
-        EXPECT_EQ(w.grdSetRange->currentRow(), 2);
-        EXPECT_TRUE(w.grdSetRange->isAncestorOf(QApplication::focusWidget()));
+        RealBoxes boxes({QStringLiteral("否"), QStringLiteral("否")});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_TRUE(editorOnBound(w, 3));
+        EXPECT_TRUE(boxes.asked.isEmpty());
 
         QTest::mouseClick(w.cmdExit, Qt::LeftButton);
-        QTest::qWait(10);
-        EXPECT_EQ(questions(), (QStringList{asked, asked}));
+        settle();
+        EXPECT_EQ(boxes.asked, QStringList{asked});
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.grdSetRange->rowCount(), 7);
-
-        answer = ui::vbYes;
+        EXPECT_TRUE(editorOnBound(w, 3));
         QTest::mouseClick(w.cmdExit, Qt::LeftButton);
-        QTest::qWait(10);
-        EXPECT_EQ(questions(), (QStringList{asked, asked, asked}));
+        settle();
+        EXPECT_EQ(boxes.asked, (QStringList{asked, asked}));
+        ASSERT_TRUE(w.isVisible());
+        ASSERT_TRUE(editorOnBound(w, 3));
+
+        // A bound below the row above is refused with its message; the editor stays on the row.
+        boxes.answer(QStringLiteral("确定"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(boxes.asked.value(2), QStringLiteral("总天数应大于90"));
+        ASSERT_TRUE(editorOnBound(w, 3));
+        EXPECT_TRUE(w.grdSetRange->item(3, 2)->text().isEmpty());
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(w.grdSetRange->item(3, 2)->text(), QStringLiteral("100"));
+        EXPECT_EQ(w.grdSetRange->item(3, 1)->text(), QStringLiteral("91-100天"));
+        EXPECT_EQ(w.grdSetRange->item(4, 1)->text(), QStringLiteral("101-120天"));
+        EXPECT_EQ(w.grdSetRange->item(4, 2)->text(), QStringLiteral("120"));
+        EXPECT_TRUE(w.cmdAdd->isEnabled());
+
+        QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(boxes.asked.size(), 3);
+        EXPECT_FALSE(w.isVisible());
+        const AgeIntervals saved = loadAgeIntervals(*c, kind);
+        ASSERT_EQ(saved.size(), 7u);
+        EXPECT_EQ(saved[2], (AgeInterval{QStringLiteral("03"), 90, QStringLiteral("61-90天")}));
+        EXPECT_EQ(saved[3], (AgeInterval{QStringLiteral("04"), 100, QStringLiteral("91-100天")}));
+        EXPECT_EQ(saved[4], (AgeInterval{QStringLiteral("05"), 120, QStringLiteral("101-120天")}));
+    }
+}
+
+// 是 to the question drops the added row and 退出 goes on to save and close: one question for
+// one press, whether the focus went to 退出 first or the press moved it there.
+TEST_F(AgeRangeWindow, YesDropsTheAddedRowAndExitSavesAskingOnce)
+{
+    for (bool focusFirst : {false, true}) {
+        SCOPED_TRACE(focusFirst);
+        const AgeIntervals before = loadAgeIntervals(*c, AgeKind::Supplier);
+        frmSetRange w(sys, AgeKind::Supplier);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.grdSetRange->setCurrentCell(0, 2);
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(editorOnBound(w, 0));
+        RealBoxes boxes({QStringLiteral("是")});
+        if (focusFirst) {
+            w.cmdExit->setFocus(Qt::TabFocusReason);
+            settle();
+            EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("是否删除序号为01的区间吗？")});
+            EXPECT_EQ(w.grdSetRange->rowCount(), 6);
+            EXPECT_TRUE(w.cmdAdd->isEnabled());
+            QTest::keyClick(w.cmdExit, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+        }
+        settle();
+        EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("是否删除序号为01的区间吗？")});
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);
-        EXPECT_EQ(w.list().count(), 6);
-        EXPECT_EQ(loadAgeIntervals(*c, kind), before);
+        EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Supplier), before);
     }
-    ui::setMessageScript({});
+}
+
+// Esc in the editor of a row added without a bound closes the editor; a second Esc leaves the
+// window without a question and stores nothing.
+TEST_F(AgeRangeWindow, EscTwiceLeavesWithoutSaving)
+{
+    const AgeIntervals before = loadAgeIntervals(*c, AgeKind::Customer);
+    frmSetRange w(sys, AgeKind::Customer);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.grdSetRange->setCurrentCell(2, 2);
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(editorOnBound(w, 2));
+    RealBoxes boxes({});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Customer), before);
 }
 
 TEST_F(AgeRangeWindow, SaveRefusedWhenAnotherStationSavedFirst)

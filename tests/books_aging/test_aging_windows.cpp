@@ -54,6 +54,33 @@ protected:
     }
 };
 
+// The personal aging runs only while no other station holds the whole account set; after ten
+// tries the dialog stays with a sharing conflict, and once the set is free the window comes.
+TEST_F(AgingWindows, PersonalAgingWaitsForTheAccountSetToBeFree)
+{
+    line({"8804", "P1", aged(10), 100});
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
+    ASSERT_TRUE(other.LockCode(QStringLiteral("********"), -1, QStringLiteral("GL1006")));
+    auto* dlg = new frmGRZLFXCond(sys);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    ASSERT_GE(dlg->cboKM->currentIndex(), 0);
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    ui::clearShownMessages();
+    EXPECT_EQ(dlg->runOk(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(std::tuple(ui::shownMessages()[0].text, ui::shownMessages()[0].title, ui::shownMessages()[0].style & 0x70),
+              std::tuple(QStringLiteral("网络共享冲突，请稍候再试！"), QStringLiteral("网络信息"), int(ui::vbCritical)));
+    other.LockCode(QStringLiteral("********"), 0);
+    ui::clearShownMessages();
+    frmGRZLFX* w = dlg->runOk();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '********'")).toInt(), 0);
+    delete w;
+}
+
 TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
 {
     auto* dlg = new frmYEZLFX1(sys, false);

@@ -428,6 +428,46 @@ TEST_F(ClearingEnv, RunNamesWhatItWorksOnAndListsItsResult)
     for (int i = 2; i < 8; ++i) EXPECT_TRUE(lines[2][i].isEmpty());
 }
 
+// The stage texts of a run, in the order the run passes through them: the selection of the
+// entries (by what the first stage needs), each matching stage the rules ask for, then the
+// writing of the marks.
+TEST_F(ClearingEnv, RunTellsItsStages)
+{
+    line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0, QStringLiteral("B1")});
+    line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 100, QStringLiteral("B1")});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 2, 5, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    const QString zr = QStringLiteral("正在进行专认勾对..."), zb = QStringLiteral("正在进行逐笔勾对..."),
+                  qe = QStringLiteral("正在进行全额勾对..."), write = QStringLiteral("正在更新数据库...");
+    ClearRules manyToMany;
+    manyToMany.byBill = true;
+    ClearRules oneToOne;
+    oneToOne.zr = false;
+    oneToOne.qe = false;
+    struct Case {
+        ClearKind kind;
+        const char* account;
+        ClearRules rules;
+        QStringList stages;
+    };
+    const Case cases[] = {
+        {ClearKind::Customer, "8801", {}, {QStringLiteral("正在选择专认勾对数据，请稍候..."), zr, zb, qe, write}},
+        {ClearKind::Customer, "8801", manyToMany, {QStringLiteral("正在选择多对多数据，请稍候..."), zr, zb, qe, write}},
+        {ClearKind::Customer, "8801", oneToOne, {QStringLiteral("正在选择数据..."), zb, write}},
+        {ClearKind::Person, "8804", {}, {QStringLiteral("正在选择数据，请稍候..."), zr, zb, qe, write}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stages.first().toStdString());
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL"));
+        ClearScope s;
+        s.kind = k.kind;
+        s.account = QString::fromLatin1(k.account);
+        QStringList told;
+        autoClear(*sys, s, k.rules, {}, {}, [&told](const QString& t) { told << t; });
+        EXPECT_EQ(told, k.stages);
+    }
+}
+
 TEST_F(ClearingEnv, PersonalRunNamesDepartmentAndPerson)
 {
     line({QStringLiteral("8804"), QStringLiteral("E9"), 1, 5, 100, 0});

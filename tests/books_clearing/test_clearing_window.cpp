@@ -371,16 +371,17 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     const QString grCsv = QString::fromUtf8(f.readAll()).remove(QLatin1Char(0x0d));
     EXPECT_TRUE(grCsv.split(QLatin1Char(0x0a)).contains(QStringLiteral("日期,凭证号数,摘要,借方,贷方,两清"))) << grCsv.toStdString();
 
-    // 停止 during the run: nothing marked. The labels name the account and person in work.
+    // 停止 during the run: nothing marked. The labels name the account and person in work and
+    // the stage.
     QStringList working;
     QTimer::singleShot(0, [w, &working] {
         auto* p = w->findChild<ClearProgressDialog*>(QStringLiteral("frmZDGD"));
         ASSERT_TRUE(p);
-        working << p->Label3->text() << p->Label4->text();
+        working << p->Label3->text() << p->Label4->text() << p->Label5->text();
         p->cmdStop->click();
     });
     w->runAuto(false);
-    EXPECT_EQ(working, (QStringList{QStringLiteral("8804 往来8804"), QStringLiteral("办公室 张伟")}));
+    EXPECT_EQ(working, (QStringList{QStringLiteral("8804 往来8804"), QStringLiteral("办公室 张伟"), QStringLiteral("正在进行全额勾对...")}));
     EXPECT_EQ(lastMessage(), QStringLiteral("自动勾对已停止，未做任何勾对！"));
     EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
 
@@ -414,6 +415,51 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     delete bal;
     w->close();
     EXPECT_EQ(tasks.last(), QStringLiteral("-GL1004"));
+}
+
+// The personal reversal names its work under the grid while it runs; an account another
+// station holds opens nothing and reports a sharing conflict, and once it is free the marks open.
+TEST_F(ClearingWindowEnv, PersonalReversalShowsItsWorkAndAConflictWhileAnotherStationHoldsTheAccount)
+{
+    const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    const qint64 b = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = 2"));
+    auto* w = new ClearWindow(sys, ClearKind::Person);
+    ClearCond cond;
+    cond.kind = ClearKind::Person;
+    cond.account = QStringLiteral("8804");
+    cond.dept = QStringLiteral("01");
+    cond.person = QStringLiteral("001");
+    cond.list.showCleared = true;
+    w->setCond(cond);
+    w->show();
+    ASSERT_TRUE(w->lblInfo);
+    EXPECT_TRUE(w->lblInfo->isHidden());
+
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_TRUE(other.LockCode(QStringLiteral("8804"), -1, QStringLiteral("GL1004")));
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        if (!held) other.LockCode(QStringLiteral("8804"), 0);
+        QString working;
+        QTimer::singleShot(0, w, [w, &working] { working = w->lblInfo->isVisible() ? w->lblInfo->text() : QString(); });
+        ui::clearShownMessages();
+        w->runUndo(1, 0, true);
+        EXPECT_EQ(working, QStringLiteral("正在进行反两清，请稍候..."));
+        EXPECT_TRUE(w->lblInfo->isHidden());
+        if (held) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            const ui::ShownMessage& m = ui::shownMessages()[0];
+            EXPECT_EQ(std::tuple(m.text, m.title, m.style & 0x70),
+                      std::tuple(QStringLiteral("网络共享冲突，请稍候再试！"), QStringLiteral("网络信息"), int(ui::vbCritical)));
+            EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(2, 2));
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
+        }
+    }
+    delete w;
 }
 
 } // namespace

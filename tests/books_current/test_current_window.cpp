@@ -353,7 +353,8 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
 }
 
 // 客户余额表 from the menu: the unit combo offers every unit (no "全部") on the dialog's and the
-// table shows one unit at a time; choosing another (here by keyboard) shows its rows. The
+// table shows one unit at a time, over every account (no account label or combo); choosing
+// another unit (here by keyboard) shows its rows. The
 // by-account table has no unit combo; the three-column table offers every unit, on the dialog's.
 TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 {
@@ -361,7 +362,8 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->CombItem1);
     EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
-    EXPECT_TRUE(w->cboAccount->isVisibleTo(w));
+    EXPECT_FALSE(w->cboAccount->isVisibleTo(w));
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("LabItem"))->isVisibleTo(w));
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("客户"));
     QStringList offered;
     for (int i = 0; i < w->CombItem1->count(); ++i) offered << w->CombItem1->itemText(i);
@@ -1755,6 +1757,45 @@ TEST_F(CurrentWindows, NewGroupingLaysTheHeadingsOutAgain)
     ASSERT_GE(unit, 0) << groups.toStdString();
     EXPECT_LT(dept, unit) << groups.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("编号"))) << text.toStdString();
+}
+
+// The project books' condition: an account offers its own project class ("全部" every class);
+// an account whose class is missing from the class list says the settings are incomplete; with
+// no project class at all 确定 refuses the project books.
+TEST_F(CurrentWindows, ProjectConditionNeedsItsProjectClasses)
+{
+    account(QStringLiteral("8822"), true, false, true);
+    c->Execute(QStringLiteral("UPDATE code SET cass_item = '77' WHERE ccode = '8822'"));
+    WlCondDialog d(sys, 5);
+    d.show();
+    ASSERT_TRUE(d.cboItemClass);
+    struct Case {
+        const char* account; // "" 全部
+        int classes;         // entries of CombXM
+        bool incomplete;     // the message shown
+    };
+    for (const Case& k : {Case{"8822", 0, true}, Case{"8820", 1, false}, Case{"", 0, false}}) {
+        SCOPED_TRACE(k.account);
+        ui::clearShownMessages();
+        d.cboKm->setCurrentIndex(d.cboKm->findData(QString::fromLatin1(k.account)));
+        const int wanted = *k.account ? k.classes : int(c->scalar(QStringLiteral("SELECT count(*) FROM fitem")).toInt());
+        EXPECT_EQ(d.cboItemClass->count(), wanted);
+        if (k.classes) EXPECT_EQ(d.cboItemClass->currentData().toString(), QStringLiteral("01"));
+        ASSERT_EQ(ui::shownMessages().size(), k.incomplete ? 1 : 0);
+        if (k.incomplete) {
+            EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral(" 项目或项目大类的设置不全，请检查！"));
+            EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbExclamation));
+        }
+    }
+    c->Execute(QStringLiteral("DELETE FROM fitem"));
+    WlCondDialog none(sys, 25);
+    none.show();
+    QSignalSpy accepted(&none, &QDialog::accepted);
+    ui::clearShownMessages();
+    none.cmdOk_Click();
+    EXPECT_EQ(accepted.count(), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("由于项目大类和项目尚未正确定义，目前无法查询项目账表！"));
 }
 
 } // namespace gl::test

@@ -221,6 +221,15 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
     EXPECT_EQ(w.printLetter(dunPdf, pdf), 0);
     EXPECT_EQ(w.lastLetters(), 1);
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("农业银行")));
+
+    // Settings that cannot be read: the print data is not built, and the letter says why.
+    c->Execute(QStringLiteral("DROP TABLE GL_CVPrintInfSet"));
+    ui::clearShownMessages();
+    EXPECT_NE(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("broken.pdf"))), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages()[0].text.startsWith(QStringLiteral("在生成打印数据时发生如下错误："))) << ui::shownMessages()[0].text.toStdString();
+    EXPECT_GT(ui::shownMessages()[0].text.size(), QStringLiteral("在生成打印数据时发生如下错误：").size());
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("打印信息"));
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.
@@ -293,6 +302,15 @@ TEST_F(DunWindowEnv, PersonalDialogAndWindow)
     EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
     d.txtDate->setText(QStringLiteral("2026.03.31"));
     d.txtMsg->setPlainText(QStringLiteral("请于月底前报账"));
+    // The letter text cannot be stored: after ten tries a sharing conflict, the dialog stays.
+    c->Execute(QStringLiteral("ALTER TABLE GL_btext RENAME TO GL_btext_away"));
+    ui::clearShownMessages();
+    d.Command1->click();
+    EXPECT_EQ(d.result(), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(std::tuple(ui::shownMessages()[0].text, ui::shownMessages()[0].title, ui::shownMessages()[0].style & 0x70),
+              std::tuple(QStringLiteral("网络共享冲突，请稍候再试！"), QStringLiteral("网络信息"), int(ui::vbCritical)));
+    c->Execute(QStringLiteral("ALTER TABLE GL_btext_away RENAME TO GL_btext"));
     d.Command1->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(ReadDunningText(*c), QStringLiteral("请于月底前报账"));

@@ -51,27 +51,33 @@ AgeEditCheck AgeListEdit::setBound(int r, const QString& text)
         rows_[r].bound = t;
         return {true, kTooMany};
     }
+    // The neighbours are the nearest rows with a bound: a row added and not yet given one is
+    // passed over and keeps its empty label until its own bound comes.
+    int prev = r - 1;
+    while (prev >= 0 && rows_[prev].bound.trimmed().isEmpty()) --prev;
+    int next = r + 1;
+    while (next < g - 1 && rows_[next].bound.trimmed().isEmpty()) ++next;
+    const int prevBound = prev >= 0 ? boundOf(prev) : 0;
     if (!last) {
         if (t.isEmpty()) return {false, QStringLiteral("请输入总天数！")};
         if (b == 0) return {false, QStringLiteral("总天数应大于0！")};
-        if (r + 1 < g - 1 && !rows_[r + 1].bound.trimmed().isEmpty() && b >= boundOf(r + 1))
-            return {false, QStringLiteral("总天数应小于%1").arg(boundOf(r + 1))};
+        if (next < g - 1 && b >= boundOf(next)) return {false, QStringLiteral("总天数应小于%1").arg(boundOf(next))};
     }
     if (last && t.isEmpty()) {
         rows_[r].bound.clear();
-        rows_[r].label = QStringLiteral("%1天以上").arg(boundOf(r - 1) + 1);
+        rows_[r].label = QStringLiteral("%1天以上").arg(prevBound + 1);
         return {};
     }
-    if (r > 0 && b <= boundOf(r - 1)) return {false, QStringLiteral("总天数应大于%1").arg(boundOf(r - 1))};
+    if (prev >= 0 && b <= prevBound) return {false, QStringLiteral("总天数应大于%1").arg(prevBound)};
     rows_[r].bound = QString::number(b);
     if (last) {
-        rows_[r].label = QStringLiteral("%1-%2天").arg(boundOf(r - 1) + 1).arg(b);
+        rows_[r].label = QStringLiteral("%1-%2天").arg(prevBound + 1).arg(b);
         rows_.push_back({editNum(g + 1), QStringLiteral("%1天以上").arg(b), QString()});
         return {};
     }
-    if (r + 1 == g - 1) rows_[r + 1].label = QStringLiteral("%1天以上").arg(b + 1);
-    else rows_[r + 1].label = QStringLiteral("%1-%2天").arg(b + 1).arg(rows_[r + 1].bound.trimmed());
-    rows_[r].label = r == 0 ? QStringLiteral("1-%1天").arg(b) : QStringLiteral("%1-%2天").arg(boundOf(r - 1) + 1).arg(b);
+    if (next == g - 1) rows_[next].label = QStringLiteral("%1天以上").arg(b + 1);
+    else rows_[next].label = QStringLiteral("%1-%2天").arg(b + 1).arg(rows_[next].bound.trimmed());
+    rows_[r].label = prev < 0 ? QStringLiteral("1-%1天").arg(b) : QStringLiteral("%1-%2天").arg(prevBound + 1).arg(b);
     return {};
 }
 

@@ -186,13 +186,33 @@ frmGRZLFX* frmGRZLFXCond::runOk()
     c.foreign = chkWB->isChecked();
     c.includeUnposted = chkBook->isChecked();
     c.openOnly = optLQ_NO->isChecked();
-    const bool fresh = !window_;
-    if (fresh) {
+    if (!window_) {
         window_ = new frmGRZLFX(sys_);
         window_->condDialog = this;
     }
-    handAgeWindow(this, window_, fresh, [this, c] { window_->frmGRDo(c); });
-    return window_;
+    // A window not shown yet (new, or left after failed runs) is shown by the run that fills it.
+    const bool fresh = !window_->isVisible();
+    // Another station holding the whole account set, or a run that fails, is tried again, ten
+    // times in all.
+    for (int attempt = 1;; ++attempt) {
+        bool free = false;
+        try {
+            free = sys_->LockCode(QStringLiteral("********"), -1, QStringLiteral("GL1006"));
+            if (free) sys_->LockCode(QStringLiteral("********"), 0);
+        } catch (const std::exception&) {
+            free = false;
+        }
+        if (free) {
+            try {
+                handAgeWindow(this, window_, fresh, [this, c] { window_->frmGRDo(c); });
+                return window_;
+            } catch (const std::exception&) {
+            }
+        }
+        if (attempt == 10) break;
+    }
+    ui::MsgBox(QStringLiteral("网络共享冲突，请稍候再试！"), ui::vbCritical, QStringLiteral("网络信息"));
+    return nullptr;
 }
 
 void OpenGrAging()

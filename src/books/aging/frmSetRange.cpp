@@ -69,16 +69,24 @@ frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* 
     edit_ = AgeListEdit(loaded_, ageNextDayOnDelete(kind_));
     fillGrid();
 
-    // The focus leaving the grid or its cell editor for another control of the dialog.
+    // The focus leaving the grid or its cell editor for another control of the dialog; handled
+    // once the event that moved it is done.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        auto inGrid = [this](QWidget* w) { return w && (w == grdSetRange || grdSetRange->isAncestorOf(w)); };
-        if (!isVisible() || !inGrid(old) || !now || inGrid(now) || !isAncestorOf(now)) return;
-        // Once the click that moved the focus is done: a press on 退出 asks there itself.
-        QTimer::singleShot(0, this, [this, inGrid] {
-            if (!isVisible() || cmdExit->isDown() || inGrid(QApplication::focusWidget())) return;
-            leaveGrid();
-        });
+        if (!isVisible() || !now) return;
+        if (inGrid(now)) {
+            leaveGuard_ = false;
+            return;
+        }
+        if (!inGrid(old) || !isAncestorOf(now)) return;
+        if (leaveGuard_) {
+            leaveGuard_ = false;
+            return;
+        }
+        leavePending_ = true;
+        QTimer::singleShot(0, this, [this] { leftGrid(); });
     });
+    connect(grdSetRange->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) { editEnded(hint); });
     connect(grdSetRange, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (filling_ || col != 2) return;
         enterBound(row, grdSetRange->item(row, col) ? grdSetRange->item(row, col)->text() : QString());
@@ -116,6 +124,51 @@ void frmSetRange::syncButtons()
     cmdDel->setEnabled(done);
 }
 
+bool frmSetRange::inGrid(const QWidget* w) const { return w && (w == grdSetRange || grdSetRange->isAncestorOf(w)); }
+
+bool frmSetRange::editing() const
+{
+    const QModelIndex i = grdSetRange->currentIndex();
+    QWidget* editor = i.isValid() ? grdSetRange->indexWidget(i) : nullptr;
+    return editor && editor->isVisible();
+}
+
+void frmSetRange::openBoundEditor(int r)
+{
+    if (r < 0 || r >= grdSetRange->rowCount()) return;
+    grdSetRange->setCurrentCell(r, 2);
+    if (!isVisible()) return;
+    if (!isActiveWindow()) activateWindow();
+    grdSetRange->setFocus();
+    if (auto* it = grdSetRange->item(r, 2); it && !editing()) grdSetRange->editItem(it);
+}
+
+void frmSetRange::editEnded(QAbstractItemDelegate::EndEditHint hint)
+{
+    if (closing_ || filling_) return;
+    const int missing = edit_.firstMissingBound();
+    if (missing < 0) {
+        syncButtons();
+        return;
+    }
+    // Esc closes the editor and leaves the cell on the missing bound, so that a second Esc
+    // leaves the window.
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        grdSetRange->setCurrentCell(missing, 2);
+        return;
+    }
+    // Tab, Return or a click on another cell: the editor goes back to the missing bound. The
+    // focus leaving the grid is asked about on its own.
+    if (hint == QAbstractItemDelegate::NoHint) {
+        QTimer::singleShot(0, this, [this] {
+            const int r = edit_.firstMissingBound();
+            if (r >= 0 && !closing_ && isVisible() && inGrid(QApplication::focusWidget()) && !editing()) openBoundEditor(r);
+        });
+        return;
+    }
+    openBoundEditor(missing);
+}
+
 bool frmSetRange::enterBound(int r, const QString& text)
 {
     const AgeEditCheck chk = edit_.setBound(r, text);
@@ -127,7 +180,7 @@ bool frmSetRange::enterBound(int r, const QString& text)
         const int row = chk.accepted ? edit_.firstMissingBound() : r;
         grdSetRange->setCurrentCell(row, 2);
         if (isVisible()) QTimer::singleShot(0, this, [this, row] {
-            if (auto* it = grdSetRange->item(row, 2)) grdSetRange->editItem(it);
+            if (!closing_ && !editing()) openBoundEditor(row);
         });
     }
     return chk.accepted;
@@ -143,11 +196,11 @@ void frmSetRange::addRow()
         return;
     }
     added_ = r;
+    leaveGuard_ = false;
+    leavePending_ = false;
     fillGrid();
     grdSetRange->setFocus();
-    grdSetRange->setCurrentCell(r, 2);
-    if (isVisible())
-        if (auto* it = grdSetRange->item(r, 2)) grdSetRange->editItem(it);
+    openBoundEditor(r);
 }
 
 void frmSetRange::deleteRow()
@@ -165,32 +218,25 @@ void frmSetRange::deleteRow()
     fillGrid();
 }
 
-bool frmSetRange::askDropAdded(int r)
+bool frmSetRange::exitAndSave()
 {
-    if (ui::MsgBox(QStringLiteral("是否删除序号为") + edit_.rows()[size_t(r)].num + QStringLiteral("的区间吗？"),
-                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) == ui::vbYes) {
+    // A press on 退出 that took the focus from the grid: that leave asks first.
+    if (leavePending_ && !leaveGrid()) return false;
+    if (editing()) return false;
+    closing_ = true;
+    // A row added without a bound never got a label: it goes.
+    if (edit_.emptyRow() >= 0) {
         edit_.dropEmptyRow();
         added_ = -1;
         fillGrid();
-        return true;
     }
-    // Kept: the editor goes back to its bound.
-    grdSetRange->setFocus();
-    grdSetRange->setCurrentCell(r, 2);
-    if (isVisible())
-        if (auto* it = grdSetRange->item(r, 2)) grdSetRange->editItem(it);
-    return false;
-}
-
-bool frmSetRange::exitAndSave()
-{
-    // A row added without a bound goes only when the user agrees.
-    const int empty = edit_.emptyRow();
-    if (empty >= 0 && edit_.count() > 1 && !askDropAdded(empty)) return false;
-    fillGrid();
+    const auto stay = [this] {
+        closing_ = false;
+        return false;
+    };
     if (edit_.firstMissingBound() >= 0) {
         rangeInfo(QStringLiteral("请输入总天数！"));
-        return false;
+        return stay();
     }
     try {
         const AgeSaveResult res = saveAgeIntervals(*sys_->AccConn(), kind_, loaded_, edit_.intervals());
@@ -202,20 +248,49 @@ bool frmSetRange::exitAndSave()
                 edit_ = AgeListEdit(loaded_, ageNextDayOnDelete(kind_));
                 fillGrid();
             }
-            return false;
+            return stay();
         }
     } catch (const std::exception&) {
         rangeInfo(QStringLiteral("账龄区间增加有误，请稍侯再试！"));
-        return false;
+        return stay();
     }
     accept();
     return true;
 }
 
-void frmSetRange::leaveGrid()
+void frmSetRange::leftGrid()
 {
-    if (added_ < 0 || added_ >= edit_.count() || cmdAdd->isEnabled() || !edit_.rows()[size_t(added_)].bound.trimmed().isEmpty()) return;
-    askDropAdded(added_);
+    if (!leavePending_ || !isVisible()) return;
+    // A press on 退出 is still held: its click asks (or, dragged off, this asks once released).
+    if (cmdExit->isDown()) {
+        QTimer::singleShot(30, this, [this] { leftGrid(); });
+        return;
+    }
+    if (inGrid(QApplication::focusWidget())) {
+        leavePending_ = false;
+        return;
+    }
+    leaveGrid();
+}
+
+bool frmSetRange::leaveGrid()
+{
+    leavePending_ = false;
+    if (added_ < 0 || added_ >= edit_.count() || cmdAdd->isEnabled() || !edit_.rows()[size_t(added_)].bound.trimmed().isEmpty())
+        return true;
+    const int r = added_;
+    if (ui::MsgBox(QStringLiteral("是否删除序号为") + edit_.rows()[size_t(r)].num + QStringLiteral("的区间吗？"),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) == ui::vbYes) {
+        edit_.dropEmptyRow();
+        added_ = -1;
+        fillGrid();
+        return true;
+    }
+    // Kept: the editor goes back to its bound, and the focus moving there is no leave.
+    leaveGuard_ = true;
+    cmdExit->setDown(false);
+    openBoundEditor(r);
+    return false;
 }
 
 void frmSetRange::keyPressEvent(QKeyEvent* e)

@@ -1,9 +1,11 @@
 #pragma once
 // 账龄区间设置: the interval list of one kind in a grid; only the bound column is typed in.
-// 退出 asks before it drops a row added without a bound, then saves the list; Esc leaves
-// without saving.
+// A row added by 增加 keeps the editor on its bound until the bound is given; leaving the grid
+// asks whether it goes. 退出 drops a row still without a label, then saves the list; Esc
+// leaves without saving.
 #include "AgeListEdit.h"
 
+#include <QAbstractItemDelegate>
 #include <QDialog>
 #include <memory>
 
@@ -32,12 +34,15 @@ public:
     bool enterBound(int r, const QString& text);
     void addRow();
     void deleteRow();
-    // Asks whether a row added without a bound goes (kept: the editor back on its bound), then
-    // saves and closes; false when the row was kept or the save refused.
+    // 退出: when the focus has just left the grid, that leave asks first (kept: the editor back
+    // on the bound, nothing else); a row still without a label is dropped, then the list is
+    // saved and the window closes. False when it stays open.
     bool exitAndSave();
     // The focus left the grid for another control: a row added without a bound is dropped when
-    // the user agrees, else the editor goes back to its bound.
-    void leaveGrid();
+    // the user agrees, else the editor goes back to its bound. False when the row was kept.
+    bool leaveGrid();
+    // A cell editor is open in the grid.
+    bool editing() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -45,14 +50,21 @@ protected:
 private:
     void fillGrid();
     void syncButtons();
-    // "是否删除序号为…的区间吗？" for row r added without a bound: true when it was dropped.
-    bool askDropAdded(int r);
+    // The current cell goes to row r's bound with its editor open and the keyboard.
+    void openBoundEditor(int r);
+    // A cell editor closed: the editor goes back to a bound still missing.
+    void editEnded(QAbstractItemDelegate::EndEditHint hint);
+    void leftGrid();
+    bool inGrid(const QWidget* w) const;
     std::shared_ptr<SysObject> sys_;
     AgeKind kind_;
     AgeIntervals loaded_;
     AgeListEdit edit_;
     bool filling_ = false;
     int added_ = -1; // row inserted by 增加 that has no bound yet
+    bool leaveGuard_ = false;   // the focus is being put back on that row's bound
+    bool leavePending_ = false; // the focus left the grid and that leave is not handled yet
+    bool closing_ = false;      // 退出 is running
 };
 
 // fCusVen "Person" / "Customer" / "Vendor" of the twin window.

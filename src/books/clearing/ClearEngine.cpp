@@ -194,6 +194,15 @@ struct ClearWork {
     bool deptWithSubs = false; // the rules' department is a parent: its sub-departments' entries too
     ClearTicks ticks;
     int ticked = 0;
+    const ClearPhase* phase = nullptr;
+    QString phaseShown;
+    // Tells the stage, once per change.
+    void stage(const QString& text)
+    {
+        if (!phase || !*phase || text == phaseShown) return;
+        phaseShown = text;
+        (*phase)(text);
+    }
 };
 
 void markEntry(ClearWork& w, ClearEntry& e, int mark)
@@ -296,9 +305,12 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
     if (w.kind == ClearKind::Person) {
         ClearResultRow r = row();
         const bool foreign = key.foreign;
+        w.stage(QStringLiteral("正在进行专认勾对..."));
         r.zr = clearGroups(w, es, [](const ClearEntry& e) { return std::tuple{e.bill, 0, 0}; },
                            [foreign](const ClearEntry& e) { return e.bill >= 0 && (!foreign || e.debit + e.credit != 0); }, true);
+        w.stage(QStringLiteral("正在进行逐笔勾对..."));
         r.zb = clearOneToOne(w, es);
+        w.stage(QStringLiteral("正在进行全额勾对..."));
         r.qe = clearFullAmount(w, es, foreign, true);
         if (r.zr || r.zb || r.qe) rows.push_back(r);
         return;
@@ -329,17 +341,20 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
     const bool foreign = key.foreign;
     if (ru.zr) {
         ClearResultRow r = row();
+        w.stage(QStringLiteral("正在进行专认勾对..."));
         r.zr = clearGroups(w, es, [](const ClearEntry& e) { return std::tuple{e.bill, 0, 0}; },
                            [foreign](const ClearEntry& e) { return e.bill >= 0 && (!foreign || e.debit + e.credit != 0); }, false);
         if (r.zr) rows.push_back(r);
     }
     if (ru.zb) {
         ClearResultRow r = row();
+        w.stage(QStringLiteral("正在进行逐笔勾对..."));
         r.zb = clearOneToOne(w, es);
         if (r.zb) rows.push_back(r);
     }
     if (ru.qe) {
         ClearResultRow r = row();
+        w.stage(QStringLiteral("正在进行全额勾对..."));
         r.qe = clearFullAmount(w, es, foreign, false);
         if (r.qe) rows.push_back(r);
     }
@@ -537,7 +552,7 @@ int clearMarkOf(const SysObject& sys, const QDate& d)
 }
 
 ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules, const ClearProgress& progress,
-                         const ClearWorking& working)
+                         const ClearWorking& working, const ClearPhase& phase)
 {
     ClearRunResult res;
     DbConnection& c = *sys.AccConn();
@@ -572,7 +587,11 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     sql += QStringLiteral(" ORDER BY v.ccode, %1, v.dbill_date, v.i_id").arg(keyOrderOf(scope.kind));
     ClearMarks marks(sys);
     ClearTextIds texts;
-    ClearWork w{scope.kind, rules, marks, texts, rules.byDept && dept::BmIsParentDept(sys, rules.dept), {}, 0};
+    ClearWork w{scope.kind, rules, marks, texts, rules.byDept && dept::BmIsParentDept(sys, rules.dept), {}, 0, &phase, {}};
+    if (scope.kind == ClearKind::Person) w.stage(QStringLiteral("正在选择数据，请稍候..."));
+    else if (rules.byBill || rules.byItem || rules.byDept) w.stage(QStringLiteral("正在选择多对多数据，请稍候..."));
+    else if (rules.zr) w.stage(QStringLiteral("正在选择专认勾对数据，请稍候..."));
+    else w.stage(QStringLiteral("正在选择数据..."));
     ClearKey key;
     ClearNames names(sys, scope.kind);
     // The scan holds the connection (a PostgreSQL stream): names are read before it.
@@ -611,6 +630,7 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     }
     total = read / 10 + w.ticked + 1;
     if (!told(read / 10)) return stop();
+    w.stage(QStringLiteral("正在更新数据库..."));
     if (!writeClearTicks(c, w.ticks, told)) return stop();
     tx.commit();
     told(1);

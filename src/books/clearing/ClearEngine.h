@@ -76,8 +76,11 @@ using ClearWorking = std::function<void(const ClearAt&)>;
 // skipped), then every stage runs over the entries of the locked accounts in one transaction;
 // the locks are released at the end in every path. working hears of each account and unit
 // (department and person) as the run comes to it.
+// phase hears the stage text each time the run passes to another stage: the selection of the
+// entries, 专认, 逐笔 and 全额 matching of each unit (person), and the writing of the marks.
+using ClearPhase = std::function<void(const QString&)>;
 ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules = {},
-                         const ClearProgress& progress = {}, const ClearWorking& working = {});
+                         const ClearProgress& progress = {}, const ClearWorking& working = {}, const ClearPhase& phase = {});
 
 // The result list of a run, row by row, its fields in the list's columns: the account as
 // "code(name)", the unit (persons: department and person), then the counts per stage (专认,

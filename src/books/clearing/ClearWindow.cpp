@@ -17,6 +17,7 @@
 #include "common/widgets/BoxLookups.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -361,6 +362,11 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
         topBar()->insertWidget(at++, lblDept0);
         topBar()->insertWidget(at++, lblDept1);
         topBar()->insertSpacing(at++, 12);
+        // The strip under the grid, shown while the window works.
+        lblInfo = new QLabel(this);
+        lblInfo->setObjectName(QStringLiteral("lblInfo"));
+        lblInfo->hide();
+        layout()->addWidget(lblInfo);
     }
     topBar()->insertWidget(at++, new QLabel(partnerWord(kind), this));
     topBar()->insertWidget(at++, CombItem1);
@@ -503,12 +509,27 @@ void ClearWindow::unitChosen()
     Load_data();
 }
 
+void ClearWindow::setInfo(const QString& text)
+{
+    if (!lblInfo) return;
+    lblInfo->setText(text);
+    lblInfo->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void ClearWindow::Load_data()
 {
+    setInfo(QStringLiteral("正在装入数据请稍候..."));
     auto src = std::make_shared<ClearSource>(sys_, cond_, lockDigest_);
     setSource(src);
-    reload();
+    try {
+        reload();
+    } catch (...) {
+        setInfo(QString());
+        throw;
+    }
     lblYe1->setText(src->balanceText);
+    setInfo(QString());
 }
 
 void ClearWindow::tickRow(int row)
@@ -555,11 +576,18 @@ void ClearWindow::runAuto(bool allAccounts)
         dlg.show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            r = autoClear(*sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); },
-                          [&dlg](const ClearAt& at) {
-                              dlg.Label3->setText(at.account);
-                              dlg.Label4->setText(at.partner);
-                          });
+            r = autoClear(
+                *sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); },
+                [&dlg](const ClearAt& at) {
+                    dlg.Label3->setText(at.account);
+                    dlg.Label4->setText(at.partner);
+                },
+                [&dlg](const QString& stage) { dlg.Label5->setText(stage); });
+        } catch (const DbError&) {
+            // The run is one transaction: nothing was written.
+            QApplication::restoreOverrideCursor();
+            ui::MsgBox(QStringLiteral("无法打开记录源"), ui::vbCritical, QStringLiteral("错误"));
+            return;
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -585,6 +613,27 @@ void ClearWindow::runUndo(int month, int type, bool allAccounts)
     ClearScope s;
     s.kind = kind_;
     s.account = allAccounts ? QString() : cond_.account;
+    if (kind_ == ClearKind::Person) {
+        // An account another station holds, or a failed write or reload: the user tries again.
+        const auto conflict = [] { ui::MsgBox(QStringLiteral("网络共享冲突，请稍候再试！"), ui::vbCritical, QStringLiteral("网络信息")); };
+        setInfo(QStringLiteral("正在进行反两清，请稍候..."));
+        bool held = false;
+        try {
+            held = !unclear(*sys_, s, month, type).skipped.isEmpty();
+        } catch (const std::exception&) {
+            setInfo(QString());
+            conflict();
+            return;
+        }
+        if (held) conflict();
+        try {
+            Load_data();
+        } catch (const std::exception&) {
+            setInfo(QString());
+            if (!held) conflict();
+        }
+        return;
+    }
     const UnclearResult u = unclear(*sys_, s, month, type);
     if (!u.skipped.isEmpty()) {
         QString text;

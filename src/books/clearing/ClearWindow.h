@@ -85,6 +85,7 @@ public:
     QLabel* LblPeriod = nullptr;
     QLabel* lblYe0 = nullptr;      // "余额：" or "余额(" + currency + ")："
     QLabel* lblYe1 = nullptr;      // the balance
+    QLabel* lblInfo = nullptr;     // persons: what the window is doing, under the grid
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -94,6 +95,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // lblInfo shows text (empty: hidden), drawn at once.
+    void setInfo(const QString& text);
     void fillUnits();
     void guardedTick(int row);
     void unitChosen();

@@ -138,6 +138,20 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side)
     return out;
 }
 
+QList<std::pair<QString, QString>> wlProjectClasses(SysObject& sys, const QString& account, bool* complete)
+{
+    QList<std::pair<QString, QString>> all =
+        wlReadCodes(sys, QStringLiteral("SELECT citem_class, citem_name FROM fitem"));
+    if (complete) *complete = true;
+    if (account.trimmed().isEmpty()) return all;
+    const QString cls = sys.KmField(account.trimmed(), 19).toString().trimmed();
+    QList<std::pair<QString, QString>> own;
+    for (const auto& e : all)
+        if (!cls.isEmpty() && e.first == cls) own << e;
+    if (complete) *complete = !own.isEmpty();
+    return own;
+}
+
 QString wlDeptRangeCaption(SysObject& sys, const WlCond& c)
 {
     const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;

@@ -47,6 +47,10 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side);
 // The units are those the session's operator may read. The three-column books with a unit
 // range offer the units of the range.
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
+// Project classes a project book of the account offers, (class, name) in class order: every
+// class for no account ("全部"), else the account's own class. complete is false when the
+// account names no class or one the class list lacks (nothing is offered then).
+QList<std::pair<QString, QString>> wlProjectClasses(SysObject& sys, const QString& account, bool* complete = nullptr);
 // The caption of a department view: its department and unit range, by name.
 QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
 // The account line of a printed book: "科目：" + the account's name + "(" + code + ")"; no

@@ -311,10 +311,9 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         cboItemClass = condCombo(this, QStringLiteral("CombXM"));
         g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
         g->addWidget(cboItemClass, row, 1);
-        if (sys_)
-            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT citem_class, citem_name FROM fitem ORDER BY citem_class"));
-                 !rs.Eof(); rs.MoveNext())
-                cboItemClass->addItem(rs.str(QStringLiteral("citem_name")).trimmed(), rs.str(QStringLiteral("citem_class")).trimmed());
+        fillProjectClasses(false);
+        // Another account offers its own project class ("全部": every class).
+        connect(cboKm, &QComboBox::currentIndexChanged, this, [this] { fillProjectClasses(isVisible()); });
         // The project range: from and to project of the class.
         ComdXM = condButton(this, QStringLiteral("ComdXM"), QStringLiteral("项目范围"));
         ComdXM->setCheckable(true);
@@ -432,6 +431,24 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         cmdOk->setEnabled(false);
         ui::MsgBox(QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"), ui::vbExclamation, QStringLiteral("提示信息"));
     }
+}
+
+void WlCondDialog::fillProjectClasses(bool tell)
+{
+    if (!cboItemClass || !sys_) return;
+    const QString kept = cboItemClass->currentData().toString();
+    bool complete = true;
+    QList<std::pair<QString, QString>> classes;
+    try {
+        classes = wlProjectClasses(*sys_, cboKm->currentData().toString(), &complete);
+    } catch (const std::exception&) {
+        complete = false;
+    }
+    cboItemClass->clear();
+    for (const auto& [code, name] : classes) cboItemClass->addItem(name, code);
+    if (const int i = cboItemClass->findData(kept); i >= 0) cboItemClass->setCurrentIndex(i);
+    if (!complete && tell)
+        ui::MsgBox(QStringLiteral(" 项目或项目大类的设置不全，请检查！"), ui::vbExclamation, QStringLiteral("提示信息"));
 }
 
 QString WlCondDialog::boxCode(const QLineEdit* box, WlRole role) const
@@ -678,6 +695,11 @@ void WlCondDialog::cmdOk_Click()
         txtItem->setFocus();
         return;
     }
+    // The project books need the project classes and projects defined.
+    if (view == wlProject && cboItemClass && cboItemClass->count() == 0 && wlProjectClasses(*sys_, QString()).isEmpty()) {
+        refuse(QStringLiteral("由于项目大类和项目尚未正确定义，目前无法查询项目账表！"));
+        return;
+    }
     if (!itemsKnown()) return;
     QString why;
     const WlCond c = condition(&why);
@@ -764,6 +786,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     cboAccount = new QComboBox(this);
     cboAccount->setObjectName(QStringLiteral("cboAccount"));
     labAccount_ = new QLabel(QStringLiteral("科目"), this);
+    labAccount_->setObjectName(QStringLiteral("LabItem"));
     topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
@@ -947,9 +970,11 @@ void WlBookWindow::fillUnits(WlCond& c)
         LabItem1->setText(wlDeptRangeCaption(*sys_, c));
         LabItem1->setVisible(true);
     }
-    // A drill's units come with its account: no other account is offered.
-    labAccount_->setVisible(!drillUnits_);
-    cboAccount->setVisible(!drillUnits_);
+    // A drill's units come with its account: no other account is offered. The by-unit books
+    // read every account of the condition and offer none; one drilled onto an account names it.
+    const bool accounts = !drillUnits_ && (viewOf(c.kind) != wlUnit || !c.account.isEmpty());
+    labAccount_->setVisible(accounts);
+    cboAccount->setVisible(accounts);
     fillingUnits_ = false;
 }
 

@@ -75,6 +75,9 @@ public:
 private:
     // The code a box names (full-width forms folded; a code, an abbreviation or a name), "" for none.
     QString boxCode(const QLineEdit* box, WlRole role) const;
+    // The project classes of the chosen account into CombXM (project books); tell: an account
+    // whose class is missing says so.
+    void fillProjectClasses(bool tell);
     // False after asking about a box whose text names nothing (No closes the dialog).
     bool itemsKnown();
     // The operator's rights on the accounts, departments, units, class and salesperson the

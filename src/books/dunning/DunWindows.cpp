@@ -606,6 +606,21 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     if (letter_.rows.empty()) return 0;
     print::RTPrn ctl(this);
     long rc = 0;
+    try {
+        rc = printLetterWith(ctl, action, path);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("在生成打印数据时发生如下错误：") + QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("打印信息"), this);
+        return -1;
+    }
+    if (rc == kDunNoSettings) return rc;
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
+        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
+    return rc;
+}
+
+long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& path)
+{
+    long rc = 0;
     if (cond_.object == DunObject::Unit) {
         // The units of the list that have lines in the letter shown (the others get none).
         QStringList units;
@@ -629,8 +644,6 @@ long FrmYECKD2::printLetter(int action, const QString& path)
         rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path);
         lastLetters_ = 1;
     }
-    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
-        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
     return rc;
 }
 
@@ -911,7 +924,17 @@ void frmGRWLDZDTJ::onOK()
         dunInfo(prompt, this);
         return;
     }
-    WriteDunningText(*sys_->AccConn(), txtMsg->toPlainText());
+    // The letter text is stored first, tried ten times; the dialog stays when it cannot be.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            WriteDunningText(*sys_->AccConn(), txtMsg->toPlainText());
+            break;
+        } catch (const std::exception&) {
+            if (attempt < 10) continue;
+        }
+        ui::MsgBox(QStringLiteral("网络共享冲突，请稍候再试！"), ui::vbCritical, QStringLiteral("网络信息"), this);
+        return;
+    }
     menuFlagQuery(this, gGrDunWindow);
     cond_ = c;
     deptName_ = pr.DeptName;

@@ -22,6 +22,9 @@ class QTableWidget;
 namespace gl::books {
 class BookGrid;
 }
+namespace gl::print {
+class RTPrn;
+}
 
 namespace gl::books::dunning {
 
@@ -95,6 +98,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The print itself; throws when the print data cannot be built.
+    long printLetterWith(print::RTPrn& ctl, int action, const QString& path);
     bool foreign() const;
     bool checkRights();
     void onObject();
