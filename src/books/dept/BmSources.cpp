@@ -204,6 +204,7 @@ BookPage BmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     o.book = book_;
     o.isTotal = book_ == BmBook::KmMxz;
     o.digest = digest_.get();
+    stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     const QVector<BmGroup> groups = BmMxzGroups(*sys_, book_, c);
     for (const BmMxzRow& r : KV_BmMxz(*sys_, c, groups, o, &stop)) p.rows.push_back(toBookRow(r));
     p.head = BmMxzHead(*sys_, book_, c);

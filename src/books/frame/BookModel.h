@@ -85,6 +85,12 @@ public:
     {
         if (progress) progress(done, total);
     }
+    // Optional wait text of a step of the fill ("正在显示..."), shown by the window.
+    std::function<void(const QString& text)> message;
+    void say(const QString& text)
+    {
+        if (message) message(text);
+    }
 
 private:
     bool stopped_ = false;
