@@ -11,6 +11,7 @@
 #include "books/balance/Yeb.h"
 #include "books/balance/yemain.h"
 #include "books/dept/BmCond.h"
+#include "books/dept/BmSources.h"
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
@@ -1173,4 +1174,18 @@ TEST(BmWindow, TextsOfTheirCases)
     said.removeDuplicates(); // a query may read its page twice
     EXPECT_EQ(said, QStringList{QStringLiteral("正在准备相关数据,请稍候...")});
     EXPECT_FALSE(w->lblMsg->isVisibleTo(w));
+}
+
+// A detail ledger's head names a department only when its lines keep to it: 部门科目明细账
+// lists its range of departments whatever department a drill carried.
+TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
+{
+    BmWindowEnv e;
+    BmCond c;
+    c.code = QStringLiteral("8810");
+    c.dept = QStringLiteral("01");
+    for (BmBook b : {BmBook::KmMxz, BmBook::BmMxz, BmBook::SlMxz}) {
+        const QMap<QString, QString> h = BmMxzHead(e.sys, b, c);
+        EXPECT_EQ(h.value(QStringLiteral("Bm")), b == BmBook::KmMxz ? QString() : QStringLiteral("部门：01 办公室")) << int(b);
+    }
 }

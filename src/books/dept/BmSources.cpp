@@ -170,7 +170,8 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
                                                                : QStringLiteral("部门三栏明细账"));
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
     deptproj::MxzAccountHead(sys, c.code, h);
-    if (!c.dept.isEmpty()) {
+    // 部门科目明细账 lists its range of departments: no single one stands over it.
+    if (!c.dept.isEmpty() && book != BmBook::KmMxz) {
         DeptRec d;
         sys.GetDept(c.dept, d);
         h.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name);
