@@ -1796,3 +1796,30 @@ TEST(XmWindow, TextsOfTheirCases)
         EXPECT_FALSE(msg->isVisibleTo(w));
     }
 }
+
+// 明细 of 项目总账(详细) keeps to the accounts of its condition (a parent stands for the accounts
+// under it) and the department of the condition: one account is named in the head.
+TEST(XmWindow, ProjectDetailLedgerKeepsToTheAccountsOfItsGeneralLedger)
+{
+    XmWindowEnv e;
+    struct Case {
+        const char* accounts;
+        QStringList lines;  // accounts of the detail ledger's lines
+        const char* head;   // "" no account named
+    };
+    for (const Case& c : {Case{"8831", {QStringLiteral("8831")}, "科目：8831"}, Case{"", {QStringLiteral("8830"), QStringLiteral("8831")}, ""}}) {
+        SCOPED_TRACE(c.accounts);
+        const XmQuery q{.itemClass = QStringLiteral("01"), .accounts = QString::fromUtf8(c.accounts), .project = QStringLiteral("001")};
+        XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+        ASSERT_NE(zz, nullptr);
+        zz->rDrillMXZ();
+        XmMxzWindow* xm = openXmMxzWindow(XmBook::XmMxz);
+        ASSERT_NE(xm, nullptr) << e.lastMessage().toStdString();
+        QStringList lines;
+        for (const BookRow& r : xm->currentPage().rows)
+            if (r.kind == BookRowKind::Line && !lines.contains(r.cell(xmCode))) lines << r.cell(xmCode);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(xm->currentPage().head.value(QStringLiteral("Km")).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.head));
+        EXPECT_TRUE(xm->lblXm->text().startsWith(QStringLiteral("项目：001"))) << xm->lblXm->text().toStdString();
+    }
+}
