@@ -1189,3 +1189,13 @@ TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
         EXPECT_EQ(h.value(QStringLiteral("Bm")), b == BmBook::KmMxz ? QString() : QStringLiteral("部门：01 办公室")) << int(b);
     }
 }
+
+// The condition dialogs bear their book's name.
+TEST(BmWindow, ConditionDialogCaptions)
+{
+    BmWindowEnv e;
+    const std::pair<BmKind, const char*> cases[] = {{BmKind::KmZZ, "部门科目总账条件"}, {BmKind::BmZZ, "部门总账条件"},
+                                                    {BmKind::SLZZ, "部门三栏总账条件"},  {BmKind::KmMXZ, "部门科目明细账条件"},
+                                                    {BmKind::Mxz, "部门明细账条件"},     {BmKind::SLMxz, "部门三栏明细账条件"}};
+    for (const auto& [k, caption] : cases) EXPECT_EQ(BmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
+}

@@ -1823,3 +1823,17 @@ TEST(XmWindow, ProjectDetailLedgerKeepsToTheAccountsOfItsGeneralLedger)
         EXPECT_TRUE(xm->lblXm->text().startsWith(QStringLiteral("项目：001"))) << xm->lblXm->text().toStdString();
     }
 }
+
+// The condition dialogs bear their book's name.
+TEST(XmWindow, ConditionDialogCaptions)
+{
+    XmWindowEnv e;
+    const std::pair<XmKind, const char*> general[] = {{XmKind::KmZZ, "项目科目总账条件"}, {XmKind::KmYE, "项目总账条件"},
+                                                      {XmKind::SLZZ, "项目三栏总账条件"},  {XmKind::BmZZ, "部门项目总账条件"},
+                                                      {XmKind::FLZZ1, "项目分类总账条件"}};
+    for (const auto& [k, caption] : general) EXPECT_EQ(XmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
+    const std::pair<XmBook, const char*> detail[] = {{XmBook::XmMxz, "项目明细账条件"}, {XmBook::KmMxz, "项目科目明细账条件"},
+                                                     {XmBook::SlMxz, "项目三栏明细账条件"}, {XmBook::FlMxz, "项目分类明细账条件"},
+                                                     {XmBook::BmXmMxz, "部门项目明细账条件"}};
+    for (const auto& [b, caption] : detail) EXPECT_EQ(XmMxzCondDialog(b, e.sp).windowTitle(), QString::fromUtf8(caption));
+}
