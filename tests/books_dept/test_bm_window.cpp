@@ -1176,8 +1176,9 @@ TEST(BmWindow, TextsOfTheirCases)
     EXPECT_FALSE(w->lblMsg->isVisibleTo(w));
 }
 
-// A detail ledger's head names a department only when its lines keep to it: 部门科目明细账
-// lists its range of departments whatever department a drill carried.
+// A detail ledger's head names a department or an account only when its lines keep to it:
+// 部门科目明细账 lists its range of departments and 部门明细账 every account of its department,
+// whatever a drill carried.
 TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
 {
     BmWindowEnv e;
@@ -1187,6 +1188,8 @@ TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
     for (BmBook b : {BmBook::KmMxz, BmBook::BmMxz, BmBook::SlMxz}) {
         const QMap<QString, QString> h = BmMxzHead(e.sys, b, c);
         EXPECT_EQ(h.value(QStringLiteral("Bm")), b == BmBook::KmMxz ? QString() : QStringLiteral("部门：01 办公室")) << int(b);
+        EXPECT_EQ(h.value(QStringLiteral("Km")).section(QLatin1Char(' '), 0, 0), b == BmBook::BmMxz ? QString() : QStringLiteral("科目：8810")) << int(b);
+        EXPECT_FALSE(h.value(QStringLiteral("BB")).isEmpty());
     }
 }
 

@@ -169,7 +169,8 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
                                        : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
                                                                : QStringLiteral("部门三栏明细账"));
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
-    deptproj::MxzAccountHead(sys, c.code, h);
+    // 部门明细账 lists every account of its department: no single one stands over it.
+    deptproj::MxzAccountHead(sys, book == BmBook::BmMxz ? QString() : c.code, h);
     // 部门科目明细账 lists its range of departments: no single one stands over it.
     if (!c.dept.isEmpty() && book != BmBook::KmMxz) {
         DeptRec d;
