@@ -11,6 +11,7 @@
 #include "books/balance/Yeb.h"
 #include "books/balance/yemain.h"
 #include "books/dept/BmCond.h"
+#include "books/dept/BmSources.h"
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
@@ -39,6 +40,7 @@
 #include <QTreeWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <functional>
 
@@ -1102,4 +1104,101 @@ TEST(BmWindow, DrilledWindowsShowTheirConditionDialog)
         EXPECT_EQ(d->cboMonth1->currentData().toInt(), 3);
         EXPECT_EQ(d->cboMonth2->currentData().toInt(), 3);
     }));
+}
+
+// What the department books say in their own cases: 部门三栏明细账条件 without an account, a
+// task of 部门三栏明细账 that cannot be ended (on cancel and on closing; the other books say
+// nothing), and the wait text of a detail ledger's fill, hidden again once the page shows.
+TEST(BmWindow, TextsOfTheirCases)
+{
+    BmWindowEnv e;
+    bookServices().taskCheck = [](const QString&, int op) { return op != 0; };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* message; // "" none
+        int icon;
+    };
+    const Case cases[] = {
+        {"no account", [&] {
+             BmCondDialog d(BmKind::SLMxz, e.sp);
+             d.cboKM->setCurrentIndex(-1);
+             BmQuery q;
+             EXPECT_FALSE(d.check(q));
+         }, "科目为空!", ui::vbCritical},
+        {"cancel 部门三栏明细账", [&] { BmCondDialog(BmKind::SLMxz, e.sp).reject(); }, "功能释放失败", ui::vbInformation},
+        {"cancel 部门科目明细账", [&] { BmCondDialog(BmKind::KmMXZ, e.sp).reject(); }, "", 0},
+        {"close 部门三栏明细账", [&] {
+             BmQuery q;
+             q.code = QStringLiteral("8810");
+             q.dept = QStringLiteral("01");
+             BmWindow* w = showBmBook(BmKind::SLMxz, q, true);
+             ASSERT_NE(w, nullptr);
+             w->close();
+         }, "功能释放失败", ui::vbInformation},
+        {"close 部门明细账", [&] {
+             BmQuery q;
+             q.dept = QStringLiteral("01");
+             BmWindow* w = showBmBook(BmKind::Mxz, q, true);
+             ASSERT_NE(w, nullptr);
+             w->close();
+         }, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::clearShownMessages();
+        c.act();
+        if (!*c.message) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(ui::shownMessages().last().style & 0x70, c.icon);
+    }
+    bookServices().taskCheck = nullptr;
+
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    BmWindow* w = showBmBook(BmKind::KmMXZ, q, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->lblMsg, nullptr);
+    QStringList said;
+    auto shown = w->stopFlag().message;
+    w->stopFlag().message = [&](const QString& t) {
+        said << t;
+        shown(t);
+        EXPECT_TRUE(w->lblMsg->isVisibleTo(w));
+    };
+    w->setQuery(q);
+    said.removeDuplicates(); // a query may read its page twice
+    EXPECT_EQ(said, QStringList{QStringLiteral("正在准备相关数据,请稍候...")});
+    EXPECT_FALSE(w->lblMsg->isVisibleTo(w));
+}
+
+// A detail ledger's head names a department or an account only when its lines keep to it:
+// 部门科目明细账 lists its range of departments and 部门明细账 every account of its department,
+// whatever a drill carried.
+TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
+{
+    BmWindowEnv e;
+    BmCond c;
+    c.code = QStringLiteral("8810");
+    c.dept = QStringLiteral("01");
+    for (BmBook b : {BmBook::KmMxz, BmBook::BmMxz, BmBook::SlMxz}) {
+        const QMap<QString, QString> h = BmMxzHead(e.sys, b, c);
+        EXPECT_EQ(h.value(QStringLiteral("Bm")), b == BmBook::KmMxz ? QString() : QStringLiteral("部门：01 办公室")) << int(b);
+        EXPECT_EQ(h.value(QStringLiteral("Km")).section(QLatin1Char(' '), 0, 0), b == BmBook::BmMxz ? QString() : QStringLiteral("科目：8810")) << int(b);
+        EXPECT_FALSE(h.value(QStringLiteral("BB")).isEmpty());
+    }
+}
+
+// The condition dialogs bear their book's name.
+TEST(BmWindow, ConditionDialogCaptions)
+{
+    BmWindowEnv e;
+    const std::pair<BmKind, const char*> cases[] = {{BmKind::KmZZ, "部门科目总账条件"}, {BmKind::BmZZ, "部门总账条件"},
+                                                    {BmKind::SLZZ, "部门三栏总账条件"},  {BmKind::KmMXZ, "部门科目明细账条件"},
+                                                    {BmKind::Mxz, "部门明细账条件"},     {BmKind::SLMxz, "部门三栏明细账条件"}};
+    for (const auto& [k, caption] : cases) EXPECT_EQ(BmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
 }

@@ -17,6 +17,7 @@
 #include "../books_dept/PrintChecks.h"
 #include "ProgFolder.h"
 #include "books/frame/BookPrintOut.h"
+#include "platform/print/RTPrn.h"
 #include "books/frame/DigestDisp.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
@@ -326,8 +327,9 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("部门小计"), QStringLiteral("算法"), QStringLiteral("部门小计"),
                                           QStringLiteral("合计")}));
-    // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; the query type
-    // shows it by project from the same rows; 总账 comes back to the general ledger.
+    // The row of 芯片 in department 01 drills to 部门项目明细账 of the whole condition (no
+    // department: every pair); the query type shows it by project from the same rows; 总账
+    // comes back to the general ledger.
     ui::clearShownMessages();
     bm->grid()->setCurrentRowIndex(0);
     bm->rDrillMXZ();
@@ -336,11 +338,13 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     EXPECT_EQ(bx->objectName(), QStringLiteral("frmBmXmKmMxz"));
     EXPECT_EQ(bx->pageRefs()[bx->pageIndex()].key, QStringLiteral("8840"));
     QStringList digests;
-    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
-    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("项目小计"), QStringLiteral("部门小计"), QStringLiteral("合计")}));
+    for (const BookRow& r : bx->currentPage().rows)
+        if (r.kind != BookRowKind::Line) digests << r.cell(xmDigest);
+    const QStringList pairTotals{QStringLiteral("项目小计"), QStringLiteral("部门小计")};
+    EXPECT_EQ(digests, pairTotals + pairTotals + QStringList{QStringLiteral("合计")});
     EXPECT_EQ(bx->currentPage().rows.first().cell(xmDept), QStringLiteral("01"));
     EXPECT_EQ(bx->currentPage().rows.first().cell(xmItem), QStringLiteral("A1"));
-    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
     bx->resize(1280, 760);
     test::shootWindow(bx, "xm_bmxmmxz.png", "GL_XM_SHOTS");
     ASSERT_NE(bx->cboQueryType, nullptr);
@@ -348,9 +352,11 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     bx->cboQueryType->setCurrentIndex(1);
     EXPECT_EQ(bx->cboQueryType->currentText(), QStringLiteral("按项目查"));
     digests.clear();
-    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
-    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("部门小计"), QStringLiteral("项目小计"), QStringLiteral("合计")}));
-    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    for (const BookRow& r : bx->currentPage().rows)
+        if (r.kind != BookRowKind::Line) digests << r.cell(xmDigest);
+    const QStringList projectTotals{QStringLiteral("部门小计"), QStringLiteral("项目小计")};
+    EXPECT_EQ(digests, projectTotals + projectTotals + QStringList{QStringLiteral("合计")});
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
     ui::clearShownMessages();
     bx->rDrillZZ();
     EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
@@ -1554,4 +1560,280 @@ TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
         EXPECT_EQ(d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8830"));
         EXPECT_EQ(d->txtXm->text(), QStringLiteral("002 仓库扩建"));
     }));
+}
+
+namespace {
+
+// The row of the window whose key holds the project.
+int rowOfProject(const XmWindow* w, const QString& item)
+{
+    const auto& rows = w->currentPage().rows;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].key.value(QStringLiteral("citem_id")).toString() == item) return i;
+    return -1;
+}
+
+QStringList itemCodes(const XmMxzWindow* w)
+{
+    QStringList out;
+    for (const BookRow& r : w->currentPage().rows)
+        if (r.kind == BookRowKind::Line && !out.contains(r.cell(xmItem))) out << r.cell(xmItem);
+    return out;
+}
+
+} // namespace
+
+// 明细 of 项目科目总账 and 项目分类总账(详细) opens the detail ledger of the window's account (and
+// category) and condition, whatever row the cursor stands on: the head on screen and on every
+// printed page names the account (and the category), never the project under the cursor, over
+// the lines of every project; the window's project filter carries over.
+TEST(XmWindow, DetailLedgerOfAGeneralLedgerNamesWhatItLists)
+{
+    XmWindowEnv e;
+    struct Case {
+        XmKind from;
+        XmBook to;
+        XmQuery q;
+        const char* cursor;          // the project row the cursor stands on
+        QStringList items;           // the projects of the lines
+        QStringList head;            // head items on every page
+    };
+    const XmQuery km{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m1 = 1, .m2 = 4, .include = true};
+    XmQuery kmFiltered = km;
+    kmFiltered.projects = {QStringLiteral("001"), QStringLiteral("003")};
+    const XmQuery fl{.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m1 = 1, .m2 = 3};
+    const Case cases[] = {
+        {XmKind::KmZZ, XmBook::KmMxz, km, "003", {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, {QStringLiteral("科目：8830")}},
+        {XmKind::KmZZ, XmBook::KmMxz, kmFiltered, "003", {QStringLiteral("001"), QStringLiteral("003")}, {QStringLiteral("科目：8830")}},
+        {XmKind::FLZZ2, XmBook::FlMxz, fl, "A2", {QStringLiteral("A1"), QStringLiteral("A2")}, {QStringLiteral("科目：8840"), QStringLiteral("分类：1 一类")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(xmCaption(c.from).toStdString() + " " + c.cursor);
+        XmWindow* zz = showXmBook(c.from, c.q, true);
+        ASSERT_NE(zz, nullptr);
+        const int row = rowOfProject(zz, QLatin1String(c.cursor));
+        ASSERT_GE(row, 0);
+        zz->grid()->setCurrentRowIndex(row);
+        ui::clearShownMessages();
+        zz->rDrillMXZ();
+        XmMxzWindow* mx = openXmMxzWindow(c.to);
+        ASSERT_NE(mx, nullptr) << e.lastMessage().toStdString();
+        EXPECT_EQ(itemCodes(mx), c.items);
+        EXPECT_TRUE(mx->lblXm->isHidden() || !mx->lblXm->text().contains(QStringLiteral("项目："))) << mx->lblXm->text().toStdString();
+        mx->grid()->setCurrentRowIndex(0);
+        const QString pdf = e.tmp.filePath(mx->objectName() + QLatin1String(c.cursor) + QStringLiteral(".pdf"));
+        ASSERT_EQ(mx->printToPdf(pdf), 0);
+        const QString text = test::expectPdfShows(pdf, {xmMxzCaption(c.to)});
+        for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+            for (const QString& h : c.head) EXPECT_TRUE(page.contains(h)) << h.toStdString() << "\n" << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("项目："))) << page.toStdString();
+        }
+        // The printed lines carry every project of the ledger, and only those.
+        for (const QString& item : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("A1"), QStringLiteral("A2")}) {
+            const bool printed = QRegularExpression(QStringLiteral("(^|\\s)") + item + QStringLiteral("\\s")).match(text).hasMatch();
+            EXPECT_EQ(printed, c.items.contains(item)) << item.toStdString() << "\n" << text.toStdString();
+        }
+    }
+}
+
+// 明细 of 部门项目总账 opens 部门项目明细账 for the department of the condition (not the row's
+// pair), in the window's page style and view.
+TEST(XmWindow, DeptProjectDetailFollowsTheConditionStyleAndView)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m1 = 1, .m2 = 4,
+                    .include = true};
+    XmWindow* bm = showXmBook(XmKind::BmZZ, q, true);
+    ASSERT_NE(bm, nullptr);
+    ASSERT_NE(bm->cboQueryType, nullptr);
+    bm->cboQueryType->setCurrentIndex(1);
+    bm->setPageStyle(PageStyle::WbJe);
+    const int row = rowOfProject(bm, QStringLiteral("001"));
+    ASSERT_GE(row, 0);
+    bm->grid()->setCurrentRowIndex(row);
+    ui::clearShownMessages();
+    bm->rDrillMXZ();
+    XmMxzWindow* bx = openXmMxzWindow(XmBook::BmXmMxz);
+    ASSERT_NE(bx, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(bx->query().dept, QStringLiteral("01"));
+    EXPECT_TRUE(bx->query().project.isEmpty());
+    EXPECT_EQ(bx->cboQueryType->currentIndex(), 1);
+    EXPECT_EQ(bx->pageStyle(), PageStyle::WbJe);
+    // Both projects of department 01, none of department 02; by project, the project code in column 7.
+    QStringList items, depts;
+    for (const BookRow& r : bx->currentPage().rows) {
+        if (r.kind != BookRowKind::Line) continue;
+        if (!items.contains(r.cell(xmDept))) items << r.cell(xmDept);
+        if (!depts.contains(r.cell(xmItem))) depts << r.cell(xmItem);
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
+    EXPECT_EQ(depts, QStringList{QStringLiteral("01")});
+    EXPECT_TRUE(bx->lblXm->text().contains(QStringLiteral("部门：01"))) << bx->lblXm->text().toStdString();
+    EXPECT_FALSE(bx->lblXm->text().contains(QStringLiteral("项目："))) << bx->lblXm->text().toStdString();
+}
+
+// 部门项目明细账 shows the names only (period, account, the code columns and the second digest
+// hidden): by department the department's name before the project's, by project the other way.
+TEST(XmWindow, DeptProjectDetailColumns)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m1 = 1, .m2 = 3};
+    XmMxzWindow* w = showXmMxzBook(XmBook::BmXmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    for (int view : {0, 1}) {
+        SCOPED_TRACE(view);
+        w->cboQueryType->setCurrentIndex(view);
+        const BookLayout& l = w->grid()->bookLayout();
+        ASSERT_GT(l.count(), 12);
+        for (int c = 0; c <= 12; ++c) {
+            const bool hidden = c == 0 || (c >= 4 && c <= 7) || c == 9 || c == 12;
+            EXPECT_EQ(w->grid()->colWidthTwips(c) == 0, hidden) << c << " " << l.columns[c].caption.toStdString();
+        }
+        const QString first = view == 0 ? QStringLiteral("部门") : QStringLiteral("项目");
+        const QString second = view == 0 ? QStringLiteral("项目") : QStringLiteral("部门");
+        EXPECT_EQ(l.columns[7].caption, first + QStringLiteral("编码"));
+        EXPECT_EQ(l.columns[8].caption, first + QStringLiteral("名称"));
+        EXPECT_EQ(l.columns[9].caption, second + QStringLiteral("编码"));
+        EXPECT_EQ(l.columns[10].caption, second + QStringLiteral("名称"));
+        const BookRow& line = *std::find_if(w->currentPage().rows.begin(), w->currentPage().rows.end(),
+                                            [](const BookRow& r) { return r.kind == BookRowKind::Line; });
+        EXPECT_EQ(line.cell(8), view == 0 ? QStringLiteral("办公室") : QStringLiteral("办公楼工程"));
+        EXPECT_EQ(line.cell(10), view == 0 ? QStringLiteral("办公楼工程") : QStringLiteral("办公室"));
+    }
+}
+
+// 项目三栏总账's print ends its head with the local currency; the batch print of the three-column
+// ledgers names its document (and so the PDF file it proposes) 项目三栏明细账.
+TEST(XmWindow, ThreeColumnPrintsNameTheirCurrencyAndDocument)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .project = QStringLiteral("001")};
+    XmWindow* sl = showXmBook(XmKind::SLZZ, q, true);
+    ASSERT_NE(sl, nullptr);
+    const QString currency = QStringLiteral("本币名称：") + e.sys.AccInfo().CurName;
+    EXPECT_EQ(sl->printHead().value(QStringLiteral("BB")), currency);
+    const QString pdf = e.tmp.filePath(QStringLiteral("xmslzz.pdf"));
+    ASSERT_EQ(sl->printToPdf(pdf), 0);
+    test::expectPdfShows(pdf, {QStringLiteral("项目三栏总账"), QStringLiteral("项目：001"), currency});
+
+    frmXmSLMxzPrn d(e.sp);
+    pick(d.cboXmClass, QStringLiteral("01"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    d.txtXm->setText(QStringLiteral("001"));
+    ASSERT_GT(test::runBatchToPdf(d, e.tmp.filePath(QStringLiteral("slmxz.pdf"))), 0);
+    EXPECT_EQ(d.RTPrn1->strrtpDocName, QStringLiteral("项目三栏明细账"));
+    EXPECT_EQ(test::programOutput(QStringLiteral("pdfinfo"), {e.tmp.filePath(QStringLiteral("slmxz.pdf"))}).contains(QStringLiteral("项目三栏明细账")), true);
+}
+
+// What the project books say in their own cases: a task that cannot be ended, on cancelling the
+// condition dialog and on closing the book (项目总账, 项目三栏总账, 项目科目明细账, 项目三栏明细账;
+// the others say nothing), and the wait texts of a fill, hidden again once the page shows.
+TEST(XmWindow, TextsOfTheirCases)
+{
+    XmWindowEnv e;
+    bookServices().taskCheck = [](const QString&, int op) { return op != 0; };
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .project = QStringLiteral("001")};
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool says;
+    };
+    const Case cases[] = {
+        {"cancel 项目总账条件", [&] { XmCondDialog(XmKind::KmYE, e.sp).reject(); }, true},
+        {"cancel 项目三栏总账条件", [&] { XmCondDialog(XmKind::SLZZ, e.sp).reject(); }, true},
+        {"cancel 项目科目总账条件", [&] { XmCondDialog(XmKind::KmZZ, e.sp).reject(); }, false},
+        {"cancel 项目科目明细账条件", [&] { XmMxzCondDialog(XmBook::KmMxz, e.sp).reject(); }, true},
+        {"cancel 项目三栏明细账条件", [&] { XmMxzCondDialog(XmBook::SlMxz, e.sp).reject(); }, true},
+        {"cancel 项目分类明细账条件", [&] { XmMxzCondDialog(XmBook::FlMxz, e.sp).reject(); }, false},
+        {"close 项目总账(详细)", [&] { showXmBook(XmKind::ZZ, q, true)->close(); }, true},
+        {"close 项目三栏明细账", [&] { showXmMxzBook(XmBook::SlMxz, q, true)->close(); }, true},
+        {"close 项目明细账", [&] { showXmMxzBook(XmBook::XmMxz, q, true)->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::clearShownMessages();
+        c.act();
+        if (!c.says) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(e.lastMessage(), QStringLiteral("功能释放失败"));
+        EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbInformation);
+        EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+    }
+    bookServices().taskCheck = nullptr;
+
+    struct Fill {
+        std::function<BookWindow*()> open;
+        QStringList texts;
+    };
+    const QString query = QStringLiteral("正在处理相关数据，请稍候 ...");
+    const Fill fills[] = {
+        {[&]() -> BookWindow* { return showXmBook(XmKind::KmZZ, q, true); }, {query}},
+        {[&]() -> BookWindow* { return showXmBook(XmKind::ZZ, q, true); }, {query, QStringLiteral("正在显示...")}},
+        {[&]() -> BookWindow* { return showXmMxzBook(XmBook::SlMxz, q, true); }, {QStringLiteral("正在准备相关数据,请稍候...")}},
+        {[&]() -> BookWindow* { return showXmMxzBook(XmBook::KmMxz, q, true); }, {}},
+    };
+    for (const Fill& f : fills) {
+        BookWindow* w = f.open();
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
+        ASSERT_NE(msg, nullptr);
+        QStringList said;
+        auto shown = w->stopFlag().message;
+        w->stopFlag().message = [&](const QString& t) {
+            said << t;
+            shown(t);
+            EXPECT_TRUE(msg->isVisibleTo(w));
+        };
+        if (auto* x = qobject_cast<XmWindow*>(w)) x->setQuery(q);
+        else qobject_cast<XmMxzWindow*>(w)->setQuery(q);
+        said.removeDuplicates(); // a query may read its page twice
+        EXPECT_EQ(said, f.texts);
+        EXPECT_FALSE(msg->isVisibleTo(w));
+    }
+}
+
+// 明细 of 项目总账(详细) keeps to the accounts of its condition (a parent stands for the accounts
+// under it) and the department of the condition: one account is named in the head.
+TEST(XmWindow, ProjectDetailLedgerKeepsToTheAccountsOfItsGeneralLedger)
+{
+    XmWindowEnv e;
+    struct Case {
+        const char* accounts;
+        QStringList lines;  // accounts of the detail ledger's lines
+        const char* head;   // "" no account named
+    };
+    for (const Case& c : {Case{"8831", {QStringLiteral("8831")}, "科目：8831"}, Case{"", {QStringLiteral("8830"), QStringLiteral("8831")}, ""}}) {
+        SCOPED_TRACE(c.accounts);
+        const XmQuery q{.itemClass = QStringLiteral("01"), .accounts = QString::fromUtf8(c.accounts), .project = QStringLiteral("001")};
+        XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+        ASSERT_NE(zz, nullptr);
+        zz->rDrillMXZ();
+        XmMxzWindow* xm = openXmMxzWindow(XmBook::XmMxz);
+        ASSERT_NE(xm, nullptr) << e.lastMessage().toStdString();
+        QStringList lines;
+        for (const BookRow& r : xm->currentPage().rows)
+            if (r.kind == BookRowKind::Line && !lines.contains(r.cell(xmCode))) lines << r.cell(xmCode);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(xm->currentPage().head.value(QStringLiteral("Km")).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.head));
+        EXPECT_TRUE(xm->lblXm->text().startsWith(QStringLiteral("项目：001"))) << xm->lblXm->text().toStdString();
+    }
+}
+
+// The condition dialogs bear their book's name.
+TEST(XmWindow, ConditionDialogCaptions)
+{
+    XmWindowEnv e;
+    const std::pair<XmKind, const char*> general[] = {{XmKind::KmZZ, "项目科目总账条件"}, {XmKind::KmYE, "项目总账条件"},
+                                                      {XmKind::SLZZ, "项目三栏总账条件"},  {XmKind::BmZZ, "部门项目总账条件"},
+                                                      {XmKind::FLZZ1, "项目分类总账条件"}};
+    for (const auto& [k, caption] : general) EXPECT_EQ(XmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
+    const std::pair<XmBook, const char*> detail[] = {{XmBook::XmMxz, "项目明细账条件"}, {XmBook::KmMxz, "项目科目明细账条件"},
+                                                     {XmBook::SlMxz, "项目三栏明细账条件"}, {XmBook::FlMxz, "项目分类明细账条件"},
+                                                     {XmBook::BmXmMxz, "部门项目明细账条件"}};
+    for (const auto& [b, caption] : detail) EXPECT_EQ(XmMxzCondDialog(b, e.sp).windowTitle(), QString::fromUtf8(caption));
 }

@@ -104,7 +104,9 @@ bool BmCondDialog::check(BmQuery& q)
         return false;
     };
     if (hasAccount()) {
-        if (cboKM->currentIndex() < 0) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
+        if (cboKM->currentIndex() < 0 || cboKM->currentText().trimmed().isEmpty())
+            return kind_ == BmKind::SLMxz ? refuse(cboKM, QStringLiteral("科目为空!"), ui::vbCritical)
+                                          : refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
         q.code = cboKM->currentText().section(QLatin1Char(' '), 0, 0);
     }
     const BmDeptRights rights = BmReadRights(*sys_);
@@ -269,7 +271,7 @@ namespace {
 deptproj::CondBook bmCondBook(BmKind k)
 {
     return {bmFunctionId(k), [k]() -> QWidget* { return openBmWindow(k); },
-            [](QWidget* w, QDialog* d) { static_cast<BmWindow*>(w)->setCondDialog(d); }};
+            [](QWidget* w, QDialog* d) { static_cast<BmWindow*>(w)->setCondDialog(d); }, k == BmKind::SLMxz};
 }
 
 } // namespace

@@ -169,8 +169,10 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
                                        : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
                                                                : QStringLiteral("部门三栏明细账"));
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
-    deptproj::MxzAccountHead(sys, c.code, h);
-    if (!c.dept.isEmpty()) {
+    // 部门明细账 lists every account of its department: no single one stands over it.
+    deptproj::MxzAccountHead(sys, book == BmBook::BmMxz ? QString() : c.code, h);
+    // 部门科目明细账 lists its range of departments: no single one stands over it.
+    if (!c.dept.isEmpty() && book != BmBook::KmMxz) {
         DeptRec d;
         sys.GetDept(c.dept, d);
         h.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name);
@@ -204,6 +206,7 @@ BookPage BmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     o.book = book_;
     o.isTotal = book_ == BmBook::KmMxz;
     o.digest = digest_.get();
+    stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     const QVector<BmGroup> groups = BmMxzGroups(*sys_, book_, c);
     for (const BmMxzRow& r : KV_BmMxz(*sys_, c, groups, o, &stop)) p.rows.push_back(toBookRow(r));
     p.head = BmMxzHead(*sys_, book_, c);

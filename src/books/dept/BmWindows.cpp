@@ -2,6 +2,7 @@
 
 #include "books/dept/BmCond.h"
 #include "books/dept/BmSources.h"
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
@@ -118,6 +119,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     setSession(sys_);
     const QString fid = bmFunctionId(kind);
     setTaskId(fid);
+    // 部门三栏明细账 says when its task cannot be ended.
+    if (kind == BmKind::SLMxz) setTaskEndFailureText(deptproj::TaskEndFailureText());
     setWidthKey(fid);
     switch (kind) {
     case BmKind::KmZZ:
@@ -162,6 +165,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
             if (!settingDept_) deptChosen();
         });
     }
+    lblMsg = deptproj::WaitLabel(this, stopFlag());
+    topBar()->addWidget(lblMsg);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     if (isDetail()) addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
@@ -263,6 +268,7 @@ void BmWindow::deptChosen()
 
 void BmWindow::onPageShown()
 {
+    deptproj::HideWaitLabel(lblMsg);
     const BookPage& p = currentPage();
     if (!p.head.value(QStringLiteral("Header")).isEmpty()) titleLabel()->setText(p.head.value(QStringLiteral("Header")));
     QStringList labels;

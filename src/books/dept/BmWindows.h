@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QLabel;
 
 namespace gl::books::dept {
 
@@ -64,6 +65,7 @@ public:
     bool cumulativeShown() const;
 
     QComboBox* RefGridBm = nullptr; // department of the three-column windows
+    QLabel* lblMsg = nullptr;       // wait text of a fill
 
 protected:
     void onPageShown() override;

@@ -1,10 +1,13 @@
 #include "books/deptproj/DeptProjDialog.h"
 
 #include "books/frame/BookServices.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDialog>
 
 namespace gl::books::deptproj {
+
+QString TaskEndFailureText() { return QStringLiteral("功能释放失败"); }
 
 void ShowCondDialog(const CondBook& book, const std::function<QDialog*(QWidget* parent)>& make)
 {
@@ -39,7 +42,8 @@ void AcceptCondDialog(QDialog* dialog, const CondBook& book, const std::function
 
 void RejectCondDialog(QDialog* dialog, const CondBook& book)
 {
-    if (!(book.openWindow && book.openWindow())) bookTask(book.functionId, 0);
+    if (!(book.openWindow && book.openWindow()) && !bookTask(book.functionId, 0) && book.sayEndFailure)
+        ui::MsgBox(TaskEndFailureText(), ui::vbInformation, QStringLiteral("提示信息"));
     dialog->QDialog::reject();
 }
 

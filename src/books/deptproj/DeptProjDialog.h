@@ -15,6 +15,7 @@ struct CondBook {
     QString functionId;                                     // the book's task
     std::function<QWidget*()> openWindow;                   // the open window, null when none
     std::function<void(QWidget* window, QDialog* dialog)> keepDialog; // the window keeps the dialog
+    bool sayEndFailure = false; // a task that cannot be ended says "功能释放失败"
 };
 
 // Shows the book's condition dialog modally. An open window keeps its task and takes the
@@ -28,8 +29,10 @@ void ShowCondDialog(const CondBook& book, const std::function<QDialog*(QWidget* 
 // closes without ending the task a second time.
 void AcceptCondDialog(QDialog* dialog, const CondBook& book, const std::function<QWidget*(bool taskBegun)>& show);
 
-// 取消 / Esc: without an open window the book's task ends; then the dialog closes. Call it
-// from the dialog's reject() override.
+// 取消 / Esc: without an open window the book's task ends (a refused end said when the book
+// asks for it); then the dialog closes. Call it from the dialog's reject() override.
 void RejectCondDialog(QDialog* dialog, const CondBook& book);
+// What a book says when its task cannot be ended.
+QString TaskEndFailureText();
 
 } // namespace gl::books::deptproj

@@ -4,6 +4,9 @@
 #include "books/frame/BookWindow.h"
 #include "platform/session/SysObject.h"
 
+#include <QLabel>
+#include <QPointer>
+
 namespace gl::books::deptproj {
 
 BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle style, bool digest2)
@@ -49,6 +52,28 @@ void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>&
         if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
     }
     h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
+}
+
+QLabel* WaitLabel(QWidget* owner, BookStop& stop)
+{
+    auto* l = new QLabel(owner);
+    l->setObjectName(QStringLiteral("lblMsg"));
+    l->hide();
+    QPointer<QLabel> guard(l);
+    stop.message = [guard](const QString& text) {
+        if (!guard) return;
+        guard->setText(text);
+        guard->show();
+        guard->repaint();
+    };
+    return l;
+}
+
+void HideWaitLabel(QLabel* label)
+{
+    if (!label) return;
+    label->clear();
+    label->hide();
 }
 
 QList<BookTool> DeptProjTools(const QString& own, ToolFamily family)

@@ -13,6 +13,9 @@ namespace gl {
 class SysObject;
 }
 
+class QLabel;
+class QWidget;
+
 namespace gl::books {
 struct BookTool;
 }
@@ -37,6 +40,11 @@ QList<int> SwapNameWidths(QList<int> widths, int cn, int en);
 // Print head items of a detail ledger's account: "Km" (科目：code name; none without an
 // account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& head);
+
+// The wait label lblMsg of a book window: hidden; a step of a fill shows its text there
+// (stop.say); the window hides it again (HideWaitLabel) when the page is shown.
+QLabel* WaitLabel(QWidget* owner, BookStop& stop);
+void HideWaitLabel(QLabel* label);
 
 // The toolbars of the department and project book windows: each window names its buttons
 // by caption, left to right ("|" a separator); the tips and pictures are the family's own.

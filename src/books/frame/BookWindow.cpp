@@ -778,10 +778,12 @@ void BookWindow::closeEvent(QCloseEvent* e)
     saveWidths();
     if (!taskEnded_) {
         taskEnded_ = true;
+        bool ended = true;
         try {
-            bookTask(taskId_, 0);
+            ended = bookTask(taskId_, 0);
         } catch (const std::exception&) {
         }
+        if (!ended && !taskEndFailure_.isEmpty()) ui::MsgBox(taskEndFailure_, ui::vbInformation, QStringLiteral("提示信息"));
     }
     QWidget::closeEvent(e);
     if (gbFromPortal) MinimizeMainIfIdle(this);

@@ -62,6 +62,8 @@ public:
     // Task ended when the window closes ("GL0301").
     void setTaskId(const QString& functionId) { taskId_ = functionId; }
     QString taskId() const { return taskId_; }
+    // Said (information, "提示信息") when the task cannot be ended on closing; empty: nothing said.
+    void setTaskEndFailureText(const QString& text) { taskEndFailure_ = text; }
     // Id under which column widths are kept per page style (default: the task id).
     void setWidthKey(const QString& functionId) { widthKey_ = functionId; }
     QString widthKey() const { return widthKey_.isEmpty() ? taskId_ : widthKey_; }
@@ -222,6 +224,7 @@ private:
     bool filling_ = false;
     bool closing_ = false;
     bool taskEnded_ = false;
+    QString taskEndFailure_;
     bool toolbarBuilt_ = false;
     bool toolbarCaptions_ = true;
     bool layoutApplied_ = false;

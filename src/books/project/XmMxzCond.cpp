@@ -309,7 +309,7 @@ namespace {
 deptproj::CondBook xmMxzCondBook(XmBook b)
 {
     return {xmMxzFunctionId(b), [b]() -> QWidget* { return openXmMxzWindow(b); },
-            [](QWidget* w, QDialog* d) { static_cast<XmMxzWindow*>(w)->setCondDialog(d); }};
+            [](QWidget* w, QDialog* d) { static_cast<XmMxzWindow*>(w)->setCondDialog(d); }, b == XmBook::KmMxz || b == XmBook::SlMxz};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "books/project/XmMxzWindows.h"
 
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
@@ -113,13 +114,17 @@ XmMxzSource::XmMxzSource(std::shared_ptr<SysObject> sys, XmBook book) : sys_(std
 BookLayout XmMxzSource::layout(PageStyle style) const
 {
     const bool depts = book_ == XmBook::BmXmMxz;
-    BookLayout l = deptproj::MxzLedgerLayout(sys_->LoginInfo().Year,
-                                             {{QStringLiteral("cdept_id"), QStringLiteral("部门编码"), depts ? 1000 : 0},
-                                              {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), depts ? 1600 : 0},
-                                              {QStringLiteral("citem_id"), QStringLiteral("项目编码"), 1000},
-                                              {QStringLiteral("citem_name"), QStringLiteral("项目名称"), 1600}},
-                                             style, true);
+    QList<deptproj::MxzKeyCol> keys{{QStringLiteral("cdept_id"), QStringLiteral("部门编码"), depts ? 1000 : 0},
+                                    {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), depts ? 1600 : 0},
+                                    {QStringLiteral("citem_id"), QStringLiteral("项目编码"), 1000},
+                                    {QStringLiteral("citem_name"), QStringLiteral("项目名称"), 1600}};
+    // 部门项目明细账 by project: the project comes first, then its department (the page's rows
+    // are swapped to match).
+    if (depts && byProject_) keys = {keys[2], keys[3], keys[0], keys[1]};
+    BookLayout l = deptproj::MxzLedgerLayout(sys_->LoginInfo().Year, keys, style, true);
     l.hide({QStringLiteral("ccode_engl"), QStringLiteral("digest2")});
+    // 部门项目明细账 shows the names only: the codes stay in the rows for drills.
+    if (depts) l.hide({QStringLiteral("cdept_id"), QStringLiteral("citem_id")});
     if (book_ != XmBook::XmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book_ == XmBook::XmMxz || book_ == XmBook::SlMxz || book_ == XmBook::SlMxzPrn)
         l.hide({QStringLiteral("citem_id"), QStringLiteral("citem_name")});
@@ -192,15 +197,19 @@ QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c
     QMap<QString, QString> h;
     h.insert(QStringLiteral("Header"), xmMxzCaption(book));
     h.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(c.m2 - 1));
-    deptproj::MxzAccountHead(sys, c.code, h);
+    // 项目明细账 lists the project's accounts: one account chosen is named, several are not.
+    deptproj::MxzAccountHead(sys, book == XmBook::XmMxz ? (c.codes.size() == 1 ? c.codes.first() : QString()) : c.code, h);
     QStringList objects;
-    if (!c.item.isEmpty()) {
+    // 项目科目明细账 and 项目分类明细账 list every project of the account (or category): no
+    // single project stands over them.
+    if (!c.item.isEmpty() && book != XmBook::KmMxz && book != XmBook::FlMxz) {
         ItemRec it;
         sys.GetItem(c.itemClass, c.item, it);
         objects << QStringLiteral("项目：") + c.item + QLatin1Char(' ') + it.Name;
     }
-    if (!c.category.isEmpty()) objects << QStringLiteral("分类：") + c.category + QLatin1Char(' ') + sys.ItemCatText(c.itemClass, c.category);
-    if (!c.dept.isEmpty()) {
+    if (!c.category.isEmpty() && book == XmBook::FlMxz) objects << QStringLiteral("分类：") + c.category + QLatin1Char(' ') + sys.ItemCatText(c.itemClass, c.category);
+    // Only these two keep to a department.
+    if (!c.dept.isEmpty() && (book == XmBook::XmMxz || book == XmBook::BmXmMxz)) {
         DeptRec d;
         sys.GetDept(c.dept, d);
         objects << QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name;
@@ -220,6 +229,8 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     else
         c.code = ref.key;
+    // 项目三栏明细账 reads its lines first.
+    if (book_ == XmBook::SlMxz) stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     XmMxzOptions o;
     o.book = book_;
     const clsDigestDisp* digest = xmDigestTails(digest_.get()) ? digest_.get() : nullptr;
@@ -239,7 +250,16 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         }
         if (rows.isEmpty()) rows = byProject_ ? views.second : views.first;
         p.rows.reserve(rows.size());
-        for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
+        for (const XmMxzRow& r : rows) {
+            p.rows.push_back(XmMxzBookRow(r));
+            if (byProject_) {
+                QStringList& cells = p.rows.last().cells.edit();
+                if (cells.size() > xmItemName) {
+                    cells.swapItemsAt(xmDept, xmItem);
+                    cells.swapItemsAt(xmDeptName, xmItemName);
+                }
+            }
+        }
     } else {
         // Rows become the page's as they are made; the first screen shows while the rest is read.
         if (onBatch) {
@@ -261,6 +281,8 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     setTaskId(xmMxzFunctionId(book));
+    // 项目科目明细账 and 项目三栏明细账 say when their task cannot be ended.
+    if (book == XmBook::KmMxz || book == XmBook::SlMxz) setTaskEndFailureText(deptproj::TaskEndFailureText());
     setWidthKey(QLatin1String(names[int(book)]));
     src_ = std::make_shared<XmMxzSource>(sys_, book);
     src_->onBatch = [this](const QVector<BookRow>& rows) {
@@ -285,6 +307,8 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         topBar()->addSpacing(16);
         topBar()->addWidget(l);
     }
+    lblMsg = deptproj::WaitLabel(this, stopFlag());
+    topBar()->addWidget(lblMsg);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     if (book == XmBook::XmMxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
@@ -378,6 +402,7 @@ void XmMxzWindow::queryTypeChosen(bool byProject)
 {
     if (src_->byProject() == byProject) return;
     src_->setByProject(byProject);
+    layoutAgain(); // project and department columns change places
     // Not read again: the page keeps both views.
     if (pageIndex() >= 0) showPage(pageIndex());
 }
@@ -410,6 +435,7 @@ QList<int> XmMxzWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWi
 
 void XmMxzWindow::onPageShown()
 {
+    deptproj::HideWaitLabel(lblMsg);
     const QMap<QString, QString>& h = currentPage().head;
     lblXm->setText(h.value(QStringLiteral("Bm")));
     lblXm->setVisible(!lblXm->text().isEmpty());

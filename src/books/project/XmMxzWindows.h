@@ -90,6 +90,7 @@ public:
     // the months of the page shown.
     QLabel* lblXm = nullptr;
     QLabel* lblMonth = nullptr;
+    QLabel* lblMsg = nullptr; // wait text of a fill
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

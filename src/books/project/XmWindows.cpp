@@ -51,6 +51,9 @@ const char* xmObjectName(XmKind k)
     return names[int(k)];
 }
 
+// 项目总账 (and its detailed view) and 项目三栏总账 say when their task cannot be ended.
+bool xmSaysEndFailure(XmKind k) { return k == XmKind::KmYE || k == XmKind::ZZ || k == XmKind::SLZZ; }
+
 bool xmAccountPages(XmKind k) { return k != XmKind::KmYE && k != XmKind::ZZ; }
 
 void xmInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
@@ -216,6 +219,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         ItemRec it;
         sys_->GetItem(q_.itemClass, q_.project, it);
         p.head.insert(QStringLiteral("Bm"), QStringLiteral("项目：") + q_.project + QLatin1Char(' ') + it.Name);
+        p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
         p.head.remove(QStringLiteral("Month"));
         return p;
     }
@@ -260,7 +264,16 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     case XmKind::FLZZ2: z.mode = xmCategoryProjects; z.account = ref.key; z.category = q_.category; break;
     default: break;
     }
+    if ((kind_ == XmKind::BmZZ || kind_ == XmKind::KmYE) && !q_.dept.isEmpty()) {
+        // Rows of one department: the head names it.
+        DeptRec d;
+        sys_->GetDept(q_.dept, d);
+        p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + d.Name);
+    }
+    if (kind_ == XmKind::FLZZ2 && !q_.category.isEmpty())
+        p.head.insert(QStringLiteral("Bm"), QStringLiteral("分类：") + q_.category + QLatin1Char(' ') + sys_->ItemCatText(q_.itemClass, q_.category));
     QVector<XmZzRow> rows;
+    stop.say(QStringLiteral("正在处理相关数据，请稍候 ..."));
     if (kind_ == XmKind::KmZZ) {
         // The page and the pages after it, up to a chunk, in one grouped read.
         if (!cache_.contains(ref.key)) {
@@ -298,6 +311,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             if (r.total == 3) shown << r;
         rows = shown;
     }
+    if (kind_ == XmKind::ZZ || kind_ == XmKind::KmYE) stop.say(QStringLiteral("正在显示..."));
     if (!listsRead_ && !listCols_.isEmpty()) {
         lists_ = XmReadListValues(*sys_, q_.itemClass, listCols_);
         listsRead_ = true;
@@ -314,12 +328,15 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     setTaskId(xmFunctionId(kind));
+    if (xmSaysEndFailure(kind)) setTaskEndFailureText(deptproj::TaskEndFailureText());
     setWidthKey(xmWidthKey(kind));
     src_ = std::make_shared<XmZzSource>(sys_, kind);
     setSource(src_);
     setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
+    lblMsg = deptproj::WaitLabel(this, stopFlag());
+    topBar()->addWidget(lblMsg);
     // 项目分类总账(详细) is opened from its class ledger only: no condition of its own.
     if (kind != XmKind::FLZZ2) addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     if (kind == XmKind::ZZ) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
@@ -383,6 +400,7 @@ void XmWindow::setQuery(const XmQuery& q)
 
 void XmWindow::onPageShown()
 {
+    deptproj::HideWaitLabel(lblMsg);
     const BookPage& p = currentPage();
     QStringList labels;
     for (const char* k : {"Month", "Bm"})
@@ -531,9 +549,27 @@ void XmWindow::rDrillMXZ()
             }
             d.monthFrom = d.monthTo = m;
         }
-        for (const char* k : {"citem_id", "cdept_id", "ccode"})
-            if (r->key.contains(QLatin1String(k))) d.key.insert(QLatin1String(k), r->key.value(QLatin1String(k)));
     }
+    // The detail ledger opens for the window's account and condition, never for the row under
+    // the cursor: its head then names exactly what its lines are.
+    if (!q_.projects.isEmpty()) d.key.insert(QStringLiteral("projects"), q_.projects);
+    if ((kind_ == XmKind::ZZ || kind_ == XmKind::BmZZ) && !q_.dept.isEmpty()) d.key.insert(QStringLiteral("cdept_id"), q_.dept);
+    if (kind_ == XmKind::ZZ && !q_.accounts.isEmpty()) {
+        // The detail ledger lists last-grade accounts: a parent chosen stands for those under it.
+        const QStringList chosen = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList leaves;
+        for (const QString& a : XmAccounts(*sys_, q_.itemClass, true)) {
+            const QString code = xmFirstWord(a);
+            for (const QString& c : chosen)
+                if (code.startsWith(c.trimmed())) {
+                    leaves << code;
+                    break;
+                }
+        }
+        d.key.insert(QStringLiteral("accounts"), leaves);
+    }
+    // 部门项目明细账 opens in the view of 部门项目总账.
+    if (kind_ == XmKind::BmZZ) d.key.insert(QStringLiteral("byProject"), src_->byProject());
     if (kind_ == XmKind::ZZ) {
         // 项目总账(详细) drills for the project it shows.
         const QString project = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project;
@@ -930,7 +966,7 @@ deptproj::CondBook xmCondBook(XmKind k)
                 if (XmWindow* w = openXmWindow(XmKind::KmYE)) return w;
                 return openXmWindow(XmKind::ZZ);
             },
-            [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }};
+            [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }, xmSaysEndFailure(k)};
 }
 
 } // namespace
@@ -965,6 +1001,9 @@ XmQuery xmQueryOf(const DrillRequest& r)
     q.project = r.key.value(QStringLiteral("citem_id")).toString();
     q.dept = r.key.value(QStringLiteral("cdept_id")).toString();
     q.category = r.key.value(QStringLiteral("category")).toString();
+    q.projects = r.key.value(QStringLiteral("projects")).toStringList();
+    q.accountList = r.key.value(QStringLiteral("accounts")).toStringList();
+    q.accounts = q.accountList.join(QLatin1Char(','));
     q.m1 = r.monthFrom > 0 ? r.monthFrom : 1;
     q.m2 = r.monthTo > 0 ? r.monthTo : 12;
     q.include = r.includeUnposted;
@@ -1014,7 +1053,11 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         });
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
-        registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) { showXmMxzBook(b, xmQueryOf(r)); });
+        registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) {
+            XmMxzWindow* w = showXmMxzBook(b, xmQueryOf(r));
+            if (w && w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
+                w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);
+        });
     RegisterXmMxzLaunchers(setLauncher);
     if (!setLauncher) return;
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::SLZZ, XmKind::FLZZ1, XmKind::BmZZ}) {

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -64,6 +65,7 @@ public:
     void rRestore();   // default column widths
     // 部门项目总账: by department ("按部门查") or by project.
     QComboBox* cboQueryType = nullptr;
+    QLabel* lblMsg = nullptr; // wait text of a fill
     // 输出: the file starts with the head lines the print shows.
     void rDataOut() override;
     long dataOut(const QString& path = QString());

@@ -220,7 +220,7 @@ int frmXmSLMxzPrn::run(int action, const QString& pdfPath)
         const XmSlLedger& l = ledgers[i];
         return sendPlainLedger(out, l.code + QLatin1Char('/') + l.item, layoutOf.layout(l.style), l.rows, l.head,
                                QStringLiteral("XmSLMxz"), QStringLiteral("GLXmMxz") + pageStyleSuffix(l.style),
-                               QStringLiteral("项目明细账"), l.firstPage, l.lines);
+                               QStringLiteral("项目三栏明细账"), l.firstPage, l.lines);
     };
     return runBatch(action, pdfPath, b);
 }
