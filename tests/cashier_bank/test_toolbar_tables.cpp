@@ -177,7 +177,10 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         std::unique_ptr<QWidget> w(c.make(sets));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-        ASSERT_TRUE(bar);
+        if (!bar) {
+            ADD_FAILURE() << "no toolbar";
+            continue;
+        }
         EXPECT_EQ(shownButtons(bar), c.toolbar);
         QStringList pressed, bare, tips;
         for (QAction* a : bar->actions()) {
@@ -197,7 +200,10 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
             EXPECT_FALSE(menu) << "the window has no right-click menu";
             continue;
         }
-        ASSERT_TRUE(menu);
+        if (!menu) {
+            ADD_FAILURE() << "no right-click menu " << c.menuName;
+            continue;
+        }
         EXPECT_EQ(menuTexts(menu), c.menu);
     }
 }
