@@ -539,7 +539,6 @@ TEST(FzWindows, PersonOpeningsRefuseADepartmentThatDoesNotFit)
         SCOPED_TRACE(std::string(c.person) + "/" + c.dept);
         frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("A"));
         w.show();
-        QApplication::processEvents();
         EXPECT_EQ(w.lblMsg1->text(), QStringLiteral("正在读入个人往来期初信息..."));
         EXPECT_FALSE(w.Picture3->isVisible());
         w.command(QStringLiteral("Add"));
