@@ -678,6 +678,21 @@ void frmYHDZNew::fillGrid(bool bankSide, const QVector<RecLine>& lines)
     const auto r = Qt::AlignRight;
     for (int i = 0; i < lines.size(); ++i) {
         const RecLine& l = lines[i];
+        // The label tells which line is being read, now and then.
+        if (i % 200 == 0) {
+            if (bankSide) {
+                bool numeric = false;
+                const int billNo = l.bill.trimmed().toInt(&numeric);
+                Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的 ") + l.settle
+                                + QStringLiteral(" - ") + (numeric ? QStringLiteral("%1").arg(billNo, 4, 10, QLatin1Char('0')) : l.bill)
+                                + QStringLiteral(" 号银行对账单..."));
+            } else {
+                Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("的 ") + l.sign
+                                + QStringLiteral(" - ") + QStringLiteral("%1").arg(l.voucherNo, 4, 10, QLatin1Char('0'))
+                                + QStringLiteral(" 号凭证..."));
+            }
+            Label5->repaint();
+        }
         QList<QTableWidgetItem*> items;
         const BankRowText t = bankRowText(l);
         if (bankSide) {
