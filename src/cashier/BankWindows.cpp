@@ -774,7 +774,11 @@ void frmYHDZNew::UnAuto()
     if (ui::MsgBox(QStringLiteral("是否确认取消当前银行科目的对账标志到 ") + sys_.Periods().MonthText(dlg.month() - 1) + QStringLiteral(" ？"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("反对账确认"), this) != ui::vbYes)
         return;
-    unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind());
+    unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind(), [this](bool bankSide) {
+        Label5->setText(bankSide ? QStringLiteral("正在取消银行对账单...") + QString::number(MsGrid2->rowCount())
+                                 : QStringLiteral("正在取消单位日记账...") + QString::number(MSGrid1->rowCount()));
+        Label5->repaint();
+    });
     LoadData();
 }
 
