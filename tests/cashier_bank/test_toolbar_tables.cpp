@@ -151,7 +151,7 @@ const Case kCases[] = {
      {{"PrintSet", "打印设置"}, {"Preview", "打印预览"}, {"Export", "数据输出"}, {"Add", "增加凭证"}, {"EditHead", "修改凭证头"},
       {"Del", "删除凭证"}, {"Undo", "放弃修改"}, {"InsFL", "插入凭证分录"}, {"AddFL", "增加凭证分录"}, {"DelFL", "删除凭证分录"},
       {"First", "首张凭证"}, {"Prev", "上张凭证"}, {"Next", "下张凭证"}, {"Last", "末张凭证"}},
-     {}, nullptr, {}},
+     {}, "menuPop", {"打印", "预览", "输出", "增加凭证", "保存凭证", "修改凭证头", "删除凭证", "增加分录", "删除分录", "帮助", "退出"}},
     {"frmDYJZdy1", [](Sets& s) -> QWidget* { return new transfer::frmDYJZdy1(*s.fz.sys); },
      {"PrintSet", "Print", "Preview", "Export", "|", "Add", "Del", "Save", "Undo", "|", "AddInCode", "DelInCode", "|", "FirstNo", "PreNo",
       "NextNo", "LastNo", "|", "Help", "Exit"},
