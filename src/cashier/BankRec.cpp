@@ -504,7 +504,7 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
     return res;
 }
 
-int unreconcile(DbConnection& c, const QString& code, int month, int kind)
+int unreconcile(DbConnection& c, const QString& code, int month, int kind, const std::function<void(bool bankSide)>& progress)
 {
     QString cond;
     QVariantList p{code};
@@ -514,9 +514,11 @@ int unreconcile(DbConnection& c, const QString& code, int month, int kind)
     default: cond = QStringLiteral("((%1 >= ? AND %1 <= 12) OR (%1 >= ? AND %1 <= 24))"); p << month << month + 12; break;
     }
     DbTransaction tx(c);
+    if (progress) progress(false);
     int n = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET iflagbank = NULL WHERE ccode = ? AND ") + cond.arg(QStringLiteral("iflagbank"))
                               + kQyActive,
                           p));
+    if (progress) progress(true);
     n += int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = NULL WHERE ccode = ? AND ") + cond.arg(QStringLiteral("iflag")) + kYhActive,
                        p));
     tx.commit();

@@ -125,7 +125,8 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
 
 // Clears ticks of the account from month on: kind 1 all, 2 automatic, 3 manual; both sides in
 // one transaction. Returns the number of lines cleared.
-int unreconcile(DbConnection& c, const QString& code, int month, int kind);
+// progress is told each side before its ticks are cleared (company side first).
+int unreconcile(DbConnection& c, const QString& code, int month, int kind, const std::function<void(bool bankSide)>& progress = {});
 
 // Manual tick of one line: ticks an unticked line with 12 + the business period, clears a
 // ticked one. shownTick is the tick the caller showed; a line changed meanwhile is refused.

@@ -21,10 +21,12 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,14 +69,6 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
     b->setObjectName(name);
     b->setAutoDefault(true);
     return b;
-}
-
-QAction* tool(QToolBar* bar, const QString& key, const QString& text, const QString& tip = {})
-{
-    QAction* a = bar->addAction(text);
-    a->setObjectName(key);
-    a->setToolTip(tip.isEmpty() ? text : tip);
-    return a;
 }
 
 // Esc closes the whole window with its task.
@@ -190,33 +184,8 @@ void sendHelpKey(QWidget* w)
     QCoreApplication::sendEvent(w, &press);
 }
 
-// The window's own right-click menu: caption, shortcut shown and command per item; the
-// caption "-" is a separator.
-struct MenuItem {
-    QString caption, keys;
-    std::function<void()> run;
-};
-void ownRightMenu(QWidget* w, const QList<MenuItem>& items)
-{
-    w->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(w, &QWidget::customContextMenuRequested, w, [w, items](const QPoint& pos) {
-        QMenu m(w);
-        m.setObjectName(QStringLiteral("mnuRight"));
-        for (const MenuItem& it : items) {
-            if (it.caption == QLatin1String("-")) {
-                m.addSeparator();
-                continue;
-            }
-            QAction* a = m.addAction(it.caption);
-            if (!it.keys.isEmpty()) a->setShortcut(QKeySequence(it.keys));
-            QObject::connect(a, &QAction::triggered, w, it.run);
-        }
-        m.exec(w->mapToGlobal(pos));
-    });
-}
-
-// The commands of a statement window: 设置, 打印, 预览, 输出, where given 方向, then 帮助 and 退出
-// on the toolbar, Ctrl+P printing, and the window's own right-click menu with the same.
+// The commands of a statement window: 设置, 打印, 预览, 输出, where given 方向 or 详细, then 帮助
+// and 退出 on the toolbar, Ctrl+P printing, and the window's own right-click menu.
 struct StatementCommands {
     std::function<void()> setup, print, preview, output, direction;
     QString previewCaption;
@@ -226,32 +195,38 @@ void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
 {
     auto help = [w] { sendHelpKey(w); };
     auto quit = [w] { w->accept(); };
-    QObject::connect(tool(bar, QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置")), &QAction::triggered, w, c.setup);
-    QObject::connect(tool(bar, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, w, c.print);
-    QObject::connect(tool(bar, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, w, c.preview);
-    QObject::connect(tool(bar, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, w, c.output);
-    bar->addSeparator();
-    QList<MenuItem> menu{{QStringLiteral("打印设置"), {}, c.setup}, {QStringLiteral("打印"), QStringLiteral("Ctrl+P"), c.print},
-                         {c.previewCaption, {}, c.preview}, {QStringLiteral("数据输出"), {}, c.output}};
+    QList<ui::ToolButton> buttons{{QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                                  {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
+                                  {QStringLiteral("preview"), QStringLiteral("预览"), {}, 140},
+                                  {QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                                  {}};
+    QHash<QString, std::function<void()>> run{{QStringLiteral("setup"), c.setup}, {QStringLiteral("print"), c.print},
+                                              {QStringLiteral("preview"), c.preview}, {QStringLiteral("dout"), c.output},
+                                              {QStringLiteral("help"), help},        {QStringLiteral("exit"), quit}};
+    const QString sep = QStringLiteral("-");
+    QList<ui::MenuEntry> menu{{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), c.setup},
+                              {QStringLiteral("rightPrint"), QStringLiteral("打印"), c.print, QStringLiteral("Ctrl+P")},
+                              {QStringLiteral("rightPreview"), c.previewCaption, c.preview},
+                              {QStringLiteral("rightDout"), QStringLiteral("数据输出"), c.output},
+                              {QStringLiteral("rSe1"), sep, {}}};
     if (c.direction) {
-        QObject::connect(tool(bar, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, w,
-                         c.direction);
-        bar->addSeparator();
-        menu.append({QStringLiteral("调整余额方向"), {}, c.direction});
-    } else {
-        menu.append({QStringLiteral("-"), {}, {}});
+        buttons << ui::ToolButton{QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向"), 110} << ui::ToolButton{};
+        run.insert(QStringLiteral("edit"), c.direction);
+        menu << ui::MenuEntry{QStringLiteral("rightDirec"), QStringLiteral("调整余额方向"), c.direction} << ui::MenuEntry{QStringLiteral("rSe5"), sep, {}};
     }
     if (c.detail) {
-        QObject::connect(tool(bar, QStringLiteral("detail"), QStringLiteral("详细")), &QAction::triggered, w, c.detail);
-        bar->addSeparator();
+        buttons << ui::ToolButton{QStringLiteral("Detail"), QStringLiteral("详细"), {}, 236};
+        run.insert(QStringLiteral("Detail"), c.detail);
     }
-    QObject::connect(tool(bar, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, w, help);
-    QObject::connect(tool(bar, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, w, quit);
+    buttons << ui::ToolButton{QStringLiteral("help"), QStringLiteral("帮助"), {}, 125} << ui::ToolButton{QStringLiteral("exit"), QStringLiteral("退出"), {}, 118};
+    ui::fillToolbar(bar, buttons, [run](const QString& key) {
+        if (const auto f = run.value(key)) f();
+    });
     auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), w);
     QObject::connect(printKey, &QShortcut::activated, w, c.print);
-    menu.append({QStringLiteral("帮助"), QStringLiteral("F1"), help});
-    menu.append({QStringLiteral("退出"), {}, quit});
-    ownRightMenu(w, menu);
+    menu << ui::MenuEntry{QStringLiteral("rightHelp"), QStringLiteral("帮助"), help, QStringLiteral("F1")}
+         << ui::MenuEntry{QStringLiteral("rightExit"), QStringLiteral("退出"), quit};
+    ui::buildRightMenu(w, menu, {w});
 }
 
 // The print of a statement in its two-sided form: title, account and a line of date.
@@ -564,23 +539,26 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(tool(Toolbar1, QStringLiteral("auto"), QStringLiteral("对账"), QStringLiteral("自动对账")), &QAction::triggered, this,
-            [this] { guarded([this] { AutoBankCheck(); }); });
-    connect(tool(Toolbar1, QStringLiteral("unauto"), QStringLiteral("取消"), QStringLiteral("取消对账")), &QAction::triggered, this,
-            [this] { guarded([this] { UnAuto(); }); });
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("filt"), QStringLiteral("过滤")), &QAction::triggered, this,
-            [this] { guarded([this] { FilterRows(); }); });
-    QAction* ref = tool(Toolbar1, QStringLiteral("ref"), QStringLiteral("对照"));
-    ref->setCheckable(true);
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("auto"), QStringLiteral("对账"), QStringLiteral("自动对账"), 205},
+                     {QStringLiteral("unauto"), QStringLiteral("取消"), QStringLiteral("取消对账"), 175},
+                     {},
+                     {QStringLiteral("filt"), QStringLiteral("过滤"), {}, 120},
+                     {QStringLiteral("ref"), QStringLiteral("对照"), {}, 166, true},
+                     {},
+                     {QStringLiteral("check"), QStringLiteral("检查"), {}, 109},
+                     {},
+                     {QStringLiteral("help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("exit"), QStringLiteral("退出"), {}, 118}},
+                    {});
+    QAction* ref = ui::toolButton(Toolbar1, QStringLiteral("ref"));
+    connect(ui::toolButton(Toolbar1, QStringLiteral("auto")), &QAction::triggered, this, [this] { guarded([this] { AutoBankCheck(); }); });
+    connect(ui::toolButton(Toolbar1, QStringLiteral("unauto")), &QAction::triggered, this, [this] { guarded([this] { UnAuto(); }); });
+    connect(ui::toolButton(Toolbar1, QStringLiteral("filt")), &QAction::triggered, this, [this] { guarded([this] { FilterRows(); }); });
     connect(ref, &QAction::toggled, this, [this] { guarded([this] { ToggleRef(); }); });
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("check"), QStringLiteral("检查")), &QAction::triggered, this,
-            [this] { guarded([this] { BalanceCheck(); }); });
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, this, [this] { sendHelpKey(this); });
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this,
-            [this] { ui::closeWholeWindow(this); });
+    connect(ui::toolButton(Toolbar1, QStringLiteral("check")), &QAction::triggered, this, [this] { guarded([this] { BalanceCheck(); }); });
+    connect(ui::toolButton(Toolbar1, QStringLiteral("help")), &QAction::triggered, this, [this] { sendHelpKey(this); });
+    connect(ui::toolButton(Toolbar1, QStringLiteral("exit")), &QAction::triggered, this, [this] { ui::closeWholeWindow(this); });
     // The right-click menu runs the same commands as the toolbar.
     registerCommand(QStringLiteral("rBankCheck"), [this] { guarded([this] { AutoBankCheck(); }); });
     registerCommand(QStringLiteral("rBankUnCheck"), [this] { guarded([this] { UnAuto(); }); });
@@ -700,6 +678,21 @@ void frmYHDZNew::fillGrid(bool bankSide, const QVector<RecLine>& lines)
     const auto r = Qt::AlignRight;
     for (int i = 0; i < lines.size(); ++i) {
         const RecLine& l = lines[i];
+        // The label tells which line is being read, now and then.
+        if (i % 200 == 0) {
+            if (bankSide) {
+                bool numeric = false;
+                const int billNo = l.bill.trimmed().toInt(&numeric);
+                Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的 ") + l.settle
+                                + QStringLiteral(" - ") + (numeric ? QStringLiteral("%1").arg(billNo, 4, 10, QLatin1Char('0')) : l.bill)
+                                + QStringLiteral(" 号银行对账单..."));
+            } else {
+                Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("的 ") + l.sign
+                                + QStringLiteral(" - ") + QStringLiteral("%1").arg(l.voucherNo, 4, 10, QLatin1Char('0'))
+                                + QStringLiteral(" 号凭证..."));
+            }
+            Label5->repaint();
+        }
         QList<QTableWidgetItem*> items;
         const BankRowText t = bankRowText(l);
         if (bankSide) {
@@ -742,6 +735,10 @@ void frmYHDZNew::AutoBankCheck()
 {
     frmYHDZAuto dlg(acc_.debitDir, this);
     if (dlg.exec() != QDialog::Accepted) return;
+    if (!readBankAccount(sys_, acc_.code).found) {
+        ui::MsgBox(QStringLiteral("科目库中找不到编码=") + acc_.code + QStringLiteral(" 的科目。"), ui::vbOKOnly, kMsgTitle, this);
+        return;
+    }
     Toolbar1->setEnabled(false);
     Label5->setText(QStringLiteral("正在对帐..."));
     // Progress with a stop button; a stopped run keeps nothing of itself.
@@ -752,7 +749,10 @@ void frmYHDZNew::AutoBankCheck()
     progress.show();
     MatchResult r;
     try {
-        r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); });
+        r = autoMatch(sys_, acc_, range_, dlg.rules(), [this, &progress](int done, int total) {
+            Label5->setText(QStringLiteral("正在对帐...第") + QString::number(done) + QStringLiteral("条"));
+            return progress.step(done, total);
+        });
     } catch (...) {
         progress.hide();
         LoadData();
@@ -771,10 +771,14 @@ void frmYHDZNew::UnAuto()
 {
     frmYhUnAuto dlg(this);
     if (dlg.exec() != QDialog::Accepted) return;
-    if (ui::MsgBox(QStringLiteral("确实要取消 %1 月以后的%2对账标志吗？").arg(dlg.month()).arg(dlg.Combo2->currentText()),
-                   ui::vbYesNo | ui::vbQuestion, kMsgTitle, this) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("是否确认取消当前银行科目的对账标志到 ") + sys_.Periods().MonthText(dlg.month() - 1) + QStringLiteral(" ？"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("反对账确认"), this) != ui::vbYes)
         return;
-    unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind());
+    unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind(), [this](bool bankSide) {
+        Label5->setText(bankSide ? QStringLiteral("正在取消银行对账单...") + QString::number(MsGrid2->rowCount())
+                                 : QStringLiteral("正在取消单位日记账...") + QString::number(MSGrid1->rowCount()));
+        Label5->repaint();
+    });
     LoadData();
 }
 
@@ -942,20 +946,22 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
     registerCommand(QStringLiteral("rView3"), guard([this] { ShowStatement(); }));
     registerCommand(QStringLiteral("rHelp"), [this] { sendHelpKey(this); });
     registerCommand(QStringLiteral("rExit"), [this] { ui::closeWholeWindow(this); });
-    const char* buttons[][4] = {{"setup", "设置", "打印设置", "rSetup"}, {"print", "打印", "", "rPrint"}, {"preview", "预览", "", "rPreview"},
-                                {"dout", "输出", "数据输出", "rDataOut"}, {"", "", "", ""},           {"view", "查看", "", "rView3"},
-                                {"", "", "", ""},                        {"help", "帮助", "", "rHelp"},   {"exit", "退出", "", "rExit"}};
-    QAction* view = nullptr;
-    for (const auto& b : buttons) {
-        if (!*b[0]) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction* a = tool(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]), QString::fromUtf8(b[2]));
-        const QString name = QString::fromLatin1(b[3]);
-        connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
-        if (name == QLatin1String("rView3")) view = a;
-    }
+    static const QHash<QString, QString> commandOf{{QStringLiteral("setup"), QStringLiteral("rSetup")}, {QStringLiteral("print"), QStringLiteral("rPrint")},
+                                                   {QStringLiteral("preview"), QStringLiteral("rPreview")}, {QStringLiteral("dout"), QStringLiteral("rDataOut")},
+                                                   {QStringLiteral("view"), QStringLiteral("rView3")},   {QStringLiteral("help"), QStringLiteral("rHelp")},
+                                                   {QStringLiteral("exit"), QStringLiteral("rExit")}};
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                     {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("preview"), QStringLiteral("预览"), {}, 140},
+                     {QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                     {},
+                     {QStringLiteral("view"), QStringLiteral("查看"), {}, 204},
+                     {},
+                     {QStringLiteral("help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("exit"), QStringLiteral("退出"), {}, 118}},
+                    [this](const QString& key) { runCommand(commandOf.value(key)); });
+    QAction* view = ui::toolButton(Toolbar1, QStringLiteral("view"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     auto rightMenu = [this] {
         popupRightMenu(this, {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
@@ -1328,9 +1334,17 @@ frmYHDZQCNew* openOpening(SysObject& sys, const QString& code)
 {
     QString task;
     if (!beginWithLock(sys, kOpeningId, code, task)) return nullptr;
+    ui::ShowWait(QStringLiteral("正在调入[银行对账期初录入],请稍候..."));
     auto* w = new frmYHDZQCNew(sys, code, MainWindow());
     w->holdTaskAndLock(task, true);
-    w->LoadData();
+    try {
+        w->LoadData();
+    } catch (...) {
+        ui::HideWait();
+        delete w;
+        throw;
+    }
+    ui::HideWait();
     return w;
 }
 

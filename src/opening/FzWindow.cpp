@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/ui/Captions.h"
 #include "QcGridPrint.h"
 #include "QcMod.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -129,34 +131,19 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     mnuBar = new QMenu(QStringLiteral("功能"), this);
     mnuBar->setObjectName(QStringLiteral("mnuBar"));
-    struct B {
-        const char* key;
-        const char* caption;
-        const char* menu;
-        const char* menuCaption;
-    };
-    static const B buttons[] = {{"Setup", "设置", "mnuSetup", "打印设置"}, {"Print", "打印", "mnuPrint", "打印"},
-                                {"Preview", "预览", "mnuPreview", "打印预览"}, {"Export", "输出", "mnuExport", "数据输出"},
-                                {"Import", "引入", nullptr, nullptr},       {nullptr, nullptr, nullptr, nullptr},
-                                {"Add", "增加", "mnuAdd", "增加"},          {"Delete", "删除", "mnuDele", "删除"},
-                                {"Find", "查找", "mnuFind", "查找"},        {nullptr, nullptr, nullptr, nullptr},
-                                {"Help", "帮助", "mnuHelp", "帮助"},        {"Exit", "退出", "mnuExit", "退出"}};
-    for (const B& b : buttons) {
-        if (!b.key) {
-            Toolbar1->addSeparator();
-            mnuBar->addSeparator();
-            continue;
-        }
-        const QString key = QString::fromLatin1(b.key);
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(key);
-        connect(a, &QAction::triggered, this, [this, key] { command(key); });
-        if (b.menu) {
-            QAction* m = mnuBar->addAction(QString::fromUtf8(b.menuCaption));
-            m->setObjectName(QString::fromLatin1(b.menu));
-            connect(m, &QAction::triggered, this, [this, key] { command(key); });
-        }
-    }
+    // Every button of the two windows; each window puts its own in order (arrangeCommands).
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("Setup"), QStringLiteral("设置"), {}, 263},
+                     {QStringLiteral("Print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("Preview"), QStringLiteral("预览"), {}, 140},
+                     {QStringLiteral("Export"), QStringLiteral("输出"), {}, 235},
+                     {QStringLiteral("Add"), QStringLiteral("增加"), QStringLiteral("增加明细数据..."), 100},
+                     {QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除明细数据..."), 114},
+                     {QStringLiteral("Find"), QStringLiteral("查找"), {}, 146},
+                     {QStringLiteral("Import"), QStringLiteral("引入"), QStringLiteral("从应收应付系统引入期初..."), 151},
+                     {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("获得系统帮助..."), 125},
+                     {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("返回系统..."), 118}},
+                    [this](const QString& key) { command(key); });
     v->addWidget(Toolbar1);
 
     auto* strip = new QHBoxLayout;
@@ -171,6 +158,26 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     Picture2->setObjectName(QStringLiteral("Picture2"));
     strip->addWidget(Picture2);
     v->addLayout(strip);
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    auto* progress = new QHBoxLayout(Picture3);
+    progress->setContentsMargins(6, 0, 6, 0);
+    lblMsg1 = new QLabel(Picture3);
+    lblMsg1->setObjectName(QStringLiteral("lblMsg1"));
+    auto* label3 = new QLabel(QStringLiteral("已经读入了            条"), Picture3);
+    label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(QStringLiteral("0"), Picture3);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    progress->addWidget(lblMsg1);
+    progress->addStretch(1);
+    progress->addWidget(label3);
+    progress->addWidget(Label4);
+    Picture3->hide();
+    v->addWidget(Picture3);
+    Label8 = new QLabel(QStringLiteral("正在退出，请稍候..."), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->hide();
+    v->addWidget(Label8);
     connect(cboKMName, &QComboBox::activated, this, [this](int i) {
         try {
             switchAccount(cboKMName->itemText(i));
@@ -189,12 +196,10 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     grdUpdate->installEventFilter(this);
     connect(grdUpdate, &QTableWidget::currentCellChanged, this, &FzWindowBase::onCurrentCellChanged);
     connect(grdUpdate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        for (const char* k : {"Setup", "Print", "Preview", "Export", "Add", "Delete", "Find", "Help", "Exit"}) {
-            static const QHash<QString, QString> menus{{"Setup", "mnuSetup"}, {"Print", "mnuPrint"}, {"Preview", "mnuPreview"},
-                                                       {"Export", "mnuExport"}, {"Add", "mnuAdd"}, {"Delete", "mnuDele"},
-                                                       {"Find", "mnuFind"}, {"Help", "mnuHelp"}, {"Exit", "mnuExit"}};
-            if (QAction* m = mnuBar->findChild<QAction*>(menus.value(QString::fromLatin1(k))))
-                m->setEnabled(button(QString::fromLatin1(k))->isEnabled());
+        // each item takes the state of its button
+        for (QAction* m : mnuBar->actions()) {
+            const QString key = m->data().toString();
+            if (QAction* b = key.isEmpty() ? nullptr : button(key)) m->setEnabled(b->isEnabled() && b->isVisible());
         }
         mnuBar->popup(grdUpdate->viewport()->mapToGlobal(p));
     });
@@ -203,7 +208,8 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const char* fixed[9] = {"", "合计:", "", "金额", "", "外币", "", "数量", ""};
+    // the totals show their captions until the first update
+    const char* fixed[9] = {"", "合计:", "", "金额", "金额:", "外币", "外币:", "数量", "数量:"};
     for (int i = 0; i < 9; ++i) {
         panel[i] = new QLabel(QString::fromUtf8(fixed[i]), StatusBar1);
         panel[i]->setObjectName(QStringLiteral("panel%1").arg(i + 1));
@@ -221,6 +227,35 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
 FzWindowBase::~FzWindowBase() { releaseLocks(); }
 
 QAction* FzWindowBase::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+void FzWindowBase::arrangeCommands(const QStringList& order, const QStringList& menu)
+{
+    for (QAction* a : Toolbar1->actions()) Toolbar1->removeAction(a);
+    for (const QString& key : order) {
+        if (key.isEmpty()) Toolbar1->addSeparator();
+        else if (QAction* b = button(key)) Toolbar1->addAction(b);
+    }
+    static const QHash<QString, std::pair<const char*, const char*>> items{
+        {QStringLiteral("Setup"), {"mnuSetup", "打印设置"}}, {QStringLiteral("Print"), {"mnuPrint", "打印"}},
+        {QStringLiteral("Preview"), {"mnuPreview", "打印预览"}}, {QStringLiteral("Export"), {"mnuExport", "数据输出"}},
+        {QStringLiteral("Add"), {"mnuAdd", "增加"}},            {QStringLiteral("Delete"), {"mnuDele", "删除"}},
+        {QStringLiteral("Find"), {"mnuFind", "查找"}},          {QStringLiteral("Check"), {"Check", "检查"}},
+        {QStringLiteral("Help"), {"mnuHelp", "帮助"}},          {QStringLiteral("Exit"), {"mnuExit", "退出"}}};
+    mnuBar->clear();
+    for (const QString& key : menu) {
+        if (key.isEmpty()) {
+            mnuBar->addSeparator();
+            continue;
+        }
+        const auto item = items.value(key);
+        QAction* m = mnuBar->addAction(QString::fromUtf8(item.second));
+        m->setObjectName(QString::fromLatin1(item.first));
+        m->setData(key);
+        connect(m, &QAction::triggered, this, [this, key] {
+            if (QAction* b = button(key)) b->trigger();
+        });
+    }
+}
 
 void FzWindowBase::takeAccount(const QString& code, const QString& name, const QString& mode, bool bmxm)
 {
@@ -327,12 +362,19 @@ void FzWindowBase::LoadRows()
 {
     loading_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblMsg1->setText(QStringLiteral("正在读入") + captionText() + QStringLiteral("信息..."));
+    Label4->setText(QStringLiteral("0"));
+    Picture3->show();
+    Picture3->repaint();
     try {
         layoutGrid();
         loadRecords();
         updateStatus();
+        Label4->setText(QString::number(recordCount()));
+        Picture3->hide();
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
+        Picture3->hide();
         QApplication::restoreOverrideCursor();
         loading_ = false;
         refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
@@ -742,6 +784,8 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    Label8->show();
+    Label8->repaint();
     releaseLocks();
     e->accept();
     QDialog::closeEvent(e);

@@ -57,10 +57,17 @@ public:
 
     QToolBar* Toolbar1 = nullptr;
     QMenu* mnuBar = nullptr;
+    // Puts the window's buttons in its order ("" a separator) and fills 功能 with the items of
+    // the keys given; an item runs its button.
+    void arrangeCommands(const QStringList& order, const QStringList& menu);
     QComboBox* cboKMName = nullptr;
     QTableWidget* grdUpdate = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* Picture2 = nullptr;          // "浏览、只读"
+    QWidget* Picture3 = nullptr;         // shown while the rows are read
+    QLabel* lblMsg1 = nullptr;           // "正在读入" + caption + "信息..."
+    QLabel* Label4 = nullptr;            // rows read so far
+    QLabel* Label8 = nullptr;            // "正在退出，请稍候...", shown while closing
     QLabel* panel[9] = {};
     print::RTPrn* RTPrn1 = nullptr;
 

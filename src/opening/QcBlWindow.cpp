@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/ToolTable.h"
 #include "QcBlWindow.h"
 #include "QcImport.h"
 #include "QcMod.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 
+#include <QHash>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -281,10 +283,14 @@ frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int 
             Toolbar1->addSeparator();
             continue;
         }
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
+        static const QHash<QString, int> pictures{
+            {QStringLiteral("PrnSet"), 263}, {QStringLiteral("Print"), 141}, {QStringLiteral("PrnPreview"), 140}, {QStringLiteral("DataOut"), 235},
+            {QStringLiteral("Import"), 151}, {QStringLiteral("Add"), 100},   {QStringLiteral("Del"), 114},         {QStringLiteral("Check"), 109},
+            {QStringLiteral("Find"), 146},   {QStringLiteral("Save"), 145},  {QStringLiteral("Help"), 125},        {QStringLiteral("Exit"), 118}};
         const QString key = QString::fromLatin1(b.key);
+        QAction* a = Toolbar1->addAction(ui::programPicture(pictures.value(key)), QString::fromUtf8(b.caption));
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(b.tip));
         connect(a, &QAction::triggered, this, [this, key] { command(key); });
     }
     ApplyToolbarStyle(this, ReadToolbarStyle() == 1 ? 0 : 1);

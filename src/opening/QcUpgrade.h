@@ -4,6 +4,7 @@
 // without person or project). The user re-enters them per person and project into the
 // working copies GL_accvouchTemp and GL_accassTemp; once every person's old and new
 // openings agree, the copies replace the old rows and the posted months are added again.
+#include <functional>
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -39,7 +40,9 @@ struct UpgradeDiff {
     Money oldD, oldC, newD, newC;
 };
 // Every difference of the accounts given, plain check first, then the cleared items.
-std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes);
+// progress is told each account and person before it is checked (cleared: the second walk).
+using ADCheckProgress = std::function<void(const QString& code, const QString& person, bool cleared)>;
+std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes, const ADCheckProgress& progress = {});
 
 // Upgrades one account when all its persons agree, in one transaction; false (nothing
 // changed) when one differs. Database errors pass, with nothing changed.
@@ -51,6 +54,7 @@ bool UpCode(SysObject& sys, const QString& code);
 bool UpgradeAll(SysObject& sys, QString* refusal = nullptr, const QString& held = {});
 // Upgrades, one transaction each, the accounts whose persons all agree and whose lock can be
 // taken; returns how many.
-int UpgradePassing(SysObject& sys, const QString& held = {});
+// progress is told each account before it is tried.
+int UpgradePassing(SysObject& sys, const QString& held = {}, const std::function<void(const QString& code)>& progress = {});
 
 } // namespace gl::opening

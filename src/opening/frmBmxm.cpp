@@ -28,12 +28,16 @@ frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QStrin
     button(QStringLiteral("Import"))->setVisible(false);
     grdUpdate->setEditTriggers(viewAmend ? grdUpdate->editTriggers() : QAbstractItemView::NoEditTriggers);
     const QString group = captionText();
-    button(QStringLiteral("Print"))->setToolTip(QStringLiteral("打印") + group);
-    button(QStringLiteral("Preview"))->setToolTip(QStringLiteral("预览") + group);
-    button(QStringLiteral("Export"))->setToolTip(QStringLiteral("输出") + group);
-    button(QStringLiteral("Find"))->setToolTip(QStringLiteral("查找") + group);
-    button(QStringLiteral("Add"))->setToolTip(QStringLiteral("增加明细数据..."));
-    button(QStringLiteral("Delete"))->setToolTip(QStringLiteral("删除明细数据..."));
+    button(QStringLiteral("Setup"))->setToolTip(QStringLiteral("打印设置"));
+    button(QStringLiteral("Print"))->setToolTip(QStringLiteral("打印") + group + QStringLiteral("..."));
+    button(QStringLiteral("Preview"))->setToolTip(QStringLiteral("预览") + group + QStringLiteral("..."));
+    button(QStringLiteral("Export"))->setToolTip(QStringLiteral("输出") + group + QStringLiteral("..."));
+    button(QStringLiteral("Find"))->setToolTip(QStringLiteral("查找") + group + QStringLiteral("..."));
+    const QStringList menu{QStringLiteral("Setup"), QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Export"), {},
+                           QStringLiteral("Add"),   QStringLiteral("Delete"), QStringLiteral("Find"),  {},
+                           QStringLiteral("Help"),  QStringLiteral("Exit")};
+    // The buttons stand in the order of the menu; 引入 is not among them.
+    arrangeCommands(menu, menu);
 }
 
 QString frmBmxm::captionText() const

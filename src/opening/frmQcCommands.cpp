@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QToolBar>
+#include "platform/ui/ToolTable.h"
 
 namespace gl::opening {
 
@@ -99,8 +101,15 @@ void frmQc::setupCommands()
         connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
     }
     toolAction(Toolbar1, QStringLiteral("Direct"))->setEnabled(ViewAmend);
-    // Consolidation replaces every opening: offered only to an operator who may edit them.
-    toolAction(Toolbar1, QStringLiteral("HuiZong"))->setVisible(ViewAmend);
+    // The consolidation button is never shown.
+    toolAction(Toolbar1, QStringLiteral("HuiZong"))->setVisible(false);
+    static const QHash<QString, int> pictures{{QStringLiteral("Setup"), 263},   {QStringLiteral("Export"), 235}, {QStringLiteral("Print"), 141},
+                                              {QStringLiteral("Preview"), 140}, {QStringLiteral("Direct"), 110}, {QStringLiteral("Balance"), 902},
+                                              {QStringLiteral("Find"), 146},    {QStringLiteral("Help"), 125},   {QStringLiteral("Exit"), 118},
+                                              {QStringLiteral("Check"), 903},   {QStringLiteral("Refresh"), 149}, {QStringLiteral("clear"), 904},
+                                              {QStringLiteral("BuLu"), 905},    {QStringLiteral("HuiZong"), 906}};
+    for (QAction* a : Toolbar1->actions())
+        if (pictures.contains(a->objectName())) a->setIcon(ui::programPicture(pictures.value(a->objectName())));
 
     MenuPopup = new QMenu(this);
     MenuPopup->setObjectName(QStringLiteral("MenuPopup"));

@@ -5,6 +5,7 @@
 #include "QcUpgrade.h"
 #include "QcMod.h"
 
+#include "common/BaseData.h"
 #include "common/PzBr.h"
 #include "common/Refer.h"
 #include "glshared/BookPrint.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolBar>
+#include "platform/ui/ToolTable.h"
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -52,14 +54,23 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     const bool import = !mode.startsWith(QLatin1Char('A'));
     button(QStringLiteral("Import"))->setVisible(import);
     button(QStringLiteral("Import"))->setEnabled(import && viewAmend);
-    button(QStringLiteral("Import"))->setToolTip(QStringLiteral("从应收应付系统引入期初..."));
     // Shown while a person-and-project account is in upgrade mode.
-    QAction* check = new QAction(QStringLiteral("检查"), Toolbar1);
+    QAction* check = new QAction(ui::programPicture(104), QStringLiteral("检查"), Toolbar1);
     check->setObjectName(QStringLiteral("Check"));
     check->setToolTip(QStringLiteral("检查个人项目升级期初"));
     check->setVisible(false);
-    Toolbar1->insertAction(button(QStringLiteral("Import")), check);
+    Toolbar1->addAction(check);
     connect(check, &QAction::triggered, this, [this] { CheckUpgrade(); });
+    const QString group = captionText();
+    button(QStringLiteral("Print"))->setToolTip(QStringLiteral("打印") + group + QStringLiteral("..."));
+    button(QStringLiteral("Preview"))->setToolTip(QStringLiteral("预览") + group + QStringLiteral("..."));
+    button(QStringLiteral("Export"))->setToolTip(QStringLiteral("输出") + group + QStringLiteral("..."));
+    button(QStringLiteral("Find"))->setToolTip(QStringLiteral("查找") + group + QStringLiteral("..."));
+    arrangeCommands({QStringLiteral("Setup"), QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Export"), QStringLiteral("Add"),
+                     QStringLiteral("Delete"), QStringLiteral("Find"), QStringLiteral("Import"), QStringLiteral("Check"), QStringLiteral("Help"),
+                     QStringLiteral("Exit")},
+                    {QStringLiteral("Setup"), QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Export"), {}, QStringLiteral("Add"),
+                     QStringLiteral("Delete"), QStringLiteral("Find"), QStringLiteral("Check"), {}, QStringLiteral("Help"), QStringLiteral("Exit")});
     Frame1 = new QGroupBox(QStringLiteral("个人往来期初                                        项目期初余额"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* refs = new QHBoxLayout(Frame1);
@@ -304,6 +315,19 @@ bool frmWL::checkCell(int row, int col, QString& text)
         if (code.isEmpty()) {
             refuse(t.isEmpty() ? QStringLiteral("部门不能为空！") : QStringLiteral("部门非法！"));
             return false;
+        }
+        if (eng_.mode().startsWith(QLatin1Char('A'))) {
+            // a person already typed must belong to the department
+            const int pc = columnOf(cPerson);
+            const QString person = pc >= 0 ? cell(row, pc).trimmed() : QString();
+            if (!person.isEmpty() && sys_.ResolvePerson(person, 0, code).isEmpty()) {
+                refuse(QStringLiteral("个人与部门必须对应！"));
+                return false;
+            }
+            if (!common::IsDeptEnd(sys_, code)) {
+                refuse(QStringLiteral("必须选择末级部门！"));
+                return false;
+            }
         }
         b.key1 = code;
         b.key1Name = sys_.ResolveDept(code, 1);
@@ -759,7 +783,14 @@ void frmWL::CheckUpgrade()
     try {
         DbConnection& c = *sys_.AccConn();
         const QStringList codes = ADUpgradeAccounts(c);
-        const std::vector<UpgradeDiff> diffs = CheckADUpgrade(c, codes);
+        // The label names the account and person being checked.
+        const std::vector<UpgradeDiff> diffs = busy([&] {
+            return CheckADUpgrade(c, codes, [this](const QString& code, const QString& person, bool cleared) {
+                Label5->setText((cleared ? QStringLiteral("正在两请检查科目：[") : QStringLiteral("正在检查科目：[")) + code
+                                + QStringLiteral("]个人：[") + sys_.ResolvePerson(person, 1) + QLatin1Char(']'));
+                Label5->repaint();
+            });
+        });
         if (!diffs.empty()) {
             frmQC_2 report(sys_, this);
             report.InitUpgradeHeader();
@@ -780,7 +811,12 @@ void frmWL::CheckUpgrade()
             if (ui::MsgBox(QStringLiteral("你要部分升级已检查通过的科目的个人和项目数据吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"), this)
                 != ui::vbYes)
                 return;
-            const int n = busy([&] { return UpgradePassing(sys_, eng_.code()); });
+            const int n = busy([&] {
+                return UpgradePassing(sys_, eng_.code(), [this](const QString& code) {
+                    Label5->setText(QStringLiteral("正在检查科目：") + code);
+                    Label5->repaint();
+                });
+            });
             refuse(n == 0 ? QStringLiteral("没有可升级的科目！") : QStringLiteral("已升级 ") + QString::number(n) + QStringLiteral("个科目！"));
             bChanged_ = bChanged_ || n > 0;
             LoadRows();

@@ -1,4 +1,5 @@
 #include "frmSSPH.h"
+#include "platform/ui/ToolTable.h"
 
 #include "DzSession.h"
 #include "common/ledger/frmDZErrMsg.h"
@@ -93,12 +94,14 @@ frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mnuSSPH = new QMenu(this);
     mnuSSPH->setObjectName(QStringLiteral("mnuSSPH"));
     const char* const menuNames[] = {"mnuCompare", "mnuSelect", "mnuDisplay", "mnuBalance", "mnuHelp", "mnuExit"};
     for (int i = 0; i < 6; ++i) {
         const QString key = QString::fromLatin1(kKeys[i]);
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(kTips[i]));
+        static const int pictures[] = {205, 194, 195, 104, 125, 118};
+        QAction* a = Toolbar1->addAction(ui::programPicture(pictures[i]), QString::fromUtf8(kTips[i]));
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(kTips[i]));
         connect(a, &QAction::triggered, this, [this, key] { ClickButtonByKey(key); });

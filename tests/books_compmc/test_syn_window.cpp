@@ -440,7 +440,8 @@ TEST(SynWindow, ListToolbarShowsPicturesLikeTheMultiColumnList)
     }
     EXPECT_EQ(keys, (QStringList{"Setup:设置", "Print:打印", "Preview:预览", "OutPut:输出", "Add:增加", "Modify:修改", "Delete:删除",
                                  "Query:查询", "Help:帮助", "Exit:退出"}));
-    EXPECT_EQ(pictured, (QStringList{"Setup", "Print", "Preview", "OutPut", "Query", "Help", "Exit"}));
+    // Every button has its picture, 增加, 修改 and 删除 too.
+    EXPECT_EQ(pictured, (QStringList{"Setup", "Print", "Preview", "OutPut", "Add", "Modify", "Delete", "Query", "Help", "Exit"}));
     shootWindow(list.get(), "syn-list.png", "GL_SYN_SHOTS");
     list->hide();
     frmSynCond cond(e.session);

@@ -351,7 +351,13 @@ TEST(BankWorkbench, ToolbarMatchesChecksAndUnreconciles)
         d->Combo2->setCurrentIndex(1);   // automatic ticks
         d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
+    ui::clearShownMessages();
     w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+    // The question names the month the ticks are cleared back to; No is its default.
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("是否确认取消当前银行科目的对账标志到 2026.03 ？"));
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("反对账确认"));
+    EXPECT_TRUE(ui::shownMessages().first().style & ui::vbDefaultButton2);
     EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL")), 0);
     w->close();

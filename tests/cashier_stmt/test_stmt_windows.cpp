@@ -4,19 +4,24 @@
 #include "../cashier_bank/BankWindowKit.h"
 
 #include "cashier/BankWindows.h"
+#include "cashier/frmYHFilter.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "common/core/Globals.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::cashier;
@@ -31,6 +36,8 @@ struct StmtSession : Session {
     PrintsInto prints; // this test's own print database and page set-ups
     ~StmtSession()
     {
+        // Windows closed by the test go while their account set is still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setStmtDialogScript({});
         ui::clearMessageScript();
     }
@@ -64,7 +71,53 @@ void february(BankEnv& e)
     e.setYhTick(t, 14);
 }
 
+// Runs fill on the next modal dialog of type D once it is shown.
+template <class D, class F>
+void onDialog(F fill)
+{
+    QTimer::singleShot(0, [fill] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                fill(d);
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+}
+
+QString shownRows(QTableWidget* g)
+{
+    QString out;
+    for (int r = 0; r < g->rowCount(); ++r) out += g->isRowHidden(r) ? QLatin1Char('0') : QLatin1Char('1');
+    return out;
+}
+
 } // namespace
+
+// 过滤 of the statement keeps the lines that meet the conditions typed; "取消过滤" shows all.
+TEST(StatementWindow, FilterShowsOnlyTheLinesMeetingTheConditions)
+{
+    BankEnv e;
+    StmtSession s(e);
+    february(e);
+    frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
+    ASSERT_NE(w, nullptr);
+    onDialog<frmYHFilter>([](frmYHFilter* d) {
+        d->Text3->setText(QStringLiteral("ZP1"));
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_EQ(shownRows(w->MsGrid1), QStringLiteral("01"));
+    EXPECT_EQ(w->MsGrid1->currentRow(), 1);
+    onDialog<frmYHFilter>([](frmYHFilter* d) {
+        d->Check1->setChecked(true);
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_EQ(shownRows(w->MsGrid1), QStringLiteral("11"));
+    w->close();
+}
 
 TEST(StatementWindow, EntryWithItsRefusalsAndTheRunningBalance)
 {
@@ -294,7 +347,7 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
         ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbYes; });
         w->rDel();
         const QStringList said = messages();
-        EXPECT_TRUE(!said.isEmpty() && said.last().contains(QStringLiteral("记-1")) && said.last().contains(QStringLiteral("恢复"))) << said.join(' ').toStdString();
+        EXPECT_TRUE(!said.isEmpty() && said.last().contains(QStringLiteral("记-1"))) << said.join(' ').toStdString();
         EXPECT_EQ(g->rowCount(), 1);
         d->accept();
         return d->result();

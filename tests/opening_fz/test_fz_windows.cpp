@@ -516,3 +516,36 @@ TEST(FzWindows, VoucherNumberRefusalHasBothLines)
         EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QString::fromUtf8(out));
     }
 }
+
+// Person openings: the loading panel names the window; a department typed against the person
+// already in the row, or one that is not last-level, is refused with its own message.
+TEST(FzWindows, PersonOpeningsRefuseADepartmentThatDoesNotFit)
+{
+    FzSet s;
+    s.conn->Execute(QStringLiteral("insert into department (cDepCode, cDepName, iDepGrade, bDepEnd) values ('06', '分厂', 1, 0)"));
+    s.conn->Execute(QStringLiteral("insert into department (cDepCode, cDepName, iDepGrade, bDepEnd) values ('0601', '一车间', 2, 1)"));
+    struct Case {
+        const char* person;
+        const char* dept;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"001", "02", {QStringLiteral("个人与部门必须对应！")}},
+        {"", "06", {QStringLiteral("必须选择末级部门！")}},
+        {"001", "01", {}},
+        {"", "0601", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.person) + "/" + c.dept);
+        frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("A"));
+        w.show();
+        EXPECT_EQ(w.lblMsg1->text(), QStringLiteral("正在读入个人往来期初信息..."));
+        EXPECT_FALSE(w.Picture3->isVisible());
+        w.command(QStringLiteral("Add"));
+        if (*c.person) type(w, 0, w.columnOf(frmWL::cPerson), QString::fromLatin1(c.person));
+        ui::clearShownMessages();
+        type(w, 0, w.columnOf(frmWL::cDept), QString::fromLatin1(c.dept));
+        EXPECT_EQ(texts(), c.said);
+        ui::clearShownMessages();
+    }
+}

@@ -16,11 +16,14 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <QHash>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -282,20 +285,34 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
     setWindowTitle(QStringLiteral("现金流量查询及修改"));
     setAttribute(Qt::WA_DeleteOnClose);
     Toolbar1 = named(new QToolBar, "Toolbar1");
-    auto act = [this](const char* key, const QString& text, std::function<void()> fn, QKeySequence ks = {}) {
-        QAction* a = Toolbar1->addAction(text);
-        a->setObjectName(QLatin1String(key));
-        if (!ks.isEmpty()) a->setShortcut(ks);
-        connect(a, &QAction::triggered, this, [this, fn] { guarded(fn); });
+    const QHash<QString, std::function<void()>> commands{
+        {QStringLiteral("Print"), [this] { printList(2); }},
+        {QStringLiteral("Preview"), [this] { printList(1); }},
+        {QStringLiteral("Output"), [this] { exportTo({}); }},
+        {QStringLiteral("Modify"), [this] { CallModify(); }},
+        {QStringLiteral("Filter"), [this] { showFilter(); }},
+        {QStringLiteral("Refresh"), [this] { LoadData(); }},
+        {QStringLiteral("Help"),
+         [this] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QCoreApplication::sendEvent(this, &press);
+         }},
+        {QStringLiteral("Exit"), [this] { close(); }},
     };
-    act("Setup", QStringLiteral("设置"), [this] { ZzPageSetup(*RTPrn1, QStringLiteral("CashMdy"), QString()); });
-    act("Print", QStringLiteral("打印"), [this] { printList(2); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    act("Preview", QStringLiteral("预览"), [this] { printList(1); });
-    act("Output", QStringLiteral("输出"), [this] { exportTo({}); });
-    act("Modify", QStringLiteral("修改"), [this] { CallModify(); });
-    act("Filter", QStringLiteral("过滤"), [this] { showFilter(); });
-    act("Refresh", QStringLiteral("刷新"), [this] { LoadData(); });
-    act("Exit", QStringLiteral("退出"), [this] { close(); });
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("Print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("Preview"), QStringLiteral("预览"), {}, 140},
+                     {QStringLiteral("Output"), QStringLiteral("输出"), {}, 235},
+                     {QStringLiteral("Modify"), QStringLiteral("修改"), {}, 253},
+                     {QStringLiteral("Filter"), QStringLiteral("过滤"), {}, 122},
+                     {QStringLiteral("Refresh"), QStringLiteral("刷新"), {}, 149},
+                     {QStringLiteral("Help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("Exit"), QStringLiteral("退出"), {}, 118}},
+                    [this, commands](const QString& key) {
+                        if (const auto f = commands.value(key)) guarded(f);
+                    });
+    // Ctrl+P prints.
+    ui::toolButton(Toolbar1, QStringLiteral("Print"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     lblVouch = named(new QLabel(QStringLiteral("现金流量凭证")), "lblVouch");
     lblCash = named(new QLabel(QStringLiteral("现金流量项目")), "lblCash");
     for (QLabel* l : {lblVouch, lblCash}) {

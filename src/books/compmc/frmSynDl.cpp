@@ -1,5 +1,6 @@
 #include "books/compmc/frmSynDl.h"
 
+#include "platform/ui/ToolTable.h"
 #include "glshared/AccCalendar.h"
 
 #include "books/compmc/SynDef.h"
@@ -14,8 +15,9 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "books/frame/BookIcons.h"
 
+#include <QMenu>
+#include <QHash>
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -59,27 +61,21 @@ frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     setAttribute(Qt::WA_DeleteOnClose);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    // Pictures and captions as the multi-column list shows them.
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolbar_->setIconSize(QSize(24, 24));
-    const struct { const char* key; const char* caption; const char* tip; const char* picture; } buttons[] = {
-        {"Setup", "设置", "打印设置", "rSetup"}, {"Print", "打印", "打印", "rPrint"}, {"Preview", "预览", "打印预览", "rPreview"},
-        {"OutPut", "输出", "数据输出", "rDataOut"}, {nullptr, nullptr, nullptr, nullptr}, {"Add", "增加", "增加", ""},
-        {"Modify", "修改", "修改", ""}, {"Delete", "删除", "删除", ""}, {nullptr, nullptr, nullptr, nullptr},
-        {"Query", "查询", "查询", "rSearch"}, {nullptr, nullptr, nullptr, nullptr}, {"Help", "帮助", "帮助", "rHelp"},
-        {"Exit", "退出", "退出", "rExit"}};
-    for (const auto& b : buttons) {
-        if (!b.key) {
-            toolbar_->addSeparator();
-            continue;
-        }
-        QAction* a = toolbar_->addAction(QString::fromUtf8(b.caption));
-        if (*b.picture) a->setIcon(bookCommandIcon(QLatin1String(b.picture)));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-        const QString key = QString::fromLatin1(b.key);
-        connect(a, &QAction::triggered, this, [this, key] { dispatch(key); });
-    }
+    ui::fillToolbar(toolbar_,
+                    {{QStringLiteral("Setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                     {QStringLiteral("Print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("Preview"), QStringLiteral("预览"), QStringLiteral("打印预览"), 140},
+                     {QStringLiteral("OutPut"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                     {},
+                     {QStringLiteral("Add"), QStringLiteral("增加"), {}, 100},
+                     {QStringLiteral("Modify"), QStringLiteral("修改"), {}, 253},
+                     {QStringLiteral("Delete"), QStringLiteral("删除"), {}, 114},
+                     {},
+                     {QStringLiteral("Query"), QStringLiteral("查询"), {}, 122},
+                     {},
+                     {QStringLiteral("Help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("Exit"), QStringLiteral("退出"), {}, 118}},
+                    [this](const QString& key) { dispatch(key); });
     msGrid = new QTableWidget(0, 3, this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->setHorizontalHeaderLabels({QString(), QStringLiteral("综合多栏账名称"), QStringLiteral("备        注")});
@@ -92,6 +88,33 @@ frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     msGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     msGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(msGrid, &QTableWidget::cellDoubleClicked, this, [this] { dispatch(QStringLiteral("Query")); });
+    // 右键菜单: each item runs its button and is enabled as that button is.
+    {
+        const QString sep = QStringLiteral("-");
+        auto item = [this](const char* name, const char* caption, const char* key) {
+            const QString k = QLatin1String(key);
+            return ui::MenuEntry{QLatin1String(name), QString::fromUtf8(caption), [this, k] {
+                                     if (QAction* b = ui::toolButton(toolbar_, k); b && b->isEnabled()) b->trigger();
+                                 }};
+        };
+        QMenu* m = ui::buildRightMenu(this,
+                                      {item("mnuSetup", "打印设置", "Setup"), item("mnuPrint", "打印", "Print"), item("mnuPreview", "打印预览", "Preview"),
+                                       item("mnuExport", "数据输出", "OutPut"), {QStringLiteral("mnuSep1"), sep, {}}, item("mnuAdd", "增加", "Add"),
+                                       item("mnuModify", "修改", "Modify"), item("mnuDele", "删除", "Delete"), {QStringLiteral("mnuSep2"), sep, {}},
+                                       item("mnuFind", "查询", "Query"), {QStringLiteral("mnuSep3"), sep, {}}, item("mnuHelp", "帮助", "Help"),
+                                       item("mnuExit", "退出", "Exit")},
+                                      {msGrid});
+        m->setObjectName(QStringLiteral("mnuBar"));
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            static const QHash<QString, QString> keyOf{{QStringLiteral("mnuSetup"), QStringLiteral("Setup")},   {QStringLiteral("mnuPrint"), QStringLiteral("Print")},
+                                                       {QStringLiteral("mnuPreview"), QStringLiteral("Preview")}, {QStringLiteral("mnuExport"), QStringLiteral("OutPut")},
+                                                       {QStringLiteral("mnuAdd"), QStringLiteral("Add")},       {QStringLiteral("mnuModify"), QStringLiteral("Modify")},
+                                                       {QStringLiteral("mnuDele"), QStringLiteral("Delete")},   {QStringLiteral("mnuFind"), QStringLiteral("Query")},
+                                                       {QStringLiteral("mnuHelp"), QStringLiteral("Help")},     {QStringLiteral("mnuExit"), QStringLiteral("Exit")}};
+            for (QAction* a : m->actions())
+                if (QAction* b = ui::toolButton(toolbar_, keyOf.value(a->objectName()))) a->setEnabled(b->isEnabled());
+        });
+    }
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
     RTPrn1->hide();

@@ -1,8 +1,8 @@
 #include "books/multicol/frmdlz.h"
 
+#include "platform/ui/ToolTable.h"
 #include "glshared/AccCalendar.h"
 
-#include "books/frame/BookIcons.h"
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/frmDlzDY.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "glshared/PrintError.h"
 
+#include <QHash>
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
@@ -50,25 +51,21 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
     v->setContentsMargins(0, 0, 0, 0);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    // Pictures and captions as the book windows' toolbars show them.
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(24, 24));
-    const struct { const char* key; const char* caption; const char* tip; bool sepAfter; const char* picture; } buttons[] = {
-        {"Setup", "设置", "打印设置", false, "rSetup"}, {"Print", "打印", "打印", false, "rPrint"},
-        {"Preview", "预览", "打印预览", false, "rPreview"}, {"OutPut", "输出", "数据输出", true, "rDataOut"},
-        {"Add", "增加", "增加", false, ""},             {"Modify", "修改", "修改", false, ""},
-        {"Delete", "删除", "删除", true, ""},           {"Query", "查询", "查询", true, "rSearch"},
-        {"Help", "帮助", "帮助", false, "rHelp"},       {"Exit", "退出", "退出", false, "rExit"},
-    };
-    for (const auto& b : buttons) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        if (*b.picture) a->setIcon(bookCommandIcon(QLatin1String(b.picture)));
-        a->setObjectName(QLatin1String(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-        const QString key = QLatin1String(b.key);
-        connect(a, &QAction::triggered, this, [this, key] { command(key); });
-        if (b.sepAfter) Toolbar1->addSeparator();
-    }
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("Setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                     {QStringLiteral("Print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("Preview"), QStringLiteral("预览"), QStringLiteral("打印预览"), 140},
+                     {QStringLiteral("OutPut"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                     {},
+                     {QStringLiteral("Add"), QStringLiteral("增加"), {}, 100},
+                     {QStringLiteral("Modify"), QStringLiteral("修改"), {}, 253},
+                     {QStringLiteral("Delete"), QStringLiteral("删除"), {}, 114},
+                     {},
+                     {QStringLiteral("Query"), QStringLiteral("查询"), {}, 122},
+                     {},
+                     {QStringLiteral("Help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("Exit"), QStringLiteral("退出"), {}, 118}},
+                    [this](const QString& key) { command(key); });
     v->addWidget(Toolbar1);
     msGrid = new QTableWidget(0, 4, this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
@@ -82,25 +79,36 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
     msGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     msGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    msGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(msGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 0) command(QStringLiteral("Query"));
     });
-    connect(msGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("mnuBar"));
-        int i = 0;
-        for (QAction* a : Toolbar1->actions()) {
-            if (a->isSeparator()) {
-                if (i++ != 2) menu.addSeparator();
-                continue;
-            }
-            QAction* item = menu.addAction(a->objectName() == QStringLiteral("Setup") ? QStringLiteral("打印设置") : a->toolTip());
-            item->setEnabled(a->isEnabled());
-            connect(item, &QAction::triggered, a, &QAction::trigger);
-        }
-        menu.exec(msGrid->viewport()->mapToGlobal(pos));
-    });
+    // 右键菜单: each item runs its button and is enabled as that button is.
+    {
+        const QString sep = QStringLiteral("-");
+        auto item = [this](const char* name, const char* caption, const char* key) {
+            const QString k = QLatin1String(key);
+            return ui::MenuEntry{QLatin1String(name), QString::fromUtf8(caption), [this, k] {
+                                     if (QAction* b = ui::toolButton(Toolbar1, k); b && b->isEnabled()) b->trigger();
+                                 }};
+        };
+        QMenu* m = ui::buildRightMenu(this,
+                                      {item("mnuSetup", "打印设置", "Setup"), item("mnuPrint", "打印", "Print"), item("mnuPreview", "打印预览", "Preview"),
+                                       item("mnuExport", "数据输出", "OutPut"), {QStringLiteral("mnuSep1"), sep, {}}, item("mnuAdd", "增加", "Add"),
+                                       item("mnuModify", "修改", "Modify"), item("mnuDele", "删除", "Delete"), {QStringLiteral("mnuSep2"), sep, {}},
+                                       item("mnuFind", "查询", "Query"), {QStringLiteral("mnuSep3"), sep, {}}, item("mnuHelp", "帮助", "Help"),
+                                       item("mnuExit", "退出", "Exit")},
+                                      {msGrid});
+        m->setObjectName(QStringLiteral("mnuBar"));
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            static const QHash<QString, QString> keyOf{{QStringLiteral("mnuSetup"), QStringLiteral("Setup")},   {QStringLiteral("mnuPrint"), QStringLiteral("Print")},
+                                                       {QStringLiteral("mnuPreview"), QStringLiteral("Preview")}, {QStringLiteral("mnuExport"), QStringLiteral("OutPut")},
+                                                       {QStringLiteral("mnuAdd"), QStringLiteral("Add")},       {QStringLiteral("mnuModify"), QStringLiteral("Modify")},
+                                                       {QStringLiteral("mnuDele"), QStringLiteral("Delete")},   {QStringLiteral("mnuFind"), QStringLiteral("Query")},
+                                                       {QStringLiteral("mnuHelp"), QStringLiteral("Help")},     {QStringLiteral("mnuExit"), QStringLiteral("Exit")}};
+            for (QAction* a : m->actions())
+                if (QAction* b = ui::toolButton(Toolbar1, keyOf.value(a->objectName()))) a->setEnabled(b->isEnabled());
+        });
+    }
     v->addWidget(msGrid, 1);
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));

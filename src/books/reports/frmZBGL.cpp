@@ -1,5 +1,6 @@
 #include "books/reports/frmZBGL.h"
 
+#include "platform/ui/ToolTable.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookWindow.h"
 #include "common/BookLaunchers.h"
@@ -309,16 +310,13 @@ frmZBGL::frmZBGL(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(pare
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
-        {"Open", "打开", "打开所选报表"}, {"Delete", "删除", "删除所选的报表"}, {"Refresh", "刷新", ""}, {"Help", "帮助", ""},
-        {"Exit", "退出", "退出总账报表"}};
-    for (const auto& b : buttons) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-        const QString key = QLatin1String(b.key);
-        connect(a, &QAction::triggered, this, [this, key] { command(key); });
-    }
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("Open"), QStringLiteral("打开"), QStringLiteral("打开所选报表"), 132},
+                     {QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除所选的报表"), 114},
+                     {QStringLiteral("Refresh"), QStringLiteral("刷新"), {}, 149},
+                     {QStringLiteral("Help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("退出总账报表"), 118}},
+                    [this](const QString& key) { command(key); });
     KVzbgl1 = new QTreeWidget(this);
     KVzbgl1->setObjectName(QStringLiteral("KVzbgl1"));
     KVzbgl1->setHeaderHidden(true);

@@ -22,12 +22,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include "cashier/BankMenu.h"
 #include <QMenu>
 #include <QPointer>
 #include <QPrintDialog>
@@ -88,30 +90,43 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto act = [this](const char* key, const QString& text, void (frmZpdjNew::*fn)(), const QString& tip = {}) {
-        QAction* a = Toolbar1->addAction(text);
-        a->setObjectName(QString::fromLatin1(key));
-        if (!tip.isEmpty()) a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, [this, fn] { run([this, fn] { (this->*fn)(); }); });
+    using Fn = void (frmZpdjNew::*)();
+    static const QHash<QString, Fn> byKey{{QStringLiteral("setup"), &frmZpdjNew::rSetup},  {QStringLiteral("print"), &frmZpdjNew::rPrint},
+                                          {QStringLiteral("preview"), &frmZpdjNew::rPreview}, {QStringLiteral("dout"), &frmZpdjNew::rDataOut},
+                                          {QStringLiteral("fitprint"), &frmZpdjNew::Fitprint}, {QStringLiteral("add"), &frmZpdjNew::rAdd},
+                                          {QStringLiteral("save"), &frmZpdjNew::rSave},     {QStringLiteral("del"), &frmZpdjNew::rDel},
+                                          {QStringLiteral("del1"), &frmZpdjNew::rDel1},     {QStringLiteral("find"), &frmZpdjNew::rFind},
+                                          {QStringLiteral("filt"), &frmZpdjNew::rFilt},     {QStringLiteral("help"), &frmZpdjNew::rHelp},
+                                          {QStringLiteral("exit"), &frmZpdjNew::rExit}};
+    static const QHash<QString, Fn> byName{{QStringLiteral("rSetup"), &frmZpdjNew::rSetup}, {QStringLiteral("rPrint"), &frmZpdjNew::rPrint},
+                                           {QStringLiteral("rPreview"), &frmZpdjNew::rPreview}, {QStringLiteral("rDataOut"), &frmZpdjNew::rDataOut},
+                                           {QStringLiteral("rAdd"), &frmZpdjNew::rAdd},     {QStringLiteral("rSave"), &frmZpdjNew::rSave},
+                                           {QStringLiteral("rDel"), &frmZpdjNew::rDel},     {QStringLiteral("rDel1"), &frmZpdjNew::rDel1},
+                                           {QStringLiteral("rFind"), &frmZpdjNew::rFind},   {QStringLiteral("rFilt"), &frmZpdjNew::rFilt},
+                                           {QStringLiteral("rHelp"), &frmZpdjNew::rHelp},   {QStringLiteral("rExit"), &frmZpdjNew::rExit}};
+    auto call = [this](Fn fn) {
+        if (fn) run([this, fn] { (this->*fn)(); });
     };
-    act("setup", QStringLiteral("设置"), &frmZpdjNew::rSetup);
-    act("print", QStringLiteral("打印"), &frmZpdjNew::rPrint);
-    act("preview", QStringLiteral("预览"), &frmZpdjNew::rPreview);
-    act("dout", QStringLiteral("输出"), &frmZpdjNew::rDataOut);
-    Toolbar1->addSeparator();
-    act("fitprint", QStringLiteral("套打"), &frmZpdjNew::Fitprint);
-    Toolbar1->addSeparator();
-    act("add", QStringLiteral("增加"), &frmZpdjNew::rAdd);
-    act("save", QStringLiteral("保存"), &frmZpdjNew::rSave);
-    act("del", QStringLiteral("删除"), &frmZpdjNew::rDel);
-    Toolbar1->addSeparator();
-    act("del1", QStringLiteral("批删"), &frmZpdjNew::rDel1, QStringLiteral("批量删除"));
-    Toolbar1->addSeparator();
-    act("find", QStringLiteral("定位"), &frmZpdjNew::rFind);
-    act("filt", QStringLiteral("过滤"), &frmZpdjNew::rFilt);
-    Toolbar1->addSeparator();
-    act("help", QStringLiteral("帮助"), &frmZpdjNew::rHelp);
-    act("exit", QStringLiteral("退出"), &frmZpdjNew::rExit);
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                     {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("preview"), QStringLiteral("预览"), {}, 140},
+                     {QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                     {},
+                     {QStringLiteral("fitprint"), QStringLiteral("套打"), {}, 910},
+                     {},
+                     {QStringLiteral("add"), QStringLiteral("增加"), {}, 100},
+                     {QStringLiteral("save"), QStringLiteral("保存"), {}, 145},
+                     {QStringLiteral("del"), QStringLiteral("删除"), {}, 114},
+                     {},
+                     {QStringLiteral("del1"), QStringLiteral("批删"), QStringLiteral("批量删除"), 901},
+                     {},
+                     {QStringLiteral("find"), QStringLiteral("定位"), {}, 146},
+                     {QStringLiteral("filt"), QStringLiteral("过滤"), {}, 120},
+                     {},
+                     {QStringLiteral("help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("exit"), QStringLiteral("退出"), {}, 118}},
+                    [call](const QString& key) { call(byKey.value(key)); });
     v->addWidget(Toolbar1);
 
     auto* head = new QHBoxLayout;
@@ -139,12 +154,17 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     MsGrid1->setItemDelegateForColumn(zcPassword, new PasswordDelegate(MsGrid1));
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < zcColCount; ++c) MsGrid1->setColumnWidth(c, kWidths[c] / 15);
-    MsGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     MsGrid1->installEventFilter(this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int pr, int pc) { run([&] { onCurrentChanged(r, c, pr, pc); }); });
-    connect(MsGrid1, &QWidget::customContextMenuRequested, this, &frmZpdjNew::onRightButton);
+    ui::buildRightMenu(this,
+                       sharedMenuEntries({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                                          QStringLiteral("se1"), QStringLiteral("add"), QStringLiteral("del"), QStringLiteral("save"),
+                                          QStringLiteral("del1"), QStringLiteral("se2"), QStringLiteral("find"), QStringLiteral("filt"),
+                                          QStringLiteral("se5"), QStringLiteral("help"), QStringLiteral("exit")},
+                                         [call](const QString& name) { call(byName.value(name)); }),
+                       {MsGrid1});
     v->addWidget(MsGrid1, 1);
 
     auto* foot = new QHBoxLayout;
@@ -527,13 +547,6 @@ void frmZpdjNew::rHelp()
 }
 
 void frmZpdjNew::rExit() { ui::closeWholeWindow(this); }
-
-void frmZpdjNew::onRightButton(const QPoint& pos)
-{
-    QMenu m(this);
-    for (QAction* a : Toolbar1->actions()) m.addAction(a);
-    m.exec(MsGrid1->viewport()->mapToGlobal(pos));
-}
 
 bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
 {

@@ -86,7 +86,6 @@ private:
     long printList(int action, const QString& pdf);
     void onCellChanged(int row, int col);
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);
-    void onRightButton(const QPoint& pos);
     QVector<ChequeRow> gridRows() const;
     void run(const std::function<void()>& f);   // no exception leaves a command
 

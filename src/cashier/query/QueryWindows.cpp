@@ -1,4 +1,6 @@
 #include "cashier/query/QueryWindows.h"
+#include "cashier/BankMenu.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/ui/GridFit.h"
 #include "platform/ui/Captions.h"
 #include "cashier/frmYHFilter.h"
@@ -31,6 +33,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,10 +201,6 @@ bool RowConditions::passes(const QString& date, const QString& st, const QString
     return want ? (meets(debit) || meets(credit)) : true;
 }
 
-namespace {
-
-// The bank windows' condition dialog over a list's conditions; find hides "取消过滤".
-// False when the user cancelled.
 bool askConditions(SysObject& sys, int caller, RowConditions& c, bool find, QWidget* parent)
 {
     frmYHFilter dlg(sys, caller, parent);
@@ -231,8 +231,6 @@ bool askConditions(SysObject& sys, int caller, RowConditions& c, bool find, QWid
     c.amount = typed.amount;
     return true;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- write-off
 
@@ -344,23 +342,19 @@ BankListWindow::BankListWindow(SysObject& sys, const QString& name, const QStrin
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [this](const char* key, const QString& text, const QString& tip, const std::function<void()>& f) {
-        QAction* a = Toolbar1->addAction(text);
-        a->setObjectName(QString::fromLatin1(key));
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, [this, f] { guard(f); });
-        return a;
-    };
-    tool("setup", QStringLiteral("设置"), QStringLiteral("打印设置"), [this] { rSetup(); });
-    tool("print", QStringLiteral("打印"), QStringLiteral("打印"), [this] { ShowPrintError(PrintList(1), 1); });
-    tool("preview", QStringLiteral("预览"), QStringLiteral("预览"), [this] { ShowPrintError(PrintList(2), 2); });
-    tool("dout", QStringLiteral("输出"), QStringLiteral("数据输出"), [this] { ShowPrintError(PrintList(3), 3); });
-    Toolbar1->addSeparator();
-    tool("search", QStringLiteral("查询"), QStringLiteral("查询"), [this] { ReQuery(); });
-    tool("find", QStringLiteral("定位"), QStringLiteral("定位"), [this] { ShowFind(); });
-    tool("filt", QStringLiteral("过滤"), QStringLiteral("过滤"), [this] { ShowFilter(); });
-    Toolbar1->addSeparator();
-    tool("exit", QStringLiteral("退出"), QStringLiteral("退出"), [this] { ui::closeWholeWindow(this); });
+    ui::fillToolbar(Toolbar1,
+                    {{QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+                     {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
+                     {QStringLiteral("preview"), QStringLiteral("预览"), {}, 140},
+                     {QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+                     {},
+                     {QStringLiteral("search"), QStringLiteral("查询"), {}, 122},
+                     {QStringLiteral("find"), QStringLiteral("定位"), {}, 146},
+                     {QStringLiteral("filt"), QStringLiteral("过滤"), {}, 120},
+                     {},
+                     {QStringLiteral("help"), QStringLiteral("帮助"), {}, 125},
+                     {QStringLiteral("exit"), QStringLiteral("退出"), {}, 118}},
+                    [this](const QString& key) { runCommand(key); });
     header = new QWidget(this);
     header->setObjectName(QStringLiteral("Picture2"));
     Label1 = new QLabel(title, header);
@@ -375,7 +369,7 @@ BankListWindow::BankListWindow(SysObject& sys, const QString& name, const QStrin
     connect(esc, &QShortcut::activated, this, [this] { ui::closeWholeWindow(this); });
     auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
     printKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(printKey, &QShortcut::activated, this, [this] { guard([this] { ShowPrintError(PrintList(1), 1); }); });
+    connect(printKey, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("print")); });
     resize(980, 600);
 }
 
@@ -409,8 +403,7 @@ void BankListWindow::addTabs(const QString& first, const QString& second)
 void BankListWindow::layTabbed()
 {
     MSGrid2->hide();
-    attachMenu(MSGrid1);
-    attachMenu(MSGrid2);
+    attachMenu({MSGrid1, MSGrid2});
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(Toolbar1);
@@ -420,16 +413,37 @@ void BankListWindow::layTabbed()
     v->addWidget(MSGrid2, 1);
 }
 
-void BankListWindow::attachMenu(QTableWidget* g)
+void BankListWindow::runCommand(const QString& key)
 {
-    // The right mouse button offers the toolbar's commands.
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
-        QMenu m(this);
-        for (QAction* a : Toolbar1->actions())
-            if (a->isVisible()) m.addAction(a);
-        m.exec(g->viewport()->mapToGlobal(pos));
+    guard([this, key] {
+        if (key == QLatin1String("setup")) rSetup();
+        else if (key == QLatin1String("print")) ShowPrintError(PrintList(1), 1);
+        else if (key == QLatin1String("preview")) ShowPrintError(PrintList(2), 2);
+        else if (key == QLatin1String("dout")) ShowPrintError(PrintList(3), 3);
+        else if (key == QLatin1String("search")) ReQuery();
+        else if (key == QLatin1String("find")) ShowFind();
+        else if (key == QLatin1String("filt")) ShowFilter();
+        else if (key == QLatin1String("help")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &press);
+        } else if (key == QLatin1String("exit")) ui::closeWholeWindow(this);
     });
+}
+
+void BankListWindow::attachMenu(const QList<QWidget*>& grids)
+{
+    // The shared right-click menu of the bank lists.
+    static const QHash<QString, QString> keyOf{{QStringLiteral("rSetup"), QStringLiteral("setup")}, {QStringLiteral("rPrint"), QStringLiteral("print")},
+                                               {QStringLiteral("rPreview"), QStringLiteral("preview")}, {QStringLiteral("rDataOut"), QStringLiteral("dout")},
+                                               {QStringLiteral("rSearch"), QStringLiteral("search")}, {QStringLiteral("rFind"), QStringLiteral("find")},
+                                               {QStringLiteral("rFilt"), QStringLiteral("filt")},     {QStringLiteral("rHelp"), QStringLiteral("help")},
+                                               {QStringLiteral("rExit"), QStringLiteral("exit")}};
+    const QList<ui::MenuEntry> entries = sharedMenuEntries(
+        {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
+         QStringLiteral("search"), QStringLiteral("find"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help"),
+         QStringLiteral("exit")},
+        [this](const QString& name) { runCommand(keyOf.value(name)); });
+    ui::buildRightMenu(this, entries, grids);
 }
 
 void BankListWindow::selectTab(int tab)

@@ -37,6 +37,10 @@ struct RowConditions {
                 bool atLeast = false) const;
 };
 
+// The bank windows' condition dialog over a list's conditions (caller: the dialog's YhOrQy);
+// find hides "取消过滤". False when the user cancelled.
+bool askConditions(SysObject& sys, int caller, RowConditions& c, bool find, QWidget* parent);
+
 // 核销银行账: writes off the reconciled lines of one account; Alt+U brings them back.
 class frmYHZHXNew : public QDialog {
     Q_OBJECT
@@ -95,7 +99,9 @@ protected:
     };
     virtual ListSpec listSpec(int tab) const = 0;
     void addTabs(const QString& first, const QString& second);
-    void attachMenu(QTableWidget* g);
+    void attachMenu(const QList<QWidget*>& grids);
+    // Runs the command of a toolbar key.
+    void runCommand(const QString& key);
     // Toolbar, header, tab strip and the two grids (the second hidden) one under the other.
     void layTabbed();
     void guard(const std::function<void()>& f);

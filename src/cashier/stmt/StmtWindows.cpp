@@ -1,6 +1,9 @@
 // Windows of the bank statement and the opening items of both sides.
 #include "platform/ui/GridFit.h"
 #include "StmtWindows.h"
+#include "cashier/BankMenu.h"
+#include "cashier/query/QueryWindows.h"
+#include "platform/ui/ToolTable.h"
 #include "cashier/CashierInput.h"
 #include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -159,21 +163,17 @@ void setStmtDialogScript(std::function<int(QDialog*)> script) { dialogScriptStmt
 
 // ---------------------------------------------------------------- editing grid
 
+// The conditions of the last filter, kept while the window lives.
+struct FilterState {
+    RowConditions conds;
+};
+
 CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers, QWidget* parent) : QWidget(parent), sys_(sys)
 {
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tool("setup", QStringLiteral("设置"), [this] { rSetup(); }, QStringLiteral("打印设置"));
-    tool("print", QStringLiteral("打印"), [this] { rPrint(); });
-    tool("preview", QStringLiteral("预览"), [this] { rPreview(); });
-    tool("dout", QStringLiteral("输出"), [this] { rDataOut(); }, QStringLiteral("数据输出"));
-    Toolbar1->addSeparator();
-    tool("add", QStringLiteral("增加"), [this] { rAdd(); });
-    tool("save", QStringLiteral("保存"), [this] { rSave(); });
-    tool("del", QStringLiteral("删除"), [this] { rDel(); });
-    Toolbar1->addSeparator();
     v->addWidget(Toolbar1);
     auto* head = new QHBoxLayout;
     Label1 = new QLabel(this);
@@ -208,13 +208,102 @@ CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers,
 
 CashierGridWindow::~CashierGridWindow() = default;
 
-QAction* CashierGridWindow::tool(const char* key, const QString& text, const std::function<void()>& f, const QString& tip)
+
+void CashierGridWindow::buildCommands(const std::function<void()>& import, int filterCaller)
 {
-    QAction* a = Toolbar1->addAction(text);
-    a->setObjectName(QString::fromLatin1(key));
-    a->setToolTip(tip.isEmpty() ? text : tip);
-    connect(a, &QAction::triggered, this, [this, f] { run(f); });
-    return a;
+    filterCaller_ = filterCaller;
+    QList<ui::ToolButton> buttons{
+        {QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
+        {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
+        {QStringLiteral("preview"), QStringLiteral("预览"), {}, 140},
+        {QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
+        {},
+        {QStringLiteral("add"), QStringLiteral("增加"), {}, 100},
+        {QStringLiteral("save"), QStringLiteral("保存"), {}, 145},
+        {QStringLiteral("del"), QStringLiteral("删除"), {}, 114},
+        {},
+        {QStringLiteral("filt"), QStringLiteral("过滤"), {}, 120},
+        {},
+    };
+    if (import) buttons << ui::ToolButton{QStringLiteral("import"), QStringLiteral("引入"), QStringLiteral("引入外部数据"), 151} << ui::ToolButton{};
+    buttons << ui::ToolButton{QStringLiteral("help"), QStringLiteral("帮助"), {}, 125} << ui::ToolButton{QStringLiteral("exit"), QStringLiteral("退出"), {}, 118};
+    const QHash<QString, std::function<void()>> commands{
+        {QStringLiteral("rSetup"), [this] { run([this] { rSetup(); }); }},
+        {QStringLiteral("rPrint"), [this] { run([this] { rPrint(); }); }},
+        {QStringLiteral("rPreview"), [this] { run([this] { rPreview(); }); }},
+        {QStringLiteral("rDataOut"), [this] { run([this] { rDataOut(); }); }},
+        {QStringLiteral("rAdd"), [this] { run([this] { rAdd(); }); }},
+        {QStringLiteral("rSave"), [this] { run([this] { rSave(); }); }},
+        {QStringLiteral("rDel"), [this] { run([this] { rDel(); }); }},
+        {QStringLiteral("rFilt"), [this] { run([this] { rFilt(); }); }},
+        {QStringLiteral("rHelp"), [this] { rHelp(); }},
+        {QStringLiteral("rExit"), [this] { rExit(); }},
+    };
+    static const QHash<QString, QString> byKey{{QStringLiteral("setup"), QStringLiteral("rSetup")}, {QStringLiteral("print"), QStringLiteral("rPrint")},
+                                               {QStringLiteral("preview"), QStringLiteral("rPreview")}, {QStringLiteral("dout"), QStringLiteral("rDataOut")},
+                                               {QStringLiteral("add"), QStringLiteral("rAdd")}, {QStringLiteral("save"), QStringLiteral("rSave")},
+                                               {QStringLiteral("del"), QStringLiteral("rDel")}, {QStringLiteral("filt"), QStringLiteral("rFilt")},
+                                               {QStringLiteral("help"), QStringLiteral("rHelp")}, {QStringLiteral("exit"), QStringLiteral("rExit")}};
+    ui::fillToolbar(Toolbar1, buttons, [this, commands, import](const QString& key) {
+        if (key == QLatin1String("import")) run(import);
+        else if (const auto f = commands.value(byKey.value(key))) f();
+    });
+    if (import) {
+        // The statement answers the bank windows' shared right-click menu.
+        ui::buildRightMenu(this,
+                           sharedMenuEntries({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                                       QStringLiteral("se1"), QStringLiteral("add"), QStringLiteral("del"), QStringLiteral("save"),
+                                       QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help"),
+                                       QStringLiteral("exit")},
+                                      [commands](const QString& name) {
+                                          if (const auto f = commands.value(name)) f();
+                                      }),
+                           {MsGrid1});
+    } else {
+        const QString sep = QStringLiteral("-");
+        ui::buildRightMenu(this,
+                           {{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), commands.value(QStringLiteral("rSetup"))},
+                            {QStringLiteral("rightPrint"), QStringLiteral("打印"), commands.value(QStringLiteral("rPrint")), QStringLiteral("Ctrl+P")},
+                            {QStringLiteral("rightPreview"), QStringLiteral("打印预览"), commands.value(QStringLiteral("rPreview"))},
+                            {QStringLiteral("rightDataOut"), QStringLiteral("数据输出"), commands.value(QStringLiteral("rDataOut"))},
+                            {QStringLiteral("rSe1"), sep, {}},
+                            {QStringLiteral("rightAdd"), QStringLiteral("增加"), commands.value(QStringLiteral("rAdd"))},
+                            {QStringLiteral("rightSave"), QStringLiteral("保存"), commands.value(QStringLiteral("rSave"))},
+                            {QStringLiteral("rightDel"), QStringLiteral("删除"), commands.value(QStringLiteral("rDel"))},
+                            {QStringLiteral("rSe2"), sep, {}},
+                            {QStringLiteral("rightFilt"), QStringLiteral("过滤"), commands.value(QStringLiteral("rFilt"))},
+                            {QStringLiteral("rSe3"), sep, {}},
+                            {QStringLiteral("rightHelp"), QStringLiteral("帮助"), commands.value(QStringLiteral("rHelp"))},
+                            {QStringLiteral("rightExit"), QStringLiteral("退出"), commands.value(QStringLiteral("rExit"))}},
+                           {MsGrid1});
+    }
+}
+
+void CashierGridWindow::rHelp()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+void CashierGridWindow::rFilt()
+{
+    if (!commit()) return;
+    if (!filter_) filter_ = std::make_unique<FilterState>();
+    RowConditions c = filter_->conds;
+    if (!askConditions(sys_, filterCaller_, c, false, this)) return;
+    if (c.active) filter_->conds = c;
+    filter_->conds.active = c.active;
+    int first = -1;
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) {
+        const QStringList f = filterCells(r);
+        const bool pass = filter_->conds.passes(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4));
+        MsGrid1->setRowHidden(r, !pass);
+        if (pass && first < 0) first = r;
+    }
+    if (first >= 0) {
+        goTo(first, std::max(0, MsGrid1->currentColumn()));
+        MsGrid1->setFocus();
+    }
 }
 
 void CashierGridWindow::run(const std::function<void()>& f)
@@ -457,7 +546,10 @@ void StmtGridWindow::LoadData(const QString& CodeStr, const QDate& BeginDate, co
     BDate = BeginDate;
     range_ = side_ == StmtSide::Statement ? range : StmtRange{};
     DbConnection& c = *sys_.AccConn();
-    BalFx = readBankAccount(sys_, CodeStr).debitDir;
+    const BankAccount acc = readBankAccount(sys_, CodeStr);
+    if (!acc.found)
+        ui::MsgBox(QStringLiteral("在科目库中找不到编码 = ") + CodeStr + QStringLiteral(" 的记录。"), ui::vbOKOnly, kMsgTitle, this);
+    BalFx = acc.debitDir;
     Label1->setText(QStringLiteral("科目：") + sys_.KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')'));
     if (side_ == StmtSide::Opening) Label3->setText(QStringLiteral("调整前余额： ") + GetYhQcYe(c, CodeStr).toString(2, true));
     fillStart();
@@ -466,6 +558,12 @@ void StmtGridWindow::LoadData(const QString& CodeStr, const QDate& BeginDate, co
     for (const StmtLine& l : lines) appendLine(l, false);
     calcBalance();
     fillEnd();
+}
+
+QStringList StmtGridWindow::filterCells(int r) const
+{
+    auto t = [&](int c) { return MsGrid1->item(r, c) ? MsGrid1->item(r, c)->text() : QString(); };
+    return {t(0), t(2), t(3), t(4), t(5)};
 }
 
 void StmtGridWindow::appendLine(const StmtLine& l, bool fresh)
@@ -602,9 +700,7 @@ frmYHDZDNew::frmYHDZDNew(SysObject& sys, QWidget* parent) : StmtGridWindow(sys, 
     setObjectName(QStringLiteral("frmYHDZDNew"));
     setWindowTitle(QStringLiteral("银行对账单"));
     setAttribute(Qt::WA_DeleteOnClose);
-    tool("import", QStringLiteral("引入"), [this] { ImportLines(); }, QStringLiteral("引入外部数据"));
-    Toolbar1->addSeparator();
-    tool("exit", QStringLiteral("退出"), [this] { rExit(); });
+    buildCommands([this] { ImportLines(); }, 3);
     statementWindow() = this;
 }
 
@@ -672,7 +768,7 @@ frmYHFQCNew::frmYHFQCNew(SysObject& sys, QWidget* parent) : StmtGridWindow(sys, 
 {
     setObjectName(QStringLiteral("frmYHFQCNew"));
     setWindowTitle(QStringLiteral("银行方期初"));
-    tool("exit", QStringLiteral("退出"), [this] { rExit(); });
+    buildCommands({}, 1);
 }
 
 // ---------------------------------------------------------------- mapping dialog
@@ -827,9 +923,7 @@ frmQYFQCNew::frmQYFQCNew(SysObject& sys, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmQYFQCNew"));
     setWindowTitle(QStringLiteral("企业方期初"));
-    tool("restore", QStringLiteral("恢复"), [this] { rRestore(); }, QStringLiteral("恢复已删除的凭证分录"));
-    Toolbar1->addSeparator();
-    tool("exit", QStringLiteral("退出"), [this] { rExit(); });
+    buildCommands({}, 2);
     const int widths[qcCount] = {1000, 0, 0, 0, 0, 1000, 800, 1200, 1000, 2000, 2000, 1000, 3000};
     for (int c = 0; c < qcCount; ++c) {
         MsGrid1->setColumnWidth(c, widths[c] / 12);
@@ -970,9 +1064,9 @@ void frmQYFQCNew::deleteRows(int r)
     if (it.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kMsgTitle, this));
     if (it.id != 0 && !commit()) return;
     MsGrid1->selectRow(r);
-    // Taking a voucher line out of the reconciliation names the voucher and says how to undo it.
+    // Taking a voucher line out of the reconciliation names the voucher.
     const QString ask = it.id != 0 && it.voucherLine()
-        ? QStringLiteral("凭证 %1-%2 第%3行（%4）将不再参加银行对账，可用[恢复]找回。是否删除当前行？")
+        ? QStringLiteral("凭证 %1-%2 第%3行（%4）将不再参加银行对账。是否删除当前行？")
               .arg(it.sign)
               .arg(it.voucherNo)
               .arg(it.rowNo)
@@ -990,50 +1084,10 @@ void frmQYFQCNew::deleteRows(int r)
     loaded_.remove(r);
 }
 
-void frmQYFQCNew::rRestore()
+QStringList frmQYFQCNew::filterCells(int r) const
 {
-    if (!commit()) return;
-    const QVector<QyItem> out = takenOutLines(*sys_.AccConn(), CurYHKM, BDate, foreign());
-    if (out.isEmpty()) {
-        ui::MsgBox(QStringLiteral("没有已删除的凭证分录"), ui::vbOKOnly, kMsgTitle, this);
-        return;
-    }
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("frmQYFRestore"));
-    d.setWindowTitle(QStringLiteral("恢复凭证分录"));
-    auto* list = new QListWidget(&d);
-    list->setObjectName(QStringLiteral("List1"));
-    for (const QyItem& it : out) {
-        auto* li = new QListWidgetItem(QStringLiteral("%1  %2-%3  %4  借 %5  贷 %6")
-                                           .arg(SysObject::DateToText(it.date), it.sign)
-                                           .arg(it.voucherNo)
-                                           .arg(it.digest, it.debit.toString(2, true), it.credit.toString(2, true)),
-                                       list);
-        li->setFlags(li->flags() | Qt::ItemIsUserCheckable);
-        li->setCheckState(Qt::Unchecked);
-    }
-    auto* ok = new QPushButton(QStringLiteral("恢复"), &d);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &d);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-    auto* v = new QVBoxLayout(&d);
-    v->addWidget(list);
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    h->addWidget(ok);
-    h->addWidget(cancel);
-    v->addLayout(h);
-    d.resize(640, 360);
-    if (runScripted(&d) != QDialog::Accepted) return;
-    DbConnection& c = *sys_.AccConn();
-    DbTransaction tx(c);
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked) restoreQyLine(c, out[i].id);
-    tx.commit();
-    LoadData(CurYHKM, BDate, exchName_);
+    auto t = [&](int c) { return MsGrid1->item(r, c) ? MsGrid1->item(r, c)->text() : QString(); };
+    return {t(0), t(7), t(8), t(9), t(10)};
 }
 
 // ---------------------------------------------------------------- openers

@@ -51,6 +51,10 @@ public:
     // The shown rows to a spreadsheet or CSV file; the error text, "" when written.
     QString OutputTo(const QString& path);
     void rExit();
+    // Asks the filter conditions and shows only the rows that meet them.
+    void rFilt();
+    // Help goes to the window as the F1 key.
+    void rHelp();
 
     QString CurYHKM;
     QDate BDate;
@@ -77,7 +81,13 @@ protected:
     virtual bool rowSaved(int r) const = 0;
     virtual std::pair<int, int> amountCols() const = 0;
 
-    QAction* tool(const char* key, const QString& text, const std::function<void()>& f, const QString& tip = {});
+    // The toolbar and the right-click menu: 设置 打印 预览 输出 | 增加 保存 删除 | 过滤 | [引入 |] 帮助 退出.
+    // import runs 引入 (the statement only); the statement's menu is the shared one of the bank
+    // windows, the opening items' menu their own. filterCaller is the caller number of the
+    // condition dialog.
+    void buildCommands(const std::function<void()>& import, int filterCaller);
+    // The cells a filter reads of a row: date, settlement, bill number, debit, credit.
+    virtual QStringList filterCells(int r) const = 0;
     void run(const std::function<void()>& f);
     void fillStart();
     void fillEnd();
@@ -99,6 +109,8 @@ private:
     void onCellChanged(int row, int col);
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);
     std::unique_ptr<print::PrintTableData> printGrid_;
+    std::unique_ptr<struct FilterState> filter_;
+    int filterCaller_ = 0;
     int dirtyRow_ = -1;
     bool committing_ = false;
 };
@@ -123,6 +135,7 @@ protected:
     void paintRow(int r) override;
     bool rowSaved(int r) const override { return loaded_[r].id != 0; }
     std::pair<int, int> amountCols() const override { return {4, 5}; }
+    QStringList filterCells(int r) const override;
     StmtSide side_;
     StmtRange range_;
 
@@ -179,8 +192,6 @@ class frmQYFQCNew : public CashierGridWindow {
 public:
     explicit frmQYFQCNew(SysObject& sys, QWidget* parent = nullptr);
     void LoadData(const QString& CodeStr, const QDate& BeginDate, const QString& ExchName);
-    // Lists the voucher lines taken out of the reconciliation and puts the chosen ones back.
-    void rRestore();
     const QyItem& itemAt(int r) const { return loaded_[r]; }
 
 protected:
@@ -192,6 +203,7 @@ protected:
     void paintRow(int r) override;
     bool rowSaved(int r) const override { return loaded_[r].id != 0; }
     std::pair<int, int> amountCols() const override { return {9, 10}; }
+    QStringList filterCells(int r) const override;
 
 private:
     bool foreign() const { return !exchName_.isEmpty(); }

@@ -1,4 +1,5 @@
 #include "frmVoucherBatTrans.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
@@ -22,6 +23,7 @@
 #include "voucher/window/PzWinUtil.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -334,9 +336,15 @@ frmVoucherBatTrans::frmVoucherBatTrans(QWidget* parentWidget) : QDialog(parentWi
             Toolbar1->addSeparator();
             continue;
         }
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QString::fromLatin1(b.key));
+        static const QHash<QString, int> pictures{
+            {QStringLiteral("setup"), 263},     {QStringLiteral("print"), 141},     {QStringLiteral("preview"), 140},
+            {QStringLiteral("DataOut"), 235},   {QStringLiteral("filter"), 120},    {QStringLiteral("voucher"), 911},
+            {QStringLiteral("selectAll"), 907}, {QStringLiteral("cancelAll"), 908}, {QStringLiteral("trans"), 909},
+            {QStringLiteral("refresh"), 149},   {QStringLiteral("restore"), 248},   {QStringLiteral("help"), 125},
+            {QStringLiteral("exit"), 118}};
         const QString key = QString::fromLatin1(b.key);
+        QAction* a = Toolbar1->addAction(ui::programPicture(pictures.value(key)), QString::fromUtf8(b.caption));
+        a->setObjectName(key);
         connect(a, &QAction::triggered, this, [this, key] { runButton(key); });
     }
     lay->addWidget(Picture1);

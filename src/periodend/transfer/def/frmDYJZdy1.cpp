@@ -1,4 +1,5 @@
 #include "frmDYJZdy1.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
@@ -15,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QHash>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -84,11 +86,16 @@ frmDYJZdy1::frmDYJZdy1(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     setModal(true);
 
     Toolbar1 = named(new QToolBar(this), "Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     struct Cmd {
         const char *key, *caption, *tip;
         QKeySequence shortcut;
     };
+    static const QHash<QString, int> pictures{
+        {QStringLiteral("PrintSet"), 263},  {QStringLiteral("Print"), 141},     {QStringLiteral("Preview"), 140}, {QStringLiteral("Export"), 235},
+        {QStringLiteral("Add"), 100},       {QStringLiteral("Del"), 114},       {QStringLiteral("Save"), 145},    {QStringLiteral("Undo"), 175},
+        {QStringLiteral("AddInCode"), 127}, {QStringLiteral("DelInCode"), 115}, {QStringLiteral("FirstNo"), 174}, {QStringLiteral("PreNo"), 139},
+        {QStringLiteral("NextNo"), 133},    {QStringLiteral("LastNo"), 117},    {QStringLiteral("Help"), 125},    {QStringLiteral("Exit"), 118}};
     const Cmd cmds[] = {{"PrintSet", "设置", "打印设置", {}},          {"Print", "打印", "打印", {}},
                         {"Preview", "预览", "打印预览", {}},           {"Export", "输出", "数据输出", {}},
                         {"Add", "增加", "增加", QKeySequence(Qt::Key_F5)}, {"Del", "删除", "删除", {}},
@@ -100,7 +107,7 @@ frmDYJZdy1::frmDYJZdy1(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
                         {"Help", "帮助", "帮助", QKeySequence(Qt::Key_F1)}, {"Exit", "退出", "退出", {}}};
     for (const Cmd& c : cmds) {
         const QString key = QString::fromLatin1(c.key);
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(c.caption));
+        QAction* a = Toolbar1->addAction(ui::programPicture(pictures.value(key)), QString::fromUtf8(c.caption));
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(c.tip));
         if (!c.shortcut.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "frmZZDY.h"
+#include "platform/ui/ToolTable.h"
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
@@ -176,23 +177,24 @@ frmZZDY::frmZZDY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     struct Btn {
         const char* caption;
         const char* key;
         const char* tip;
         bool sepAfter;
+        int picture;
     };
     const Btn btns[] = {
-        {"设置", "PrintSet", "打印设置", false}, {"打印", "Print", "打印", false}, {"预览", "Preview", "打印预览", false},
-        {"输出", "Export", "数据输出", true},    {"增加", "Add", "增加凭证", false}, {"保存", "Save", "保存", false},
-        {"修改", "EditHead", "修改凭证头", false}, {"删除", "Del", "删除凭证", false}, {"放弃", "Undo", "放弃修改", true},
-        {"插入", "InsFL", "插入凭证分录", false}, {"增行", "AddFL", "增加凭证分录", false}, {"删行", "DelFL", "删除凭证分录", true},
-        {"首张", "First", "首张凭证", false},    {"上张", "Prev", "上张凭证", false}, {"下张", "Next", "下张凭证", false},
-        {"末张", "Last", "末张凭证", true},      {"帮助", "Help", "帮助", false},     {"退出", "Exit", "退出", false},
+        {"设置", "PrintSet", "打印设置", false, 263}, {"打印", "Print", "打印", false, 141}, {"预览", "Preview", "打印预览", false, 140},
+        {"输出", "Export", "数据输出", true, 235},    {"增加", "Add", "增加凭证", false, 100}, {"保存", "Save", "保存", false, 145},
+        {"修改", "EditHead", "修改凭证头", false, 253}, {"删除", "Del", "删除凭证", false, 114}, {"放弃", "Undo", "放弃修改", true, 175},
+        {"插入", "InsFL", "插入凭证分录", false, 127}, {"增行", "AddFL", "增加凭证分录", false, 152}, {"删行", "DelFL", "删除凭证分录", true, 115},
+        {"首张", "First", "首张凭证", false, 174},    {"上张", "Prev", "上张凭证", false, 139}, {"下张", "Next", "下张凭证", false, 133},
+        {"末张", "Last", "末张凭证", true, 117},      {"帮助", "Help", "帮助", false, 125},     {"退出", "Exit", "退出", false, 118},
     };
     for (const Btn& b : btns) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
+        QAction* a = Toolbar1->addAction(ui::programPicture(b.picture), QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
         const QString key = QString::fromLatin1(b.key);

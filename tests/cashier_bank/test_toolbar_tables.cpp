@@ -1,0 +1,210 @@
+// The toolbars and right-click menus of the windows outside the book frame: the cashier's,
+// the openings', the period end's, the transfer definitions', the batch transfer's and the
+// list windows of the cash-flow query, the multi-column ledgers and the reports. Each row
+// gives the buttons in order ("|" a separator), the tooltips that are not the caption, the
+// pressed buttons and the menu as the user reads it ("-" a separator). Every button shows a
+// picture.
+#include "BankWindowKit.h"
+#include "../opening_fz/FzFixture.h"
+
+#include "books/cashflow/CashQuery.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/multicol/frmdlz.h"
+#include "books/reports/frmZBGL.h"
+#include "cashier/BankWindows.h"
+#include "cashier/cheque/frmZpdjNew.h"
+#include "cashier/query/QueryWindows.h"
+#include "cashier/stmt/StmtWindows.h"
+#include "opening/FzWindow.h"
+#include "opening/QcBlWindow.h"
+#include "opening/frmQc.h"
+#include "periodend/frmSSPH.h"
+#include "periodend/transfer/def/frmDYJZdy1.h"
+#include "periodend/transfer/def/frmZZDY.h"
+#include "voucher/bat/frmVoucherBatTrans.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+
+// What the windows are made of: a bank account set and an openings set.
+struct Sets {
+    BankEnv bank;
+    Session session{bank};
+    FzSet fz;
+    std::shared_ptr<SysObject> bankSys{&bank.sys, [](SysObject*) {}};
+    std::shared_ptr<SysObject> fzSys{fz.sys, [](SysObject*) {}};
+};
+
+struct Case {
+    const char* window;
+    std::function<QWidget*(Sets&)> make;
+    QStringList toolbar;
+    QMap<QString, QString> tips; // tooltips that differ from the caption
+    QStringList pressed;
+    const char* menuName = nullptr; // the window's own menu; null: the window's menu is not its own
+    QStringList menu;               // empty with a menu name: the window has no such menu
+};
+
+QStringList shownButtons(QToolBar* bar)
+{
+    QStringList out;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    return out;
+}
+
+QStringList menuTexts(QMenu* m)
+{
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+const QStringList kStmtMenu{"打印设置", "打印", "打印预览", "数据输出", "-", "增加", "保存", "删除", "-", "过滤", "-", "帮助", "退出"};
+const QStringList kListMenu{"打印设置", "打印", "打印预览", "数据输出", "-", "查询", "定位", "过滤", "-", "帮助", "退出"};
+const QStringList kListBar{"setup", "print", "preview", "dout", "|", "search", "find", "filt", "|", "help", "exit"};
+const QMap<QString, QString> kPrintTips{{"setup", "打印设置"}, {"dout", "数据输出"}};
+const QStringList kMcBar{"Setup", "Print", "Preview", "OutPut", "|", "Add", "Modify", "Delete", "|", "Query", "|", "Help", "Exit"};
+const QMap<QString, QString> kMcTips{{"Setup", "打印设置"}, {"Preview", "打印预览"}, {"OutPut", "数据输出"}};
+const QStringList kMcMenu{"打印设置", "打印", "打印预览", "数据输出", "-", "增加", "修改", "删除", "-", "查询", "-", "帮助", "退出"};
+const QMap<QString, QString> kFzTips{{"Add", "增加明细数据..."}, {"Delete", "删除明细数据..."}, {"Help", "获得系统帮助..."}, {"Exit", "返回系统..."}};
+
+QMap<QString, QString> with(QMap<QString, QString> m, const QMap<QString, QString>& more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it) m.insert(it.key(), it.value());
+    return m;
+}
+
+const Case kCases[] = {
+    {"frmYHDZDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZDNew(s.bank.sys); },
+     {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "import", "|", "help", "exit"},
+     with(kPrintTips, {{"import", "引入外部数据"}}), {}, "mnuRight", kStmtMenu},
+    {"frmYHFQCNew", [](Sets& s) -> QWidget* { return new cashier::frmYHFQCNew(s.bank.sys); },
+     {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "help", "exit"}, kPrintTips, {}, "mnuRight",
+     kStmtMenu},
+    {"frmQYFQCNew", [](Sets& s) -> QWidget* { return new cashier::frmQYFQCNew(s.bank.sys); },
+     {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "help", "exit"}, kPrintTips, {}, "mnuRight",
+     kStmtMenu},
+    {"frmYHDZCXNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZCXNew(s.bank.sys, QStringLiteral("1002"), 0); }, kListBar,
+     kPrintTips, {}, "mnuRight", kListMenu},
+    {"frmYHCQWDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHCQWDNew(s.bank.sys); }, kListBar, kPrintTips, {}, "mnuRight",
+     kListMenu},
+    {"frmYHDZCXNew1",
+     [](Sets& s) -> QWidget* { return new cashier::frmYHDZCXNew1(s.bank.sys, cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
+     {"setup", "print", "preview", "|", "help", "exit"}, kPrintTips, {}, "mnuRight", {}},
+    {"frmYETJB", [](Sets& s) -> QWidget* { return new cashier::frmYETJB(s.bank.sys); },
+     {"setup", "print", "preview", "dout", "|", "view", "|", "help", "exit"}, kPrintTips, {}, nullptr, {}},
+    {"frmYETJB1",
+     [](Sets& s) -> QWidget* { return new cashier::frmYETJB1(s.bank.sys, cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
+     {"setup", "print", "preview", "dout", "|", "Detail", "help", "exit"}, kPrintTips, {}, "mnuRight",
+     {"打印设置", "打印", "预览", "数据输出", "-", "帮助", "退出"}},
+    {"frmYHDZQCNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZQCNew(s.bank.sys, QStringLiteral("1002")); },
+     {"setup", "print", "preview", "dout", "|", "edit", "|", "help", "exit"}, with(kPrintTips, {{"edit", "调整余额方向"}}), {}, "mnuRight",
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "调整余额方向", "-", "帮助", "退出"}},
+    {"frmYHDZNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZNew(s.bank.sys, QStringLiteral("1002"), {}, true); },
+     {"auto", "unauto", "|", "filt", "ref", "|", "check", "|", "help", "exit"}, {{"auto", "自动对账"}, {"unauto", "取消对账"}}, {"ref"},
+     nullptr, {}},
+    {"frmZpdjNew", [](Sets& s) -> QWidget* { return new cashier::frmZpdjNew(s.bankSys); },
+     {"setup", "print", "preview", "dout", "|", "fitprint", "|", "add", "save", "del", "|", "del1", "|", "find", "filt", "|", "help", "exit"},
+     with(kPrintTips, {{"del1", "批量删除"}}), {}, "mnuRight",
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "增加", "保存", "删除", "批量删除", "-", "定位", "过滤", "-", "帮助", "退出"}},
+    {"frmCashQryResult", [](Sets& s) -> QWidget* { return new books::cashflow::frmCashQryResult(s.fzSys); },
+     {"Print", "Preview", "Output", "Modify", "Filter", "Refresh", "Help", "Exit"}, {}, {}, nullptr, {}},
+    {"frmWL", [](Sets& s) -> QWidget* {
+         return new opening::frmWL(*s.fz.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+     },
+     {"Setup", "Print", "Preview", "Export", "Add", "Delete", "Find", "Import", "Help", "Exit"},
+     with(kFzTips, {{"Print", "打印客户往来期初..."}, {"Preview", "预览客户往来期初..."}, {"Export", "输出客户往来期初..."},
+                    {"Find", "查找客户往来期初..."}, {"Import", "从应收应付系统引入期初..."}}),
+     {}, "mnuBar", {"打印设置", "打印", "打印预览", "数据输出", "-", "增加", "删除", "查找", "检查", "-", "帮助", "退出"}},
+    {"frmBmxm", [](Sets& s) -> QWidget* {
+         return new opening::frmBmxm(*s.fz.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+     },
+     {"Setup", "Print", "Preview", "Export", "|", "Add", "Delete", "Find", "|", "Help", "Exit"},
+     with(kFzTips, {{"Setup", "打印设置"}, {"Print", "打印部门项目期初..."}, {"Preview", "预览部门项目期初..."},
+                    {"Export", "输出部门项目期初..."}, {"Find", "查找部门项目期初..."}}),
+     {}, "mnuBar", {"打印设置", "打印", "打印预览", "数据输出", "-", "增加", "删除", "查找", "-", "帮助", "退出"}},
+    {"frmQc", [](Sets& s) -> QWidget* { return new opening::frmQc(*s.fz.sys, true); },
+     {"Setup", "Export", "Print", "Preview", "Direct", "Balance", "Find", "Help", "Exit", "Check", "Refresh", "clear"},
+     {{"Setup", "打印设置"}, {"Export", "数据输出"}, {"Preview", "打印预览"}, {"Direct", "调整余额方向"}, {"Balance", "试算平衡"},
+      {"clear", "期初余额清零"}},
+     {}, "MenuPopup", {"打印设置", "打印", "打印预览", "数据输出", "调整余额方向", "试算平衡", "查找", "对帐", "帮助", "退出"}},
+    {"frmQC_1", [](Sets& s) -> QWidget* { return new opening::frmQC_1(*s.fz.sys, 1, {QStringLiteral("112201 华东客户")}, 0); },
+     {"PrnSet", "Print", "PrnPreview", "DataOut", "|", "Import", "Add", "Del", "|", "Check", "Find", "Save", "|", "Help", "Exit"},
+     {{"PrnSet", "打印设置"}, {"PrnPreview", "打印预览"}, {"DataOut", "数据输出"}, {"Import", "应收应付引入"}}, {}, nullptr, {}},
+    {"frmSSPH", [](Sets& s) -> QWidget* { return new periodend::frmSSPH(*s.fz.sys); },
+     {"compare", "select", "display", "balance", "help", "exit"}, {}, {}, "mnuSSPH",
+     {"对账", "选择对账期间", "-", "显示对账错误", "-", "试算平衡", "-", "帮助", "退出"}},
+    {"frmZZDY", [](Sets& s) -> QWidget* { return new transfer::frmZZDY(*s.fz.sys); },
+     {"PrintSet", "Print", "Preview", "Export", "|", "Add", "Save", "EditHead", "Del", "Undo", "|", "InsFL", "AddFL", "DelFL", "|", "First",
+      "Prev", "Next", "Last", "|", "Help", "Exit"},
+     {{"PrintSet", "打印设置"}, {"Preview", "打印预览"}, {"Export", "数据输出"}, {"Add", "增加凭证"}, {"EditHead", "修改凭证头"},
+      {"Del", "删除凭证"}, {"Undo", "放弃修改"}, {"InsFL", "插入凭证分录"}, {"AddFL", "增加凭证分录"}, {"DelFL", "删除凭证分录"},
+      {"First", "首张凭证"}, {"Prev", "上张凭证"}, {"Next", "下张凭证"}, {"Last", "末张凭证"}},
+     {}, "menuPop", {"打印", "预览", "输出", "增加凭证", "保存凭证", "修改凭证头", "删除凭证", "增加分录", "删除分录", "帮助", "退出"}},
+    {"frmDYJZdy1", [](Sets& s) -> QWidget* { return new transfer::frmDYJZdy1(*s.fz.sys); },
+     {"PrintSet", "Print", "Preview", "Export", "|", "Add", "Del", "Save", "Undo", "|", "AddInCode", "DelInCode", "|", "FirstNo", "PreNo",
+      "NextNo", "LastNo", "|", "Help", "Exit"},
+     {{"PrintSet", "打印设置"}, {"Preview", "打印预览"}, {"Export", "数据输出"}, {"Undo", "放弃操作"}, {"AddInCode", "增加一行转入科目"},
+      {"DelInCode", "删除一行转入科目"}},
+     {}, nullptr, {}},
+    {"frmVoucherBatTrans", [](Sets&) -> QWidget* { return new pz::frmVoucherBatTrans; },
+     {"setup", "print", "preview", "DataOut", "|", "filter", "voucher", "|", "selectAll", "cancelAll", "trans", "|", "refresh", "restore", "|",
+      "help", "exit"},
+     {}, {}, nullptr, {}},
+    {"frmdlz", [](Sets& s) -> QWidget* { return new books::multicol::frmdlz(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
+    {"frmSynDl", [](Sets& s) -> QWidget* { return new books::compmc::frmSynDl(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
+    {"frmZBGL", [](Sets& s) -> QWidget* { return new books::reports::frmZBGL(s.fzSys); }, {"Open", "Delete", "Refresh", "Help", "Exit"},
+     {{"Open", "打开所选报表"}, {"Delete", "删除所选的报表"}, {"Exit", "退出总账报表"}}, {}, nullptr, {}},
+};
+
+} // namespace
+
+TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
+{
+    Sets sets;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> w(c.make(sets));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        if (!bar) {
+            ADD_FAILURE() << "no toolbar";
+            continue;
+        }
+        EXPECT_EQ(shownButtons(bar), c.toolbar);
+        QStringList pressed, bare, tips;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            const QString key = a->objectName();
+            if (a->isCheckable()) pressed << key;
+            if (a->icon().isNull()) bare << key;
+            const QString want = c.tips.value(key, a->text());
+            if (a->toolTip() != want) tips << key + QLatin1Char('=') + a->toolTip();
+        }
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(bare, QStringList()) << "buttons without a picture";
+        EXPECT_EQ(tips, QStringList()) << "tooltips not as the table gives them";
+        if (!c.menuName) continue;
+        auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
+        if (c.menu.isEmpty()) {
+            EXPECT_FALSE(menu) << "the window has no right-click menu";
+            continue;
+        }
+        if (!menu) {
+            ADD_FAILURE() << "no right-click menu " << c.menuName;
+            continue;
+        }
+        EXPECT_EQ(menuTexts(menu), c.menu);
+    }
+}
