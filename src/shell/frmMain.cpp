@@ -402,7 +402,7 @@ void frmMain::Load(const QString& commandLine, const QString& portalPassword)
         splash->show();
         QCoreApplication::processEvents();
     }
-    setWindowTitle(QStringLiteral("Tarn-") + title);
+    setWindowTitle(gstrSysID == QLatin1String("GF") ? QStringLiteral("Tarn-集团财务") : QStringLiteral("Tarn-总账"));
     if (!openSession()) {
         gbLoadFailed = -1;
         return;
@@ -755,7 +755,7 @@ void frmMain::Relogin()
         }
         ShowLoginError();
     }
-    setWindowTitle(QStringLiteral("Tarn-") + (gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账")));
+    setWindowTitle(gstrSysID == QLatin1String("GF") ? QStringLiteral("Tarn-集团财务") : QStringLiteral("Tarn-总账"));
     if (!openSession()) return;
     gbLoadFailed = 0;
     InitStatusBar();

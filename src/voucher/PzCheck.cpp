@@ -147,6 +147,14 @@ bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
     }
 }
 
+bool CheckFlLine(const PzLine& l, int n)
+{
+    // The line being edited: one text whichever way its amounts are wrong.
+    if (!l.cdigest.trimmed().isEmpty() && l.md.isZero() == l.mc.isZero())
+        return refuse(QStringLiteral("借方金额和贷方金额不能同时为0或不为0"), n, false, kFaultAmount);
+    return CheckFlLineRs(l, n);
+}
+
 bool CheckFlLineRs(const PzLine& l, int n, bool silent)
 {
     PzCallState& c = pzc();

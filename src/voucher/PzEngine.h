@@ -43,6 +43,7 @@ bool VoidVoucher(bool voiding);
 bool CheckVoucher(bool marker = false);
 bool CheckPzHead();
 bool CheckFlLineRs(const PzLine& l, int lineNo, bool silent = false);   // recordset mode
+bool CheckFlLine(const PzLine& l, int lineNo);                           // the line being edited in the bill
 // Silent check of one stored voucher (batch audit: ibook, iperiod, isignseq, ino_id) or outside
 // voucher (batch save: coutsysname, ioutperiod, coutsign, coutno_id); false skips it.
 bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, const QVariant& k4);

@@ -211,8 +211,11 @@ QString TidyRefusal(int period)
     return {};
 }
 
-int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps)
+int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps, const TidyProgress& progress)
 {
+    auto tell = [&](const QString& activity, const QDate& date, const QString& csign, int no) {
+        if (progress) progress(activity, date, csign, no);
+    };
     DbConnection& db = acc();
     int moved = 0;
     try {
@@ -220,6 +223,7 @@ int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps)
         const QString unposted = QStringLiteral(" AND EXISTS (SELECT ibook FROM GL_accvouch WHERE ibook = 0 AND iperiod = ? AND isignseq = ? AND ino_id = ?)");
         for (const VoidedVoucher& v : voided) {
             if (!v.marked || !v.visible) continue;
+            tell(QStringLiteral("正在删除凭证,请稍后..."), v.date, v.csign, v.no);
             const QVariantList k{period, v.seq, v.no, period, v.seq, v.no};
             db.Execute(QStringLiteral("DELETE FROM gl_ltdata1 WHERE iperiod = ? AND isignseq = ? AND ino_id = ?") + unposted, k);
             db.Execute(QStringLiteral("DELETE FROM GL_CashTable WHERE iperiod = ? AND isignseq = ? AND ino_id = ?") + unposted, k);
@@ -231,6 +235,7 @@ int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps)
                        {period, v.seq, v.no});
         }
         if (closeGaps) {
+            tell(QStringLiteral("正在整理凭证,请稍后..."), {}, {}, 0);
             DbRecordset types = db.OpenRecordset(QStringLiteral("SELECT isignseq, csign FROM dsign ORDER BY isignseq"));
             for (; !types.Eof(); types.MoveNext()) {
                 const int seq = types.integer(QStringLiteral("isignseq"));
@@ -248,6 +253,12 @@ int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps)
                 for (int n : numbers) {
                     const int to = m + k++;
                     if (n == to) continue;
+                    if (progress) {
+                        DbRecordset d = db.OpenRecordset(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE ibook = 0 AND iperiod = ? AND isignseq = ? "
+                                                                        "AND ino_id = ? ORDER BY inid"),
+                                                         {period, seq, n});
+                        tell(QStringLiteral("正在整理凭证,请稍后..."), d.Eof() ? QDate() : d.date(QStringLiteral("dbill_date")), sign, n);
+                    }
                     const QVariantList p{to, period, seq, n, period, seq, n};
                     db.Execute(QStringLiteral("UPDATE GL_CashTable SET ino_id = ? WHERE iperiod = ? AND isignseq = ? AND ino_id = ?") + unposted, p);
                     db.Execute(QStringLiteral("UPDATE gl_ltdata1 SET ino_id = ? WHERE iperiod = ? AND isignseq = ? AND ino_id = ?") + unposted, p);

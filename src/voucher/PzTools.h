@@ -43,8 +43,10 @@ QList<VoidedVoucher> VoidedVouchers(int period);
 QString TidyRefusal(int period);
 // Deletes the marked voided vouchers and, with closeGaps, renumbers the unposted vouchers above
 // each type's highest posted number without gaps; all in one transaction. Returns the number of
-// vouchers moved, -1 on failure (message shown).
-int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps);
+// vouchers moved, -1 on failure (message shown). progress hears the activity and the voucher
+// (date, type, number) before each voucher is deleted or moved.
+using TidyProgress = std::function<void(const QString& activity, const QDate& date, const QString& csign, int no)>;
+int TidyVouchers(int period, const QList<VoidedVoucher>& voided, bool closeGaps, const TidyProgress& progress = {});
 
 // ---- common vouchers and drafts
 

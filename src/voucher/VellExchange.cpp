@@ -544,8 +544,11 @@ QList<VoucherListRow> GL_VoucherList(DbConnection& c, const VoucherListFilter& f
     return rows;
 }
 
-BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, const QStringList& ticked)
+BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, const QStringList& ticked, const std::function<void(const QString&)>& hint)
 {
+    auto tell = [&](const QString& text) {
+        if (hint) hint(text);
+    };
     BatchTransferOutcome out;
     const QVariant plan = c.scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cName = 'nVellInterface'"));
     if (!plan.isValid()) {
@@ -569,9 +572,12 @@ BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, cons
         return out;
     }
     for (int s = 0; s < clues.size(); s += 10) {
+        tell(QStringLiteral("凭证批量传输，请等候......生成传输条件- ") + QString::number(s));
         const QString request = BuildVellRequest(clues.mid(s, 10));
         ++out.requests;
+        tell(QStringLiteral("凭证批量传输，请等候......正在传输- ") + QString::number(s));
         const VellReply reply = sendThroughPartner(login, request);
+        tell(QStringLiteral("凭证批量传输，请等候......传输后处理- ") + QString::number(s));
         if (!reply.failure.isEmpty()) {
             ui::MsgBox(reply.failure, ui::vbExclamation, QStringLiteral("提示信息"));
             // A stop ends the whole hand-over; other failures leave the next batch its chance.

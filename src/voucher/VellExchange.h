@@ -134,6 +134,8 @@ struct BatchTransferOutcome {
     int requests = 0;
     bool reload = false;
 };
-BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, const QStringList& ticked);
+// hint hears the step of each request ("…正在传输- 10" for the request from the 11th clue on).
+BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, const QStringList& ticked,
+                                      const std::function<void(const QString&)>& hint = {});
 
 } // namespace gl::pz

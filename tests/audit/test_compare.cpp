@@ -135,3 +135,63 @@ TEST_F(CompareTest, ListAuditsByTypingTheLinesAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Each refused cell of a typed line names its own fault.
+TEST_F(CompareTest, RefusedCellsOfATypedLineNameTheirOwnFault)
+{
+    conn->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode IN ('Q8', 'Q9')"));
+    conn->Execute(QStringLiteral("DELETE FROM person WHERE cPersonCode = 'P8'"));
+    conn->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('Q8', '八部', 1, 1), ('Q9', '九部', 1, 1)"));
+    conn->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P8', '周八', 'Q8')"));
+    // 1001 keeps persons; 5001 is marked for projects but names no project class.
+    conn->Execute(QStringLiteral("UPDATE code SET bperson = 1, bdept = 1 WHERE ccode = '1001'"));
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = NULL WHERE ccode = '5001'"));
+    addCash(3, 1, maker());
+    pzg().sys = auditor->session;
+    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+    pzc().mode = ModeAudit;
+    frmpzcx q;
+    ASSERT_TRUE(q.confirm());
+    frmPZT list;
+    list.fill();
+    list.MSFlexGrid1->setCurrentCell(0, 2);
+    frmYHCheck y(&list);
+
+    const struct { const char* account; int col; const char* typed; const char* dept; const char* message; int icon; } cases[] = {
+        {"1001", 10, "P8", "Q9", "个人不属于该部门!", ui::vbCritical}, // a person of another department
+        {"1001", 10, "P0", "", "个人非法！", ui::vbInformation},          // no such person, no department typed
+        {"5001", 11, "X1", "", "非项目核算科目!", ui::vbCritical},       // project on an account without a class
+        {"", 11, "X1", "", "请先输入科目!", ui::vbCritical},             // project typed before the account
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (int col = 1; col < 18; ++col) y.SuperGrid1->item(0, col)->setText(QString());
+        y.SuperGrid1->item(0, 14)->setText(QStringLiteral("借"));
+        y.SuperGrid1->item(0, 7)->setText(QString::fromLatin1(c.account));
+        y.SuperGrid1->item(0, 9)->setText(QString::fromLatin1(c.dept));
+        ui::clearShownMessages();
+        y.SuperGrid1->item(0, c.col)->setText(QString::fromLatin1(c.typed));
+        if (*c.account) EXPECT_FALSE(y.recheck());
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(ui::shownMessages().first().style & 0xF0, c.icon);
+        if (*c.account) EXPECT_TRUE(y.SuperGrid1->item(0, c.col)->text().isEmpty()); // the refused value is cleared
+    }
+
+    // A person typed without a department brings his own, so the line can match a stored one.
+    for (int col = 1; col < 18; ++col) y.SuperGrid1->item(0, col)->setText(QString());
+    y.SuperGrid1->item(0, 7)->setText(QStringLiteral("1001"));
+    y.SuperGrid1->item(0, 10)->setText(QStringLiteral("周八"));
+    y.SuperGrid1->item(0, 14)->setText(QStringLiteral("借"));
+    y.SuperGrid1->item(0, 15)->setText(QStringLiteral("100"));
+    ui::clearShownMessages();
+    EXPECT_TRUE(y.recheck());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(y.SuperGrid1->item(0, 3)->text(), QStringLiteral("P8"));
+    EXPECT_EQ(y.SuperGrid1->item(0, 2)->text(), QStringLiteral("Q8"));
+    EXPECT_EQ(y.SuperGrid1->item(0, 9)->text(), QStringLiteral("八部"));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "books/dept/BmEngine.h"
 #include "books/dept/BmSources.h"
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/frame/FzYeGrid.h"
 #include "books/ledger/ZzEngine.h"
 
@@ -75,6 +76,19 @@ TEST(BmEngine, DetailLedgerBySubjectCellByCell)
     EXPECT_TRUE(rows[1].key.value(QStringLiteral("posted")).toBool());
     EXPECT_EQ(rows[2].kind, BmMxzRow::MonthTotal);
     EXPECT_EQ(rows[10].kind, BmMxzRow::TotalOpening);
+}
+
+// The department detail ledgers head their code columns 科目编号 and 部门编号; the project ledgers keep 科目编码.
+TEST(BmEngine, DetailLedgerCodeColumnsAreHeadedAsNumbers)
+{
+    const BookLayout byAccount = BmMxzLayout(BmBook::KmMxz, PageStyle::Je, 2026);
+    const BookLayout byDept = BmMxzLayout(BmBook::BmMxz, PageStyle::Je, 2026);
+    EXPECT_EQ(byAccount.columns[byAccount.indexOf(QStringLiteral("cdept_id"))].caption, QStringLiteral("部门编号"));
+    EXPECT_GT(byAccount.columns[byAccount.indexOf(QStringLiteral("cdept_id"))].width, 0);
+    EXPECT_EQ(byDept.columns[byDept.indexOf(QStringLiteral("ccode"))].caption, QStringLiteral("科目编号"));
+    EXPECT_GT(byDept.columns[byDept.indexOf(QStringLiteral("ccode"))].width, 0);
+    const BookLayout project = deptproj::MxzLedgerLayout(2026, {}, PageStyle::Je);
+    EXPECT_EQ(project.columns[project.indexOf(QStringLiteral("ccode"))].caption, QStringLiteral("科目编码"));
 }
 
 TEST(BmEngine, DetailLedgerByDepartmentAndThreeColumn)

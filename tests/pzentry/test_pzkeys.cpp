@@ -150,7 +150,7 @@ TEST_F(PzKeysTest, ARefusedLineSendsTheCursorToTheCellToCorrect)
         ui::clearShownMessages();
         if (c.save) w->action(QStringLiteral("menuSave"))->trigger();
         else press(Qt::Key_Return);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("借方金额和贷方金额不能同时为0"))) << c.how << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("借方金额和贷方金额不能同时为0或不为0"))) << c.how << messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(bill()->CurLine(), 2) << c.how;
         EXPECT_EQ(bill()->Col(), int(PZBill::ColDebit)) << c.how;
         EXPECT_EQ(QApplication::focusWidget(), ed()) << c.how;

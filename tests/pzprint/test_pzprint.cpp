@@ -617,6 +617,10 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
     EXPECT_EQ(head[2], QStringLiteral("001"));
     EXPECT_EQ(head[4], QStringLiteral("2026"));
     EXPECT_EQ(head[5], QStringLiteral("F1日期F2类别"));
+    EXPECT_EQ(head[11], QStringLiteral("F12制单人"));
+    EXPECT_EQ(head[33], QStringLiteral("F34外部系统标识"));
+    EXPECT_EQ(head[82], QStringLiteral("F83主管签字"));
+    EXPECT_EQ(head[88], QStringLiteral("F89自由项16"));
     EXPECT_EQ(lines[1].split(QLatin1Char(',')), cols);
 
     auto cell = [&](int line, const char* col) { return lines[line].split(QLatin1Char(',')).value(int(cols.indexOf(QString::fromLatin1(col)))); };
@@ -734,14 +738,17 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
     dlg.Option5->setChecked(true);
     bool stopShown = false;
     bool closed = false;
+    QString banner;
     QObject::connect(&dlg, &QDialog::rejected, [&] { closed = true; });
     dlg.progressHook = [&](int done, int) {
         stopShown = !dlg.cmdStop->isHidden() && dlg.cmdStop->isEnabled() && !dlg.Command2->isEnabled();
+        banner = dlg.Command6->text(); // the voucher prepared next
         dlg.reject(); // closing waits for the preparation
         if (done == 1) dlg.cmdStop->click();
     };
     EXPECT_EQ(dlg.PrnOperate(1), int(print::rtpCancelled)) << messages().join('|').toStdString();
     EXPECT_TRUE(stopShown);
+    EXPECT_EQ(banner, QStringLiteral("正在处理 [2] 号凭证"));
     EXPECT_FALSE(closed);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(dlg.cmdStop->isHidden());

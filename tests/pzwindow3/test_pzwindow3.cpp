@@ -154,11 +154,14 @@ TEST_F(PzWin3Test, TidyClosesTheGapsAndTheRowsFollowTheirVouchers)
         const char* name;
         QList<int> unposted, posted, voidedMarked;
         QStringList after; // numbers of the unposted vouchers after the run, in old-number order
+        QStringList progress; // what the panel names, voucher by voucher
     };
+    const QString tidying = QStringLiteral("正在整理凭证,请稍后...");
+    const QString deleting = QStringLiteral("正在删除凭证,请稍后...");
     const QList<Case> cases = {
-        {"gaps 1 3 6", {1, 3, 6}, {}, {}, {"1", "2", "3"}},
-        {"below the highest posted number gaps stay", {1, 5, 7}, {3}, {}, {"1", "4", "5"}},
-        {"a marked voided voucher goes first", {1, 3, 6}, {}, {3}, {"1", "2"}},
+        {"gaps 1 3 6", {1, 3, 6}, {}, {}, {"1", "2", "3"}, {tidying + "  0", tidying + " 记 3", tidying + " 记 6"}},
+        {"below the highest posted number gaps stay", {1, 5, 7}, {3}, {}, {"1", "4", "5"}, {tidying + "  0", tidying + " 记 5", tidying + " 记 7"}},
+        {"a marked voided voucher goes first", {1, 3, 6}, {}, {3}, {"1", "2"}, {deleting + " 记 3", tidying + "  0", tidying + " 记 6"}},
     };
     auto s = openCall();
     for (const Case& c : cases) {
@@ -175,7 +178,15 @@ TEST_F(PzWin3Test, TidyClosesTheGapsAndTheRowsFollowTheirVouchers)
         }
         QList<VoidedVoucher> voided = VoidedVouchers(3);
         for (VoidedVoucher& v : voided) v.marked = true;
-        ASSERT_GE(TidyVouchers(3, voided, true), 0) << c.name;
+        QStringList progress;
+        ASSERT_GE(TidyVouchers(3, voided, true,
+                               [&](const QString& activity, const QDate& date, const QString& csign, int no) {
+                                   progress << QStringLiteral("%1 %2 %3").arg(activity, csign).arg(no);
+                                   if (no > 0) EXPECT_EQ(date, QDate(2026, 3, 15)) << c.name;
+                               }),
+                  0)
+            << c.name;
+        EXPECT_EQ(progress, c.progress) << c.name;
         QStringList after, lines, cash, memo, signed_;
         for (int no : c.unposted) {
             if (c.voidedMarked.contains(no)) continue;

@@ -286,8 +286,15 @@ TEST_F(VellTest, TicksGoOutTenARequestAndNeedAPlanAndAClue)
     ticked.insert(3, QString()); // a ticked row without a clue number is left out
     answer = [](const QString&) { return QStringLiteral("<kvinterface/>"); };
     LoginObject* login = nullptr;
-    EXPECT_EQ(TransferVouchers(*c, login, ticked).requests, 3);
+    QStringList hints;
+    EXPECT_EQ(TransferVouchers(*c, login, ticked, [&](const QString& h) { hints << h; }).requests, 3);
     ASSERT_EQ(requests.size(), 3);
+    // The strip names each step of each request by the index of its first clue.
+    const QString wait = QStringLiteral("凭证批量传输，请等候......");
+    QStringList steps;
+    for (const char* s : {"0", "10", "20"})
+        for (const char* step : {"生成传输条件- ", "正在传输- ", "传输后处理- "}) steps << wait + QString::fromUtf8(step) + QString::fromLatin1(s);
+    EXPECT_EQ(hints, steps);
     QStringList all;
     const QList<int> sizes{10, 10, 5};
     for (int i = 0; i < 3; ++i) {

@@ -80,6 +80,30 @@ TEST_F(VoucherTest, WholeVoucherRefusalsStopAtTheFirst)
     EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
 }
 
+// The line being edited names both amount faults with one text; a stored line names each its own.
+TEST_F(VoucherTest, AmountFaultsOfALineByWhereTheLineIs)
+{
+    auto scope = openCall();
+    const struct { bool edited; const char* md; const char* mc; const char* message; } cases[] = {
+        {true, "100", "50", "第 2 条分录: 借方金额和贷方金额不能同时为0或不为0"},
+        {true, "0", "0", "第 2 条分录: 借方金额和贷方金额不能同时为0或不为0"},
+        {false, "100", "50", "第 2 条分录: 借方金额和贷方金额不能同时不为0"},
+        {false, "0", "0", "第 2 条分录: 借方金额和贷方金额不能同时为0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const pz::PzLine l = line(2, QStringLiteral("1001"), QString::fromLatin1(c.md), QString::fromLatin1(c.mc));
+        ui::clearShownMessages();
+        EXPECT_FALSE(c.edited ? pz::CheckFlLine(l, 2) : pz::CheckFlLineRs(l, 2));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages()[0].text, QString::fromUtf8(c.message));
+    }
+    // A line without a digest is refused for that first.
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CheckFlLine(line(2, QStringLiteral("1001"), QStringLiteral("0"), QStringLiteral("0"), QString()), 2));
+    EXPECT_EQ(lastMessage(), QStringLiteral("第 2 条分录: 摘要不能为空"));
+}
+
 TEST_F(VoucherTest, TypeRestrictionCodesMatchAsPrefixesNotPatterns)
 {
     auto L = [](int i, const char* code, const char* md, const char* mc) {

@@ -138,7 +138,9 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
 {
     BookLayout l = deptproj::MxzLedgerLayout(
-        year, {{QStringLiteral("cdept_id"), QStringLiteral("部门编码"), 1000}, {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), 1600}}, style);
+        year, {{QStringLiteral("cdept_id"), QStringLiteral("部门编号"), 1000}, {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), 1600}}, style);
+    // The department ledgers head their code columns "…编号".
+    if (const int c = l.indexOf(QStringLiteral("ccode")); c >= 0) l.columns[c].caption = QStringLiteral("科目编号");
     if (book != BmBook::BmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book != BmBook::KmMxz) l.hide({QStringLiteral("cdept_id"), QStringLiteral("cdept_name")});
     return l;

@@ -713,7 +713,10 @@ void clsVoucherBatTrans::TransVoucher()
     BatchTransferOutcome out;
     try {
         LoginObject* login = pzsys().loginObject();
-        out = TransferVouchers(acc(), login, w->tickedClues());
+        out = TransferVouchers(acc(), login, w->tickedClues(), [w](const QString& hint) {
+            w->lblHint->setText(hint);
+            QCoreApplication::processEvents();
+        });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }

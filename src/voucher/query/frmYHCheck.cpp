@@ -110,6 +110,9 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     connect(cmdCheck, &QPushButton::clicked, this, &frmYHCheck::audit);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        // A project typed before the account cannot be checked against the account's class.
+        if (it->column() == 11 && !it->text().trimmed().isEmpty() && cellFrmYHCheck(SuperGrid1, it->row(), 7).isEmpty())
+            ui::MsgBox(QStringLiteral("请先输入科目!"), ui::vbCritical, kFrmYHCheckTip);
         // A changed cellFrmYHCheck undoes the match of its line.
         if (it->column() >= 7 && !cellFrmYHCheck(SuperGrid1, it->row(), 0).isEmpty()) {
             cmp.entered.resize(SuperGrid1->rowCount());
@@ -221,19 +224,37 @@ bool frmYHCheck::checkRow(int r)
         {13, 6, "bsup", "供应商非法!"}};
     for (const auto& a : aux) {
         const QString t = cellFrmYHCheck(SuperGrid1, r, a.col);
-        QString c;
+        QString c, text = QString::fromUtf8(a.text);
+        int icon = ui::vbCritical;
         if (!t.isEmpty()) {
             switch (a.col) {
             case 9: c = s.resolveDept(t); break;
-            case 10: c = s.resolvePerson(t, cellFrmYHCheck(SuperGrid1, r, 2)); break;
-            case 11: c = km.itemClass.isEmpty() ? QString() : s.resolveItem(km.itemClass, t); break;
+            case 10: {
+                const QString dept = cellFrmYHCheck(SuperGrid1, r, 2);
+                c = s.resolvePerson(t, dept);
+                if (dept.isEmpty()) {
+                    icon = ui::vbInformation;
+                    // A person typed without a department brings his own.
+                    const QString own = c.isEmpty() ? QString() : s.personDept(c);
+                    if (!own.isEmpty()) {
+                        setCell(SuperGrid1, r, 2, own);
+                        setCell(SuperGrid1, r, 9, s.archiveName(QStringLiteral("dept"), own));
+                    }
+                } else {
+                    text = QStringLiteral("个人不属于该部门!");
+                }
+                break;
+            }
+            case 11:
+                if (km.itemClass.isEmpty()) text = QStringLiteral("非项目核算科目!");
+                else c = s.resolveItem(km.itemClass, t);
+                break;
             case 12: c = s.resolveCus(t); break;
             default: c = s.resolveVen(t); break;
             }
         }
         setCell(SuperGrid1, r, a.codeCol, c);
-        if (c.isEmpty() && !t.isEmpty() && accountHas(km.code, a.flag))
-            return refuse(QString::fromUtf8(a.text), {a.col, a.codeCol}, a.col == 10 ? ui::vbInformation : ui::vbCritical);
+        if (c.isEmpty() && !t.isEmpty() && accountHas(km.code, a.flag)) return refuse(text, {a.col, a.codeCol}, icon);
     }
     if (cellFrmYHCheck(SuperGrid1, r, 14).isEmpty()) {
         ui::MsgBox(QStringLiteral("必须设定方向！"), ui::vbOKOnly, QCoreApplication::applicationName());

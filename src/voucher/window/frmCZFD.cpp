@@ -146,7 +146,7 @@ void frmPz::menuCfd_Click()
     if (PZBill1->Row() >= 0) {
         if (!finishCellEdit()) return;
         if (FLModify()) {
-            if (!CheckFlLineRs(curRecord(), PZBill1->CurLine()) || !CheckFlLineExtra(curRecord())) return;
+            if (!CheckFlLine(curRecord(), PZBill1->CurLine()) || !CheckFlLineExtra(curRecord())) return;
             if (!SaveFL()) return;
         }
     }

@@ -115,6 +115,10 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     fg->addWidget(Option6, 1, 0, 1, 2);
     fg->addWidget(Option7, 2, 0, 1, 2);
     fg->addWidget(chkHb, 3, 0, 1, 2);
+    // Listed with the dialog but never offered.
+    Check1 = named(new QCheckBox(QStringLiteral("打印科目编码"), format), "Check1");
+    Check1->hide();
+    fg->addWidget(Check1, 4, 0, 1, 2);
     root->addWidget(format);
 
     Command6 = named(new QPushButton(QStringLiteral("正在进行数据准备，请等待..."), this), "Command6");
@@ -320,7 +324,7 @@ void frmPZprn::rangeChanged()
     Option3_1->setEnabled(!list && pzc().state != StateEmpty && pzc().head.ino_id > 0);
     Option6->setEnabled(byRange || list);
     Option7->setEnabled(byRange || list);
-    for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option4, Option6, Option7})
+    for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option4, Option6, Option7, Check1})
         if (tyIndex_ == 4) w->setEnabled(false);
 }
 
@@ -410,9 +414,14 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     QList<PzPrintVoucher> vouchers;
     bool stopped = false;
     setBusy(true, true);
+    // The banner names the voucher being prepared.
+    auto banner = [this, &keys](int i) {
+        if (i < keys.size()) Command6->setText(QStringLiteral("正在处理 [") + QString::number(keys[i].ino_id) + QStringLiteral("] 号凭证"));
+    };
+    banner(0);
     try {
-        vouchers = loadPrintVouchers(keys, o, [this](int done, int total) {
-            Command6->setText(QStringLiteral("正在处理 [%1/%2] 张凭证").arg(done).arg(total));
+        vouchers = loadPrintVouchers(keys, o, [this, &banner](int done, int total) {
+            banner(done);
             if (progressHook) progressHook(done, total);
             QCoreApplication::processEvents();
             return !bStop;

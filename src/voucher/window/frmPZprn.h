@@ -55,7 +55,7 @@ public:
     QRadioButton *Option3_0, *Option3_1, *Option1, *Option4, *Option6, *Option7, *Option2, *Option5;
     QLineEdit *text1_0, *text1_1;
     QLabel* Label4;
-    QCheckBox *Check2, *chkHb;
+    QCheckBox *Check2, *chkHb, *Check1;
     QPushButton *Command2, *Command3, *Command4, *Command5, *Command7, *cmdStop, *Command6;
     print::RTPrn* RTPrn1;
 

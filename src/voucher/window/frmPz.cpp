@@ -741,7 +741,7 @@ bool frmPz::finishCellEdit()
         // A changed line passes the line checks and the exit checks before it is stored.
         PzLine checked = curRecord();
         checked.inid = PZBill1->CurLine();
-        if (!CheckFlLineRs(checked, checked.inid) || !CheckFlLineExtra(checked)) return false;
+        if (!CheckFlLine(checked, checked.inid) || !CheckFlLineExtra(checked)) return false;
         return SaveFL();
     }
     return true;

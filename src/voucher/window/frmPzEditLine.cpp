@@ -517,7 +517,7 @@ void frmPz::onRowLeave(int& ok)
     PzLine checked = r;
     checked.inid = PZBill1->CurLine();
     pzc().faultLine = 0;
-    if (!CheckFlLineRs(checked, checked.inid) || !CheckFlLineExtra(checked)) {
+    if (!CheckFlLine(checked, checked.inid) || !CheckFlLineExtra(checked)) {
         ok = 0;
         if (PZBill1->Col() == PZBill::ColAccount) setCellQuiet(PZBill1->Row(), PZBill::ColAccount, r.ccode);
         // The cursor goes to the cell where the line is corrected.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace gl::pz {
 
@@ -250,8 +251,18 @@ void frmPz::menuPzzl_Click()
     }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Label1->setText(QStringLiteral("正在整理凭证,请稍后..."));
-    TidyVouchers(period, voided, closeGaps);
+    // The batch panel names the voucher being deleted or moved; a tidy cannot be stopped halfway.
+    cmdStop->hide();
+    TidyVouchers(period, voided, closeGaps, [this](const QString& activity, const QDate& date, const QString& csign, int no) {
+        Label1->setText(activity);
+        Label3->setText(date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd")) : QString());
+        Label5->setText(csign);
+        Label7->setText(no > 0 ? QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')) : QString());
+        Picture1->show();
+        QApplication::processEvents();
+    });
+    Picture1->hide();
+    cmdStop->show();
     Label1->clear();
     QApplication::restoreOverrideCursor();
     setEnabled(true);

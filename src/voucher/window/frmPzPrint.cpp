@@ -63,7 +63,8 @@ void frmPz::runPrint(int what, bool direct)
 {
     PzCallState& c = pzc();
     if (c.state == StateEmpty || mbInCommand) return;
-    static const QString ops[] = {QString(), QStringLiteral("打印"), QStringLiteral("预览"), QStringLiteral("输出")};
+    static const QString notGenerated[] = {QString(), QStringLiteral("没生成的凭证不能打印"), QStringLiteral("没生成的凭证不能预览"),
+                                           QStringLiteral("没生成的凭证不能输出")};
     struct Enable {
         frmPz* w;
         ~Enable() { w->setEnabled(true); }
@@ -72,7 +73,7 @@ void frmPz::runPrint(int what, bool direct)
         const int m = c.mode;
         if (m == ModeTransfer || m == ModeOutEntry) {
             if (c.state == StateNew || c.state == StateModified || !outsideGenerated(c.head)) {
-                ui::MsgBox(QStringLiteral("没生成的凭证不能") + ops[what], ui::vbInformation, QStringLiteral("凭证"));
+                ui::MsgBox(notGenerated[what], ui::vbInformation, QStringLiteral("凭证"));
                 return;
             }
         } else if (m == ModeEntry || m == ModeOutQuery) {
