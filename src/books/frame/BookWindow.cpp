@@ -446,10 +446,13 @@ bool BookWindow::showPage(int index)
     filling_ = true;
     stop_.reset();
     stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
-    stop_.message = [this](const QString& text) {
-        lblPageInfo_->setText(text);
-        lblPageInfo_->repaint();
-    };
+    // A window with a wait label of its own keeps it; the others tell on the information line.
+    const bool ownMessage = !stop_.message;
+    if (ownMessage)
+        stop_.message = [this](const QString& text) {
+            lblPageInfo_->setText(text);
+            lblPageInfo_->repaint();
+        };
     cmdStop_->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BookPage p;
@@ -461,7 +464,7 @@ bool BookWindow::showPage(int index)
         QApplication::restoreOverrideCursor();
         cmdStop_->setVisible(false);
         stop_.pump = nullptr;
-        stop_.message = nullptr;
+        if (ownMessage) stop_.message = nullptr;
         lblPageInfo_->setText(pageInfoText());
         filling_ = false;
         throw;
@@ -469,7 +472,7 @@ bool BookWindow::showPage(int index)
     QApplication::restoreOverrideCursor();
     cmdStop_->setVisible(false);
     stop_.pump = nullptr;
-    stop_.message = nullptr;
+    if (ownMessage) stop_.message = nullptr;
     filling_ = false;
     if (!ok) return false;
     page_ = std::move(p);
