@@ -247,12 +247,8 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     EXPECT_EQ(vouchers[0].voucher.month, 1);
     EXPECT_TRUE(vouchers[0].voucher.posted);
 
-    // Subtotals on and off from the toolbar.
-    ye->runCommand(QStringLiteral("rXJ"));
-    EXPECT_TRUE(ye->cond().subtotals);
-    EXPECT_GE(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
-    ye->runCommand(QStringLiteral("rXJ"));
-    EXPECT_EQ(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+    // Only the project tables subtotal: the table by account has no 小计.
+    EXPECT_FALSE(ye->implements(QStringLiteral("rXJ")));
 
     // Back to the balance table, the same window with the detail's narrower condition.
     mx->rBalance();
@@ -1427,8 +1423,7 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     ASSERT_NE(w, nullptr);
     QAction* xx = toolAction(w, "tbXX");
     QAction* lj = toolAction(w, "tbLJ");
-    QAction* xj = toolAction(w, "tbXJ");
-    ASSERT_TRUE(xx && lj && xj);
+    ASSERT_TRUE(xx && lj);
     EXPECT_EQ(xx->text(), QStringLiteral("详细"));
     EXPECT_EQ(lj->text(), QStringLiteral("累计"));
     const BookLayout l = w->source()->layout(w->pageStyle());
@@ -1449,7 +1444,6 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     // 详细 off: a row per account, no unit columns, 小计 released and disabled.
     xx->trigger();
     EXPECT_FALSE(xx->isChecked());
-    EXPECT_FALSE(xj->isEnabled());
     EXPECT_EQ(w->grid()->colWidthTwips(code2), 0);
     QStringList codes;
     for (const BookRow& r : w->currentPage().rows) codes << r.cell(0) + QLatin1Char('/') + r.cell(code2);
@@ -1458,7 +1452,6 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     // On again: the unit rows; 累计 still pressed and shown.
     xx->trigger();
     EXPECT_TRUE(xx->isChecked());
-    EXPECT_TRUE(xj->isEnabled());
     EXPECT_GT(w->grid()->colWidthTwips(code2), 0);
     EXPECT_TRUE(lj->isChecked());
     EXPECT_GT(w->grid()->colWidthTwips(sd), 0);
@@ -1466,6 +1459,40 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     EXPECT_FALSE(lj->isChecked());
     EXPECT_EQ(w->grid()->colWidthTwips(sd), 0);
     gl::test::shootWindow(w, "wl-balance-buttons.png", "GL_SHOTS");
+}
+
+// 小计 of the project balance table puts a subtotal after each project and takes it off again;
+// with the detail rows hidden it is released and disabled.
+TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)
+{
+    WlCond c;
+    c.kind = 5;
+    c.account = QStringLiteral("8820");
+    c.itemClass = QStringLiteral("01");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    QAction* xx = toolAction(&w, "tbXX");
+    QAction* xj = toolAction(&w, "tbXJ");
+    ASSERT_TRUE(xx && xj);
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+    xj->trigger();
+    EXPECT_TRUE(w.cond().subtotals);
+    EXPECT_TRUE(xj->isChecked());
+    EXPECT_GE(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
+    xx->trigger();
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(xj->isEnabled());
+    xx->trigger();
+    EXPECT_TRUE(xj->isEnabled());
+    xj->trigger();
+    EXPECT_TRUE(xj->isChecked());
+    xj->trigger();
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(w.cond().subtotals);
+    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
 }
 
 // The three-column and multi-column books take their unit in the item boxes (TxtItem, and in

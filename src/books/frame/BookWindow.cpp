@@ -330,6 +330,7 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setIcon(t.picture > 0 ? bookPicture(t.picture) : bookCommandIcon(n));
         a->setToolTip(t.tip.isEmpty() ? text : t.tip);
         if (disabled.contains(a->objectName())) a->setEnabled(false);
+        if (t.pressable) a->setCheckable(true);
         if (pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
             a->setCheckable(true);
             a->setChecked(pressed.contains(a->objectName() + QStringLiteral("+")));
