@@ -1461,6 +1461,44 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     gl::test::shootWindow(w, "wl-balance-buttons.png", "GL_SHOTS");
 }
 
+// 摘要 of the multi-column books: the digest options kept as 客户多栏明细账, and the digests
+// follow them.
+TEST_F(CurrentWindows, MultiColumnDigestsFollowTheDigestOptions)
+{
+    WlCond c;
+    c.kind = 29;
+    c.account = QStringLiteral("7740");
+    c.unit = QStringLiteral("C9901");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    EXPECT_EQ(w.digestOptions().AccBook, QStringLiteral("客户多栏明细账"));
+    const int digest = w.source()->layout(w.pageStyle()).indexOf(QStringLiteral("digest"));
+    ASSERT_GE(digest, 0);
+    auto digests = [&] {
+        QStringList out;
+        for (const BookRow& r : w.currentPage().rows)
+            if (r.kind == BookRowKind::Line) out << r.cell(digest);
+        return out.join(QLatin1Char('|'));
+    };
+    ASSERT_FALSE(digests().isEmpty());
+    EXPECT_FALSE(digests().contains(QStringLiteral("甲公司"))) << digests().toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->chkCus->setChecked(true);
+        d->cmdOK->click();
+    });
+    toolAction(&w, "tbDigestOpt")->trigger();
+    EXPECT_TRUE(seen);
+    const QStringList lines = digests().split(QLatin1Char('|'));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& d : lines) EXPECT_TRUE(d.endsWith(QStringLiteral("_甲公司"))) << d.toStdString();
+}
+
 // 小计 of the project balance table puts a subtotal after each project and takes it off again;
 // with the detail rows hidden it is released and disabled.
 TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)

@@ -9,6 +9,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/DigestDisp.h"
 #include "books/personal/GrBooks.h"
 #include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTimer>
+#include <QKeyEvent>
 
 using namespace gl;
 using namespace gl::books;
@@ -491,7 +494,69 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     ASSERT_EQ(vouchers.size(), 1);
     EXPECT_EQ(vouchers[0].voucher.month, 4);
     EXPECT_EQ(vouchers[0].voucher.number, 1);
+
+    // 摘要: the ledger's digest options (kept as 个人多栏式明细账); the digests follow them.
+    EXPECT_EQ(w->digestDisp().AccBook, QStringLiteral("个人多栏式明细账"));
+    auto digests = [w] {
+        QStringList out;
+        for (const BookRow& r : w->rows())
+            if (r.kind == BookRowKind::Line) out << r.cell(3);
+        return out;
+    };
+    EXPECT_EQ(digests(), (QStringList{"摘要", "摘要"}));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->chkDept->setChecked(true);
+        d->chkPerson->setChecked(true);
+        d->cmdOK->click();
+    });
+    w->toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(digests(), (QStringList{"摘要_一部_张三", "摘要_一部_张三"}));
     delete w;
+}
+
+// 转换 and F8 in 个人明细账 show the other language's account name in the same place and back;
+// 锁定 in 个人三栏明细账 keeps the columns through 摘要 in view while it is down, in every page
+// style.
+TEST(GrWindows, PersonLedgerSwitchesNamesAndThreeColumnLedgerLocksTheDigest)
+{
+    WindowEnv e;
+    frmGrBook* gr = ShowGrBook(true, grGr, stateOfP1());
+    ASSERT_TRUE(gr);
+    gr->show();
+    BookGrid* g = gr->grid();
+    const int cn = g->colWidthTwips(mxCodeName);
+    ASSERT_GT(cn, 0);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), 0);
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(gr, &f8);
+    EXPECT_EQ(g->colWidthTwips(mxCodeName), 0);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), cn);
+    gr->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"))->trigger();
+    EXPECT_EQ(g->colWidthTwips(mxCodeName), cn);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), 0);
+
+    frmGrBook* sl = ShowGrBook(true, grSl, stateOfP1());
+    ASSERT_TRUE(sl);
+    sl->show();
+    QAction* lock = sl->toolBar()->findChild<QAction*>(QStringLiteral("tbLock"));
+    ASSERT_TRUE(lock);
+    const int rows = int(sl->rows().size());
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    lock->trigger();
+    EXPECT_TRUE(lock->isChecked());
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, mxDigest + 1);
+    EXPECT_EQ(sl->grid()->Rows(), rows);
+    sl->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, mxDigest + 1);
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
 }
 
 // The multi-column ledger's print and export name what the window shows: the months from
