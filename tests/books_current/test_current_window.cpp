@@ -1492,7 +1492,9 @@ TEST_F(CurrentWindows, MultiColumnDigestsFollowTheDigestOptions)
         d->chkCus->setChecked(true);
         d->cmdOK->click();
     });
-    toolAction(&w, "tbDigestOpt")->trigger();
+    QAction* digestOpt = toolAction(&w, "tbDigestOpt");
+    ASSERT_TRUE(digestOpt);
+    digestOpt->trigger();
     EXPECT_TRUE(seen);
     const QStringList lines = digests().split(QLatin1Char('|'));
     ASSERT_FALSE(lines.isEmpty());

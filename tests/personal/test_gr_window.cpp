@@ -513,7 +513,9 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
         d->chkPerson->setChecked(true);
         d->cmdOK->click();
     });
-    w->toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))->trigger();
+    QAction* digestOpt = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"));
+    ASSERT_TRUE(digestOpt);
+    digestOpt->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(digests(), (QStringList{"摘要_一部_张三", "摘要_一部_张三"}));
     delete w;
@@ -536,7 +538,9 @@ TEST(GrWindows, PersonLedgerSwitchesNamesAndThreeColumnLedgerLocksTheDigest)
     QApplication::sendEvent(gr, &f8);
     EXPECT_EQ(g->colWidthTwips(mxCodeName), 0);
     EXPECT_EQ(g->colWidthTwips(mxCodeEngl), cn);
-    gr->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"))->trigger();
+    QAction* code = gr->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"));
+    ASSERT_TRUE(code);
+    code->trigger();
     EXPECT_EQ(g->colWidthTwips(mxCodeName), cn);
     EXPECT_EQ(g->colWidthTwips(mxCodeEngl), 0);
 
