@@ -1501,6 +1501,38 @@ TEST_F(CurrentWindows, MultiColumnDigestsFollowTheDigestOptions)
     for (const QString& d : lines) EXPECT_TRUE(d.endsWith(QStringLiteral("_甲公司"))) << d.toStdString();
 }
 
+// What a book says while it fills: the balance tables and the ledgers that they work, the
+// ledgers each pair of items and the total, the multi-column books their preparation and their
+// openings.
+TEST_F(CurrentWindows, ProgressTextsWhileABookFills)
+{
+    const struct {
+        int kind;
+        const char *account, *unit;
+        QStringList texts;
+    } cases[] = {
+        {1, "8820", "", {"正在处理数据..."}},
+        {21, "8821", "", {"正在处理数据...", "正在处理科目8821及乙公司的数据!", "正在处理合计的数据!"}},
+        {29, "7740", "C9901", {"正在准备相关数据，请稍候 ...", "正在处理多栏账的期初余额 ...", "正在处理( 科目:774001 客户:C9901 )的第 记-4 号凭证"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        WlCond c;
+        c.kind = k.kind;
+        c.account = QString::fromLatin1(k.account);
+        c.unit = QString::fromLatin1(k.unit);
+        c.monthFrom = 1;
+        c.monthTo = 2;
+        WlBookWindow w(sys, c);
+        QStringList said;
+        QObject::connect(&w, &BookWindow::progressText, &w, [&said](const QString& t) {
+            if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+        });
+        w.reload();
+        EXPECT_EQ(said, k.texts);
+    }
+}
+
 // 小计 of the project balance table puts a subtotal after each project and takes it off again;
 // with the detail rows hidden it is released and disabled.
 TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)

@@ -518,7 +518,51 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     digestOpt->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(digests(), (QStringList{"摘要_一部_张三", "摘要_一部_张三"}));
+    // While it fills it says that it prepares its data, then works the openings.
+    QStringList said;
+    QObject::connect(w, &BookWindow::progressText, w, [&said](const QString& t) {
+        if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+    });
+    w->reload();
+    EXPECT_EQ(said, (QStringList{"正在准备相关数据，请稍候 ...", "正在处理多栏账的期初余额 ...",
+                                 "正在处理( 科目:882001 部门:一部 个人:张三 )的 记 - 1 号凭证"}));
     delete w;
+}
+
+// What a personal book says while it fills: that it prepares its data, and the detail
+// ledgers the opening of each account, department and person.
+TEST(GrWindows, ProgressTextsWhileABookFills)
+{
+    WindowEnv e;
+    const QString prepare = QStringLiteral("正在准备相关数据，请稍候 ...");
+    const QString opening = QStringLiteral("正在处理( 科目:8811 部门:一部  个人:张三 )的期初余额 ");
+    const struct {
+        bool detail;
+        int kind;
+        int from;
+        QStringList texts;
+    } cases[] = {
+        {false, grKm, 1, {prepare}},
+        {false, grSl, 1, {prepare}},
+        {true, grSl, 1, {prepare, opening}},
+        {true, grGr, 2, {prepare, QStringLiteral("正在处理( 科目:8811 部门:一部  个人:张三 )的期初余额 "),
+                         QStringLiteral("正在处理( 科目:8812 部门:一部  个人:张三 )的期初余额 ")}},
+        {true, grSl, 0, {prepare}}, // from the opening entry: no opening to work
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind + (k.detail ? 10 : 0));
+        GrState s = stateOfP1();
+        s.startMon = k.from;
+        frmGrBook* w = ShowGrBook(k.detail, k.kind, s);
+        ASSERT_TRUE(w);
+        QStringList said;
+        QObject::connect(w, &BookWindow::progressText, w, [&said](const QString& t) {
+            if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+        });
+        w->query(s);
+        EXPECT_EQ(said, k.texts);
+        QObject::disconnect(w, &BookWindow::progressText, w, nullptr);
+    }
 }
 
 // 转换 and F8 in 个人明细账 show the other language's account name in the same place and back;

@@ -85,6 +85,13 @@ public:
     {
         if (progress) progress(done, total);
     }
+    // Optional progress text of a fill ("正在准备相关数据，请稍候 ..."), shown by the window
+    // while it fills.
+    std::function<void(const QString& text)> info;
+    void say(const QString& text)
+    {
+        if (info) info(text);
+    }
 
 private:
     bool stopped_ = false;

@@ -447,6 +447,12 @@ bool BookWindow::showPage(int index)
     filling_ = true;
     stop_.reset();
     stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    // The engine's progress texts show in the information line while the page fills.
+    stop_.info = [this](const QString& text) {
+        lblPageInfo_->setText(text);
+        Q_EMIT progressText(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     cmdStop_->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BookPage p;
@@ -458,12 +464,15 @@ bool BookWindow::showPage(int index)
         QApplication::restoreOverrideCursor();
         cmdStop_->setVisible(false);
         stop_.pump = nullptr;
+        stop_.info = nullptr;
+        lblPageInfo_->setText(pageInfoText());
         filling_ = false;
         throw;
     }
     QApplication::restoreOverrideCursor();
     cmdStop_->setVisible(false);
     stop_.pump = nullptr;
+    stop_.info = nullptr;
     filling_ = false;
     if (!ok) return false;
     page_ = std::move(p);

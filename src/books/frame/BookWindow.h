@@ -150,6 +150,8 @@ public:
 
 Q_SIGNALS:
     void pageShown(int index);
+    // A progress text of the fill under way (shown in the information line meanwhile).
+    void progressText(const QString& text);
 
 protected:
     // Row for the subclass's own condition controls, above the grid.

@@ -229,6 +229,7 @@ public:
             return p;
         if ((w->kind == grBm || w->kind == grGr || w->kind == grSl) && s.bm.isEmpty()) return p;
         if ((w->kind == grGr || w->kind == grSl) && s.person.isEmpty()) return p;
+        stop.say(QStringLiteral("正在准备相关数据，请稍候 ..."));
         const GrRights rights = GrRights::fromSession(sys);
         if (w->detail) {
             GrMxQuery q;

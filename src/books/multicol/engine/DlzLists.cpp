@@ -34,7 +34,12 @@ BookPage DlzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.ref = ref;
     p.head.insert(QStringLiteral("Km"), ref.caption);
     p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(cond_.fromPeriod).arg(cond_.toPeriod));
-    DlzRun run(*sys_, def_, head_, cond_);
+    // The run's progress texts show in the window while it fills; the person, customer and
+    // supplier ledgers first say that they prepare their data.
+    DlzCond c = cond_;
+    if (!c.info && stop.info) c.info = [&stop](const QString& text) { stop.say(text); };
+    if (def_.kind == dlzPerson || def_.kind == dlzCus || def_.kind == dlzVen) stop.say(QStringLiteral("正在准备相关数据，请稍候 ..."));
+    DlzRun run(*sys_, def_, head_, c);
     int shown = 0;
     for (bool more = true; more;) {
         more = run.fetch(p.rows, qMax(1, rowsEachBatch), stop);
