@@ -1533,6 +1533,38 @@ TEST_F(CurrentWindows, ProgressTextsWhileABookFills)
     }
 }
 
+// 详细 and 累计 of the three-column balance table keep their pressed state; 详细 computes the
+// table again (the same rows), 累计 changes no column.
+TEST_F(CurrentWindows, ThreeColumnTableDetailAndCumulativeButtons)
+{
+    WlCond c;
+    c.kind = 3;
+    c.account = QStringLiteral("8820");
+    c.unit = QStringLiteral("C9901");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    QAction* xx = toolAction(&w, "tbXX");
+    QAction* lj = toolAction(&w, "tbLJ");
+    ASSERT_TRUE(xx && lj);
+    const QString before = shownRows(&w);
+    const QList<int> widths = w.grid()->colWidthsTwips();
+    ASSERT_FALSE(w.currentPage().rows.isEmpty());
+    EXPECT_TRUE(xx->isChecked());
+    xx->trigger();
+    EXPECT_FALSE(xx->isChecked());
+    EXPECT_EQ(shownRows(&w), before);
+    xx->trigger();
+    EXPECT_TRUE(xx->isChecked());
+    lj->trigger();
+    EXPECT_TRUE(lj->isChecked());
+    EXPECT_EQ(w.grid()->colWidthsTwips(), widths);
+    lj->trigger();
+    EXPECT_FALSE(lj->isChecked());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
 // 小计 of the project balance table puts a subtotal after each project and takes it off again;
 // with the detail rows hidden it is released and disabled.
 TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)

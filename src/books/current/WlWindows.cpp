@@ -848,7 +848,9 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
-        if (viewOf(c.kind) != wlThreeCol) {
+        {
+            // The three-column table has the buttons too: 详细 computes it again, 累计 only
+            // changes its pressed state (the table has no cumulative columns).
             addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
             addCommand(QStringLiteral("rLJ"), [this] { rLJ(); }, QStringLiteral("累计"));
             // Only the project tables subtotal their groups.
@@ -1154,7 +1156,7 @@ void WlBookWindow::loadCond(const WlCond& c)
 
 void WlBookWindow::rXX()
 {
-    if (!isBalance() || viewOf(cond_.kind) == wlThreeCol) return;
+    if (!isBalance()) return;
     WlCond next = cond_;
     next.detailRows = !next.detailRows;
     // Without detail rows there are no subtotals.
