@@ -247,12 +247,8 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     EXPECT_EQ(vouchers[0].voucher.month, 1);
     EXPECT_TRUE(vouchers[0].voucher.posted);
 
-    // Subtotals on and off from the toolbar.
-    ye->runCommand(QStringLiteral("rXJ"));
-    EXPECT_TRUE(ye->cond().subtotals);
-    EXPECT_GE(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
-    ye->runCommand(QStringLiteral("rXJ"));
-    EXPECT_EQ(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+    // Only the project tables subtotal: the table by account has no 小计.
+    EXPECT_FALSE(ye->implements(QStringLiteral("rXJ")));
 
     // Back to the balance table, the same window with the detail's narrower condition.
     mx->rBalance();
@@ -1429,8 +1425,7 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     ASSERT_NE(w, nullptr);
     QAction* xx = toolAction(w, "tbXX");
     QAction* lj = toolAction(w, "tbLJ");
-    QAction* xj = toolAction(w, "tbXJ");
-    ASSERT_TRUE(xx && lj && xj);
+    ASSERT_TRUE(xx && lj);
     EXPECT_EQ(xx->text(), QStringLiteral("详细"));
     EXPECT_EQ(lj->text(), QStringLiteral("累计"));
     const BookLayout l = w->source()->layout(w->pageStyle());
@@ -1451,7 +1446,6 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     // 详细 off: a row per account, no unit columns, 小计 released and disabled.
     xx->trigger();
     EXPECT_FALSE(xx->isChecked());
-    EXPECT_FALSE(xj->isEnabled());
     EXPECT_EQ(w->grid()->colWidthTwips(code2), 0);
     QStringList codes;
     for (const BookRow& r : w->currentPage().rows) codes << r.cell(0) + QLatin1Char('/') + r.cell(code2);
@@ -1460,7 +1454,6 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     // On again: the unit rows; 累计 still pressed and shown.
     xx->trigger();
     EXPECT_TRUE(xx->isChecked());
-    EXPECT_TRUE(xj->isEnabled());
     EXPECT_GT(w->grid()->colWidthTwips(code2), 0);
     EXPECT_TRUE(lj->isChecked());
     EXPECT_GT(w->grid()->colWidthTwips(sd), 0);
@@ -1468,6 +1461,144 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     EXPECT_FALSE(lj->isChecked());
     EXPECT_EQ(w->grid()->colWidthTwips(sd), 0);
     gl::test::shootWindow(w, "wl-balance-buttons.png", "GL_SHOTS");
+}
+
+// 摘要 of the multi-column books: the digest options kept as 客户多栏明细账, and the digests
+// follow them.
+TEST_F(CurrentWindows, MultiColumnDigestsFollowTheDigestOptions)
+{
+    WlCond c;
+    c.kind = 29;
+    c.account = QStringLiteral("7740");
+    c.unit = QStringLiteral("C9901");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    EXPECT_EQ(w.digestOptions().AccBook, QStringLiteral("客户多栏明细账"));
+    const int digest = w.source()->layout(w.pageStyle()).indexOf(QStringLiteral("digest"));
+    ASSERT_GE(digest, 0);
+    auto digests = [&] {
+        QStringList out;
+        for (const BookRow& r : w.currentPage().rows)
+            if (r.kind == BookRowKind::Line) out << r.cell(digest);
+        return out.join(QLatin1Char('|'));
+    };
+    ASSERT_FALSE(digests().isEmpty());
+    EXPECT_FALSE(digests().contains(QStringLiteral("甲公司"))) << digests().toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->chkCus->setChecked(true);
+        d->cmdOK->click();
+    });
+    QAction* digestOpt = toolAction(&w, "tbDigestOpt");
+    ASSERT_TRUE(digestOpt);
+    digestOpt->trigger();
+    EXPECT_TRUE(seen);
+    const QStringList lines = digests().split(QLatin1Char('|'));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& d : lines) EXPECT_TRUE(d.endsWith(QStringLiteral("_甲公司"))) << d.toStdString();
+}
+
+// What a book says while it fills: the balance tables and the ledgers that they work, the
+// ledgers each pair of items and the total, the multi-column books their preparation and their
+// openings.
+TEST_F(CurrentWindows, ProgressTextsWhileABookFills)
+{
+    const struct {
+        int kind;
+        const char *account, *unit;
+        QStringList texts;
+    } cases[] = {
+        {1, "8820", "", {"正在处理数据..."}},
+        {21, "8821", "", {"正在处理数据...", "正在处理科目8821及乙公司的数据!", "正在处理合计的数据!"}},
+        {29, "7740", "C9901", {"正在准备相关数据，请稍候 ...", "正在处理多栏账的期初余额 ...", "正在处理( 科目:774001 客户:C9901 )的第 记-4 号凭证"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        WlCond c;
+        c.kind = k.kind;
+        c.account = QString::fromLatin1(k.account);
+        c.unit = QString::fromLatin1(k.unit);
+        c.monthFrom = 1;
+        c.monthTo = 2;
+        WlBookWindow w(sys, c);
+        QStringList said;
+        QObject::connect(&w, &BookWindow::progressText, &w, [&said](const QString& t) {
+            if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+        });
+        w.reload();
+        EXPECT_EQ(said, k.texts);
+    }
+}
+
+// 详细 and 累计 of the three-column balance table keep their pressed state; 详细 computes the
+// table again (the same rows), 累计 changes no column.
+TEST_F(CurrentWindows, ThreeColumnTableDetailAndCumulativeButtons)
+{
+    WlCond c;
+    c.kind = 3;
+    c.account = QStringLiteral("8820");
+    c.unit = QStringLiteral("C9901");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    QAction* xx = toolAction(&w, "tbXX");
+    QAction* lj = toolAction(&w, "tbLJ");
+    ASSERT_TRUE(xx && lj);
+    const QString before = shownRows(&w);
+    const QList<int> widths = w.grid()->colWidthsTwips();
+    ASSERT_FALSE(w.currentPage().rows.isEmpty());
+    EXPECT_TRUE(xx->isChecked());
+    xx->trigger();
+    EXPECT_FALSE(xx->isChecked());
+    EXPECT_EQ(shownRows(&w), before);
+    xx->trigger();
+    EXPECT_TRUE(xx->isChecked());
+    lj->trigger();
+    EXPECT_TRUE(lj->isChecked());
+    EXPECT_EQ(w.grid()->colWidthsTwips(), widths);
+    lj->trigger();
+    EXPECT_FALSE(lj->isChecked());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// 小计 of the project balance table puts a subtotal after each project and takes it off again;
+// with the detail rows hidden it is released and disabled.
+TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)
+{
+    WlCond c;
+    c.kind = 5;
+    c.account = QStringLiteral("8820");
+    c.itemClass = QStringLiteral("01");
+    c.monthFrom = 1;
+    c.monthTo = 2;
+    WlBookWindow w(sys, c);
+    w.show();
+    QAction* xx = toolAction(&w, "tbXX");
+    QAction* xj = toolAction(&w, "tbXJ");
+    ASSERT_TRUE(xx && xj);
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+    xj->trigger();
+    EXPECT_TRUE(w.cond().subtotals);
+    EXPECT_TRUE(xj->isChecked());
+    EXPECT_GE(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
+    xx->trigger();
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(xj->isEnabled());
+    xx->trigger();
+    EXPECT_TRUE(xj->isEnabled());
+    xj->trigger();
+    EXPECT_TRUE(xj->isChecked());
+    xj->trigger();
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(w.cond().subtotals);
+    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
 }
 
 // The three-column and multi-column books take their unit in the item boxes (TxtItem, and in

@@ -385,7 +385,7 @@ TEST_F(DunWindowEnv, PersonalQueryShowsTheKeptConditionDialog)
         cleared = d->Check1->isChecked();
         d->Command2->click();
     });
-    w->search->click();
+    w->search->trigger();
     EXPECT_TRUE(same);
     EXPECT_EQ(date, QStringLiteral("2026.03.31"));
     EXPECT_TRUE(include);
@@ -492,7 +492,7 @@ TEST_F(DunWindowEnv, QueryReshowsEveryChoice)
             q->cmdOK->click();
         }
     });
-    w->TB_Find->click();
+    w->TB_Find->trigger();
     ASSERT_TRUE(accepted);
     EXPECT_EQ(kindText, QStringLiteral("部门"));
     EXPECT_EQ(seen.kind, int(DunObject::Dept));
@@ -556,7 +556,7 @@ TEST_F(DunWindowEnv, PersonalLetterLock)
     // The operator's digest width survives the lock.
     w.kvGrdDis->setColWidthTwips(gcDigest, 4500);
     // Released at first; then the button, rLock, and the button again.
-    const std::function<void()> none = [] {}, press = [&] { w.Lock->click(); }, flip = [&] { w.rLock(); };
+    const std::function<void()> none = [] {}, press = [&] { w.Lock->trigger(); }, flip = [&] { w.rLock(); };
     struct Step { const std::function<void()>* act; bool pressed; int fixed; };
     for (const Step& s : {Step{&none, false, 3}, Step{&press, true, 4}, Step{&flip, false, 3}, Step{&press, true, 4}}) {
         (*s.act)();

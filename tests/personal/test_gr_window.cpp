@@ -9,6 +9,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/DigestDisp.h"
 #include "books/personal/GrBooks.h"
 #include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTimer>
+#include <QKeyEvent>
 
 using namespace gl;
 using namespace gl::books;
@@ -491,7 +494,117 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     ASSERT_EQ(vouchers.size(), 1);
     EXPECT_EQ(vouchers[0].voucher.month, 4);
     EXPECT_EQ(vouchers[0].voucher.number, 1);
+
+    // 摘要: the ledger's digest options (kept as 个人多栏式明细账); the digests follow them.
+    EXPECT_EQ(w->digestDisp().AccBook, QStringLiteral("个人多栏式明细账"));
+    auto digests = [w] {
+        QStringList out;
+        for (const BookRow& r : w->rows())
+            if (r.kind == BookRowKind::Line) out << r.cell(3);
+        return out;
+    };
+    EXPECT_EQ(digests(), (QStringList{"摘要", "摘要"}));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->chkDept->setChecked(true);
+        d->chkPerson->setChecked(true);
+        d->cmdOK->click();
+    });
+    QAction* digestOpt = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"));
+    ASSERT_TRUE(digestOpt);
+    digestOpt->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(digests(), (QStringList{"摘要_一部_张三", "摘要_一部_张三"}));
+    // While it fills it says that it prepares its data, then works the openings.
+    QStringList said;
+    QObject::connect(w, &BookWindow::progressText, w, [&said](const QString& t) {
+        if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+    });
+    w->reload();
+    EXPECT_EQ(said, (QStringList{"正在准备相关数据，请稍候 ...", "正在处理多栏账的期初余额 ...",
+                                 "正在处理( 科目:882001 部门:一部 个人:张三 )的 记 - 1 号凭证"}));
     delete w;
+}
+
+// What a personal book says while it fills: that it prepares its data, and the detail
+// ledgers the opening of each account, department and person.
+TEST(GrWindows, ProgressTextsWhileABookFills)
+{
+    WindowEnv e;
+    const QString prepare = QStringLiteral("正在准备相关数据，请稍候 ...");
+    const QString opening = QStringLiteral("正在处理( 科目:8811 部门:一部  个人:张三 )的期初余额 ");
+    const struct {
+        bool detail;
+        int kind;
+        int from;
+        QStringList texts;
+    } cases[] = {
+        {false, grKm, 1, {prepare}},
+        {false, grSl, 1, {prepare}},
+        {true, grSl, 1, {prepare, opening}},
+        {true, grGr, 2, {prepare, QStringLiteral("正在处理( 科目:8811 部门:一部  个人:张三 )的期初余额 "),
+                         QStringLiteral("正在处理( 科目:8812 部门:一部  个人:张三 )的期初余额 ")}},
+        {true, grSl, 0, {prepare}}, // from the opening entry: no opening to work
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind + (k.detail ? 10 : 0));
+        GrState s = stateOfP1();
+        s.startMon = k.from;
+        frmGrBook* w = ShowGrBook(k.detail, k.kind, s);
+        ASSERT_TRUE(w);
+        QStringList said;
+        QObject::connect(w, &BookWindow::progressText, w, [&said](const QString& t) {
+            if (!t.isEmpty() && (said.isEmpty() || said.last() != t)) said << t;
+        });
+        w->query(s);
+        EXPECT_EQ(said, k.texts);
+        QObject::disconnect(w, &BookWindow::progressText, w, nullptr);
+    }
+}
+
+// 转换 and F8 in 个人明细账 show the other language's account name in the same place and back;
+// 锁定 in 个人三栏明细账 keeps the columns through 摘要 in view while it is down, in every page
+// style.
+TEST(GrWindows, PersonLedgerSwitchesNamesAndThreeColumnLedgerLocksTheDigest)
+{
+    WindowEnv e;
+    frmGrBook* gr = ShowGrBook(true, grGr, stateOfP1());
+    ASSERT_TRUE(gr);
+    gr->show();
+    BookGrid* g = gr->grid();
+    const int cn = g->colWidthTwips(mxCodeName);
+    ASSERT_GT(cn, 0);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), 0);
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(gr, &f8);
+    EXPECT_EQ(g->colWidthTwips(mxCodeName), 0);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), cn);
+    QAction* code = gr->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"));
+    ASSERT_TRUE(code);
+    code->trigger();
+    EXPECT_EQ(g->colWidthTwips(mxCodeName), cn);
+    EXPECT_EQ(g->colWidthTwips(mxCodeEngl), 0);
+
+    frmGrBook* sl = ShowGrBook(true, grSl, stateOfP1());
+    ASSERT_TRUE(sl);
+    sl->show();
+    QAction* lock = sl->toolBar()->findChild<QAction*>(QStringLiteral("tbLock"));
+    ASSERT_TRUE(lock);
+    const int rows = int(sl->rows().size());
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    lock->trigger();
+    EXPECT_TRUE(lock->isChecked());
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, mxDigest + 1);
+    EXPECT_EQ(sl->grid()->Rows(), rows);
+    sl->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, mxDigest + 1);
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
 }
 
 // The multi-column ledger's print and export name what the window shows: the months from

@@ -37,7 +37,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QAction>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -56,6 +58,39 @@ constexpr int kClearMarginReport = 22; // the print row of the customer/supplier
 void clearInfoBox(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 
 QString clearAmount(const Money& m) { return m == Money() ? QString() : m.toString(2, true); }
+
+// The toolbar of a list, left to right: the customer and supplier list's and the persons'.
+QList<BookTool> clearTools(bool person)
+{
+    struct Button {
+        const char* caption;
+        const char* command;
+        int picture;
+    };
+    static const Button buttons[] = {
+        {"设置", "rSetup", 263},     {"打印", "rPrint", 141},    {"预览", "rPreview", 140}, {"输出", "rDataOut", 235},
+        {"自动", "rAutoCheck", 205}, {"勾对", "rAutoCheck", 205}, {"取消", "rUndoCheck", 175}, {"检查", "rCheck", 109},
+        {"查询", "rSearch", 122},    {"锁定", "rLock", 250},     {"总账", "rDrillZZ", 249}, {"凭证", "rDrillPZ", 237},
+        {"帮助", "rHelp", 125},      {"退出", "rExit", 118},
+    };
+    const QString row = person ? QStringLiteral("设置 打印 预览 输出 | 勾对 取消 | 查询 | 锁定 | 检查 | 总账 凭证 | 帮助 退出")
+                               : QStringLiteral("打印 预览 输出 | 自动 取消 | 检查 | 查询 总账 凭证 | 帮助 退出");
+    QList<BookTool> out;
+    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("|")) {
+            out << BookTool{};
+            continue;
+        }
+        for (const Button& b : buttons)
+            if (c == QString::fromUtf8(b.caption)) {
+                const QString command = QLatin1String(b.command);
+                // 锁定 stays down while the digest column is kept in view.
+                out << BookTool{command, QString(), b.picture, command == QLatin1String("rLock")};
+                break;
+            }
+    }
+    return out;
+}
 
 QString clearMarkText(int mark) { return mark == 0 ? QString() : mark <= 12 ? QStringLiteral("○") : QStringLiteral("Y"); }
 
@@ -406,10 +441,21 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     addCommand(QStringLiteral("rDrillZZ"), [this] { DrillZZ(); }, QStringLiteral("总账"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { DrillPZ(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
-    setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
-                     QStringLiteral("autocheck"), QStringLiteral("undocheck"), QStringLiteral("se10"), QStringLiteral("search"),
-                     QStringLiteral("lock"), QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
-                     QStringLiteral("se9"), QStringLiteral("help")});
+    // The lists have nothing to locate; the customer and supplier list keeps no page set-up.
+    removeCommand(QStringLiteral("rFind"));
+    if (!person) removeCommand(QStringLiteral("rSetup"));
+    if (person)
+        setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                         QStringLiteral("se1"), QStringLiteral("autocheck"), QStringLiteral("undocheck"), QStringLiteral("se10"),
+                         QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("lock"), QStringLiteral("se8"),
+                         QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
+                         QStringLiteral("se9"), QStringLiteral("help")});
+    else
+        setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
+                         QStringLiteral("autocheck"), QStringLiteral("undocheck"), QStringLiteral("se10"), QStringLiteral("search"),
+                         QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
+                         QStringLiteral("se9"), QStringLiteral("help")});
+    setToolLayout(clearTools(person));
     connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         const bool total = i.row() == grid()->Rows() - 1;
         if (i.column() == markColumn() && !total) guardedTick(i.row());
@@ -712,6 +758,8 @@ void ClearWindow::DrillPZ()
 void ClearWindow::rLock()
 {
     lockDigest_ = !lockDigest_;
+    for (QAction* a : toolBar()->actions())
+        if (a->objectName() == QLatin1String("tbLock")) a->setChecked(lockDigest_);
     const int row = grid()->currentRowIndex();
     Load_data();
     grid()->setCurrentRowIndex(row);

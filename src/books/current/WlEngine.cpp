@@ -832,6 +832,7 @@ QString wlBinaryOrder(DbConnection& db)
 struct WlDetailRun::Impl {
     SysObject& sys;
     WlCond c;
+    BookStop* stop = nullptr; // of the fetch under way: its progress texts
     WlSide side;
     WlView view;
     bool three;
@@ -1086,6 +1087,7 @@ struct WlDetailRun::Impl {
         k2 = b;
         name1 = n1->name(a);
         name2 = n2->name(b);
+        if (stop) stop->say(QStringLiteral("正在处理") + name1 + QStringLiteral("及") + name2 + QStringLiteral("的数据!"));
         bal = Money();
         bal_f = Money();
         bal_s = 0;
@@ -1155,6 +1157,7 @@ struct WlDetailRun::Impl {
                 continue;
             }
             if (anyPair) {
+                if (stop) stop->say(QStringLiteral("正在处理合计的数据!"));
                 out << total;
                 if (currencyRows)
                     for (const auto& e : currencies)
@@ -1256,7 +1259,9 @@ bool WlDetailRun::fetch(QVector<WlDetailRow>& out, int n, BookStop* stop)
 {
     Impl& m = *d;
     if (m.finished) return false;
+    m.stop = stop;
     const bool more = m.three ? m.fetchThree(out, std::max(1, n), stop) : m.fetchPairs(out, std::max(1, n), stop);
+    m.stop = nullptr;
     if (!more) {
         m.finished = true;
         m.q.reset();

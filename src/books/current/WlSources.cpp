@@ -98,6 +98,7 @@ QVector<BookPageRef> WlBalanceSource::pages() { return {BookPageRef{QString(), w
 
 BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
+    stop.say(QStringLiteral("正在处理数据..."));
     BookPage p = wlPage(ref, c_, sys_.get(), QStringLiteral("月份："));
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
@@ -280,6 +281,7 @@ private:
 
 BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
+    stop.say(QStringLiteral("正在处理数据..."));
     BookPage p = wlPage(ref, c_, sys_.get(), QStringLiteral("期间："));
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);

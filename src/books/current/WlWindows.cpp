@@ -120,6 +120,43 @@ bool wlDlzCols(SysObject& sys, const WlCond& c, multicol::DlzCols& cols)
 // Report numbers whose margins the window keeps: balance tables 15 and 3, detail books 4, 16, 17.
 QList<int> wlMarginReports(int kind) { return isBalanceKind(kind) ? QList<int>{15, 3} : QList<int>{4, 16, 17}; }
 
+// The toolbar of a book, left to right ("|" a separator): the balance tables' (小计 only in
+// the project tables, the only ones that subtotal) and the detail ledgers'.
+QList<BookTool> wlTools(int kind)
+{
+    struct Button {
+        const char* caption;
+        const char* command;
+        const char* tip;
+        int picture;
+    };
+    static const Button buttons[] = {
+        {"打印", "rPrint", "打印", 141},  {"预览", "rPreview", "预览", 140}, {"输出", "rDataOut", "输出", 235},
+        {"查询", "rQuery", "查询", 122},  {"明细", "rDrill", "明细", 236},   {"详细", "rXX", "详细列表", 200},
+        {"累计", "rLJ", "累计", 251},     {"小计", "rXJ", "隐藏/显示 小计", 250}, {"总账", "rBalance", "总账", 249},
+        {"凭证", "rDrill", "凭证", 237},  {"摘要", "rDigestOpt", "摘要选择", 101}, {"帮助", "rHelp", "帮助", 125},
+        {"退出", "rExit", "退出", 118},
+    };
+    const QString row = isBalanceKind(kind) ? QStringLiteral("打印 预览 输出 | 查询 明细 详细 | 累计 小计 | 帮助 退出")
+                                            : QStringLiteral("打印 预览 输出 | 查询 总账 凭证 摘要 | 帮助 退出");
+    QList<BookTool> out;
+    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("|")) {
+            out << BookTool{};
+            continue;
+        }
+        for (const Button& b : buttons)
+            if (c == QString::fromUtf8(b.caption)) {
+                const QString command = QLatin1String(b.command);
+                // 详细, 累计 and 小计 stay down while on.
+                const bool pressable = command == QLatin1String("rXX") || command == QLatin1String("rLJ") || command == QLatin1String("rXJ");
+                out << BookTool{command, QString::fromUtf8(b.tip), b.picture, pressable};
+                break;
+            }
+    }
+    return out;
+}
+
 std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, const WlCond& c)
 {
     if (isBalanceKind(c.kind)) return std::make_shared<WlBalanceSource>(sys, c);
@@ -834,19 +871,23 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
-        if (viewOf(c.kind) != wlThreeCol) {
+        {
+            // The three-column table has the buttons too: 详细 computes it again, 累计 only
+            // changes its pressed state (the table has no cumulative columns).
             addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
             addCommand(QStringLiteral("rLJ"), [this] { rLJ(); }, QStringLiteral("累计"));
-            addCommand(QStringLiteral("rXJ"), [this] {
-                // Subtotals go with the detail rows.
-                if (!cond_.detailRows) {
-                    markToggles();
-                    return;
-                }
-                WlCond next = cond_;
-                next.subtotals = !next.subtotals;
-                setCond(next);
-            }, QStringLiteral("小计"));
+            // Only the project tables subtotal their groups.
+            if (viewOf(c.kind) == wlProject)
+                addCommand(QStringLiteral("rXJ"), [this] {
+                    // Subtotals go with the detail rows.
+                    if (!cond_.detailRows) {
+                        markToggles();
+                        return;
+                    }
+                    WlCond next = cond_;
+                    next.subtotals = !next.subtotals;
+                    setCond(next);
+                }, QStringLiteral("小计"));
         }
     } else {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
@@ -856,15 +897,25 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setDefaultDrill(QStringLiteral("rDrill"));
     if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
     auto src = wlSourceOf(sys_, cond_);
-    if (!isBalanceKind(c.kind) && viewOf(c.kind) != wlMultiCol) {
+    if (!isBalanceKind(c.kind)) {
+        const bool customer = sideOf(c.kind) == WlSide::Customer;
         try {
-            // The side's digest options, shared with its batch print.
-            m_objDigest.Init(*sys_->AccConn(), sideOf(c.kind) == WlSide::Customer ? QStringLiteral("客户三栏明细账")
-                                                                                   : QStringLiteral("供应商三栏明细账"));
+            // The side's digest options, shared with its batch print; the multi-column books
+            // keep their own.
+            m_objDigest.Init(*sys_->AccConn(), viewOf(c.kind) == wlMultiCol
+                                                   ? (customer ? QStringLiteral("客户多栏明细账") : QStringLiteral("供应商多栏明细账"))
+                                                   : (customer ? QStringLiteral("客户三栏明细账") : QStringLiteral("供应商三栏明细账")));
         } catch (const std::exception&) {
         }
         addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     }
+    // The books have neither a page set-up nor a find of their own.
+    removeCommand(QStringLiteral("rSetup"));
+    removeCommand(QStringLiteral("rFind"));
+    setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
+                     QStringLiteral("help")});
+    setToolLayout(wlTools(c.kind));
+    attachDigest(src.get());
     // The kept print margins of the window's reports (the last one stored wins).
     try {
         for (int n : wlMarginReports(c.kind)) PrnMarginCls::MarginInit(*sys_, *printControl(), n);
@@ -1115,6 +1166,7 @@ void WlBookWindow::loadCond(const WlCond& c)
     if (auto* b = dynamic_cast<WlBalanceSource*>(source())) b->setCond(c);
     if (auto* d = dynamic_cast<WlDetailSource*>(source())) d->setCond(c);
     if (fresh) {
+        attachDigest(fresh.get());
         setSource(fresh);
         bookSource_ = fresh;
     }
@@ -1129,7 +1181,7 @@ void WlBookWindow::loadCond(const WlCond& c)
 
 void WlBookWindow::rXX()
 {
-    if (!isBalance() || viewOf(cond_.kind) == wlThreeCol) return;
+    if (!isBalance()) return;
     WlCond next = cond_;
     next.detailRows = !next.detailRows;
     // Without detail rows there are no subtotals.
@@ -1207,9 +1259,19 @@ void WlBookWindow::showPeriod()
     LblPeriod->setText(month(cond_.monthFrom) + QLatin1Char('-') + month(cond_.monthTo));
 }
 
+void WlBookWindow::attachDigest(BookSource* src)
+{
+    // The multi-column book's digests follow its digest options.
+    if (auto* d = dynamic_cast<multicol::DlzSource*>(src)) {
+        multicol::DlzCond c = d->cond();
+        c.digest = &m_objDigest;
+        d->setCond(c);
+    }
+}
+
 void WlBookWindow::rDigestOpt()
 {
-    if (!sys_ || isBalance() || viewOf(cond_.kind) == wlMultiCol) return;
+    if (!sys_ || isBalance()) return;
     frmDigestOpt d(m_objDigest, sys_.get(), sys_->AccConn(), this);
     if (d.exec() == QDialog::Accepted) reload();
 }

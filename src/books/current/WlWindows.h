@@ -173,6 +173,7 @@ private:
     bool adminLogin() const;
     // A refused choice: the grid shows no rows (the source is kept for the next load).
     void showNoRows();
+    void attachDigest(BookSource* src);
     void loadCond(const WlCond& c);
     void showPeriod();
     std::shared_ptr<SysObject> sys_;

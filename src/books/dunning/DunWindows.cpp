@@ -6,6 +6,7 @@
 #include "books/dunning/DunPrint.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookIcons.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/MenuFlag.h"
@@ -21,6 +22,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -68,9 +71,25 @@ W* named(W* w, const char* name)
     return w;
 }
 
-void dunHelpButton(QWidget* owner, QBoxLayout* row, const char* name, const QString& topic)
+// A button of a letter window's toolbar (Toolbar1) with its picture.
+QAction* dunTool(QToolBar* bar, const char* name, const QString& text, int picture)
 {
-    QObject::connect(dunButton(owner, row, name, QStringLiteral("帮助")), &QPushButton::clicked, owner, [topic] {
+    QAction* a = bar->addAction(bookPicture(picture), text);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QToolBar* dunToolBar(QWidget* owner)
+{
+    auto* bar = new QToolBar(owner);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return bar;
+}
+
+void dunHelpTool(QToolBar* bar, const char* name, const QString& topic)
+{
+    QObject::connect(dunTool(bar, name, QStringLiteral("帮助"), 125), &QAction::triggered, bar, [topic] {
         if (bookServices().help) bookServices().help(topic);
     });
 }
@@ -423,16 +442,17 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmYECKD2"));
     setWindowTitle(cusOrSup == 0 ? QStringLiteral("客户往来催款单") : QStringLiteral("供应商往来对账单"));
-    auto* bar = new QHBoxLayout;
-    TB_Print = dunButton(this, bar, "TB_Print", QStringLiteral("打印"));
-    TB_View = dunButton(this, bar, "TB_View", QStringLiteral("预览"));
-    TB_Out = dunButton(this, bar, "TB_Out", QStringLiteral("输出"));
-    TB_Find = dunButton(this, bar, "TB_Find", QStringLiteral("查询"));
-    TB_Set = dunButton(this, bar, "TB_Set", QStringLiteral("设置"));
-    TB_Digest = dunButton(this, bar, "TB_Digest", QStringLiteral("摘要"));
-    dunHelpButton(this, bar, "TB_Help", dunTaskId(cusOrSup));
-    TB_Exit = dunButton(this, bar, "TB_Exit", QStringLiteral("退出"));
-    bar->addStretch();
+    QToolBar* bar = dunToolBar(this);
+    TB_Print = dunTool(bar, "TB_Print", QStringLiteral("打印"), 141);
+    TB_View = dunTool(bar, "TB_View", QStringLiteral("预览"), 140);
+    TB_Out = dunTool(bar, "TB_Out", QStringLiteral("输出"), 235);
+    bar->addSeparator();
+    TB_Find = dunTool(bar, "TB_Find", QStringLiteral("查询"), 122);
+    TB_Set = dunTool(bar, "TB_Set", QStringLiteral("设置"), 263);
+    TB_Digest = dunTool(bar, "TB_Digest", QStringLiteral("摘要"), 101);
+    bar->addSeparator();
+    dunHelpTool(bar, "TB_Help", dunTaskId(cusOrSup));
+    TB_Exit = dunTool(bar, "TB_Exit", QStringLiteral("退出"), 118);
     LabSum = dunTitle(this, "LabSum", windowTitle());
     auto* head = new QHBoxLayout;
     CombItem = named(new QComboBox(this), "CombItem");
@@ -453,7 +473,7 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     foot->addWidget(lblHint, 1);
     foot->addWidget(cmdStop);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(bar);
+    v->addWidget(bar);
     v->addWidget(LabSum);
     v->addLayout(head);
     v->addWidget(KvgridSP1, 1);
@@ -462,18 +482,18 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     digest_.Init(*sys_->AccConn(), QStringLiteral("客户催款单"));
     InitGrid(false);
 
-    QObject::connect(TB_Print, &QPushButton::clicked, this, [this] { guarded([this] { printLetter(dunPrint); }); });
-    QObject::connect(TB_View, &QPushButton::clicked, this, [this] { guarded([this] { printLetter(dunPreview); }); });
-    QObject::connect(TB_Out, &QPushButton::clicked, this, [this] { guarded([this] { printLetter(dunExport); }); });
-    QObject::connect(TB_Find, &QPushButton::clicked, this, [this] { guarded([this] { requery(); }); });
-    QObject::connect(TB_Set, &QPushButton::clicked, this, [this] { guarded([this] { openSettings(); }); });
-    QObject::connect(TB_Digest, &QPushButton::clicked, this, [this] {
+    QObject::connect(TB_Print, &QAction::triggered, this, [this] { guarded([this] { printLetter(dunPrint); }); });
+    QObject::connect(TB_View, &QAction::triggered, this, [this] { guarded([this] { printLetter(dunPreview); }); });
+    QObject::connect(TB_Out, &QAction::triggered, this, [this] { guarded([this] { printLetter(dunExport); }); });
+    QObject::connect(TB_Find, &QAction::triggered, this, [this] { guarded([this] { requery(); }); });
+    QObject::connect(TB_Set, &QAction::triggered, this, [this] { guarded([this] { openSettings(); }); });
+    QObject::connect(TB_Digest, &QAction::triggered, this, [this] {
         guarded([this] {
             frmDigestOpt d(digest_, sys_.get(), sys_->AccConn(), this);
             if (d.exec() == QDialog::Accepted) Load_data();
         });
     });
-    QObject::connect(TB_Exit, &QPushButton::clicked, this, &QWidget::close);
+    QObject::connect(TB_Exit, &QAction::triggered, this, &QWidget::close);
     QObject::connect(cmdStop, &QPushButton::clicked, this, [this] { stop_ = true; });
     QObject::connect(CombItem, &QComboBox::activated, this, [this] {
         guarded([this] {
@@ -948,17 +968,19 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmGRWLDZD"));
     setWindowTitle(QStringLiteral("个人往来催款单"));
-    auto* bar = new QHBoxLayout;
-    setup = dunButton(this, bar, "setup", QStringLiteral("设置"));
-    print = dunButton(this, bar, "print", QStringLiteral("打印"));
-    preview = dunButton(this, bar, "preview", QStringLiteral("预览"));
-    dout = dunButton(this, bar, "dout", QStringLiteral("输出"));
-    search = dunButton(this, bar, "search", QStringLiteral("查询"));
-    Lock = dunButton(this, bar, "Lock", QStringLiteral("锁定"));
+    QToolBar* bar = dunToolBar(this);
+    setup = dunTool(bar, "setup", QStringLiteral("设置"), 263);
+    print = dunTool(bar, "print", QStringLiteral("打印"), 141);
+    preview = dunTool(bar, "preview", QStringLiteral("预览"), 140);
+    dout = dunTool(bar, "dout", QStringLiteral("输出"), 235);
+    bar->addSeparator();
+    search = dunTool(bar, "search", QStringLiteral("查询"), 122);
+    bar->addSeparator();
+    Lock = dunTool(bar, "Lock", QStringLiteral("锁定"), 250);
     Lock->setCheckable(true);
-    dunHelpButton(this, bar, "help", QStringLiteral("GL1005"));
-    exitButton = dunButton(this, bar, "exit", QStringLiteral("退出"));
-    bar->addStretch();
+    bar->addSeparator();
+    dunHelpTool(bar, "help", QStringLiteral("GL1005"));
+    exitButton = dunTool(bar, "exit", QStringLiteral("退出"), 118);
     lblHeader = dunTitle(this, "lblHeader", windowTitle());
     auto* head = new QHBoxLayout;
     cboKm = named(new QComboBox(this), "cboKm");
@@ -975,29 +997,29 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     kvGrdDis = named(new BookGrid(this), "kvGrdDis");
     lblInfo = named(new QLabel(this), "lblInfo");
     auto* v = new QVBoxLayout(this);
-    v->addLayout(bar);
+    v->addWidget(bar);
     v->addWidget(lblHeader);
     v->addLayout(head);
     v->addWidget(kvGrdDis, 1);
     v->addWidget(lblInfo);
     resize(1000, 600);
 
-    QObject::connect(setup, &QPushButton::clicked, this, [this] {
+    QObject::connect(setup, &QAction::triggered, this, [this] {
         guarded([this] {
             print::RTPrn ctl(this);
             BookPrintSetup(ctl, QStringLiteral("GLGrCkd"));
         });
     });
-    QObject::connect(print, &QPushButton::clicked, this, [this] {
+    QObject::connect(print, &QAction::triggered, this, [this] {
         guarded([this] {
             frmGrDzdPrint d(this);
             if (d.exec() == QDialog::Accepted) PreparePrnData(dunPrint, d.Option1[1]->isChecked());
         });
     });
-    QObject::connect(preview, &QPushButton::clicked, this, [this] { guarded([this] { PreparePrnData(dunPreview); }); });
-    QObject::connect(dout, &QPushButton::clicked, this, [this] { guarded([this] { PreparePrnData(dunExport); }); });
-    QObject::connect(search, &QPushButton::clicked, this, [this] { guarded([this] { requery(); }); });
-    QObject::connect(Lock, &QPushButton::toggled, this, [this] {
+    QObject::connect(preview, &QAction::triggered, this, [this] { guarded([this] { PreparePrnData(dunPreview); }); });
+    QObject::connect(dout, &QAction::triggered, this, [this] { guarded([this] { PreparePrnData(dunExport); }); });
+    QObject::connect(search, &QAction::triggered, this, [this] { guarded([this] { requery(); }); });
+    QObject::connect(Lock, &QAction::toggled, this, [this] {
         guarded([this] {
             // The operator's widths stay; only the columns kept in view change.
             BookLayout l = kvGrdDis->bookLayout();
@@ -1010,7 +1032,7 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
             kvGrdDis->setRows(rows);
         });
     });
-    QObject::connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    QObject::connect(exitButton, &QAction::triggered, this, &QWidget::close);
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {
             cond_.account = cboKm->currentText().section(QLatin1Char(' '), 0, 0);
@@ -1137,7 +1159,7 @@ void frmGRWLDZD::keyPressEvent(QKeyEvent* e)
 {
     if (dunWindowKey(this, sys_, e, [this] { guarded([this] { requery(); }); })) return;
     if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) {
-        if (print->isEnabled()) print->click();
+        if (print->isEnabled()) print->trigger();
         return;
     }
     QWidget::keyPressEvent(e);

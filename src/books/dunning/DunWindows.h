@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,8 +79,10 @@ public:
     QLabel *LabSum = nullptr, *LabItem1 = nullptr, *LblPeriod = nullptr, *lblHint = nullptr;
     QComboBox *CombItem = nullptr, *CombItem1 = nullptr;
     QTableWidget* KvgridSP1 = nullptr;
-    QPushButton *TB_Print = nullptr, *TB_View = nullptr, *TB_Out = nullptr, *TB_Find = nullptr, *TB_Set = nullptr,
-                *TB_Digest = nullptr, *TB_Exit = nullptr, *cmdStop = nullptr;
+    // Buttons of the toolbar Toolbar1.
+    QAction *TB_Print = nullptr, *TB_View = nullptr, *TB_Out = nullptr, *TB_Find = nullptr, *TB_Set = nullptr,
+            *TB_Digest = nullptr, *TB_Exit = nullptr;
+    QPushButton* cmdStop = nullptr;
 
     // Takes the conditions of an accepted dialog and loads the letter.
     void apply(const frmYECKD& dlg);
@@ -167,8 +170,9 @@ public:
     QLabel *lblHeader = nullptr, *lblLastDate = nullptr, *lblDept = nullptr, *lblInfo = nullptr;
     QComboBox *cboKm = nullptr, *cboPerson = nullptr;
     BookGrid* kvGrdDis = nullptr;
-    QPushButton *setup = nullptr, *print = nullptr, *preview = nullptr, *dout = nullptr, *search = nullptr, *Lock = nullptr,
-                *exitButton = nullptr;
+    // Buttons of the toolbar Toolbar1 (锁定 stays down while the digest column is kept in view).
+    QAction *setup = nullptr, *print = nullptr, *preview = nullptr, *dout = nullptr, *search = nullptr, *Lock = nullptr,
+            *exitButton = nullptr;
 
     void apply(const frmGRWLDZDTJ& dlg);
     // The condition dialog stays with the window, hidden, from its OK to the window's close:

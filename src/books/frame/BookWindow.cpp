@@ -330,6 +330,7 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setIcon(t.picture > 0 ? bookPicture(t.picture) : bookCommandIcon(n));
         a->setToolTip(t.tip.isEmpty() ? text : t.tip);
         if (disabled.contains(a->objectName())) a->setEnabled(false);
+        if (t.pressable) a->setCheckable(true);
         if (pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
             a->setCheckable(true);
             a->setChecked(pressed.contains(a->objectName() + QStringLiteral("+")));
@@ -446,13 +447,18 @@ bool BookWindow::showPage(int index)
     filling_ = true;
     stop_.reset();
     stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
-    // A window with a wait label of its own keeps it; the others tell on the information line.
-    const bool ownMessage = !stop_.message;
-    if (ownMessage)
-        stop_.message = [this](const QString& text) {
+    // The engine's progress texts show in the window's own wait label when it has one, else
+    // in the information line, while the page fills.
+    const std::function<void(const QString&)> ownLabel = stop_.message;
+    stop_.message = [this, ownLabel](const QString& text) {
+        if (ownLabel) {
+            ownLabel(text);
+        } else {
             lblPageInfo_->setText(text);
             lblPageInfo_->repaint();
-        };
+        }
+        Q_EMIT progressText(text);
+    };
     cmdStop_->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BookPage p;
@@ -464,7 +470,7 @@ bool BookWindow::showPage(int index)
         QApplication::restoreOverrideCursor();
         cmdStop_->setVisible(false);
         stop_.pump = nullptr;
-        if (ownMessage) stop_.message = nullptr;
+        stop_.message = ownLabel;
         lblPageInfo_->setText(pageInfoText());
         filling_ = false;
         throw;
@@ -472,7 +478,7 @@ bool BookWindow::showPage(int index)
     QApplication::restoreOverrideCursor();
     cmdStop_->setVisible(false);
     stop_.pump = nullptr;
-    if (ownMessage) stop_.message = nullptr;
+    stop_.message = ownLabel;
     filling_ = false;
     if (!ok) return false;
     page_ = std::move(p);

@@ -44,6 +44,7 @@ struct BookTool {
     QString command;  // "rSetup"
     QString tip;      // "" the button's caption
     int picture = 0;  // the program's picture number (bookPicture); 0 the command's own
+    bool pressable = false; // a button that stays down (the window keeps its state)
 };
 
 class BookWindow : public QWidget, public BookCommands {
@@ -151,6 +152,8 @@ public:
 
 Q_SIGNALS:
     void pageShown(int index);
+    // A progress text of the fill under way (shown in the information line meanwhile).
+    void progressText(const QString& text);
 
 protected:
     // Row for the subclass's own condition controls, above the grid.

@@ -13,6 +13,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 
 namespace gl::books::personal {
 
@@ -73,7 +75,89 @@ QString grMonthLabel(SysObject& sys, int m1, int m2)
 
 QString grCodeOf(const QString& item) { return item.section(QLatin1Char(' '), 0, 0).trimmed(); }
 
+// The toolbar of a book window, left to right ("|" a separator), with the tips and pictures
+// of the personal books; tips names a window's own tips by caption.
+QList<BookTool> grToolRow(const QString& row, const QMap<QString, QString>& tips = {})
+{
+    struct Button {
+        const char* caption;
+        const char* command;
+        const char* tip;
+        int picture;
+    };
+    static const Button buttons[] = {
+        {"设置", "rSetup", "打印设置", 263},     {"打印", "rPrint", "打印", 141},         {"预览", "rPreview", "打印预览", 140},
+        {"输出", "rDataOut", "数据输出", 235},   {"查询", "rSearch", "查询", 122},        {"定位", "rFind", "定位", 146},
+        {"转换", "rCode", "科目转换", 252},      {"摘要", "rDigestOpt", "摘要选择", 101}, {"还原", "rRestore", "还原默认列宽", 248},
+        {"锁定", "rLock", "锁定摘要列", 250},    {"明细", "rDrillMXZ", "联查明细", 236},  {"累计", "rView2", "累计发生额", 251},
+        {"凭证", "rDrillPZ", "联查凭证", 237},   {"总账", "rDrillZZ", "联查总账", 249},   {"帮助", "rHelp", "帮助", 125},
+        {"退出", "rExit", "退出", 118},
+    };
+    QList<BookTool> out;
+    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("|")) {
+            out << BookTool{};
+            continue;
+        }
+        for (const Button& b : buttons)
+            if (c == QString::fromUtf8(b.caption)) {
+                const QString command = QLatin1String(b.command);
+                // 累计 and 锁定 stay down while their columns are shown or kept in view.
+                const bool pressable = command == QLatin1String("rView2") || command == QLatin1String("rLock");
+                out << BookTool{command, tips.value(c, QString::fromUtf8(b.tip)), b.picture, pressable};
+            }
+    }
+    return out;
+}
+
+QList<BookTool> grTools(bool detail, int kind)
+{
+    const QString head = QStringLiteral("设置 打印 预览 输出 | "), tail = QStringLiteral(" | 帮助 退出");
+    if (!detail) {
+        // 转换 of the person table switches between the Chinese and the English account names.
+        const QMap<QString, QString> tips{{QStringLiteral("转换"), QStringLiteral("中英文科目转换")}};
+        switch (kind) {
+        case grGr: return grToolRow(head + QStringLiteral("查询 定位 | 转换 还原 | 明细 | 累计") + tail, tips);
+        case grSl: return grToolRow(head + QStringLiteral("查询 | 还原 | 明细") + tail, {{QStringLiteral("还原"), QStringLiteral("还原")}});
+        default: return grToolRow(head + QStringLiteral("查询 定位 | 还原 | 明细 | 累计") + tail);
+        }
+    }
+    switch (kind) {
+    case grKm: return grToolRow(head + QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账") + tail, {{QStringLiteral("摘要"), QStringLiteral("摘要")}});
+    case grGr: return grToolRow(head + QStringLiteral("查询 定位 转换 摘要 | 还原 | 凭证 总账") + tail);
+    case grSl: return grToolRow(head + QStringLiteral("查询 摘要 | 还原 | 锁定 | 凭证 总账") + tail);
+    default: return grToolRow(head + QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账") + tail);
+    }
+}
+
+// The right-click menu of a book window.
+QStringList grMenuKeywords(bool detail, int kind)
+{
+    QStringList out{QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                    QStringLiteral("se1"), QStringLiteral("search")};
+    if (kind != grSl) out << QStringLiteral("find");
+    out << QStringLiteral("se5");
+    if (kind == grGr) out << QStringLiteral("code");
+    if (detail && kind == grSl) out << QStringLiteral("lock");
+    // The department ledger offers no 还原 in its menu.
+    if (!detail || kind != grBm) out << QStringLiteral("restore");
+    out << QStringLiteral("se8");
+    if (detail) {
+        out << QStringLiteral("drillzz") << QStringLiteral("drillpz");
+    } else {
+        out << QStringLiteral("drillmxz");
+        if (kind != grSl) out << QStringLiteral("view2");
+    }
+    out << QStringLiteral("se9") << QStringLiteral("help");
+    return out;
+}
+
 } // namespace
+
+QList<BookTool> GrDlmxTools()
+{
+    return grToolRow(QStringLiteral("设置 打印 预览 输出 | 查询 凭证 摘要 | 帮助 退出"));
+}
 
 QString GrFunctionId(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).func); }
 QString GrWindowName(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).window); }
@@ -92,7 +176,12 @@ public:
     BookLayout layout(PageStyle style) const override
     {
         SysObject& sys = *w->session();
-        if (w->detail) return GrMxLayout(sys, w->kind, style);
+        if (w->detail) {
+            BookLayout l = GrMxLayout(sys, w->kind, style);
+            // 锁定 keeps the columns through 摘要 in view.
+            if (w->kind == grSl) l.fixedCols = w->lockDigest_ ? mxDigest + 1 : 4;
+            return l;
+        }
         if (w->kind == grSl) return GrSlYeLayout(sys, style);
         return SetFzYeGridHead(sys, w->kind, pageStyleText(style), w->showSum_ ? FzCumulative::Show : FzCumulative::Hide).layout;
     }
@@ -140,6 +229,7 @@ public:
             return p;
         if ((w->kind == grBm || w->kind == grGr || w->kind == grSl) && s.bm.isEmpty()) return p;
         if ((w->kind == grGr || w->kind == grSl) && s.person.isEmpty()) return p;
+        stop.say(QStringLiteral("正在准备相关数据，请稍候 ..."));
         const GrRights rights = GrRights::fromSession(sys);
         if (w->detail) {
             GrMxQuery q;
@@ -261,8 +351,13 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
         if (kind != grSl) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
-        if (kind == grGr) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
     }
+    if (kind == grGr) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    if (detail && kind == grSl) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
+    // The three-column books show one account, department and person: nothing to locate.
+    if (kind == grSl) removeCommand(QStringLiteral("rFind"));
+    setMenuKeywords(grMenuKeywords(detail, kind));
+    setToolLayout(grTools(detail, kind));
     grOpenWindows().append(this);
 }
 
@@ -374,8 +469,17 @@ void frmGrBook::showAccount()
     src_->wanted.clear();
 }
 
+void frmGrBook::showEvent(QShowEvent* e)
+{
+    BookWindow::showEvent(e);
+    markLock();
+    markCumulative();
+}
+
 void frmGrBook::onPageShown()
 {
+    markLock();
+    markCumulative();
     if (!src_->refused.isEmpty()) {
         const QString prompt = src_->refused;
         src_->refused.clear();
@@ -420,6 +524,7 @@ void frmGrBook::rView2()
 {
     if (detail || kind == grSl || isFilling()) return;
     showSum_ = !showSum_;
+    markCumulative();
     GrWaitCursor wait;
     setSource(src_); // lays the grid out again
     showAccount();
@@ -427,12 +532,48 @@ void frmGrBook::rView2()
 
 void frmGrBook::rCode()
 {
-    if (detail || kind != grGr) return;
-    // Columns 1 and 2: the Chinese and the English account name, one shown at a time.
+    if (kind != grGr) return;
+    // The Chinese and the English account name, one shown at a time in the same place:
+    // columns 1 and 2 of the balance table, 5 and 6 of the ledger.
     BookGrid* g = grid();
-    const int zh = g->colWidthTwips(1), en = g->colWidthTwips(2);
-    g->setColWidthTwips(1, zh > 0 ? 0 : en);
-    g->setColWidthTwips(2, zh > 0 ? zh : 0);
+    const int cn = detail ? int(mxCodeName) : 1, en = detail ? int(mxCodeEngl) : 2;
+    const int zh = g->colWidthTwips(cn), eng = g->colWidthTwips(en);
+    g->setColWidthTwips(cn, zh > 0 ? 0 : eng);
+    g->setColWidthTwips(en, zh > 0 ? zh : 0);
+}
+
+void frmGrBook::rLock()
+{
+    if (!detail || kind != grSl) return;
+    lockDigest_ = !lockDigest_;
+    markLock();
+    // The columns through 摘要 stay in view while locked; the rows stay as they are.
+    BookLayout l = grid()->bookLayout();
+    if (l.count() == 0) return;
+    const QList<int> widths = grid()->colWidthsTwips();
+    const QVector<BookRow> rows = grid()->bookRows();
+    l.fixedCols = lockDigest_ ? mxDigest + 1 : 4;
+    grid()->setBookLayout(l);
+    grid()->setColWidthsTwips(widths);
+    grid()->setRows(rows);
+}
+
+void frmGrBook::markLock()
+{
+    for (QAction* a : toolBar()->actions()) {
+        if (a->objectName() != QLatin1String("tbLock")) continue;
+        a->setCheckable(true);
+        a->setChecked(lockDigest_);
+    }
+}
+
+void frmGrBook::markCumulative()
+{
+    for (QAction* a : toolBar()->actions()) {
+        if (a->objectName() != QLatin1String("tbView2")) continue;
+        a->setCheckable(true);
+        a->setChecked(showSum_);
+    }
 }
 
 void frmGrBook::rFind()
@@ -481,7 +622,7 @@ void frmGrBook::rDigestOpt()
 void frmGrBook::keyPressEvent(QKeyEvent* e)
 {
     if (bookKeys(e, QStringLiteral("rSearch"))) return;
-    if (e->key() == Qt::Key_F8 && kind == grGr && !detail) {
+    if (e->key() == Qt::Key_F8 && kind == grGr) {
         rCode();
         return;
     }

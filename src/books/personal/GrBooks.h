@@ -65,7 +65,10 @@ public:
     void rDrillZZ();  // detail -> balance table
     void rDrillPZ();  // detail line -> voucher
     void rView2();    // balance tables: the cumulative columns shown or hidden
-    void rCode();     // person table: the other language's account name (F8)
+    void rCode();     // person books: the other language's account name (F8)
+    // Three-column ledger (锁定): the columns through 摘要 stay in view while the button is down.
+    void rLock();
+    bool digestLocked() const { return lockDigest_; }
     void rDigestOpt(); // detail ledgers: the digest options of the book (摘要)
     // 定位: the books by account and by department ask for a department and person (or a
     // person) and go to its first row; the others find as every book does.
@@ -83,6 +86,7 @@ public:
 
 protected:
     void onPageShown() override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -100,8 +104,15 @@ private:
     clsDigestDisp digest_;
     QString styleAccount_; // account whose own page style the detail ledger last took
     bool showSum_ = false;
+    bool lockDigest_ = false;
+    // The pressed state of 锁定 and 累计 on the toolbar.
+    void markLock();
+    void markCumulative();
     friend class GrSource;
 };
+
+// The toolbar of the personal multi-column ledger.
+QList<BookTool> GrDlmxTools();
 
 // Opens (or reuses) the window of a book with a state and shows it, without the dialog; the
 // task of a new window is begun here. Null when the task is refused.

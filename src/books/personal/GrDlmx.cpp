@@ -62,7 +62,22 @@ frmGrDlmx::frmGrDlmx(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     topBar()->addWidget(lblDate);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+    addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    // One person's lines: nothing to locate.
+    removeCommand(QStringLiteral("rFind"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillpz"),
+                     QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    setToolLayout(GrDlmxTools());
+    // The digest options of the ledger, by the name they are kept under.
+    if (sys_) {
+        try {
+            digest_.Init(*sys_->AccConn(), QStringLiteral("个人多栏式明细账"));
+        } catch (const std::exception&) {
+            // The items shown after the digest keep their defaults.
+        }
+    }
     grDlWindow() = this;
 }
 
@@ -92,6 +107,7 @@ bool frmGrDlmx::query(const GrState& s, bool oneSided)
     cond.includeUnposted = s.isVouch;
     cond.deptCode = s.bm;
     cond.personCode = s.person;
+    cond.digest = &digest_;
     setSource(std::make_shared<multicol::DlzSource>(sys_, def, cond));
     lblKm->setText(QStringLiteral("上级科目:") + s.km + QLatin1Char(' ') + sys->KmName(s.km));
     DeptRec d;
@@ -135,6 +151,15 @@ long frmGrDlmx::dataOut(const QString& path)
     // The head tables and templates bound first, so the file starts with the head lines.
     const long rc = printPage(BookPrepareOnly);
     return rc ? rc : exportTo(path);
+}
+
+void frmGrDlmx::rDigestOpt()
+{
+    SysObject* sys = session();
+    if (!sys || isFilling()) return;
+    frmDigestOpt d(digest_, sys, sys->AccConn(), this);
+    // The chosen items show from the next load on: the ledger again.
+    if (d.exec() == QDialog::Accepted && source()) reload();
 }
 
 void frmGrDlmx::rDrillPZ()

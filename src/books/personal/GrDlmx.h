@@ -32,6 +32,9 @@ public:
     const QVector<BookRow>& rows() const { return currentPage().rows; }
     void rSearch();
     void rDrillPZ();
+    // 摘要: the digest options of the ledger; the digests follow them.
+    void rDigestOpt();
+    clsDigestDisp& digestDisp() { return digest_; }
     // 输出: the file begins with the head the print has.
     void rDataOut() override;
     long dataOut(const QString& path = QString());
@@ -42,6 +45,7 @@ public:
 
 private:
     std::shared_ptr<SysObject> sys_;
+    clsDigestDisp digest_;
 };
 
 class frmGrDlCond : public BookCondDialog<frmGrDlmx> {

@@ -388,6 +388,7 @@ struct GrMxRun::Impl {
     QVector<GrGroup> groups;
     bool groupsDone = false;    // every group is in groups
     bool firstFetch = true;     // the first screen is being written
+    BookStop* stop = nullptr;   // of the fetch under way: its progress texts
     std::optional<GrLineRead> cursor;
     std::optional<GrLine> next; // the line read ahead
     bool anyLines = false;      // the ledger has a line in its months
@@ -607,6 +608,9 @@ struct GrMxRun::Impl {
         running = {};
         blockOpen = false;
         if (q.fromPeriod == 0) return;
+        if (stop)
+            stop->say(QStringLiteral("正在处理( 科目:") + g.code + QStringLiteral(" 部门:") + m.deptName + QStringLiteral("  个人:") +
+                      m.personName + QStringLiteral(" )的期初余额 "));
         const int period = q.fromPeriod == 1 ? 1 : q.fromPeriod - 1;
         const Balance b = grPersonBalance(sys, g.code, period, g.dept, g.person, threeCol && q.fromPeriod > 1, q.includeUnposted);
         GrTriple open = q.fromPeriod == 1 ? GrTriple{b.BeginAmt, b.BeginFc, b.BeginQty} : GrTriple{b.EndAmt, b.EndFc, b.EndQty};
@@ -839,6 +843,7 @@ GrMxRun::~GrMxRun() = default;
 bool GrMxRun::fetch(QVector<BookRow>& out, int n, BookStop* stop)
 {
     const qsizetype target = out.size() + std::max(1, n);
+    d->stop = stop;
     if (d->firstFetch && !d->done && d->haveGroup(0)) {
         // The lines of this screen and the one read ahead, in one short read.
         d->openLines(std::max(1, n) + 2);
@@ -854,6 +859,7 @@ bool GrMxRun::fetch(QVector<BookRow>& out, int n, BookStop* stop)
         d->step(out);
     }
     d->firstFetch = false;
+    d->stop = nullptr;
     return !d->done;
 }
 

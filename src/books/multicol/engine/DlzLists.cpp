@@ -34,6 +34,7 @@ BookPage DlzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.ref = ref;
     p.head.insert(QStringLiteral("Km"), ref.caption);
     p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(cond_.fromPeriod).arg(cond_.toPeriod));
+    // The run's progress texts show in the window while it fills.
     DlzCond c = cond_;
     if (!c.info) c.info = [&stop](const QString& text) { stop.say(text); };
     DlzRun run(*sys_, def_, head_, c);
