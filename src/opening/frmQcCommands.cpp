@@ -101,8 +101,9 @@ void frmQc::setupCommands()
         connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
     }
     toolAction(Toolbar1, QStringLiteral("Direct"))->setEnabled(ViewAmend);
-    // The consolidation button is never shown.
-    toolAction(Toolbar1, QStringLiteral("HuiZong"))->setVisible(false);
+    // Consolidation replaces every opening: offered only to an operator who may edit them. Its
+    // window opens from this button alone, so the button stays.
+    toolAction(Toolbar1, QStringLiteral("HuiZong"))->setVisible(ViewAmend);
     static const QHash<QString, int> pictures{{QStringLiteral("Setup"), 263},   {QStringLiteral("Export"), 235}, {QStringLiteral("Print"), 141},
                                               {QStringLiteral("Preview"), 140}, {QStringLiteral("Direct"), 110}, {QStringLiteral("Balance"), 902},
                                               {QStringLiteral("Find"), 146},    {QStringLiteral("Help"), 125},   {QStringLiteral("Exit"), 118},
