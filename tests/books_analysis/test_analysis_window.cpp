@@ -429,10 +429,25 @@ TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
     AnShownTexts seen;
     w->lblMsg->installEventFilter(&seen);
     w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 2});
+    const int rows = w->currentPage().rows.size();
     w->applyFilter(2);
+    const int filtered = w->currentPage().rows.size();
     w->applyFilter(0);
-    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
-                                       "正在计算项目：项目四", "正在计算合计数......", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
+    // Each row is numbered as it is formatted, after the computation and after each filter: a
+    // run of these texts is kept by its first and last.
+    QStringList steps;
+    bool inRun = false;
+    for (const QString& t : seen.texts) {
+        const bool formatting = t.startsWith(QStringLiteral("正在格式化数据行"));
+        if (formatting && inRun) steps.last() = t;
+        else steps << t;
+        if (formatting && !inRun) steps << t;
+        inRun = formatting;
+    }
+    auto row = [](int r) { return QStringLiteral("正在格式化数据行%1").arg(r); };
+    EXPECT_EQ(steps, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
+                                  "正在计算项目：项目四", "正在计算合计数......", row(1), row(rows), "正在过滤,请稍候...", row(1),
+                                  row(filtered), "正在取消过滤,请稍候...", row(1), row(rows)}));
     EXPECT_FALSE(w->lblMsg->isVisible());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("2026.01-2026.02"));
 }
@@ -453,7 +468,8 @@ TEST_F(AnalysisWindowTest, ProgressTextsOfTheOtherTables)
     } cases[] = {
         {AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3},
          {"正在计算,请稍候...", "正在处理科目:8801 科目8801", "正在处理科目:8803 科目8803", "正在处理部门:01 " + dept.Name, "正在取起止月份.",
-          "正在计算科目:8801", "正在计算科目:8803", "正在计算合计数......", "正在计算合计数的科目:8801", "正在计算合计数的科目:8803"}},
+          "正在计算科目:8801", "正在计算科目:8803", "正在计算合计数......", "正在计算合计数的科目:8801", "正在计算合计数的科目:8803",
+          "正在格式化数据行(全部)1", "正在格式化数据行(全部)16"}},
         {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false},
          {"正在取费用科目和其它科目...", "正在计算合同：项目一(X1)建安工程的期初...", "正在计算合同：项目一(X1)建安工程的期末...",
           "正在计算合同：项目四(X4)建安工程的期末...", "计算完毕。"}},

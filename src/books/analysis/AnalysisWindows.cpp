@@ -297,9 +297,12 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.head.insert(QStringLiteral("Header"), kind_ == AnalysisKind::BmSz ? QStringLiteral("部门收支分析表") : analysisCaption(kind_));
     p.head.insert(QStringLiteral("Month"), dateText());
     if (kind_ == AnalysisKind::BmSz) {
+        static const char* tabs[] = {"(全部)", "(收入科目)", "(费用科目)"};
+        const QString formatting = QStringLiteral("正在格式化数据行") + QString::fromUtf8(tabs[qBound(0, ref.key.toInt(), 2)]);
         int band = 0;
         for (const BmSzRow& r : BmSzTab(bmsz_, ref.key.toInt())) {
             if (filter_ && r.rec != filter_) continue;
+            if (message_) message_(formatting + QString::number(p.rows.size() + 1));
             BookRow b;
             b.cells = BmSzCells(r, sys_->AccInfo().QtyDecimals);
             if (filter_) {
@@ -317,6 +320,7 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         int band = 0;
         for (const XmTjRow& r : xmtj_) {
             if (filter_ && r.tj != filter_) continue;
+            if (message_) message_(QStringLiteral("正在格式化数据行") + QString::number(p.rows.size() + 1));
             BookRow b;
             b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals, byDept);
             if (filter_) {
@@ -545,6 +549,9 @@ BookPrintJob AnalysisWindow::pageJob() const
 
 void AnalysisWindow::onPageShown()
 {
+    // The rows of the page are formatted: the strip has nothing more to say (a load or a filter
+    // says what it leaves).
+    showMessage({});
     const AnalysisSource* s = analysisSource();
     pageLabel()->setText(s ? s->dateText() : QString());
     if (kind_ == AnalysisKind::ItemZc) {
