@@ -15,12 +15,14 @@
 #include <QTest>
 #include <QCalendarWidget>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QAction>
 #include <QToolBar>
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -427,12 +429,84 @@ TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
     AnShownTexts seen;
     w->lblMsg->installEventFilter(&seen);
     w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 2});
+    const int rows = w->currentPage().rows.size();
     w->applyFilter(2);
+    const int filtered = w->currentPage().rows.size();
     w->applyFilter(0);
-    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
-                                       "正在计算项目：项目四", "正在计算合计数......", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
+    // Each row is numbered as it is formatted, after the computation and after each filter: a
+    // run of these texts is kept by its first and last.
+    QStringList steps;
+    bool inRun = false;
+    for (const QString& t : seen.texts) {
+        const bool formatting = t.startsWith(QStringLiteral("正在格式化数据行"));
+        if (formatting && inRun) steps.last() = t;
+        else steps << t;
+        if (formatting && !inRun) steps << t;
+        inRun = formatting;
+    }
+    auto row = [](int r) { return QStringLiteral("正在格式化数据行%1").arg(r); };
+    EXPECT_EQ(steps, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
+                                  "正在计算项目：项目四", "正在计算合计数......", row(1), row(rows), "正在过滤,请稍候...", row(1),
+                                  row(filtered), "正在取消过滤,请稍候...", row(1), row(rows)}));
     EXPECT_FALSE(w->lblMsg->isVisible());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("2026.01-2026.02"));
+}
+
+// The strips of the other tables say what they work on: the department analysis each chosen
+// account and department and each account it computes and totals, the construction table each
+// project's column and then its end, the asset table each voucher it reads.
+TEST_F(AnalysisWindowTest, ProgressTextsOfTheOtherTables)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    DeptRec dept;
+    ASSERT_TRUE(sys->GetDept(QStringLiteral("01"), dept));
+    const struct {
+        AnalysisKind kind;
+        AnalysisCond cond;
+        QStringList texts; // shown in this order, among others
+    } cases[] = {
+        {AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3},
+         {"正在计算,请稍候...", "正在处理科目:8801 科目8801", "正在处理科目:8803 科目8803", "正在处理部门:01 " + dept.Name, "正在取起止月份.",
+          "正在计算科目:8801", "正在计算科目:8803", "正在计算合计数......", "正在计算合计数的科目:8801", "正在计算合计数的科目:8803",
+          "正在格式化数据行(全部)1", "正在格式化数据行(全部)16"}},
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false},
+         {"正在取费用科目和其它科目...", "正在计算合同：项目一(X1)建安工程的期初...", "正在计算合同：项目一(X1)建安工程的期末...",
+          "正在计算合同：项目四(X4)建安工程的期末...", "计算完毕。"}},
+    };
+    for (const auto& k : cases) {
+        AnalysisWindow* w = showAnalysisTable(k.kind, k.cond);
+        ASSERT_NE(w, nullptr);
+        AnShownTexts seen;
+        w->lblMsg->installEventFilter(&seen);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->LoadData(k.cond);
+        w->lblMsg->removeEventFilter(&seen);
+        qsizetype at = 0;
+        for (const QString& t : k.texts) {
+            at = seen.texts.indexOf(t, at);
+            EXPECT_GE(at, 0) << t.toStdString() << "\n" << seen.texts.join(QLatin1Char('\n')).toStdString();
+            if (at < 0) break;
+        }
+        EXPECT_FALSE(w->lblMsg->isVisible());
+    }
+    // The asset table names the project and the voucher of every line it reads.
+    c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cbill, ccheck, cdigest, ccode,"
+                              " md, mc, citem_class, citem_id) VALUES (1, '记', 1, 901, 1, ?, 1, '制单', '审核', '摘要', '8801', ?, 0, '01', 'X1')"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
+    c->Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod, cSign, iNo_id, inid, dbill_date, cCode, cItem_class, cItem_id, cDetailCode,"
+                              " cDetailName, curBuildCost, curInstall, curEquipment, bIfInstall) VALUES (1, '记', 901, 1, ?, '8801', '01', 'X1', 'D1',"
+                              " '厂房', ?, 0, 0, 0)"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
+    const ItemZcCond zc{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)};
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::ItemZc, zc);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    AnShownTexts seen;
+    w->lblMsg->installEventFilter(&seen);
+    w->LoadData(zc);
+    EXPECT_TRUE(seen.texts.contains(QStringLiteral("正在调入项目：项目一(X1)的 2026-01-10_记0901 号凭证数据...")))
+        << seen.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {
@@ -728,9 +802,9 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisWithoutDataDisablesItsOutput)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有发生!"));
     EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
     EXPECT_EQ(enabled(w), QStringList());
-    const QAction* search = w->toolBar()->findChild<QAction*>(QStringLiteral("tbSearch"));
-    ASSERT_NE(search, nullptr);
-    EXPECT_TRUE(search->isEnabled());
+    const QAction* help = w->toolBar()->findChild<QAction*>(QStringLiteral("tbHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isEnabled());
     // The toolbar drawn again keeps them off.
     w->TBReDraw();
     EXPECT_EQ(enabled(w), QStringList());
@@ -786,8 +860,106 @@ TEST_F(AnalysisWindowTest, RightClickMenuUnlessNothingHappened)
     for (QWidget* o : over(x)) EXPECT_EQ(anMenuOver(o), menu) << o->objectName().toStdString();
 }
 
-// 查询 of an open project statistics table shows the same dialog, hidden since its OK, with the
-// choices it was left with.
+// The project statistics and department analysis toolbars: 设置 打印 预览 输出 | 过滤 | 帮助 退出,
+// with their tips and pictures; nothing to ask again or to locate from there.
+TEST_F(AnalysisWindowTest, StatisticsAndAnalysisToolbarsAreTheirOwn)
+{
+    const QMap<QString, QString> tips{{"设置", "打印设置"}, {"预览", "打印预览"}, {"输出", "数据输出"}};
+    AnalysisWindow* tables[] = {
+        showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("01")}, 1, 3}),
+        showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3}),
+    };
+    for (AnalysisWindow* w : tables) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        QStringList row;
+        for (QAction* a : w->toolBar()->actions()) {
+            row << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            if (a->isSeparator()) continue;
+            EXPECT_EQ(a->toolTip(), tips.value(a->text(), a->text())) << a->text().toStdString();
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        }
+        EXPECT_EQ(row.join(QLatin1Char(' ')), QStringLiteral("设置 打印 预览 输出 | 过滤 | 帮助 退出"));
+        for (const char* gone : {"tbSearch", "tbFind"}) EXPECT_EQ(w->toolBar()->findChild<QAction*>(QLatin1String(gone)), nullptr) << gone;
+    }
+}
+
+// The project statistics and department analysis dialogs ask their choices in their frames,
+// with the hint on the filter beside the months; the department analysis table is titled
+// 部门收支分析表 on screen and on paper, and the construction and asset tables give their unit.
+TEST_F(AnalysisWindowTest, DialogFramesTitlesAndUnits)
+{
+    const struct {
+        AnalysisKind kind;
+        const char* frame;
+        const char* caption;
+    } frames[] = {
+        {AnalysisKind::XmTj, "Frame1", "请选择统计的项目大类及项目"}, {AnalysisKind::XmTj, "Frame2", "请选择进行统计的科目"},
+        {AnalysisKind::XmTj, "Frame3", "请选择进行统计的月份"},       {AnalysisKind::BmSz, "Frame2", "请选择进行分析的科目"},
+        {AnalysisKind::BmSz, "Frame3", "请选择进行分析的部门"},       {AnalysisKind::BmSz, "Frame4", "请选择进行分析的月份"},
+    };
+    for (const auto& f : frames) {
+        AnalysisCondDialog d(f.kind, sys);
+        auto* box = d.findChild<QGroupBox*>(QLatin1String(f.frame));
+        ASSERT_NE(box, nullptr) << f.frame;
+        EXPECT_EQ(box->title(), QString::fromUtf8(f.caption));
+        auto* hint = d.findChild<QLabel*>(QStringLiteral("lblHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->text().contains(QStringLiteral("用户可以在分析过程中，用过滤功能显示需要得到的数据。")));
+        d.adjustSize();
+        EXPECT_LE(d.height(), 800);
+    }
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    AnalysisWindow* bm = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("01")}, 1, 3});
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bm->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("部门收支分析表"));
+    EXPECT_TRUE(pdfOf(bm).contains(QStringLiteral("部门收支分析表")));
+    const struct {
+        AnalysisKind kind;
+        AnalysisCond cond;
+        const char* unit;
+    } units[] = {
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "单位：万元"},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "单位：元"},
+    };
+    for (const auto& u : units) {
+        AnalysisWindow* w = showAnalysisTable(u.kind, u.cond);
+        ASSERT_NE(w, nullptr);
+        auto* unit = w->findChild<QLabel*>(QStringLiteral("lblUnit"));
+        ASSERT_NE(unit, nullptr) << u.unit;
+        EXPECT_EQ(unit->text(), QString::fromUtf8(u.unit));
+    }
+}
+
+// A list of the department analysis dialog that cannot be read says which, once, and the
+// lists after it stay empty.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogSaysWhichListCannotBeRead)
+{
+    const struct {
+        const char* table;
+        const char* message;
+    } cases[] = {
+        {"department", "没有定义部门目录！"},
+        {"code", "没有部门核算的科目！"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.table);
+        c->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(QLatin1String(k.table)));
+        ui::clearShownMessages();
+        {
+            AnalysisCondDialog d(AnalysisKind::BmSz, sys);
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.message));
+            EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+            EXPECT_EQ(d.CtlSelList2->count(), 0);
+        }
+        c->Execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(QLatin1String(k.table)));
+    }
+}
+
+// The menu item run again over an open project statistics table shows the same dialog, hidden
+// since its OK, with the choices it was left with.
 TEST_F(AnalysisWindowTest, SearchReopensTheProjectStatisticsDialogAsLeft)
 {
     QPointer<AnalysisCondDialog> first;
@@ -819,7 +991,7 @@ TEST_F(AnalysisWindowTest, SearchReopensTheProjectStatisticsDialogAsLeft)
                && !d->chkGrade->isChecked();
         d->cmdCancel->click();
     });
-    w->runCommand(QStringLiteral("rSearch"));
+    ShowAnalysisCond(AnalysisKind::XmTj);
     EXPECT_TRUE(same);
     EXPECT_TRUE(kept);
     // Cancel only hides it: the table stays as it was.

@@ -2,12 +2,18 @@
 // What the department and project window tests check of a window's commands: its toolbar
 // buttons and its right-click menu as the user sees them.
 #include "books/frame/BookCommands.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookWindow.h"
+#include "books/frame/QuickSeek.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QTimer>
@@ -111,6 +117,33 @@ bool f3ShowsDialog(QWidget* w, const std::function<void(Dialog*)>& check)
     QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
     QApplication::sendEvent(w, &f3);
     return seen;
+}
+
+// Runs 定位 on w as a user does: types text into the box that opens, presses Enter and 确定
+// (a box still open after that is cancelled). Gives the caption of the locator's box ("" when
+// another box asked) and leaves the grid's current row where the command put it.
+inline QString locateRow(books::BookWindow* w, const QString& text)
+{
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<books::frmQuickSeekRow*>(m)) {
+            caption = d->Label1->text();
+            d->Edit1->setFocus();
+            d->Edit1->setText(text);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(d->Edit1, &enter);
+            d->Command2->click();
+            if (d->isVisible()) d->reject();
+        } else if (auto* in = qobject_cast<QInputDialog*>(m)) {
+            in->setTextValue(text);
+            in->accept();
+        } else if (m) {
+            m->close();
+        }
+    });
+    w->runCommand(QStringLiteral("rFind"));
+    return caption;
 }
 
 } // namespace gl::test

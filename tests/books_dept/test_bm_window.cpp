@@ -1202,3 +1202,36 @@ TEST(BmWindow, ConditionDialogCaptions)
                                                     {BmKind::Mxz, "部门明细账条件"},     {BmKind::SLMxz, "部门三栏明细账条件"}};
     for (const auto& [k, caption] : cases) EXPECT_EQ(BmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
 }
+
+// 定位 takes a department in the by-account windows and an account in the by-department ones,
+// and moves to the first row whose code column holds it.
+TEST(BmWindow, LocateFindsTheRowOfTheChosenCode)
+{
+    BmWindowEnv e;
+    const struct {
+        BmKind kind;
+        const char* typed;
+        const char* caption;
+        int column;
+    } cases[] = {
+        {BmKind::KmZZ, "02", "部门", 0},
+        {BmKind::BmZZ, "8820", "科目", 0},
+        {BmKind::KmMXZ, "02", "部门", 7},
+        {BmKind::Mxz, "8820", "科目", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(bmCaption(c.kind).toStdString());
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("02");
+        BmWindow* w = showBmBook(c.kind, q);
+        ASSERT_NE(w, nullptr);
+        w->grid()->setCurrentRowIndex(0);
+        EXPECT_EQ(test::locateRow(w, QLatin1String(c.typed)), QString::fromUtf8(c.caption));
+        const int r = w->grid()->currentRowIndex();
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(w->grid()->TextMatrix(r, c.column), QLatin1String(c.typed));
+        for (int i = 0; i < r; ++i) EXPECT_NE(w->grid()->TextMatrix(i, c.column), QLatin1String(c.typed)) << i;
+        bmCloseNow(c.kind);
+    }
+}

@@ -144,6 +144,37 @@ public:
         }
     }
 
+    // The inventory kept as project class "ch" (rule 2-2): inventory classes 01 原材料 over 0101
+    // 钢材; goods I1 螺纹钢 (0101, spec Φ12, a listed column) and I2 水泥 (01); account 8860 kept
+    // by department and by it. Posted month 3: 8860 01/I1 Dr 60 (记 11), 8860 02/I2 Dr 25 (记 12).
+    bool inventoryClass()
+    {
+        c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', ?, ?, '2-2', 0)"),
+                   {QStringLiteral("存货"), QStringLiteral("存货")});
+        for (auto [code, name, grade] : {std::tuple{"01", "原材料", 1}, std::tuple{"0101", "钢材", 2}})
+            c->Execute(QStringLiteral("INSERT INTO InventoryClass (cInvCCode, cInvCName, iInvCGrade, bInvCEnd) VALUES (?, ?, ?, ?)"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name), grade, grade == 2 ? 1 : 0});
+        for (auto [code, name, cat, std] : {std::tuple{"I1", "螺纹钢", "0101", "Φ12"}, std::tuple{"I2", "水泥", "01", ""}})
+            c->Execute(QStringLiteral("INSERT INTO Inventory (cInvCode, cInvName, cInvCCode, cInvStd) VALUES (?, ?, ?, ?)"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(cat), QString::fromUtf8(std)});
+        c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType)"
+                                  " VALUES ('ch', 'cInvStd', ?, 20, 0, 1, 2, 3)"),
+                   {QStringLiteral("规格型号")});
+        code(QStringLiteral("8860"), 1, true);
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = 'ch' WHERE ccode = '8860'"));
+        int no = 10;
+        for (auto [dept, item, yuan] : {std::tuple{"01", "I1", 60}, std::tuple{"02", "I2", 25}}) {
+            Line l;
+            l.period = 3; l.ino = ++no; l.inid = 1; l.ccode = QStringLiteral("8860"); l.md = Y(yuan);
+            l.cdept = QLatin1String(dept); l.citem = QLatin1String(item); l.citemClass = QStringLiteral("ch");
+            line(l);
+            l = Line();
+            l.period = 3; l.ino = no; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = Y(yuan);
+            line(l);
+        }
+        return post(3);
+    }
+
     // A two-line voucher: the project line (a negative amount on the credit side) and 8899.
     void xmVoucher(int period, int no, const QString& account, const QString& dept, const QString& item, Money amt)
     {

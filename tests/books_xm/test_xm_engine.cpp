@@ -328,18 +328,20 @@ TEST(XmEngine, ProjectsAddUpToTheAccountOnARandomYear)
     }
 }
 
-// Inventory kept as project class "ch" has no project table here: the books do not offer it
-// (it used to stop every book with "table does not exist").
+// A class without its project table is not offered (it used to stop every book with "table
+// does not exist"); inventory kept as class "ch" is, read from the inventory archive.
 TEST(XmEngine, ClassWithoutAProjectTableIsNotOffered)
 {
     test::XmEnv env(false);
-    env.c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', ?, ?, '2', 0)"),
-                   {QStringLiteral("存货"), QStringLiteral("存货")});
+    for (const char* cls : {"ch", "03"})
+        env.c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES (?, ?, ?, '2', 0)"),
+                       {QLatin1String(cls), QStringLiteral("存货"), QStringLiteral("存货")});
     env.login();
     QStringList codes;
     for (const QString& c : XmClasses(env.sys)) codes << c.section(QLatin1Char(' '), 0, 0);
     EXPECT_TRUE(codes.contains(QStringLiteral("01")) && codes.contains(QStringLiteral("02"))) << codes.join(QLatin1Char(',')).toStdString();
-    EXPECT_FALSE(codes.contains(QStringLiteral("ch")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("ch")));
+    EXPECT_FALSE(codes.contains(QStringLiteral("03")));
 }
 
 TEST(XmEngine, SavedOutputLayoutDecidesTheCumulativeColumns)

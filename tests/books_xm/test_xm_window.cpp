@@ -1837,3 +1837,166 @@ TEST(XmWindow, ConditionDialogCaptions)
                                                      {XmBook::BmXmMxz, "部门项目明细账条件"}};
     for (const auto& [b, caption] : detail) EXPECT_EQ(XmMxzCondDialog(b, e.sp).windowTitle(), QString::fromUtf8(caption));
 }
+
+// 定位 finds the row whose code column holds the chosen code, not any cell that contains the
+// text: project 003 is found below voucher 记-0030 of project 001; a project not on the page is
+// reported and the current row stays.
+TEST(XmWindow, LocateFindsTheRowOfTheChosenCode)
+{
+    XmWindowEnv e;
+    e.xmVoucher(1, 30, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), test::Y(10));
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.m2 = 4;
+    q.include = true;
+    XmMxzWindow* w = showXmMxzBook(XmBook::KmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow>& rows = w->currentPage().rows;
+    int voucher30 = -1, first003 = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (voucher30 < 0 && rows[i].cell(xmVoucher).contains(QStringLiteral("003"))) voucher30 = i;
+        if (first003 < 0 && rows[i].cell(xmItem) == QStringLiteral("003")) first003 = i;
+    }
+    ASSERT_GE(voucher30, 0);
+    ASSERT_GT(first003, voucher30);
+    w->grid()->setCurrentRowIndex(0);
+    EXPECT_EQ(test::locateRow(w, QStringLiteral("003")), QStringLiteral("项目"));
+    EXPECT_EQ(w->grid()->currentRowIndex(), first003);
+
+    // Without the unposted month 4, project 003 has no row.
+    q.include = false;
+    w = showXmMxzBook(XmBook::KmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCurrentRowIndex(1);
+    ui::clearShownMessages();
+    test::locateRow(w, QStringLiteral("003"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有找到该记录！"));
+    EXPECT_EQ(w->grid()->currentRowIndex(), 1);
+}
+
+// Each window locates what its rows are, in the column of their codes.
+TEST(XmWindow, EachWindowLocatesWhatItsRowsAre)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.m2 = 4;
+    q.include = true;
+    XmQuery every = q; // 部门项目明细账: every project of the account
+    every.project.clear();
+    const struct {
+        const char* name;
+        std::function<BookWindow*()> open;
+        const char* typed;
+        const char* caption;
+        int column;
+    } cases[] = {
+        {"项目科目总账", [&] { return showXmBook(XmKind::KmZZ, q, true); }, "002", "项目", 3},
+        {"项目总账", [&] { return showXmBook(XmKind::KmYE, q, true); }, "003", "项目", 1},
+        {"项目总账(详细)", [&] { return showXmBook(XmKind::ZZ, q, true); }, "8831", "科目", 1},
+        {"部门项目总账 按部门查", [&] { return showXmBook(XmKind::BmZZ, q, true); }, "02", "部门", 1},
+        {"部门项目总账 按项目查",
+         [&] {
+             XmWindow* w = showXmBook(XmKind::BmZZ, q, true);
+             w->cboQueryType->setCurrentIndex(1);
+             return w;
+         },
+         "003", "项目", 1},
+        {"项目明细账", [&] { return showXmMxzBook(XmBook::XmMxz, q, true); }, "8831", "科目", xmCode},
+        {"部门项目明细账 按部门查", [&] { return showXmMxzBook(XmBook::BmXmMxz, every, true); }, "02", "部门", xmDept},
+        {"部门项目明细账 按项目查",
+         [&] {
+             XmMxzWindow* w = showXmMxzBook(XmBook::BmXmMxz, every, true);
+             w->cboQueryType->setCurrentIndex(1);
+             return w;
+         },
+         "003", "项目", xmItem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookWindow* w = c.open();
+        ASSERT_NE(w, nullptr);
+        w->grid()->setCurrentRowIndex(0);
+        EXPECT_EQ(test::locateRow(w, QLatin1String(c.typed)), QString::fromUtf8(c.caption));
+        const int r = w->grid()->currentRowIndex();
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(w->grid()->TextMatrix(r, c.column), QLatin1String(c.typed));
+        for (int i = 0; i < r; ++i) EXPECT_NE(w->grid()->TextMatrix(i, c.column), QLatin1String(c.typed)) << i;
+    }
+
+    // 项目分类总账: a category of class 02.
+    q.itemClass = QStringLiteral("02");
+    q.account = QStringLiteral("8840");
+    q.gradeFrom = 1;
+    q.gradeTo = 2;
+    XmWindow* fl = showXmBook(XmKind::FLZZ1, q, true);
+    ASSERT_NE(fl, nullptr);
+    fl->grid()->setCurrentRowIndex(0);
+    EXPECT_EQ(test::locateRow(fl, QStringLiteral("102")), QStringLiteral("项目分类"));
+    ASSERT_GE(fl->grid()->currentRowIndex(), 0);
+    EXPECT_EQ(fl->grid()->TextMatrix(fl->grid()->currentRowIndex(), 1), QStringLiteral("102"));
+}
+
+// The inventory kept as project class "ch" is offered by the project books, which read its
+// goods as the projects and its inventory classes as the categories: names, listed columns,
+// the dialogs' entries, the heads and 定位 all come from the inventory archive.
+TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.inventoryClass());
+    XmCondDialog zzCond(XmKind::ZZ, e.sp);
+    ASSERT_GE(zzCond.cboClass->findText(QStringLiteral("ch 存货")), 0);
+    pick(zzCond.cboClass, QStringLiteral("ch"));
+    zzCond.txtXm->setText(QStringLiteral("螺纹钢"));
+    XmQuery q;
+    ASSERT_TRUE(zzCond.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.project, QStringLiteral("I1"));
+
+    q.itemClass = QStringLiteral("ch");
+    q.account = QStringLiteral("8860");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmWindow* km = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(km, nullptr);
+    const int md = km->grid()->bookLayout().indexOf(QStringLiteral("md"));
+    const int spec = km->grid()->bookLayout().indexOf(QStringLiteral("list_cInvStd"));
+    ASSERT_GE(spec, 0);
+    QStringList shown;
+    for (const BookRow& r : km->currentPage().rows) shown << r.cell(3) + QLatin1Char(' ') + r.cell(4) + QLatin1Char(' ') + r.cell(spec) + QLatin1Char(' ') + r.cell(md);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{"I1 螺纹钢 Φ12 60.00", "I2 水泥  25.00"}));
+    km->grid()->setCurrentRowIndex(0);
+    EXPECT_EQ(test::locateRow(km, QStringLiteral("水泥")), QStringLiteral("项目"));
+    EXPECT_EQ(km->grid()->TextMatrix(km->grid()->currentRowIndex(), 3), QStringLiteral("I2"));
+
+    // 项目总账(详细) of a good names it.
+    q.project = QStringLiteral("I1");
+    XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(zz, nullptr);
+    EXPECT_EQ(zz->currentPage().head.value(QStringLiteral("Km")), QStringLiteral("项目：螺纹钢"));
+    EXPECT_EQ(column(zz, 1).first(), QStringLiteral("8860"));
+
+    // 项目分类总账: the inventory classes of grades 1 and 2.
+    q.gradeFrom = 1;
+    q.gradeTo = 2;
+    XmWindow* fl = showXmBook(XmKind::FLZZ1, q, true);
+    ASSERT_NE(fl, nullptr);
+    const int flDebit = fl->grid()->bookLayout().indexOf(QStringLiteral("md"));
+    QStringList cats;
+    for (const BookRow& r : fl->currentPage().rows) cats << r.cell(1) + QLatin1Char(' ') + r.cell(2) + QLatin1Char(' ') + r.cell(flDebit);
+    EXPECT_TRUE(cats.contains(QStringLiteral("01 原材料 85.00"))) << cats.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cats.contains(QStringLiteral("0101 钢材 60.00"))) << cats.join(QLatin1Char('|')).toStdString();
+
+    // 项目科目明细账 and 部门项目明细账: the goods' lines under their names.
+    q.project.clear();
+    for (XmBook b : {XmBook::KmMxz, XmBook::BmXmMxz}) {
+        XmMxzWindow* mx = showXmMxzBook(b, q, true);
+        ASSERT_NE(mx, nullptr);
+        QStringList lines;
+        for (const BookRow& r : mx->currentPage().rows)
+            if (r.kind == BookRowKind::Line) lines << r.cell(xmItem) + QLatin1Char(' ') + r.cell(xmItemName);
+        EXPECT_EQ(lines, (QStringList{"I1 螺纹钢", "I2 水泥"})) << xmMxzCaption(b).toStdString();
+    }
+}

@@ -215,7 +215,7 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
         l.fixedCols = 2;
         l.repeatCols << l.indexOf(QStringLiteral("tj"));
         if (layoutOnly) break;
-        bmsz_ = LoadBmSz(*sys_, c);
+        bmsz_ = LoadBmSz(*sys_, c, message_);
         if (bmsz_.noData) ui::MsgBox(QStringLiteral("没有发生!"), ui::vbInformation, QStringLiteral("提示信息"));
         break;
     }
@@ -231,7 +231,15 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
             l.fixedCols = 2;
             break;
         }
-        const ViewItemResult r = LoadViewItem(*sys_, c, &stop);
+        // The strip says so at the end, whatever ended the computation.
+        struct Done {
+            const XmTjProgress& say;
+            ~Done()
+            {
+                if (say) say(QStringLiteral("计算完毕。"));
+            }
+        } done{message_};
+        const ViewItemResult r = LoadViewItem(*sys_, c, &stop, message_);
         const QVector<ViewItemRow>& rows = r.complete ? r.table : r.projects;
         for (const ViewItemRow& x : rows) {
             BookRow b;
@@ -256,7 +264,7 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
         }
         l.fixedCols = 4;
         if (layoutOnly) break;
-        const ItemZcResult r = LoadItemZc(*sys_, c, &stop);
+        const ItemZcResult r = LoadItemZc(*sys_, c, &stop, message_);
         for (const ItemZcRow& x : r.rows) {
             BookRow b;
             b.cells = x.cells;
@@ -286,12 +294,15 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (!computed_) compute(stop, false);
     BookPage p;
     p.ref = ref;
-    p.head.insert(QStringLiteral("Header"), analysisCaption(kind_));
+    p.head.insert(QStringLiteral("Header"), kind_ == AnalysisKind::BmSz ? QStringLiteral("部门收支分析表") : analysisCaption(kind_));
     p.head.insert(QStringLiteral("Month"), dateText());
     if (kind_ == AnalysisKind::BmSz) {
+        static const char* tabs[] = {"(全部)", "(收入科目)", "(费用科目)"};
+        const QString formatting = QStringLiteral("正在格式化数据行") + QString::fromUtf8(tabs[qBound(0, ref.key.toInt(), 2)]);
         int band = 0;
         for (const BmSzRow& r : BmSzTab(bmsz_, ref.key.toInt())) {
             if (filter_ && r.rec != filter_) continue;
+            if (message_) message_(formatting + QString::number(p.rows.size() + 1));
             BookRow b;
             b.cells = BmSzCells(r, sys_->AccInfo().QtyDecimals);
             if (filter_) {
@@ -309,6 +320,7 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         int band = 0;
         for (const XmTjRow& r : xmtj_) {
             if (filter_ && r.tj != filter_) continue;
+            if (message_) message_(QStringLiteral("正在格式化数据行") + QString::number(p.rows.size() + 1));
             BookRow b;
             b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals, byDept);
             if (filter_) {
@@ -350,13 +362,28 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
         setStyles({PageStyle::Je});
     }
     setPageCaption(kind == AnalysisKind::BmSz ? QStringLiteral("分类") : QStringLiteral("表"));
-    addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    // The project statistics and department analysis are asked again from their menu item:
+    // their toolbar has no 查询 and nothing to locate.
+    const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
+    if (!table) addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    if (kind == AnalysisKind::BmSz) titleLabel()->setText(QStringLiteral("部门收支分析表"));
+    if (kind == AnalysisKind::ViewItem || kind == AnalysisKind::ItemZc) {
+        // The construction table is in ten-thousands, the asset table in yuan.
+        auto* unit = new QLabel(kind == AnalysisKind::ViewItem ? QStringLiteral("单位：万元") : QStringLiteral("单位：元"), this);
+        unit->setObjectName(QStringLiteral("lblUnit"));
+        topBar()->addWidget(unit);
+    }
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->hide();
     topBar()->addWidget(lblMsg);
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
         addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+        removeCommand(QStringLiteral("rFind"));
+        setToolLayout({{QStringLiteral("rSetup"), QStringLiteral("打印设置"), 263}, {QStringLiteral("rPrint"), QStringLiteral("打印"), 141},
+                       {QStringLiteral("rPreview"), QStringLiteral("打印预览"), 140}, {QStringLiteral("rDataOut"), QStringLiteral("数据输出"), 235},
+                       {}, {QStringLiteral("rFilt"), QStringLiteral("过滤"), 120}, {}, {QStringLiteral("rHelp"), QStringLiteral("帮助"), 125},
+                       {QStringLiteral("rExit"), QStringLiteral("退出"), 118}});
         setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                          QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help")});
         // The grid, the title with its month range and the progress strip share one menu.
@@ -500,7 +527,7 @@ void AnalysisWindow::showMessage(const QString& text)
 QMap<QString, QString> AnalysisWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    h.insert(QStringLiteral("Header"), analysisCaption(kind_));
+    h.insert(QStringLiteral("Header"), titleLabel()->text()); // the print names what the window names
     if (const AnalysisSource* s = analysisSource()) h.insert(QStringLiteral("Month"), s->dateText());
     return h;
 }
@@ -522,6 +549,9 @@ BookPrintJob AnalysisWindow::pageJob() const
 
 void AnalysisWindow::onPageShown()
 {
+    // The rows of the page are formatted: the strip has nothing more to say (a load or a filter
+    // says what it leaves).
+    showMessage({});
     const AnalysisSource* s = analysisSource();
     pageLabel()->setText(s ? s->dateText() : QString());
     if (kind_ == AnalysisKind::ItemZc) {
@@ -547,9 +577,21 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     static const char* names[] = {"frmXmTjCon", "frmBmSzCon", "frmViewItemCon", "frmItemZCCon"};
     setObjectName(QLatin1String(names[int(kind)]));
     setWindowTitle(analysisCondCaption(kind));
+    auto* body = new QVBoxLayout;
     auto* form = new QFormLayout;
+    body->addLayout(form);
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
+    // The project statistics and the department analysis ask their choices frame by frame.
+    const bool framed = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
+    auto frame = [&](const char* name, const QString& caption) {
+        auto* g = new QGroupBox(caption, this);
+        g->setObjectName(QLatin1String(name));
+        form = new QFormLayout(g);
+        body->addWidget(g);
+        return g;
+    };
     DbConnection& db = *sys_->AccConn();
+    if (kind == AnalysisKind::XmTj) frame("Frame1", QStringLiteral("请选择统计的项目大类及项目"));
     if (kind != AnalysisKind::BmSz) {
         cboItem = new QComboBox(this);
         named(cboItem, "cboItem");
@@ -563,6 +605,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         // Which accounts the table covers: without departments, or with departments and
         // without persons (rows per project and department).
         auto* box = new QGroupBox(QStringLiteral("核算科目类型"), this);
+        named(box, "Frame5");
         auto* h = new QHBoxLayout(box);
         optXm = new QRadioButton(QStringLiteral("其它项目类"), box);
         named(optXm, "optXm");
@@ -600,25 +643,38 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         // The last grade is never above the first.
         connect(txtStartGrade, &QSpinBox::valueChanged, this, [this](int v) { txtEndGrade->setMinimum(v); });
     }
+    if (kind == AnalysisKind::XmTj) frame("Frame2", QStringLiteral("请选择进行统计的科目"));
+    if (kind == AnalysisKind::BmSz) frame("Frame2", QStringLiteral("请选择进行分析的科目"));
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz || kind == AnalysisKind::ItemZc) {
         CtlSelList1 = new QListWidget(this);
         named(CtlSelList1, "CtlSelList1");
-        CtlSelList1->setMaximumHeight(170);
-        form->addRow(QStringLiteral("科目"), CtlSelList1);
+        CtlSelList1->setMaximumHeight(framed ? 150 : 170);
+        if (framed) form->addRow(CtlSelList1);
+        else form->addRow(QStringLiteral("科目"), CtlSelList1);
     }
     if (kind == AnalysisKind::BmSz) {
-        anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE EXISTS (SELECT 1 FROM code d WHERE d.bdept = 1 "
-                                                           "AND d.bend = 1 AND substr(d.ccode, 1, length(code.ccode)) = code.ccode) ORDER BY ccode")));
+        frame("Frame3", QStringLiteral("请选择进行分析的部门"));
         CtlSelList2 = new QListWidget(this);
         named(CtlSelList2, "CtlSelList2");
         CtlSelList2->setMaximumHeight(150);
-        AnalysisRights rights(*sys_);
-        QStringList depts;
-        for (const QString& d : anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")))
-            if (rights.dept(d.section(QLatin1Char(' '), 0, 0))) depts << d;
-        anFillList(CtlSelList2, depts);
-        form->addRow(QStringLiteral("部门"), CtlSelList2);
+        form->addRow(CtlSelList2);
+        // A list that cannot be read says which, and what comes after it is not filled.
+        const char* failed = "没有部门核算的科目！";
+        try {
+            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE EXISTS (SELECT 1 FROM code d WHERE d.bdept = 1 "
+                                                               "AND d.bend = 1 AND substr(d.ccode, 1, length(code.ccode)) = code.ccode) ORDER BY ccode")));
+            failed = "没有定义部门目录！";
+            AnalysisRights rights(*sys_);
+            QStringList depts;
+            for (const QString& d : anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")))
+                if (rights.dept(d.section(QLatin1Char(' '), 0, 0))) depts << d;
+            anFillList(CtlSelList2, depts);
+        } catch (const std::exception&) {
+            ui::MsgBox(QString::fromUtf8(failed), ui::vbInformation, QStringLiteral("提示信息"));
+        }
     }
+    if (kind == AnalysisKind::XmTj) frame("Frame3", QStringLiteral("请选择进行统计的月份"));
+    if (kind == AnalysisKind::BmSz) frame("Frame4", QStringLiteral("请选择进行分析的月份"));
     if (kind != AnalysisKind::ItemZc) {
         cboMonthStart = new QComboBox(this);
         named(cboMonthStart, "cboMonthStart");
@@ -631,6 +687,25 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
             for (int i = 0; i < p.Count(); ++i) cboMonthEnd->addItem(p.MonthText(i));
             cboMonthEnd->setCurrentIndex(std::max(0, sys_->LoginInfo().Period - 1));
             form->addRow(QStringLiteral("终止月份"), cboMonthEnd);
+        }
+    }
+    if (framed) {
+        // What the filter of the table does with it.
+        auto* hint = new QLabel(kind == AnalysisKind::XmTj
+                                    ? QStringLiteral("    用户可以在分析过程中，用过滤功能显示需要得到的数据。              "
+                                                     "如：用户希望得到所有项目借方发生额的统计表，只需在显示数据界面点中过滤功能，并选择借方即可。")
+                                    : QStringLiteral("     用户可以在分析过程中，用过滤功能显示需要得到的数据。     "
+                                                     "如：用户希望得到收入科目发生额的分析表，只需在显示数据界面点中收入科目页签，并在过滤功能中选择贷方即可。"),
+                                this);
+        hint->setObjectName(QStringLiteral("lblHint"));
+        hint->setWordWrap(true);
+        if (kind == AnalysisKind::BmSz) {
+            auto* f5 = new QGroupBox(this);
+            f5->setObjectName(QStringLiteral("Frame5"));
+            (new QVBoxLayout(f5))->addWidget(hint);
+            form->addRow(f5);
+        } else {
+            form->addRow(hint);
         }
     }
     if (kind == AnalysisKind::ViewItem) {
@@ -681,7 +756,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     connect(cmdOK, &QPushButton::clicked, this, &AnalysisCondDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
     auto* v = new QVBoxLayout;
-    v->addLayout(form);
+    v->addLayout(body);
     v->addWidget(buttons);
     auto* root = new QHBoxLayout(this);
     root->addLayout(v, 2);

@@ -30,7 +30,7 @@ void bmSzAdd(BmSzCell& into, const BmSzCell& v)
 
 } // namespace
 
-BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
+BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c, const std::function<void(const QString&)>& say)
 {
     if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请输入科目!"));
     if (c.depts.isEmpty()) throw DbError(0, QStringLiteral("请选择部门"));
@@ -40,6 +40,20 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
     BmSzResult res;
     const int m = c.depts.size();
     AnalysisRights rights(sys);
+    if (say) {
+        for (const QString& a : c.accounts) {
+            KmPro k;
+            sys.GetKmPro(a.trimmed(), k);
+            say(QStringLiteral("正在处理科目:") + a.trimmed() + QLatin1Char(' ') + k.Name);
+        }
+        for (const QString& d : c.depts) {
+            DeptRec r;
+            sys.GetDept(d.trimmed(), r);
+            say(QStringLiteral("正在处理部门:") + d.trimmed() + QLatin1Char(' ') + r.Name);
+        }
+        say(QStringLiteral("正在取起止月份."));
+        say(QStringLiteral("正在计算,请稍候..."));
+    }
 
     // Detail accounts with department accounting under the chosen ones.
     struct Detail { QString code; bool qty, fc, debit; };
@@ -115,6 +129,7 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
         for (const Detail& d : details)
             if (d.code.startsWith(a)) under << &d;
         if (under.isEmpty()) continue;
+        if (say) say(QStringLiteral("正在计算科目:") + a);
         KmPro k;
         sys.GetKmPro(a, k);
         written << a;
@@ -152,7 +167,9 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
             t.sortByte = (g ? 21 : 11) + kind;
             t.depts.resize(m);
         }
+    if (say) say(QStringLiteral("正在计算合计数......"));
     for (const BmSzRow& r : groups) {
+        if (say && r.rec == 1) say(QStringLiteral("正在计算合计数的科目:") + r.kmCode);
         const int g = r.expense ? 1 : 0;
         have[g] = true;
         const bool leaf = std::none_of(written.cbegin(), written.cend(), [&](const QString& o) { return o != r.kmCode && o.startsWith(r.kmCode); });

@@ -6,6 +6,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVector>
 
@@ -41,8 +42,10 @@ struct BmSzResult {
     bool noData = false;   // no end department under the chosen ones: 没有发生!
 };
 
-// Throws DbError.
-BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c);
+// Throws DbError. say hears what is worked on: each chosen account ("正在处理科目:") and
+// department ("正在处理部门:"), the months, each account computed ("正在计算科目:") and each
+// account added to the totals ("正在计算合计数的科目:").
+BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c, const std::function<void(const QString&)>& say = {});
 
 // The rows of one tab: 0 all, 1 income, 2 expense.
 QVector<BmSzRow> BmSzTab(const BmSzResult& r, int tab);

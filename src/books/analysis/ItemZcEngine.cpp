@@ -42,7 +42,7 @@ QString ItemZcCheck(SysObject& sys, const ItemZcCond& c)
     return {};
 }
 
-ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop)
+ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop, const std::function<void(const QString&)>& say)
 {
     ItemZcResult res;
     const QString msg = ItemZcCheck(sys, c);
@@ -106,6 +106,11 @@ ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop)
                 sys.GetItem(c.itemClass, item, r);
                 names.insert(item, r.Name);
             }
+            if (say)
+                say(QStringLiteral("正在调入项目：") + names.value(item).trimmed() + QLatin1Char('(') + item.trimmed() + QStringLiteral(")的 ")
+                    + rs.date(QStringLiteral("dbill_date")).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_')
+                    + rs.str(QStringLiteral("csign")).trimmed() + QStringLiteral("%1").arg(rs.integer(QStringLiteral("ino_id")), 4, 10, QLatin1Char('0'))
+                    + QStringLiteral(" 号凭证数据..."));
             const Money build = rs.money(QStringLiteral("curBuildCost"));
             const Money install = rs.money(QStringLiteral("curInstall")), equip = rs.money(QStringLiteral("curEquipment"));
             subBuild += build;

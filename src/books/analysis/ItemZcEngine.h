@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVector>
 
@@ -54,7 +55,9 @@ QString ItemZcCheck(SysObject& sys, const ItemZcCond& c);
 // The table over every year of the account set up to the login year, each year's database
 // read through the session's connection. A stop keeps the rows so far and still appends the
 // closing rows. Throws DbError (an earlier year that cannot be read included).
-ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop = nullptr);
+// say hears each voucher read: "正在调入项目：" name(code)的 date_sign0001 " 号凭证数据...".
+ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop = nullptr,
+                        const std::function<void(const QString&)>& say = {});
 
 // Header texts of rows 0 and 1.
 QStringList ItemZcHeader(int row);

@@ -134,7 +134,7 @@ QVector<Money> AllocateShares(Money whole, const QVector<Money>& weights)
     return out;
 }
 
-ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* stop)
+ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* stop, const std::function<void(const QString&)>& say)
 {
     ViewItemResult res;
     DbConnection& db = *sys.AccConn();
@@ -185,6 +185,9 @@ ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* sto
         for (int k = 0; k < nStat; ++k) {
             if (stop && stop->stopped()) return res;
             const ViewItemCol& col = res.cols[k];
+            if (say)
+                say(QStringLiteral("正在计算合同：") + x.name.trimmed() + QLatin1Char('(') + x.code + QLatin1Char(')') + col.title.trimmed()
+                    + QStringLiteral("的") + col.sub.trimmed() + QStringLiteral("..."));
             Money v;
             if (col.kind == QStringLiteral("期初") || col.kind == QStringLiteral("期末"))
                 for (const QString& a : col.codes)

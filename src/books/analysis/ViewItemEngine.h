@@ -6,6 +6,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVector>
 
@@ -69,8 +70,10 @@ Money ViewItemBalance(SysObject& sys, int period, bool closing, const QString& c
 QVector<Money> AllocateShares(Money whole, const QVector<Money>& weights);
 
 // The table. Errors throw (DbError, or the message of a missing configuration); a stop returns
-// the project rows so far with complete false.
-ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* stop = nullptr);
+// the project rows so far with complete false. say hears what is computed: each project's
+// column ("正在计算合同：" name(code) title的sub...), then "计算完毕。".
+ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* stop = nullptr,
+                            const std::function<void(const QString&)>& say = {});
 
 // The cells of a table row for grid, print and export: code, name, then every value column.
 QStringList ViewItemCells(const ViewItemRow& r);

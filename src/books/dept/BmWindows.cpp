@@ -195,6 +195,16 @@ BmWindow::~BmWindow()
 
 BmWindow* openBmWindow(BmKind k) { return bmSlot(k).data(); }
 
+void BmWindow::rFind()
+{
+    // The general ledgers hold the row's code in their first column, the detail ledgers in
+    // their department or account code column.
+    const bool departments = !pagesAreDepartments();
+    int column = 0;
+    if (isDetail()) column = grid()->bookLayout().indexOf(departments ? QStringLiteral("cdept_id") : QStringLiteral("ccode"));
+    deptproj::ShowQuickSeek(*sys_, this, grid(), departments ? 2 : 1, column);
+}
+
 QString BmWindow::SelKmCode() const { return pagesAreDepartments() ? QString() : (pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.code); }
 
 QString BmWindow::SelBmCode() const

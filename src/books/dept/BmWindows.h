@@ -59,6 +59,8 @@ public:
     void rRestore();    // default column widths
     void rLock();       // 部门三栏明细账: the columns up to the digest held in place
     void rDigestOpt();  // detail ledgers: the digest options
+    // 定位: the row of a chosen department (by-account windows) or account (by-department).
+    void rFind() override;
     bool digestLocked() const;
     // 部门科目总账 and 部门总账: the cumulative columns shown or hidden, the "累计" button with them.
     void showCumulative(bool shown);

@@ -1,6 +1,7 @@
 #include "books/deptproj/mdlXmZ.h"
 
 #include "books/frame/QuickSeek.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -11,7 +12,7 @@ namespace gl::books::deptproj {
 
 QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass)
 {
-    const bool inventory = itemClass == QStringLiteral("ch");
+    const bool inventory = XmIsInventory(itemClass);
     const QString code = inventory ? QStringLiteral("cInvCode") : QStringLiteral("citemcode");
     const QString name = inventory ? QStringLiteral("cInvName") : QStringLiteral("citemname");
     DbRecordset rs = sys.AccConn()->OpenRecordset(
@@ -29,6 +30,76 @@ QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass)
         out << c;
     }
     return out;
+}
+
+bool XmIsInventory(const QString& itemClass) { return itemClass.trimmed().compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0; }
+
+bool XmGetItemClass(SysObject& sys, const QString& itemClass, ItemClassRec& out)
+{
+    if (!sys.GetItemClass(itemClass, out)) return false;
+    if (XmIsInventory(itemClass)) {
+        out.ItemTable = QStringLiteral("Inventory");
+        out.CatTable = QStringLiteral("InventoryClass");
+        out.CodeField = QStringLiteral("cInvCode");
+        out.NameField = QStringLiteral("cInvName");
+        out.CatField = QStringLiteral("cInvCCode");
+    }
+    return true;
+}
+
+QString XmCatCodeField(const QString& itemClass) { return XmIsInventory(itemClass) ? QStringLiteral("cInvCCode") : QStringLiteral("citemccode"); }
+
+QString XmCatNameField(const QString& itemClass) { return XmIsInventory(itemClass) ? QStringLiteral("cInvCName") : QStringLiteral("citemcname"); }
+
+namespace {
+
+// The code in table of the row whose code, else whose only row whose name, is text.
+QString xmResolveIn(DbConnection& db, const QString& table, const QString& code, const QString& name, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !isDataTable(db, table)) return QString();
+    for (const QString& col : {code, name}) {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(code, table, col), {t});
+        if (!rs.Eof() && (col == code || rs.RecordCount() == 1)) return rs.value(0).toString().trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+bool XmGetItem(SysObject& sys, const QString& itemClass, const QString& code, ItemRec& out)
+{
+    if (!XmIsInventory(itemClass)) return sys.GetItem(itemClass, code, out);
+    out = ItemRec();
+    DbConnection& db = *sys.AccConn();
+    if (!isDataTable(db, QStringLiteral("Inventory"))) return false;
+    DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT cInvCode, cInvName FROM Inventory WHERE cInvCode = ?"), {code.trimmed()});
+    if (rs.Eof()) return false;
+    out.Code = rs.str(QStringLiteral("cInvCode")).trimmed();
+    out.Name = rs.str(QStringLiteral("cInvName")).trimmed();
+    out.Text = out.Code + QLatin1Char(' ') + out.Name;
+    out.Found = true;
+    return true;
+}
+
+QString XmResolveItem(SysObject& sys, const QString& itemClass, const QString& text)
+{
+    if (!XmIsInventory(itemClass)) return sys.ResolveItem(itemClass, text, 0);
+    return xmResolveIn(*sys.AccConn(), QStringLiteral("Inventory"), QStringLiteral("cInvCode"), QStringLiteral("cInvName"), text);
+}
+
+QString XmResolveItemCat(SysObject& sys, const QString& itemClass, const QString& text)
+{
+    if (!XmIsInventory(itemClass)) return sys.ResolveItemCat(itemClass, text, 0);
+    return xmResolveIn(*sys.AccConn(), QStringLiteral("InventoryClass"), QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"), text);
+}
+
+QString XmItemCatText(SysObject& sys, const QString& itemClass, const QString& category)
+{
+    if (!XmIsInventory(itemClass)) return sys.ItemCatText(itemClass, category);
+    DbConnection& db = *sys.AccConn();
+    if (!isDataTable(db, QStringLiteral("InventoryClass"))) return QString();
+    return db.scalar(QStringLiteral("SELECT cInvCName FROM InventoryClass WHERE cInvCCode = ?"), {category.trimmed()}).toString().trimmed();
 }
 
 QString JoinTab(const QStringList& cells) { return cells.join(QLatin1Char('\t')); }
@@ -216,6 +287,19 @@ void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int 
     d.iType = kind;
     d.iLine = column;
     if (!itemClass.isEmpty()) d.XmClassID = itemClass;
+    if (XmIsInventory(itemClass) && (kind == 3 || kind == 4))
+        d.ResolveItemText = [&sys, kind, itemClass](const QString& text, QString& name) {
+            QString code;
+            if (kind == 3) {
+                code = XmResolveItem(sys, itemClass, text);
+                ItemRec r;
+                if (!code.isEmpty() && XmGetItem(sys, itemClass, code, r)) name = r.Name;
+            } else {
+                code = XmResolveItemCat(sys, itemClass, text);
+                if (!code.isEmpty()) name = XmItemCatText(sys, itemClass, code);
+            }
+            return code;
+        };
     d.prepare();
     d.exec();
 }

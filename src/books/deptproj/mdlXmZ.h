@@ -15,6 +15,8 @@
 namespace gl {
 class SysObject;
 struct KmPro;
+struct ItemClassRec;
+struct ItemRec;
 } // namespace gl
 
 namespace gl::books {
@@ -38,6 +40,24 @@ struct XmListCol {
 // The list columns of a class, in citem_sqr order. Each book keeps its own list, so opening
 // another class does not change the columns of a window already open. Throws DbError.
 QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass);
+
+// The project class "ch" keeps no project table of its own: the inventory archive serves as
+// its projects (Inventory: cInvCode, cInvName, category cInvCCode) and the inventory classes as
+// its categories (InventoryClass: cInvCCode, cInvCName). The project books read a class through
+// these, which give every other class's own tables (fitemss + class, its "class" table).
+bool XmIsInventory(const QString& itemClass);
+// The class record with the table and the code, name and category columns of its projects and
+// its category table; false for an unknown class.
+bool XmGetItemClass(SysObject& sys, const QString& itemClass, ItemClassRec& out);
+bool XmGetItem(SysObject& sys, const QString& itemClass, const QString& code, ItemRec& out);
+// The code of the project (or category) whose code, else whose name, is text; "" when none.
+QString XmResolveItem(SysObject& sys, const QString& itemClass, const QString& text);
+QString XmResolveItemCat(SysObject& sys, const QString& itemClass, const QString& text);
+// The name of a category; "" when none.
+QString XmItemCatText(SysObject& sys, const QString& itemClass, const QString& category);
+// The code and name columns of a class's category table.
+QString XmCatCodeField(const QString& itemClass);
+QString XmCatNameField(const QString& itemClass);
 
 // Cells 0 to the last joined by one TAB.
 QString JoinTab(const QStringList& cells);

@@ -100,6 +100,11 @@ void frmQuickSeekRow::resolve()
     if (text.trimmed().isEmpty()) return;
     QString name;
     try {
+        if ((iType == 3 || iType == 4) && ResolveItemText) {
+            code_ = ResolveItemText(text, name);
+            Edit1->setText(name.isEmpty() ? text : name);
+            return;
+        }
         switch (iType) {
         case 1:
             code_ = sys_.ResolveKm(text, 2);

@@ -3,6 +3,7 @@
 // chosen account, department, project or project category.
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,9 @@ public:
     int iType = 1;
     int iLine = 0;
     QString XmClassID;
+    // Kinds 3 and 4: the code of the typed project or category and its name, where the caller
+    // reads the class's archive itself (unset: the session's project tables).
+    std::function<QString(const QString& text, QString& name)> ResolveItemText;
     void prepare();                            // captions by kind; call before exec()
     QString code() const { return code_; }
 

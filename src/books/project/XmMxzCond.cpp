@@ -1,4 +1,5 @@
 #include "books/project/XmCondRows.h"
+#include "books/deptproj/mdlXmZ.h"
 #include "books/project/XmMxzCond.h"
 
 #include "books/dept/BmEngine.h"
@@ -122,10 +123,10 @@ bool XmMxzCondDialog::check(XmQuery& q)
         if (t.isEmpty())
             return XmRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
                                                              : QStringLiteral("没有所选项目,请选择一个项目!"));
-        QString code = sys_->ResolveItem(q.itemClass, t, 0);
-        if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
+        QString code = deptproj::XmResolveItem(*sys_, q.itemClass, t);
+        if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, q.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+        if (code.isEmpty() || !deptproj::XmGetItem(*sys_, q.itemClass, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return XmRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
@@ -143,12 +144,12 @@ bool XmMxzCondDialog::check(XmQuery& q)
     if (txtXmFL) {
         const QString t = txtXmFL->text().trimmed();
         if (t.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
-        QString cat = sys_->ResolveItemCat(q.itemClass, xmMxzWord(t), 0);
-        if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, gl::foldWidth(xmMxzWord(t)), 0);
-        if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, t, 0);
+        QString cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, xmMxzWord(t));
+        if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, gl::foldWidth(xmMxzWord(t)));
+        if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, t);
         if (cat.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
         q.category = cat.trimmed();
-        txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
+        txtXmFL->setText(q.category + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, q.itemClass, q.category));
     }
     if (xmFilter && xmFilter->isSet()) {
         try {
@@ -242,7 +243,7 @@ void XmMxzCondDialog::applyItems(const QList<CondItem>& items)
         if (xm) {
             if (n == 2) {
                 ItemRec it;
-                txtXm->setText(sys_ && sys_->GetItem(xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
+                txtXm->setText(sys_ && deptproj::XmGetItem(*sys_, xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
             } else if (n == 3) {
                 txtBm->setText(v);
             } else if (n == 4) {
@@ -274,10 +275,10 @@ void XmMxzCondDialog::applyItems(const QList<CondItem>& items)
         if (n == month1) selectComboText(cboMonth1, v);
         else if (n == month1 + 1) selectComboText(cboMonth2, v);
         else if ((km && n == 5) || (!km && n == 6)) chkInclude->setChecked(condFlagOn(v));
-        else if (fl && n == 5) txtXmFL->setText(sys_ ? (v + QLatin1Char(' ') + sys_->ItemCatText(xmMxzWord(cboClass->currentText()), v)).trimmed() : v);
+        else if (fl && n == 5) txtXmFL->setText(sys_ ? (v + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, xmMxzWord(cboClass->currentText()), v)).trimmed() : v);
         else if (!km && !fl && n == 3 && txtXm) {
             ItemRec it;
-            txtXm->setText(sys_ && sys_->GetItem(xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
+            txtXm->setText(sys_ && deptproj::XmGetItem(*sys_, xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
         }
     }
     if (lstKM && listed)
@@ -292,10 +293,10 @@ void XmMxzCondDialog::showQuery(const XmQuery& q)
     if (cboKM && !q.account.isEmpty()) selectByWord(cboKM, q.account);
     ItemRec it;
     if (txtXm && !q.project.isEmpty())
-        txtXm->setText(sys_->GetItem(q.itemClass, q.project, it) ? q.project + QLatin1Char(' ') + it.Name : q.project);
+        txtXm->setText(deptproj::XmGetItem(*sys_, q.itemClass, q.project, it) ? q.project + QLatin1Char(' ') + it.Name : q.project);
     if (txtBm) txtBm->setText(q.dept);
     if (txtXmFL && !q.category.isEmpty())
-        txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
+        txtXmFL->setText(q.category + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, q.itemClass, q.category));
     selectComboData(cboMonth1, q.m1);
     selectComboData(cboMonth2, q.m2);
     chkInclude->setChecked(q.include);

@@ -532,7 +532,7 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     if (book == XmBook::FlMxz) {
         // Projects whose category is the chosen one or below it, read through the checked table name.
         ItemClassRec cls;
-        if (!sys.GetItemClass(c.itemClass, cls)) return out;
+        if (!deptproj::XmGetItemClass(sys, c.itemClass, cls)) return out;
         const QString table = dataTable(db, cls.ItemTable);
         const QStringList cols = db.columns(table);
         auto col = [&](const QString& f) {
@@ -591,7 +591,7 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
             DbRecordset en = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode_engl FROM code WHERE ccode = ?"), {pr.code});
             if (!en.Eof()) g.kmNameEn = en.str(QStringLiteral("ccode_engl")).trimmed();
         }
-        sys.GetItem(c.itemClass, pr.item, g.item);
+        deptproj::XmGetItem(sys, c.itemClass, pr.item, g.item);
         g.item.Code = pr.item;
         g.hasCur = !g.km.CurName.isEmpty();
         if (g.hasCur) sys.GetCurrency(g.km.CurName, g.cur);
@@ -833,7 +833,7 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
         auto it = itemNames.find(i);
         if (it != itemNames.end()) return *it;
         ItemRec r;
-        sys.GetItem(c.itemClass, i, r);
+        deptproj::XmGetItem(sys, c.itemClass, i, r);
         return *itemNames.insert(i, r.Name);
     };
     const QString pairText = byProject ? QStringLiteral("部门小计") : QStringLiteral("项目小计");

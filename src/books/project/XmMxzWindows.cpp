@@ -204,10 +204,11 @@ QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c
     // single project stands over them.
     if (!c.item.isEmpty() && book != XmBook::KmMxz && book != XmBook::FlMxz) {
         ItemRec it;
-        sys.GetItem(c.itemClass, c.item, it);
+        deptproj::XmGetItem(sys, c.itemClass, c.item, it);
         objects << QStringLiteral("项目：") + c.item + QLatin1Char(' ') + it.Name;
     }
-    if (!c.category.isEmpty() && book == XmBook::FlMxz) objects << QStringLiteral("分类：") + c.category + QLatin1Char(' ') + sys.ItemCatText(c.itemClass, c.category);
+    if (!c.category.isEmpty() && book == XmBook::FlMxz)
+        objects << QStringLiteral("分类：") + c.category + QLatin1Char(' ') + deptproj::XmItemCatText(sys, c.itemClass, c.category);
     // Only these two keep to a department.
     if (!c.dept.isEmpty() && (book == XmBook::XmMxz || book == XmBook::BmXmMxz)) {
         DeptRec d;
@@ -416,6 +417,16 @@ void XmMxzWindow::rDigestOpt()
 }
 
 void XmMxzWindow::rRestore() { restoreWidths(); }
+
+void XmMxzWindow::rFind()
+{
+    // 项目明细账 lists accounts; 部门项目明细账 by department its departments; the others projects.
+    int kind = 3;
+    QString key = QStringLiteral("citem_id");
+    if (book_ == XmBook::XmMxz) kind = 1, key = QStringLiteral("ccode");
+    if (book_ == XmBook::BmXmMxz && !src_->byProject()) kind = 2, key = QStringLiteral("cdept_id");
+    deptproj::ShowQuickSeek(*sys_, this, grid(), kind, grid()->bookLayout().indexOf(key), kind == 3 ? q_.itemClass : QString());
+}
 
 void XmMxzWindow::rCode()
 {

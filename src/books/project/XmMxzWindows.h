@@ -80,6 +80,7 @@ public:
     void rLock();      // 项目三栏明细账: 锁定 the digest column in view or not
     void rDigestOpt(); // 摘要: the digest options of the book
     void rRestore();   // 还原: default column widths
+    void rFind() override; // 定位: the row of a chosen account (项目明细账), department or project
     void rCode();      // 项目明细账 (转换, F8): English account names
     void setCondDialog(QDialog* d) { cond_ = d; }
 

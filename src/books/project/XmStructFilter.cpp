@@ -1,4 +1,5 @@
 #include "books/project/XmStructFilter.h"
+#include "books/deptproj/mdlXmZ.h"
 
 #include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
@@ -97,7 +98,7 @@ bool XmStructFilter::isSet() const
 QStringList XmStructFilter::codes(SysObject& sys, const QString& itemClass) const
 {
     ItemClassRec cls;
-    if (!sys.GetItemClass(itemClass, cls)) throw DbError(0, QStringLiteral("项目大类不存在: %1").arg(itemClass));
+    if (!deptproj::XmGetItemClass(sys, itemClass, cls)) throw DbError(0, QStringLiteral("项目大类不存在: %1").arg(itemClass));
     DbConnection& db = *sys.AccConn();
     const QString table = dataTable(db, cls.ItemTable);
     const QStringList cols = db.columns(table);

@@ -8,6 +8,7 @@
 #include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
+#include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
@@ -192,7 +193,7 @@ QVector<BookPageRef> XmZzSource::pages()
     QStringList items;
     if (kind_ == XmKind::KmYE) {
         ItemClassRec c;
-        sys_->GetItemClass(q_.itemClass, c);
+        deptproj::XmGetItemClass(*sys_, q_.itemClass, c);
         items << q_.itemClass + QLatin1Char(' ') + c.Name;
     } else if (kind_ == XmKind::ZZ) {
         items = XmProjects(*sys_, q_.itemClass);
@@ -217,7 +218,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         if (!XmReadRights(*sys_, q_.itemClass).allows(q_.project)) return p;
         p.rows = XmSlZzRows(*sys_, ref.key, q_.itemClass, q_.project, q_.include);
         ItemRec it;
-        sys_->GetItem(q_.itemClass, q_.project, it);
+        deptproj::XmGetItem(*sys_, q_.itemClass, q_.project, it);
         p.head.insert(QStringLiteral("Bm"), QStringLiteral("项目：") + q_.project + QLatin1Char(' ') + it.Name);
         p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
         p.head.remove(QStringLiteral("Month"));
@@ -244,7 +245,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         {
             // The print names the project, the department asked for and the currency.
             ItemRec it;
-            sys_->GetItem(q_.itemClass, ref.key, it);
+            deptproj::XmGetItem(*sys_, q_.itemClass, ref.key, it);
             p.head.insert(QStringLiteral("Km"), QStringLiteral("项目：") + it.Name);
             if (!q_.dept.isEmpty()) {
                 DeptRec d;
@@ -505,6 +506,20 @@ void XmWindow::rCode()
 
 void XmWindow::rRestore() { restoreWidths(); }
 
+void XmWindow::rFind()
+{
+    // What the rows are, and the column of their codes.
+    int kind = 3, column = 3;
+    switch (kind_) {
+    case XmKind::KmYE: column = 1; break;
+    case XmKind::ZZ: kind = 1, column = 1; break;
+    case XmKind::FLZZ1: kind = 4, column = 1; break;
+    case XmKind::BmZZ: kind = src_->byProject() ? 3 : 2, column = 1; break;
+    default: break;
+    }
+    deptproj::ShowQuickSeek(*sys_, this, grid(), kind, column, kind == 2 ? QString() : q_.itemClass);
+}
+
 void XmWindow::rDetail1()
 {
     const BookRow* r = currentRow();
@@ -742,7 +757,7 @@ void XmCondDialog::setGrades(int end)
     if (!txtStartGrade || !sys_) return;
     // Grades 1 to the class's deepest category grade.
     ItemClassRec c;
-    sys_->GetItemClass(xmFirstWord(cboClass->currentText()), c);
+    deptproj::XmGetItemClass(*sys_, xmFirstWord(cboClass->currentText()), c);
     const int grades = std::max(1, XmCatGradeCount(c.CatGrades));
     txtStartGrade->setRange(1, grades);
     txtEndGrade->setRange(1, grades);
@@ -769,7 +784,7 @@ void XmCondDialog::showQuery(const XmQuery& q)
     }
     if (txtXm) {
         ItemRec it;
-        const bool named = sys_ && !q.project.isEmpty() && sys_->GetItem(q.itemClass, q.project, it);
+        const bool named = sys_ && !q.project.isEmpty() && deptproj::XmGetItem(*sys_, q.itemClass, q.project, it);
         txtXm->setText(named ? q.project + QLatin1Char(' ') + it.Name : q.project);
     }
     if (txtBm) {
@@ -822,10 +837,10 @@ bool XmCondDialog::check(XmQuery& q)
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
         const QString t = xmFirstWord(txtXm->text());
-        QString code = sys_->ResolveItem(q.itemClass, t, 0);
-        if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
+        QString code = deptproj::XmResolveItem(*sys_, q.itemClass, t);
+        if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, q.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
+        if (code.isEmpty() || !deptproj::XmGetItem(*sys_, q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
@@ -834,7 +849,7 @@ bool XmCondDialog::check(XmQuery& q)
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
         ItemRec it;
-        if (!sys_->GetItem(q.itemClass, t, it) && !sys_->GetItem(q.itemClass, gl::foldWidth(t), it))
+        if (!deptproj::XmGetItem(*sys_, q.itemClass, t, it) && !deptproj::XmGetItem(*sys_, q.itemClass, gl::foldWidth(t), it))
             return refuse(txtXm, QStringLiteral("输入有误,请重输!"));
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
@@ -1036,7 +1051,7 @@ void xmFlDrillDialog(XmWindow* w)
     selectComboData(d->cboMonth2, q.m2);
     d->chkInclude->setChecked(q.include);
     ItemClassRec c;
-    if (auto s = bookSession()) s->GetItemClass(q.itemClass, c);
+    if (auto s = bookSession()) deptproj::XmGetItemClass(*s, q.itemClass, c);
     d->setGrades(XmCatGradeOf(c.CatGrades, q.category));
     w->setCondDialog(d);
 }

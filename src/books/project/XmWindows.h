@@ -63,6 +63,7 @@ public:
     void rSearch();
     void rCode();      // 转换 (项目总账(详细), F8): English account names
     void rRestore();   // default column widths
+    void rFind() override; // 定位: the row of a chosen project, account, category or department
     // 部门项目总账: by department ("按部门查") or by project.
     QComboBox* cboQueryType = nullptr;
     QLabel* lblMsg = nullptr; // wait text of a fill

@@ -103,7 +103,7 @@ QHash<QString, QString> xmCategoryNames(SysObject& sys, const ItemClassRec& cls)
     if (!isDataTable(db, cls.CatTable)) return out;
     const XmTableCols t = xmTableCols(db, cls.CatTable);
     const QString table = t.table;
-    const QString code = t.need(QStringLiteral("cItemCcode")), name = t.need(QStringLiteral("cItemCname"));
+    const QString code = t.need(deptproj::XmCatCodeField(cls.Code)), name = t.need(deptproj::XmCatNameField(cls.Code));
     for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 AS xc, %2 AS xn FROM %3").arg(code, name, table)); !rs.Eof(); rs.MoveNext())
         out.insert(rs.str(QStringLiteral("xc")).trimmed(), rs.str(QStringLiteral("xn")).trimmed());
     return out;
@@ -187,7 +187,8 @@ int XmCatGradeOf(const QString& rule, const QString& category)
 XmRights XmReadRights(SysObject& sys, const QString& itemClass)
 {
     XmRights r;
-    if (!sys.AccInfo().AssRight || sys.CurUser().IsMaster) return r;
+    // The inventory kept as a project class is under no project rights.
+    if (!sys.AccInfo().AssRight || sys.CurUser().IsMaster || deptproj::XmIsInventory(itemClass)) return r;
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     if (!auth.IsItemControlled(QStringLiteral("fitem"))) return r;
@@ -209,7 +210,7 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
     if (q.mode < xmKmProjects || q.mode > xmCategoryProjects) throw std::invalid_argument("unknown project ledger mode");
     if (q.m1 < 1 || q.m2 > 12 || q.m1 > q.m2) throw std::invalid_argument("bad period range");
     ItemClassRec cls;
-    if (!sys.GetItemClass(q.itemClass, cls)) throw std::invalid_argument("unknown project class");
+    if (!deptproj::XmGetItemClass(sys, q.itemClass, cls)) throw std::invalid_argument("unknown project class");
     DbConnection& db = *sys.AccConn();
     const QHash<QString, XmAccountInfo> accounts = xmAccountInfos(db);
     const QHash<QString, XmItemInfo> items = xmItems(sys, cls);
@@ -453,7 +454,7 @@ bool XmHasEntries(SysObject& sys, const XmEntriesQuery& q)
 QStringList XmProjects(SysObject& sys, const QString& itemClass)
 {
     ItemClassRec cls;
-    if (!sys.GetItemClass(itemClass, cls)) return {};
+    if (!deptproj::XmGetItemClass(sys, itemClass, cls)) return {};
     const XmRights rights = XmReadRights(sys, cls.Code);
     const QHash<QString, XmItemInfo> items = xmItems(sys, cls);
     QStringList codes = items.keys();
@@ -470,9 +471,9 @@ QStringList XmClasses(SysObject& sys)
     DbConnection& db = *sys.AccConn();
     for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citem_class, citem_text FROM fitem ORDER BY citem_class")); !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("citem_class")).trimmed();
-        // A class without its own project table (inventory kept as class "ch") has nothing a
-        // project book reads.
-        if (!isDataTable(db, QStringLiteral("fitemss") + code)) continue;
+        // A class without its project table has nothing a project book reads; the inventory
+        // class reads the inventory archive.
+        if (!isDataTable(db, deptproj::XmIsInventory(code) ? QStringLiteral("Inventory") : QStringLiteral("fitemss") + code)) continue;
         out << code + QLatin1Char(' ') + rs.str(QStringLiteral("citem_text")).trimmed();
     }
     return out;
@@ -595,7 +596,7 @@ XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QL
     QHash<QString, QStringList> out;
     if (cols.isEmpty()) return out;
     ItemClassRec cls;
-    if (!sys.GetItemClass(itemClass, cls)) return out;
+    if (!deptproj::XmGetItemClass(sys, itemClass, cls)) return out;
     DbConnection& db = *sys.AccConn();
     const XmTableCols tc = xmTableCols(db, cls.ItemTable);
     const QString table = tc.table;

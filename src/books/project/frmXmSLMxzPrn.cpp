@@ -180,10 +180,10 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
     c.code = chosenAccount();
     const QString t = xmSlWord(txtXm->text());
     if (!t.isEmpty()) {
-        c.item = sys_->ResolveItem(c.itemClass, t, 0);
-        if (c.item.isEmpty()) c.item = sys_->ResolveItem(c.itemClass, gl::foldWidth(t), 0);
+        c.item = deptproj::XmResolveItem(*sys_, c.itemClass, t);
+        if (c.item.isEmpty()) c.item = deptproj::XmResolveItem(*sys_, c.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (c.item.isEmpty() || !sys_->GetItem(c.itemClass, c.item, it)) {
+        if (c.item.isEmpty() || !deptproj::XmGetItem(*sys_, c.itemClass, c.item, it)) {
             info(QStringLiteral("输入有误,请重输!"));
             txtXm->setFocus();
             return false;
