@@ -118,7 +118,8 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     root->addLayout(left, 2);
     auto* fraBook = new QGroupBox(this);
     fraBook->setLayout(SavedConditionsPanel(this, trvMyAcc, cmdButton, QStringLiteral("cmdButton"), [this](int i) {
-        saved_.command(i, this); // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除
+        // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除
+        if (i == 2 || checkForSave()) saved_.command(i, this);
     }));
     root->addWidget(fraBook, 1);
     trvMyAcc->setObjectName(QStringLiteral("trvMyAcc"));
@@ -180,6 +181,31 @@ void frmAuxDlCond::fillAccounts()
     } else {
         txtDept->setEnabled(any);
     }
+}
+
+bool frmAuxDlCond::checkForSave()
+{
+    auto refuse = [](QLineEdit* box, const QString& text) {
+        auxInfo(text);
+        box->setFocus();
+        return false;
+    };
+    if (kind_ == dlzDept) {
+        const QString t = txtDept->text().trimmed();
+        if (t.isEmpty()) return refuse(txtDept, QStringLiteral("部门为空，不能保存或增加！"));
+        if (sys_->ResolveDept(t, 0).isEmpty()) return refuse(txtDept, QStringLiteral("部门非法，不能保存或增加！"));
+        return true;
+    }
+    if (cboKM->count() == 0) return false;
+    const bool cat = kind_ == dlzItemCategory;
+    const QString t = txtItem->text().trimmed();
+    if (t.isEmpty()) return refuse(txtItem, cat ? QStringLiteral("项目分类为空，不能保存或增加！") : QStringLiteral("项目为空，不能保存或增加！"));
+    if ((cat ? sys_->ResolveItemCat(itemClass, t, 0) : sys_->ResolveItem(itemClass, t, 0)).isEmpty())
+        return refuse(txtItem, cat ? QStringLiteral("项目分类非法，不能保存或增加！") : QStringLiteral("项目非法，不能保存或增加！"));
+    const QString d = txtDept ? txtDept->text().trimmed() : QString();
+    if (!cat && txtDept->isEnabled() && !d.isEmpty() && sys_->ResolveDept(d, 0).isEmpty())
+        return refuse(txtDept, QStringLiteral("部门非法，不能保存或增加！"));
+    return true;
 }
 
 bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
@@ -400,6 +426,14 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    removeCommand(QStringLiteral("rFind"));
+    // The buttons grouped as the window's menu groups them.
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {"rDigestOpt", "摘要选择", 101}, {}, {"rDrillPZ", "联查凭证", 237}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillpz"),
+                     QStringLiteral("se9"), QStringLiteral("help")});
     digest_ = std::make_shared<clsDigestDisp>();
     digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     auxOpenWindow(kind) = this;

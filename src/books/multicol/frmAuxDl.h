@@ -58,6 +58,8 @@ public:
     frmAuxDlmx* window() const { return window_; }
     SavedConditions& saved() { return saved_; }
     QList<CondItem> items() const;
+    // 增加 and 保存 first check the department, project or category box (focus on a box refused).
+    bool checkForSave();
     void applyItems(const QList<CondItem>& items);
     void fillAccounts();
 
