@@ -647,6 +647,51 @@ TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
     EXPECT_FALSE(again.contains(QStringLiteral("差旅_办公室")));
 }
 
+// The project window's department beside the project: a department picked narrows the ledger,
+// a refused one stays the window's with no rows; under department rights a department typed
+// that names none stops a change of project with "输入内容非法!".
+TEST(DlzAuxWindows, ProjectWindowDepartmentBesideTheProject)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    for (const char* code : {"885501", "885502"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("01"), lo);
+    frmAuxDlCond d(clerk, dlzItem);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    d.txtItem->setText(QStringLiteral("P01"));
+    d.cboMonthStart->setCurrentIndex(0);
+    ASSERT_TRUE(d.commit());
+    std::unique_ptr<frmAuxDlmx> w(d.window());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->cboDept);
+    EXPECT_EQ(w->cboDept->currentText(), QString());
+    EXPECT_TRUE(w->cboDept->findText(QStringLiteral("01 "), Qt::MatchStartsWith) > 0);
+
+    EXPECT_TRUE(w->switchDept(QStringLiteral("01")));
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("01"));
+
+    ui::clearShownMessages();
+    EXPECT_FALSE(w->switchDept(QStringLiteral("02")));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门02的权限"));
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("02"));
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+
+    w->cboDept->setEditText(QStringLiteral("ZZ"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(w->switchObject(QStringLiteral("P01")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("输入内容非法!"));
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("Norvale帐务"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbCritical);
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+}
+
 TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
 {
     DlzWindowEnv env;

@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
+#include "books/frame/BookGrid.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -416,6 +417,17 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
                                                                                              : QStringLiteral("项目分类"),
                                    this));
     topBar()->addWidget(cboObject);
+    if (kind == dlzItem) {
+        cboDept = new QComboBox(this);
+        cboDept->setObjectName(QStringLiteral("cboDept"));
+        cboDept->setEditable(true);
+        cboDept->setMinimumWidth(140);
+        topBar()->addWidget(new QLabel(QStringLiteral("部门"), this));
+        topBar()->addWidget(cboDept);
+        connect(cboDept, &QComboBox::activated, this, [this](int) {
+            if (!switching_) switchDept(cboDept->currentText());
+        });
+    }
     topBar()->addWidget(lblDate);
     connect(cboObject, &QComboBox::activated, this, [this](int) {
         if (switching_) return;
@@ -465,6 +477,12 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
                 cboObject->addItem(rs.str(QStringLiteral("citemcode")) + QLatin1Char(' ') + rs.str(QStringLiteral("citemname")));
         }
         current = cond.itemCode;
+        cboDept->clear();
+        cboDept->addItem(QString());
+        DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cboDept->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")));
+        cboDept->setCurrentIndex(cond.deptCode.isEmpty() ? 0 : std::max(0, int(cboDept->findText(cond.deptCode + QLatin1Char(' '), Qt::MatchStartsWith))));
     } else {
         FillXmClassCombo(*sys_, cond.itemClass, cboObject);
         current = cond.category;
@@ -484,6 +502,20 @@ bool frmAuxDlmx::switchObject(const QString& code)
     if (kind_ == dlzDept) c.deptCode = code;
     else if (kind_ == dlzItem) c.itemCode = code;
     else c.category = code;
+    if (cboDept) {
+        // Under department rights the department typed beside the project must name one.
+        const QString text = auxCodeOf(cboDept->currentText());
+        if (!text.isEmpty() && !sys_->CurUser().IsMaster && sys_->AccInfo().AssRight) {
+            DataAuth auth;
+            auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
+            if (auth.IsItemControlled(QStringLiteral("department")) && sys_->ResolveDept(text, 0).isEmpty()) {
+                ui::MsgBox(QStringLiteral("输入内容非法!"), ui::vbCritical, QStringLiteral("Norvale帐务"));
+                clearRows();
+                return false;
+            }
+        }
+        if (!text.isEmpty()) c.deptCode = sys_->ResolveDept(text, 0);
+    }
     const QString refusal = DlzAuxRefusal(*sys_, kind_, c.deptCode, c.itemClass, c.itemCode);
     if (!refusal.isEmpty()) {
         auxInfo(refusal);
@@ -495,6 +527,32 @@ bool frmAuxDlmx::switchObject(const QString& code)
     }
     showLedger(def_, c);
     return true;
+}
+
+bool frmAuxDlmx::switchDept(const QString& text)
+{
+    // A text that names no department gives every department, as an empty one does.
+    const QString t = auxCodeOf(text);
+    const QString code = t.isEmpty() ? QString() : sys_->ResolveDept(t, 0);
+    DlzCond c = cond_;
+    c.deptCode = code;
+    const QString refusal = DlzAuxRefusal(*sys_, kind_, code, c.itemClass, c.itemCode);
+    if (!refusal.isEmpty()) {
+        // The refused department stays the window's; the grid keeps its heading rows only.
+        auxInfo(refusal);
+        cond_.deptCode = code;
+        clearRows();
+        return false;
+    }
+    if (code == cond_.deptCode) return true;
+    showLedger(def_, c);
+    return true;
+}
+
+void frmAuxDlmx::clearRows()
+{
+    BookPage empty;
+    grid()->setRows(empty.rows);
 }
 
 void frmAuxDlmx::fillDialog(frmAuxDlCond& dlg) const
