@@ -129,9 +129,9 @@ TEST(SynWindow, PrintToPdfHoldsEveryFigureOnPagesAcross)
 
     // Data output: the shown columns with their captions.
     const QStringList caps = w->exportCaptions();
-    EXPECT_TRUE(caps.contains(QStringLiteral("资金 借方合计")));
+    EXPECT_TRUE(caps.contains(QStringLiteral("资金借方合计")));
     EXPECT_TRUE(caps.contains(QStringLiteral("差额")));
-    EXPECT_FALSE(caps.contains(QStringLiteral("资金 贷方合计"))) << "a single credit item has no total";
+    EXPECT_FALSE(caps.contains(QStringLiteral("资金贷方合计"))) << "a single credit item has no total";
 }
 
 TEST(SynWindow, PrintToPdfHoldsTotalsAboveTenMillionWhole)
@@ -447,4 +447,44 @@ TEST(SynWindow, ListToolbarShowsPicturesLikeTheMultiColumnList)
     frmSynCond cond(e.session);
     ASSERT_TRUE(cond.loadForName(sampleSynDef().name));
     shootWindow(&cond, "syn-cond.png", "GL_SYN_SHOTS");
+}
+
+// The computation tells what it does beside the stop button: the preparation, the openings,
+// then the voucher of each line; the line is empty and hidden once the ledger stands.
+TEST(SynWindow, ProgressTextsOfTheComputation)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    auto* info = w->findChild<QLabel*>(QStringLiteral("lblInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isHidden());
+    QStringList seen;
+    const auto show = w->synSource()->onInfo;
+    w->synSource()->onInfo = [&](const QString& t) {
+        seen << t;
+        show(t);
+    };
+    w->reload();
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen[0], QStringLiteral("正在准备相关数据，请稍候 ..."));
+    EXPECT_EQ(seen[1], QStringLiteral("正在处理综合多栏账的期初余额 ..."));
+    const QRegularExpression line(QStringLiteral("^正在处理\\( 科目:\\d+ \\)的第 记-\\d+ 号凭证$"));
+    EXPECT_TRUE(line.match(seen[2]).hasMatch()) << seen[2].toStdString();
+    EXPECT_EQ(seen.last(), QString());
+    EXPECT_TRUE(info->isHidden());
+}
+
+// The output names the columns of a group by the group and their side or item, the month and
+// day columns by the year.
+TEST(SynWindow, OutputCaptionsNameTheGroups)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    const QStringList captions = w->exportCaptions();
+    for (const char* c : {"2026年 月", "2026年 日", "凭证号数", "摘要", "资金借方合计", "资金现金", "资金美元外币", "资金美元", "资金方向",
+                          "资金余额外币", "资金余额金额", "往来贷方合计", "往来应付", "往来其他", "差额"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c << " in " << captions.join(QLatin1Char('|')).toStdString();
+    for (const QString& c : captions) EXPECT_FALSE(c.contains(QLatin1Char(' ')) && !c.startsWith(QStringLiteral("2026年 "))) << c.toStdString();
 }

@@ -158,7 +158,8 @@ TEST(DlzLedgerWindow, DialogDefinitionShowsTheEngineRowsAndSwitchesInPlace)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->CurrentDlz(), QStringLiteral("费用多栏账"));
     EXPECT_EQ(w->lblMonth->text(), QStringLiteral("月份：01-02"));
-    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}, {"tbDrillMXZ", "明细"}});
+    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "联查凭证"}, {"tbChange", "科目编码名称转换"}});
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblDLZ"))->text(), QStringLiteral("多栏："));
     // The page box holds the account, labelled 科目.
     expectAccountShownOnce(w.get(), QStringLiteral("8866"), QStringLiteral("科目"));
     EXPECT_TRUE(w->findChild<QComboBox*>(QStringLiteral("cboKM"))->currentText().startsWith(QStringLiteral("8866 ")));
@@ -272,6 +273,46 @@ TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)
     EXPECT_TRUE(dlg.bYouCanDo);
     EXPECT_TRUE(dlg.cbodlz->isEnabled());
     EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
+}
+
+// With continuous paper on, 设置 asks which paper to set up; each answer sets up its own paper
+// and the dialog is usable again afterwards.
+TEST(DlzLedgerWindow, PageSetupOfContinuousPaperAsksWhichPaper)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmDlPrn dlg(env.shared);
+    env.sys.AccInfo().FitPrint = true;
+    // Only the secondary page of the behind layout (19) has a paper here.
+    bookPrintEnv().accConn = env.c;
+    env.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                  " cfield_name, ifieldwidth) VALUES (19, 0, '多栏账', 100, 100, 20, '9,2', 0)"));
+    const struct {
+        int answer;
+        int setups; // page set-up dialogs opened
+    } cases[] = {{ui::vbYes, 0}, {ui::vbNo, 1}, {ui::vbCancel, 0}};
+    for (const auto& c : cases) {
+        const int answer = c.answer;
+        SCOPED_TRACE(answer);
+        ui::clearShownMessages();
+        ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
+        // The page set-up dialog that opens is cancelled.
+        int setups = 0;
+        print::RTPrn::setDialogScript([&setups](QDialog*) {
+            ++setups;
+            return int(QDialog::Rejected);
+        });
+        dlg.cmdSetup->click();
+        print::RTPrn::setDialogScript({});
+        EXPECT_EQ(setups, c.setups);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        const ui::ShownMessage& m = ui::shownMessages().first();
+        EXPECT_EQ(m.text, QStringLiteral("请选择保存纸型，后置式主页请按\"是\"，\t\n后置式副页请按\"否\"，若是前置式请按\"取消\"！"));
+        EXPECT_EQ(m.style & 7, ui::vbYesNoCancel);
+        EXPECT_EQ(m.style & 0x70, ui::vbInformation);
+        EXPECT_TRUE(dlg.isEnabled());
+    }
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
 }
 
 namespace {
@@ -433,6 +474,52 @@ TEST(DlzAuxWindows, SavedConditionsComeBack)
     EXPECT_TRUE(again.chkInclude->isChecked());
 }
 
+// 增加 and 保存 refuse a condition whose department, project or category box is empty or names
+// nothing; nothing is saved then.
+TEST(DlzAuxWindows, SavingAConditionChecksItsBoxFirst)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    for (const char* code : {"885501", "885502"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    const struct {
+        int kind;
+        const char* dept;
+        const char* item;
+        int button; // 0 增加, 1 保存
+        const char* message;
+    } cases[] = {
+        {dlzDept, "", "", 0, "部门为空，不能保存或增加！"},
+        {dlzDept, "99", "", 1, "部门非法，不能保存或增加！"},
+        {dlzItem, "", "", 0, "项目为空，不能保存或增加！"},
+        {dlzItem, "", "X9", 1, "项目非法，不能保存或增加！"},
+        {dlzItem, "99", "P01", 0, "部门非法，不能保存或增加！"},
+        {dlzItemCategory, "", "", 0, "项目分类为空，不能保存或增加！"},
+        {dlzItemCategory, "", "X9", 1, "项目分类非法，不能保存或增加！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        frmAuxDlCond dlg(env.shared, c.kind);
+        const QString account = c.kind == dlzDept ? QStringLiteral("8866 ") : QStringLiteral("8855 ");
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(account, Qt::MatchStartsWith));
+        ASSERT_GE(dlg.cboKM->currentIndex(), 0);
+        dlg.txtDept->setEnabled(true);
+        dlg.txtDept->setText(QString::fromUtf8(c.dept));
+        dlg.txtItem->setText(QString::fromUtf8(c.item));
+        dlg.saved().asker = [](QWidget*) { return QStringLiteral("不该保存"); };
+        ui::clearShownMessages();
+        dlg.cmdButton[c.button]->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+        QTreeWidgetItem* root = dlg.trvMyAcc->topLevelItem(0);
+        EXPECT_TRUE(!root || root->childCount() == 0);
+    }
+}
+
 TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
 {
     DlzWindowEnv env;
@@ -560,6 +647,51 @@ TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
     EXPECT_FALSE(again.contains(QStringLiteral("差旅_办公室")));
 }
 
+// The project window's department beside the project: a department picked narrows the ledger,
+// a refused one stays the window's with no rows; under department rights a department typed
+// that names none stops a change of project with "输入内容非法!".
+TEST(DlzAuxWindows, ProjectWindowDepartmentBesideTheProject)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    for (const char* code : {"885501", "885502"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("01"), lo);
+    frmAuxDlCond d(clerk, dlzItem);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    d.txtItem->setText(QStringLiteral("P01"));
+    d.cboMonthStart->setCurrentIndex(0);
+    ASSERT_TRUE(d.commit());
+    std::unique_ptr<frmAuxDlmx> w(d.window());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->cboDept);
+    EXPECT_EQ(w->cboDept->currentText(), QString());
+    EXPECT_TRUE(w->cboDept->findText(QStringLiteral("01 "), Qt::MatchStartsWith) > 0);
+
+    EXPECT_TRUE(w->switchDept(QStringLiteral("01")));
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("01"));
+
+    ui::clearShownMessages();
+    EXPECT_FALSE(w->switchDept(QStringLiteral("02")));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门02的权限"));
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("02"));
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+
+    w->cboDept->setEditText(QStringLiteral("ZZ"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(w->switchObject(QStringLiteral("P01")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("输入内容非法!"));
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("Norvale帐务"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbCritical);
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+}
+
 TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
 {
     DlzWindowEnv env;
@@ -668,20 +800,12 @@ TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
     dlg.opt2->setChecked(true);
     std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
-    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}});
+    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "联查凭证"}});
     // The one account is the 上级科目 label's; no page box besides it.
     expectAccountShownOnce(w.get(), QStringLiteral("8866"), QStringLiteral("上级科目:8866 "));
     EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8866 ") + env.sys.KmName(QStringLiteral("8866")));
-    // 定位 asks for a content only: the window has no page box to find in.
-    QString prompt;
-    QTimer::singleShot(0, [&prompt] {
-        if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-            prompt = d->labelText();
-            d->reject();
-        }
-    });
-    w->rFind();
-    EXPECT_EQ(prompt, QStringLiteral("内容："));
+    // The window offers no 定位.
+    EXPECT_FALSE(w->implements(QStringLiteral("rFind")));
     const QString current = QStringLiteral("8866|") + env.sys.ResolveDept(QStringLiteral("01"), 1) + QStringLiteral("|1|2|1|金额");
 
     // The window holds its task: the menu shows the dialog at once, begins and ends nothing,
@@ -847,7 +971,7 @@ TEST(DlzLedgerWindow, ChangeSwitchesTheHeadingsBetweenCodesAndNames)
     ASSERT_TRUE(cond.commit());
     std::unique_ptr<frmdlzcx> w(cond.window());
     ASSERT_TRUE(w);
-    expectFrameCommands(w.get(), {{"tbChange", "转换"}});
+    expectFrameCommands(w.get(), {{"tbChange", "科目编码名称转换"}});
     const auto& cols = w->dlzSource()->def().cols;
     ASSERT_EQ(cols.size(), 3);
     auto headings = [&] {

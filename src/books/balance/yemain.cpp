@@ -131,6 +131,13 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
                      QStringLiteral("se5"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("view1"), QStringLiteral("view2"), QStringLiteral("se9"), QStringLiteral("help"),
                      QStringLiteral("exit")});
+    setToolLayout({{"rSetup", {}, 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", {}, 235}, {},
+                   {"rSearch", {}, 122}, {"rFind", {}, 146}, {"rFilt", {}, 120}, {},
+                   {"rCode", {}, 252}, {"rRestore", {}, 248}, {},
+                   {"rView1", {}, 200}, {"rView2", {}, 251, true}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    // The cumulative columns come up shown: 累计 down.
+    setToolPressed(QStringLiteral("rView2"), ye_->cumulative());
     ye_->hint = [this](const QString& t) { pageLabel()->setText(t); };
     grid()->viewport()->setMouseTracking(true);
     grid()->viewport()->installEventFilter(this);
@@ -232,10 +239,7 @@ void yemain::CxZxMx(const QString& code, int m1, int m2, bool include)
 void yemain::rView2()
 {
     ye_->setCumulative(!ye_->cumulative());
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(ye_->cumulative());
-    }
+    setToolPressed(QStringLiteral("rView2"), ye_->cumulative());
     setPageStyle(pageStyle());
 }
 

@@ -142,12 +142,20 @@ CfWindow::CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent
         setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                          QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillmxz"),
                          QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+        removeCommand(QStringLiteral("rFind"));
+        // The statement's buttons in its order, grouped as its menu groups them.
+        setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                       {"rSearch", {}, 122}, {}, {"rDrillMXZ", "联查明细表", 236}, {},
+                       {"rHelp", {}, 125}, {"rExit", {}, 118}});
     } else {
         addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
         setDefaultDrill(QStringLiteral("rDrillPZ"));
         setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                          QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("find"), QStringLiteral("se5"),
                          QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+        setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                       {"rSearch", {}, 122}, {"rFind", {}, 146}, {}, {"rDrillPZ", "联查凭证", 237}, {},
+                       {"rHelp", {}, 125}, {"rExit", {}, 118}});
     }
     slot(summary) = this;
 }

@@ -88,6 +88,10 @@ frmZYHZ::frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(k
     addCommand(QStringLiteral("rSort"), [this] { rSort(); });
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("sort"), QStringLiteral("se5"), QStringLiteral("help")});
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", {}, 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", {}, 235}, {},
+                   {"rSearch", {}, 122}, {"rSort", {}, 146}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     slot() = this;
 }
 

@@ -70,6 +70,14 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("lock"),
                      QStringLiteral("restore"), QStringLiteral("se8"), QStringLiteral("drillpz"), QStringLiteral("drillzz"),
                      QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    // The menu keeps the journal's order: 联查凭证 before 联查总账.
+    setMenuInKeywordOrder(true);
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {"rFilt", {}, 120}, {"rDigestOpt", {}, 101}, {},
+                   {"rLock", "锁定摘要列", 250, true}, {"rRestore", "还原默认列宽", 248}, {},
+                   {"rDrillPZ", "联查凭证", 237}, {"rDrillZZ", "联查总账", 249}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     current(kind_) = this;
 }
 
@@ -132,6 +140,7 @@ void frmrjz::rLock()
 {
     locked_ = !locked_;
     src_->setFixedCols(locked_ ? 5 : 4);
+    setToolPressed(QStringLiteral("rLock"), locked_);
     setPageStyle(pageStyle());
 }
 

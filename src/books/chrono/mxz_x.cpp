@@ -51,6 +51,13 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {},
+                   {"rUpgrade", "显示上级科目", 264, true}, {},
+                   {"rCode", "中英文科目转换", 252}, {"rRestore", "还原默认列宽", 248}, {},
+                   {"rDrillPZ", "联查凭证", 237}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("upgrade"),
                      QStringLiteral("se6"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
@@ -87,6 +94,7 @@ void mxz_x::rSearch()
 void mxz_x::rUpgrade()
 {
     src_->upkmShown = !src_->upkmShown;
+    setToolPressed(QStringLiteral("rUpgrade"), src_->upkmShown);
     grid()->setColWidthTwips(xsUpkm, src_->upkmShown ? 1200 : 0);
 }
 
@@ -101,6 +109,7 @@ void mxz_x::rCode()
 void mxz_x::rRestore()
 {
     src_->upkmShown = false;
+    setToolPressed(QStringLiteral("rUpgrade"), false);
     src_->englishName = false;
     QList<int> widths;
     for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;

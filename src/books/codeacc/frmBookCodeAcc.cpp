@@ -123,14 +123,21 @@ frmBookCodeAcc::frmBookCodeAcc(std::shared_ptr<clsBookCodeAcc> p, CodeAccMode mo
 
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
+    QList<BookTool> own;
     if (mode == CodeAccMode::Detail) {
-        addCommand(QStringLiteral("GenLed"), [this] { linkCodeAcc(); }, QStringLiteral("汇总"));
+        addCommand(QStringLiteral("GenLed"), [this] { linkCodeAcc(); }, QStringLiteral("总账"));
         addCommand(QStringLiteral("voucher"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
         setDefaultDrill(QStringLiteral("voucher"));
+        own = {{"GenLed", {}, 249}, {"voucher", {}, 237}};
     } else {
         addCommand(QStringLiteral("SubLed"), [this] { linkCodeAcc(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("SubLed"));
+        own = {{"SubLed", {}, 236}};
     }
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout(QList<BookTool>{{"rSetup", {}, 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", {}, 235}, {},
+                                  {"rSearch", {}, 122}}
+                  + own + QList<BookTool>{{"rRestore", {}, 175}, {}, {"rHelp", {}, 125}, {"rExit", {}, 118}});
     setMinimumSize(500, 333); // 7500 x 5000 twips
     openWindows().append(this);
 }

@@ -937,6 +937,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
     const int before = int(out.size());
     if (!s.started) {
         s.started = true;
+        if (onInfo) onInfo(QStringLiteral("正在处理综合多栏账的期初余额 ..."));
         openings(out);
         QString sql;
         QVariantList params;
@@ -961,6 +962,9 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
         }
         const int p = s.q->integer(lfPeriod);
         if (s.period != 13 && p != s.period) closeMonth(out, true);
+        if (onInfo)
+            onInfo(QStringLiteral("正在处理( 科目:") + s.q->code(lfCode) + QStringLiteral(" )的第 ") + s.q->text(lfSign) + QLatin1Char('-')
+                   + QString::number(s.q->integer(lfNo)) + QStringLiteral(" 号凭证"));
         placeLine(out);
     }
     return true;

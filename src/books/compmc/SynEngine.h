@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace gl {
@@ -67,6 +68,8 @@ public:
     // The line query and its values (the bench reads the same lines).
     static void lineStatement(const SynDef& def, const SynCond& cond, QString& sql, QVariantList& params,
                               const QString& select = QString());
+    // Progress of the run: the openings, then the voucher of each line read.
+    std::function<void(const QString&)> onInfo;
 
 private:
     struct State;

@@ -54,13 +54,22 @@ BookPage SynSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.head = head;
     error.clear();
     if (!sys_ || def_.groups.isEmpty()) return p;
+    auto info = [this](const QString& t) {
+        if (onInfo) onInfo(t);
+    };
+    info(QStringLiteral("正在准备相关数据，请稍候 ..."));
     try {
         SynRun run(*sys_, def_, cond_);
+        run.onInfo = onInfo;
         fillFromRun(run, p.rows, stop, {firstBatch, 2000, onBatch});
     } catch (const std::invalid_argument& e) {
         // A definition that cannot be computed: shown by the window, nothing read.
         error = QString::fromUtf8(e.what());
+    } catch (...) {
+        info(QString());
+        throw;
     }
+    info(QString());
     return p;
 }
 
@@ -94,13 +103,26 @@ frmSynDis::frmSynDis(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     topBar()->addWidget(lblAss1_);
     topBar()->addStretch();
     topBar()->addWidget(lblMonth_);
+    // The progress of a computation beside the stop button.
+    auto* info = new QLabel(this);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    info->hide();
+    topBar()->insertWidget(topBar()->indexOf(findChild<QWidget*>(QStringLiteral("cmdStop"))) + 1, info);
+    src_->onInfo = [info](const QString& t) {
+        info->setText(t);
+        info->setVisible(!t.isEmpty());
+    };
     titleLabel()->setObjectName(QStringLiteral("lblheader"));
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillpz"),
-                     QStringLiteral("se10"), QStringLiteral("help"), QStringLiteral("exit")});
+                     QStringLiteral("se10"), QStringLiteral("help")});
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {}, {"rDrillPZ", "联查凭证", 237}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     synOpenWindows() << this;
 }
 
@@ -171,6 +193,43 @@ BookPrintJob frmSynDis::pageJob() const
     BookPrintJob job = BookWindow::pageJob();
     job.docName = src_->def().name;
     return job;
+}
+
+QStringList frmSynDis::exportCaptions() const
+{
+    const SynDef& d = src_->def();
+    QMap<QString, QString> named;
+    for (const SynGroup& g : d.groups) {
+        const QString tag = QStringLiteral("g%1").arg(g.iGroupNum);
+        named.insert(tag + QStringLiteral("jf"), g.cSubName + QStringLiteral("借方合计"));
+        named.insert(tag + QStringLiteral("df"), g.cSubName + QStringLiteral("贷方合计"));
+        bool q = false, f = false;
+        for (int i : d.itemsOf(g.iGroupNum)) {
+            const SynItem& it = d.items[i];
+            q = q || it.is_f == 1 || it.is_f == 3;
+            f = f || it.is_f == 2 || it.is_f == 3;
+            const QString key = QStringLiteral("i%1_").arg(i);
+            named.insert(key + QStringLiteral("sl"), g.cSubName + it.cNames + QStringLiteral("数量"));
+            named.insert(key + QStringLiteral("wb"), g.cSubName + it.cNames + QStringLiteral("外币"));
+            named.insert(key + QStringLiteral("je"), g.cSubName + it.cNames);
+        }
+        named.insert(tag + QStringLiteral("fx"), g.cSubName + QStringLiteral("方向"));
+        const bool either = q || f;
+        named.insert(tag + QStringLiteral("sl"), either ? g.cSubName + QStringLiteral("余额数量") : QString());
+        named.insert(tag + QStringLiteral("dj"), either ? QStringLiteral("单价") : QString());
+        named.insert(tag + QStringLiteral("wb"), either ? g.cSubName + QStringLiteral("余额外币") : QString());
+        named.insert(tag + QStringLiteral("hl"), either ? QStringLiteral("汇率") : QString());
+        named.insert(tag + QStringLiteral("je"), g.cSubName + (either ? QStringLiteral("余额金额") : QStringLiteral("余额")));
+    }
+    QStringList out;
+    const BookLayout& l = grid()->bookLayout();
+    for (int c = 0; c < l.count(); ++c) {
+        if (grid()->colWidthTwips(c) == 0) continue;
+        const BookColumn& col = l.columns[c];
+        if (col.name == QLatin1String("month") || col.name == QLatin1String("day")) out << col.group + QLatin1Char(' ') + col.caption;
+        else out << named.value(col.name, col.group + col.caption);
+    }
+    return out;
 }
 
 } // namespace gl::books::compmc

@@ -31,6 +31,8 @@ public:
     QMap<QString, QString> head;      // print head of the page
     int firstBatch = 200;
     std::function<void(const QVector<BookRow>& rowsSoFar)> onBatch;
+    // Progress of a fill ("" when it ends).
+    std::function<void(const QString&)> onInfo;
     // Failure of the last fill ("" when none).
     QString error;
 
@@ -64,6 +66,9 @@ public:
 
     void rSearch();
     void rDrillPZ();
+    // The output names each column of a group by the group: "资金借方合计", "资金差旅数量",
+    // "资金余额金额"; the month and day columns by the year ("2026年 月").
+    QStringList exportCaptions() const override;
 
 protected:
     void onPageShown() override;

@@ -67,6 +67,11 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
                      QStringLiteral("se1"), QStringLiteral("rbd"), QStringLiteral("se3"), QStringLiteral("search"),
                      QStringLiteral("se5"), QStringLiteral("lastday"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("help"), QStringLiteral("exit")});
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rRbd", "打印日报单", 213}, {}, {"rSearch", {}, 122}, {},
+                   {"rLastDay", "查看昨日数据", 214, true}, {"rRestore", "还原列宽", 248}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     // Yesterday's columns come up as they were left: shown when a width was kept for them.
     if (sys_) {
         try {
@@ -103,10 +108,7 @@ void frmrbb::applyYesterday()
         if (!yesterday_) grid()->setColWidthTwips(c, 0);
         else if (grid()->colWidthTwips(c) == 0) grid()->setColWidthTwips(c, l.columns[c].width);
     }
-    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbLastDay"))) {
-        a->setCheckable(true);
-        a->setChecked(yesterday_);
-    }
+    setToolPressed(QStringLiteral("rLastDay"), yesterday_);
 }
 
 void frmrbb::rLastDay()

@@ -73,10 +73,21 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     addCommand(QStringLiteral("rDrillPZ"), [this] { mxzgrid2_DblClick(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDrillZZ"), [this] { mnuzz_Click(); }, QStringLiteral("总账"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    // The ledger offers no 定位: its accounts are chosen in the page box.
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", {}, 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", {}, 235}, {},
+                   {"rSearch", {}, 122}, {"rFilt", {}, 120}, {"rDigestOpt", {}, 101}, {},
+                   {"rLock", {}, 250, true}, {"rRestore", {}, 248}, {},
+                   {"rDrillPZ", {}, 237}, {"rDrillZZ", {}, 249}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    // The ledger's own menu: 凭证 before 总账, and its captions of preview and restore.
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
-                     QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("restore"), QStringLiteral("se8"),
-                     QStringLiteral("drillpz"), QStringLiteral("drillzz"), QStringLiteral("se10"), QStringLiteral("help"),
-                     QStringLiteral("exit")});
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("se5"),
+                     QStringLiteral("lock"), QStringLiteral("restore"), QStringLiteral("se8"), QStringLiteral("drillpz"),
+                     QStringLiteral("drillzz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    setMenuInKeywordOrder(true);
+    setMenuCaption(QStringLiteral("rPreview"), QStringLiteral("预览"));
+    setMenuCaption(QStringLiteral("rRestore"), QStringLiteral("还原列宽"));
 
     chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
     chkUnit->setObjectName(QStringLiteral("chkUnit"));
@@ -197,6 +208,7 @@ void mxz::mnuZhaiYao_Click()
 {
     locked_ = !locked_;
     src_->setFixedCols(locked_ ? 7 : 4);
+    setToolPressed(QStringLiteral("rLock"), locked_);
     setPageStyle(pageStyle());
 }
 

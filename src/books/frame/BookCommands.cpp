@@ -61,15 +61,24 @@ QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStrin
     auto* book = dynamic_cast<BookCommands*>(window);
     auto* menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("mnuRight"));
-    for (const RightMenuItem& item : rightMenuItems()) {
-        if (!keywords.contains(item.keyword)) continue;
+    QList<const RightMenuItem*> items;
+    if (book && book->menuInKeywordOrder()) {
+        for (const QString& k : keywords)
+            if (const RightMenuItem* i = rightMenuItemByKeyword(k)) items << i;
+    } else {
+        for (const RightMenuItem& i : rightMenuItems())
+            if (keywords.contains(i.keyword)) items << &i;
+    }
+    for (const RightMenuItem* entry : items) {
+        const RightMenuItem& item = *entry;
         if (item.caption == QLatin1String("-")) {
             menu->addSeparator()->setObjectName(item.name);
             continue;
         }
         // A command the window does not implement is not offered.
         if (!book || !book->implements(item.name)) continue;
-        QAction* a = menu->addAction(item.caption);
+        const QString own = book->menuCaption(item.name);
+        QAction* a = menu->addAction(own.isEmpty() ? item.caption : own);
         a->setObjectName(item.name);
         a->setEnabled(!disabled.contains(item.keyword));
         const QString name = item.name;

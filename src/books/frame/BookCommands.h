@@ -24,9 +24,18 @@ public:
     // False when the window does not implement it.
     bool runCommand(const QString& name) const;
     QStringList commandNames() const { return commands_.keys(); }
+    // A window whose right-click menu words a command otherwise than the shared menu
+    // ("预览" for rPreview) gives that caption here.
+    void setMenuCaption(const QString& name, const QString& caption) { menuCaptions_.insert(name, caption); }
+    QString menuCaption(const QString& name) const { return menuCaptions_.value(name); }
+    // The menu's entries in the order of the window's keywords instead of the shared order.
+    void setMenuInKeywordOrder(bool on) { menuInKeywordOrder_ = on; }
+    bool menuInKeywordOrder() const { return menuInKeywordOrder_; }
 
 private:
     QMap<QString, std::function<void()>> commands_;
+    QMap<QString, QString> menuCaptions_;
+    bool menuInKeywordOrder_ = false;
 };
 
 struct RightMenuItem {
@@ -42,7 +51,8 @@ const RightMenuItem* rightMenuItemByName(const QString& name);
 
 // Builds the menu for the keywords over window (which must be a BookCommands). Returns null
 // and shows "至少要给出一个右键菜单关键字" for an empty list. Commands the window does not
-// implement are left out; items of disabled are shown disabled.
+// implement are left out; items of disabled are shown disabled. The entries stand in the
+// shared order with the shared captions unless the window asks for its own.
 QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
 // The toolbar menu of a book window with its one entry "文字标签": ticked when the first
 // button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;

@@ -258,6 +258,16 @@ void BookWindow::setToolLayout(const QList<BookTool>& tools)
     if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
 }
 
+void BookWindow::setToolPressed(const QString& command, bool down)
+{
+    toolDown_[command] = down;
+    for (QAction* a : toolbar_->actions())
+        if (a->objectName() == QStringLiteral("tb") + command.mid(1)) {
+            a->setCheckable(true);
+            a->setChecked(down);
+        }
+}
+
 void BookWindow::runGuarded(const std::function<void()>& fn)
 {
     try {
@@ -330,10 +340,9 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setIcon(t.picture > 0 ? bookPicture(t.picture) : bookCommandIcon(n));
         a->setToolTip(t.tip.isEmpty() ? text : t.tip);
         if (disabled.contains(a->objectName())) a->setEnabled(false);
-        if (t.pressable) a->setCheckable(true);
-        if (pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
+        if (t.stays || pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
             a->setCheckable(true);
-            a->setChecked(pressed.contains(a->objectName() + QStringLiteral("+")));
+            a->setChecked(toolDown_.value(n, pressed.contains(a->objectName() + QStringLiteral("+"))));
         }
         connect(a, &QAction::triggered, this, [this, n] {
             // A toolbar button takes no focus: a header list left open would float over what

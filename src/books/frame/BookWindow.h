@@ -44,7 +44,7 @@ struct BookTool {
     QString command;  // "rSetup"
     QString tip;      // "" the button's caption
     int picture = 0;  // the program's picture number (bookPicture); 0 the command's own
-    bool pressable = false; // a button that stays down (the window keeps its state)
+    bool stays = false; // a button that stays down when pressed and comes up at the next press
 };
 
 class BookWindow : public QWidget, public BookCommands {
@@ -99,6 +99,9 @@ public:
     // commands in menu order). Commands the window does not offer are passed over; a command
     // on the toolbar that the list leaves out goes before 帮助.
     void setToolLayout(const QList<BookTool>& tools);
+    // Shows a button that stays down (BookTool::stays) pressed or up, as its command's state is;
+    // kept for a toolbar laid out later.
+    void setToolPressed(const QString& command, bool down);
 
     // ---- state ----
     PageStyle pageStyle() const { return style_; }
@@ -147,8 +150,9 @@ public:
     // Writes the visible columns of the page to a file (.xlsx, or .csv by suffix); an empty
     // path asks for one. Returns the print code (0 done).
     long exportTo(const QString& path = QString());
-    // Captions of the exported columns (upper caption + lower caption).
-    QStringList exportCaptions() const;
+    // Captions of the exported columns (upper caption + lower caption; a book may name them
+    // its own way).
+    virtual QStringList exportCaptions() const;
 
 Q_SIGNALS:
     void pageShown(int index);
@@ -238,6 +242,7 @@ private:
     QMap<QString, QString> toolCaptions_;
     QStringList toolOrder_;
     QList<BookTool> toolLayout_;
+    QMap<QString, bool> toolDown_;
 
     QVBoxLayout* root_ = nullptr;
     QHBoxLayout* top_ = nullptr;

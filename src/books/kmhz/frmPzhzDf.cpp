@@ -141,6 +141,13 @@ frmPzhzDf::frmPzhzDf(std::shared_ptr<SysObject> sys, const PzhzCond& q, const QS
     addCommand(QStringLiteral("rGrade"), [this] { rGrade(); }, QStringLiteral("级别"));
     addCommand(QStringLiteral("rRedMode"), [this] { rRedMode(); }, QStringLiteral("切换"));
     addCommand(QStringLiteral("rRestore"), [this] { restoreWidths(); });
+    removeCommand(QStringLiteral("rFind"));
+    // The window's own commands stand between the print group and help, as in its menu's groups.
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rGrade", "设置科目级别", 250}, {"rRedMode", "切换汇总方式", 149}, {"rRestore", "还原标准列宽", 248}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("help")});
 }
 
 void frmPzhzDf::ReloadData() { reload(); }

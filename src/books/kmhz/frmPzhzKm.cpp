@@ -172,6 +172,12 @@ frmPzhzKm::frmPzhzKm(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("find"), QStringLiteral("se5"),
                      QStringLiteral("code"), QStringLiteral("se8"), QStringLiteral("view1"), QStringLiteral("detail1"),
                      QStringLiteral("se10"), QStringLiteral("help")});
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {"rFind", {}, 146}, {},
+                   {"rRestore", "还原标准列宽", 248}, {},
+                   {"rCode", "中英文科目转换", 252}, {},
+                   {"rView1", "专项明细", 200}, {"rDetail1", "明细信息", 126}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     current() = this;
 }
 

@@ -71,6 +71,12 @@ frmPzhzZx::frmPzhzZx(std::shared_ptr<SysObject> sys, const PzhzCond& q, const Pz
     pageCombo()->setVisible(false);
     setPageCaption(QString());
     addCommand(QStringLiteral("rRestore"), [this] { restoreWidths(); });
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rRestore", "还原标准列宽", 248}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("help")});
     reload();
 }
 

@@ -44,6 +44,13 @@ zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("restore"), QStringLiteral("drillmxz"),
                      QStringLiteral("se10"), QStringLiteral("help"), QStringLiteral("exit")});
+    setMenuCaption(QStringLiteral("rPreview"), QStringLiteral("预览"));
+    setMenuCaption(QStringLiteral("rRestore"), QStringLiteral("还原列宽"));
+    setMenuCaption(QStringLiteral("rDrillMXZ"), QStringLiteral("联查明细"));
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{"rSetup", {}, 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", {}, 235}, {},
+                   {"rSearch", {}, 122}, {}, {"rRestore", {}, 248}, {}, {"rDrillMXZ", {}, 236}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
     current() = this;
 }
 

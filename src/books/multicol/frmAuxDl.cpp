@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
+#include "books/frame/BookGrid.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -118,7 +119,8 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     root->addLayout(left, 2);
     auto* fraBook = new QGroupBox(this);
     fraBook->setLayout(SavedConditionsPanel(this, trvMyAcc, cmdButton, QStringLiteral("cmdButton"), [this](int i) {
-        saved_.command(i, this); // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除
+        // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除
+        if (i == 2 || checkForSave()) saved_.command(i, this);
     }));
     root->addWidget(fraBook, 1);
     trvMyAcc->setObjectName(QStringLiteral("trvMyAcc"));
@@ -180,6 +182,31 @@ void frmAuxDlCond::fillAccounts()
     } else {
         txtDept->setEnabled(any);
     }
+}
+
+bool frmAuxDlCond::checkForSave()
+{
+    auto refuse = [](QLineEdit* box, const QString& text) {
+        auxInfo(text);
+        box->setFocus();
+        return false;
+    };
+    if (kind_ == dlzDept) {
+        const QString t = txtDept->text().trimmed();
+        if (t.isEmpty()) return refuse(txtDept, QStringLiteral("部门为空，不能保存或增加！"));
+        if (sys_->ResolveDept(t, 0).isEmpty()) return refuse(txtDept, QStringLiteral("部门非法，不能保存或增加！"));
+        return true;
+    }
+    if (cboKM->count() == 0) return false;
+    const bool cat = kind_ == dlzItemCategory;
+    const QString t = txtItem->text().trimmed();
+    if (t.isEmpty()) return refuse(txtItem, cat ? QStringLiteral("项目分类为空，不能保存或增加！") : QStringLiteral("项目为空，不能保存或增加！"));
+    if ((cat ? sys_->ResolveItemCat(itemClass, t, 0) : sys_->ResolveItem(itemClass, t, 0)).isEmpty())
+        return refuse(txtItem, cat ? QStringLiteral("项目分类非法，不能保存或增加！") : QStringLiteral("项目非法，不能保存或增加！"));
+    const QString d = txtDept ? txtDept->text().trimmed() : QString();
+    if (!cat && txtDept->isEnabled() && !d.isEmpty() && sys_->ResolveDept(d, 0).isEmpty())
+        return refuse(txtDept, QStringLiteral("部门非法，不能保存或增加！"));
+    return true;
 }
 
 bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
@@ -390,6 +417,17 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
                                                                                              : QStringLiteral("项目分类"),
                                    this));
     topBar()->addWidget(cboObject);
+    if (kind == dlzItem) {
+        cboDept = new QComboBox(this);
+        cboDept->setObjectName(QStringLiteral("cboDept"));
+        cboDept->setEditable(true);
+        cboDept->setMinimumWidth(140);
+        topBar()->addWidget(new QLabel(QStringLiteral("部门"), this));
+        topBar()->addWidget(cboDept);
+        connect(cboDept, &QComboBox::activated, this, [this](int) {
+            if (!switching_) switchDept(cboDept->currentText());
+        });
+    }
     topBar()->addWidget(lblDate);
     connect(cboObject, &QComboBox::activated, this, [this](int) {
         if (switching_) return;
@@ -400,6 +438,14 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    removeCommand(QStringLiteral("rFind"));
+    // The buttons grouped as the window's menu groups them.
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {"rDigestOpt", "摘要选择", 101}, {}, {"rDrillPZ", "联查凭证", 237}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillpz"),
+                     QStringLiteral("se9"), QStringLiteral("help")});
     digest_ = std::make_shared<clsDigestDisp>();
     digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     auxOpenWindow(kind) = this;
@@ -431,6 +477,12 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
                 cboObject->addItem(rs.str(QStringLiteral("citemcode")) + QLatin1Char(' ') + rs.str(QStringLiteral("citemname")));
         }
         current = cond.itemCode;
+        cboDept->clear();
+        cboDept->addItem(QString());
+        DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cboDept->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")));
+        cboDept->setCurrentIndex(cond.deptCode.isEmpty() ? 0 : std::max(0, int(cboDept->findText(cond.deptCode + QLatin1Char(' '), Qt::MatchStartsWith))));
     } else {
         FillXmClassCombo(*sys_, cond.itemClass, cboObject);
         current = cond.category;
@@ -450,6 +502,20 @@ bool frmAuxDlmx::switchObject(const QString& code)
     if (kind_ == dlzDept) c.deptCode = code;
     else if (kind_ == dlzItem) c.itemCode = code;
     else c.category = code;
+    if (cboDept) {
+        // Under department rights the department typed beside the project must name one.
+        const QString text = auxCodeOf(cboDept->currentText());
+        if (!text.isEmpty() && !sys_->CurUser().IsMaster && sys_->AccInfo().AssRight) {
+            DataAuth auth;
+            auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
+            if (auth.IsItemControlled(QStringLiteral("department")) && sys_->ResolveDept(text, 0).isEmpty()) {
+                ui::MsgBox(QStringLiteral("输入内容非法!"), ui::vbCritical, QStringLiteral("Norvale帐务"));
+                clearRows();
+                return false;
+            }
+        }
+        if (!text.isEmpty()) c.deptCode = sys_->ResolveDept(text, 0);
+    }
     const QString refusal = DlzAuxRefusal(*sys_, kind_, c.deptCode, c.itemClass, c.itemCode);
     if (!refusal.isEmpty()) {
         auxInfo(refusal);
@@ -461,6 +527,32 @@ bool frmAuxDlmx::switchObject(const QString& code)
     }
     showLedger(def_, c);
     return true;
+}
+
+bool frmAuxDlmx::switchDept(const QString& text)
+{
+    // A text that names no department gives every department, as an empty one does.
+    const QString t = auxCodeOf(text);
+    const QString code = t.isEmpty() ? QString() : sys_->ResolveDept(t, 0);
+    DlzCond c = cond_;
+    c.deptCode = code;
+    const QString refusal = DlzAuxRefusal(*sys_, kind_, code, c.itemClass, c.itemCode);
+    if (!refusal.isEmpty()) {
+        // The refused department stays the window's; the grid keeps its heading rows only.
+        auxInfo(refusal);
+        cond_.deptCode = code;
+        clearRows();
+        return false;
+    }
+    if (code == cond_.deptCode) return true;
+    showLedger(def_, c);
+    return true;
+}
+
+void frmAuxDlmx::clearRows()
+{
+    BookPage empty;
+    grid()->setRows(empty.rows);
 }
 
 void frmAuxDlmx::fillDialog(frmAuxDlCond& dlg) const

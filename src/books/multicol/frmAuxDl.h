@@ -58,6 +58,8 @@ public:
     frmAuxDlmx* window() const { return window_; }
     SavedConditions& saved() { return saved_; }
     QList<CondItem> items() const;
+    // 增加 and 保存 first check the department, project or category box (focus on a box refused).
+    bool checkForSave();
     void applyItems(const QList<CondItem>& items);
     void fillAccounts();
 
@@ -77,6 +79,7 @@ public:
     QLabel* lblKm = nullptr;
     QLabel* lblDate = nullptr;
     QComboBox* cboObject = nullptr; // department, project or category: switches in place
+    QComboBox* cboDept = nullptr;   // the project window's department (empty: every department)
 
     void showLedger(const DlzDef& def, const DlzCond& cond);
     const DlzCond& condition() const { return cond_; }
@@ -91,6 +94,8 @@ public:
     clsDigestDisp& digestOptions() { return *digest_; }
     // Switches to another department, project or category (rights checked).
     bool switchObject(const QString& code);
+    // The project window's department, typed or picked ("" every department; rights checked).
+    bool switchDept(const QString& text);
     QMap<QString, QString> printHead() const override;
 
     static frmAuxDlmx* openWindow(int kind);
@@ -101,6 +106,8 @@ private:
     DlzDef def_;
     DlzCond cond_;
     bool switching_ = false;
+    // The grid without rows (a refused selection).
+    void clearRows();
     std::shared_ptr<clsDigestDisp> digest_; // the rows' digest tails (the source reads it)
 };
 

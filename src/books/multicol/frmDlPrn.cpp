@@ -1,6 +1,8 @@
 #include "books/multicol/frmDlPrn.h"
 
 #include "books/frame/BookServices.h"
+#include "books/frame/BookStyle.h"
+#include "books/frame/BookUtil.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/DlzUi.h"
 #include "books/multicol/frmdlzcx.h"
@@ -64,13 +66,27 @@ frmDlPrn::frmDlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     connect(cmdCommit, &QPushButton::clicked, this, [this] { run(1); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(2); });
     connect(cmdSetup, &QPushButton::clicked, this, [this] {
-        if (bYouCanDo) BookPageSetup(QStringLiteral("GLDl"), *RTPrn1);
+        if (bYouCanDo) setupPages();
     });
     connect(cmdExit, &QPushButton::clicked, this, &frmDlPrn::reject);
     connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
 }
 
 frmDlPrn::~frmDlPrn() = default;
+
+void frmDlPrn::setupPages()
+{
+    setEnabled(false);
+    if (sys_->AccInfo().FitPrint) {
+        const int a = ui::MsgBox(QStringLiteral("请选择保存纸型，后置式主页请按\"是\"，\t\n后置式副页请按\"否\"，若是前置式请按\"取消\"！"),
+                                 ui::vbYesNoCancel | ui::vbInformation, QStringLiteral("提示信息"), this);
+        const QString key = a == ui::vbYes ? QStringLiteral("GLDlZ") : a == ui::vbNo ? QStringLiteral("GLDlF") : QStringLiteral("GLDlQ");
+        PrnSetup(*RTPrn1, key, pageStyleText(PageStyle::Je), true);
+    } else {
+        BookPageSetup(QStringLiteral("GLDl"), *RTPrn1);
+    }
+    setEnabled(true);
+}
 
 long frmDlPrn::run(int action, const QString& pdf)
 {

@@ -42,6 +42,9 @@ public:
 
     // 1 print, 2 preview, 5 PDF file; the print routine's result.
     long run(int action, const QString& pdf = {});
+    // 设置: the page set-up of the multi-column book; with continuous paper on, of the paper
+    // the user picks (后置式 main page, 后置式 secondary page, 前置式).
+    void setupPages();
 
 protected:
     void reject() override;

@@ -160,7 +160,10 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     FillDlzNameCombo(*sys_, cbodlz);
     lblMonth = new QLabel(this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    topBar()->addWidget(new QLabel(QStringLiteral("多栏"), this));
+    auto* lblDLZ = new QLabel(QStringLiteral("多栏："), this);
+    lblDLZ->setObjectName(QStringLiteral("lblDLZ"));
+    lblDLZ->setBuddy(cbodlz);
+    topBar()->addWidget(lblDLZ);
     topBar()->addWidget(cbodlz);
     topBar()->addWidget(lblMonth);
     // The selector switches the ledger in place.
@@ -177,8 +180,15 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     addCommand(QStringLiteral("rSearch"), [this] { rQuery(); }, QStringLiteral("查询"));
     addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
-    addCommand(QStringLiteral("rDrillMXZ"), [this] { linkDetail(); }, QStringLiteral("明细"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
+    removeCommand(QStringLiteral("rFind"));
+    // The buttons grouped as the window's menu groups them.
+    setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
+                   {"rSearch", {}, 122}, {}, {"rChange", "科目编码名称转换", 196}, {}, {"rDrillPZ", "联查凭证", 237}, {},
+                   {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("change"),
+                     QStringLiteral("se8"), QStringLiteral("drillpz"), QStringLiteral("se10"), QStringLiteral("help")});
     dlzOpenWindow() = this;
 }
 
@@ -263,19 +273,6 @@ void frmdlzcx::linkVoucher()
     r.from = this;
     r.voucher = VoucherKeyOfRowKey(row->key);
     if (r.voucher.valid()) drillTo(drillVoucher(), r);
-}
-
-void frmdlzcx::linkDetail()
-{
-    const BookRow* row = currentRow();
-    DrillRequest r;
-    r.from = this;
-    r.account = row && !row->key.value(QStringLiteral("ccode")).toString().isEmpty() ? row->key.value(QStringLiteral("ccode")).toString()
-                                                                                        : src_ ? src_->def().account : QString();
-    r.monthFrom = cond_.fromPeriod;
-    r.monthTo = cond_.toPeriod;
-    r.includeUnposted = cond_.includeUnposted;
-    drillTo(drillDetailLedger(), r);
 }
 
 QMap<QString, QString> frmdlzcx::printHead() const

@@ -64,7 +64,6 @@ public:
     // 转换 (F8): the analysis columns' headings between account codes and column names.
     void rChange();
     void linkVoucher();
-    void linkDetail();
     QMap<QString, QString> printHead() const override;
 
     // The open window, if any.
