@@ -200,6 +200,27 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     });
     v->addWidget(grdUpdate, 1);
 
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    auto* progress = new QHBoxLayout(Picture3);
+    progress->setContentsMargins(4, 0, 4, 0);
+    lblMsg1 = new QLabel(Picture3);
+    lblMsg1->setObjectName(QStringLiteral("lblMsg1"));
+    Label3 = new QLabel(QStringLiteral("已经读入了            条"), Picture3);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(QStringLiteral("0"), Picture3);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    progress->addWidget(lblMsg1);
+    progress->addStretch(1);
+    progress->addWidget(Label3);
+    progress->addWidget(Label4);
+    Picture3->hide();
+    v->addWidget(Picture3);
+    Label8 = new QLabel(QStringLiteral("正在退出，请稍候..."), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->hide();
+    v->addWidget(Label8);
+
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -327,13 +348,19 @@ void FzWindowBase::LoadRows()
 {
     loading_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblMsg1->setText(QStringLiteral("正在读入") + captionText() + QStringLiteral("信息..."));
+    Label4->setText(QStringLiteral("0"));
+    Picture3->show();
+    Picture3->repaint();
     try {
         layoutGrid();
         loadRecords();
+        Label4->setText(QString::number(recordCount()));
         updateStatus();
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
         QApplication::restoreOverrideCursor();
+        Picture3->hide();
         loading_ = false;
         refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
         return;
@@ -344,6 +371,7 @@ void FzWindowBase::LoadRows()
     enableDataButtons(recordCount() > 0);
     if (recordCount() > 0)
         grdUpdate->setCurrentCell(0, 1);
+    Picture3->hide();
     loading_ = false;
     QApplication::restoreOverrideCursor();
 }
@@ -743,6 +771,23 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
     }
     closing_ = true;
     releaseLocks();
+    if (viewAmend_ && bChanged_ && reloadOnClose) {
+        Label8->show();
+        Label8->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            reloadOnClose();
+        } catch (const std::exception& ex) {
+            const DbError* de = dynamic_cast<const DbError*>(&ex);
+            QApplication::restoreOverrideCursor();
+            Label8->hide();
+            refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        reloadOnClose = nullptr;
+        Label8->hide();
+        QApplication::restoreOverrideCursor();
+    }
     e->accept();
     QDialog::closeEvent(e);
     done(QDialog::Rejected);
@@ -862,8 +907,13 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
             qc.sys().LockCode(code.left(len), 0, kLockId);
         return true;
     }
+    bool reloaded = false;
+    w->reloadOnClose = [&qc, &reloaded] {
+        reloaded = true;
+        qc.LoadCode();
+    };
     w->exec();
-    const bool changed = w->changed() && w->ViewAmend();
+    const bool changed = w->changed() && w->ViewAmend() && !reloaded;
     const QString last = w->engine().code();
     w.reset();
     if (changed)

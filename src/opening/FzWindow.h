@@ -63,6 +63,13 @@ public:
     QLabel* Picture2 = nullptr;          // "浏览、只读"
     QLabel* panel[9] = {};
     print::RTPrn* RTPrn1 = nullptr;
+    // Shown while the rows load: "正在读入…信息...", "已经读入了            条" and the count.
+    QWidget* Picture3 = nullptr;
+    QLabel *lblMsg1 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    // "正在退出，请稍候...", shown while a changed window closes and the opening balances reload.
+    QLabel* Label8 = nullptr;
+    // Reloads the opening-balance window; run by the closing of a changed editable window.
+    std::function<void()> reloadOnClose;
 
 protected:
     // The account and its first-grade account are locked by the caller before the window opens.

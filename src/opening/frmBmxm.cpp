@@ -34,6 +34,10 @@ frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QStrin
     button(QStringLiteral("Find"))->setToolTip(QStringLiteral("查找") + group);
     button(QStringLiteral("Add"))->setToolTip(QStringLiteral("增加明细数据..."));
     button(QStringLiteral("Delete"))->setToolTip(QStringLiteral("删除明细数据..."));
+    // The total panels say what they hold until the first totals are written.
+    panel[4]->setText(QStringLiteral("金额:"));
+    panel[6]->setText(QStringLiteral("外币:"));
+    panel[8]->setText(QStringLiteral("数量:"));
 }
 
 QString frmBmxm::captionText() const

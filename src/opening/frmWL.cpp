@@ -47,6 +47,7 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     : FzRowsWindow(sys, viewAmend, openingPeriod, parent)
 {
     setObjectName(QStringLiteral("frmWL"));
+    Picture3->setObjectName(QStringLiteral("Picture1"));
     takeAccount(code, name, mode, false);
     fillAccountList(mode, false);
     const bool import = !mode.startsWith(QLatin1Char('A'));
@@ -304,6 +305,14 @@ bool frmWL::checkCell(int row, int col, QString& text)
         if (code.isEmpty()) {
             refuse(t.isEmpty() ? QStringLiteral("部门不能为空！") : QStringLiteral("部门非法！"));
             return false;
+        }
+        // A person already in the row must belong to the department.
+        if (const int pc = columnOf(cPerson); pc >= 0) {
+            const QString person = cell(row, pc).trimmed();
+            if (!person.isEmpty() && sys_.ResolvePerson(person, 0, code).isEmpty()) {
+                refuse(QStringLiteral("个人与部门必须对应！"));
+                return false;
+            }
         }
         b.key1 = code;
         b.key1Name = sys_.ResolveDept(code, 1);
