@@ -187,7 +187,7 @@ std::array<Money, 12> CheckSums(DbConnection& c, const QString& code, const QStr
     return s;
 }
 
-std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes)
+std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes, const UpgradeCheckStep& step)
 {
     EnsureUpgradeCopies(c);
     std::vector<UpgradeDiff> out;
@@ -195,6 +195,8 @@ std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& code
     for (bool cleared : {false, true})
         for (const QString& code : codes)
             for (const QString& p : personsOf(c, code, cleared)) {
+                if (step)
+                    step(code, p, cleared);
                 const std::array<Money, 12> s = CheckSums(c, code, p, cleared);
                 for (int g = 0; g < 3; ++g) {
                     const int i = g * 4;
@@ -267,11 +269,13 @@ bool UpgradeAll(SysObject& sys, QString* refusal, const QString& held)
     return true;
 }
 
-int UpgradePassing(SysObject& sys, const QString& held)
+int UpgradePassing(SysObject& sys, const QString& held, const std::function<void(const QString& code)>& step)
 {
     DbConnection& c = *sys.AccConn();
     int n = 0;
     for (const QString& code : ADUpgradeAccounts(c)) {
+        if (step)
+            step(code);
         const bool own = code == held;
         if (!own && !sys.LockCode(code, -1, kQcUpgradeLockId))
             continue;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace gl {
@@ -38,8 +39,10 @@ struct UpgradeDiff {
     int group = 0;
     Money oldD, oldC, newD, newC;
 };
-// Every difference of the accounts given, plain check first, then the cleared items.
-std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes);
+// Every difference of the accounts given, plain check first, then the cleared items. step,
+// when given, is told each account and person before they are compared.
+using UpgradeCheckStep = std::function<void(const QString& code, const QString& person, bool cleared)>;
+std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& codes, const UpgradeCheckStep& step = {});
 
 // Upgrades one account when all its persons agree, in one transaction; false (nothing
 // changed) when one differs. Database errors pass, with nothing changed.
@@ -50,7 +53,7 @@ bool UpCode(SysObject& sys, const QString& code);
 // are dropped afterwards.
 bool UpgradeAll(SysObject& sys, QString* refusal = nullptr, const QString& held = {});
 // Upgrades, one transaction each, the accounts whose persons all agree and whose lock can be
-// taken; returns how many.
-int UpgradePassing(SysObject& sys, const QString& held = {});
+// taken; returns how many. step, when given, is told each account before it is tried.
+int UpgradePassing(SysObject& sys, const QString& held = {}, const std::function<void(const QString& code)>& step = {});
 
 } // namespace gl::opening

@@ -750,6 +750,9 @@ void frmWL::CheckUpgrade()
     auto busy = [this](const auto& run) {
         Label5->setText(QStringLiteral("正在处理请稍候......!"));
         Label5->show();
+        // placed now: the run keeps the event loop away until it ends
+        if (layout())
+            layout()->activate();
         Label5->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Done {
@@ -768,7 +771,14 @@ void frmWL::CheckUpgrade()
     try {
         DbConnection& c = *sys_.AccConn();
         const QStringList codes = ADUpgradeAccounts(c);
-        const std::vector<UpgradeDiff> diffs = CheckADUpgrade(c, codes);
+        // The label names each account and person while they are compared.
+        const std::vector<UpgradeDiff> diffs = busy([&] {
+            return CheckADUpgrade(c, codes, [this](const QString& code, const QString& person, bool cleared) {
+                Label5->setText((cleared ? QStringLiteral("正在两清检查科目：[") : QStringLiteral("正在检查科目：[")) + code
+                                + QStringLiteral("]个人：[") + sys_.ResolvePerson(person, 1) + QStringLiteral("]"));
+                Label5->repaint();
+            });
+        });
         if (!diffs.empty()) {
             frmQC_2 report(sys_, this);
             report.InitUpgradeHeader();
@@ -789,7 +799,12 @@ void frmWL::CheckUpgrade()
             if (ui::MsgBox(QStringLiteral("你要部分升级已检查通过的科目的个人和项目数据吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"), this)
                 != ui::vbYes)
                 return;
-            const int n = busy([&] { return UpgradePassing(sys_, eng_.code()); });
+            const int n = busy([&] {
+                return UpgradePassing(sys_, eng_.code(), [this](const QString& code) {
+                    Label5->setText(QStringLiteral("正在检查科目：") + code);
+                    Label5->repaint();
+                });
+            });
             refuse(n == 0 ? QStringLiteral("没有可升级的科目！") : QStringLiteral("已升级 ") + QString::number(n) + QStringLiteral("个科目！"));
             bChanged_ = bChanged_ || n > 0;
             LoadRows();
