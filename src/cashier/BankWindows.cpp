@@ -771,7 +771,12 @@ void frmYHDZNew::AutoBankCheck()
     progress.show();
     MatchResult r;
     try {
-        r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); });
+        r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); },
+                      [this](bool groups, int n) {
+                          Label5->setText((groups ? QStringLiteral("多对多对帐...第") : QStringLiteral("正在对帐...第")) + QString::number(n)
+                                          + QStringLiteral("条"));
+                          Label5->repaint();
+                      });
     } catch (...) {
         progress.hide();
         LoadData();

@@ -565,6 +565,20 @@ TEST(BankTexts, EachCaseSaysItsOwnText)
          QStringLiteral("正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...|"
                         "正在取消单位日记账...1|正在取消银行对账单...1|"
                         "正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...")},
+        {"matching names the line it walks and then the bill-number group",
+         [&](BankEnv& e) {
+             e.qy(e.d(3, 8), Y(70), {}, "202", "88");
+             e.qy(e.d(3, 9), Y(30), {}, "202", "88");
+             e.yh(e.d(3, 10), false, Y(100), "202", "88");
+             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+             DrawnTexts drawn(w->Label5);
+             onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+             w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflagbank IS NOT NULL"));
+             w->close();
+             return drawn.seen.filter(QStringLiteral("对帐...第")).join(QLatin1Char('|')) + QStringLiteral(" ticks=%1").arg(ticks);
+         },
+         QStringLiteral("正在对帐...第1条|多对多对帐...第1条 ticks=2")},
         {"matching an account gone from the chart says so and ticks nothing",
          [&](BankEnv& e) {
              e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
