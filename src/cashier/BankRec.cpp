@@ -356,7 +356,8 @@ QVector<RecLine> loadBankLines(DbConnection& c, const BankAccount& a, const RecR
     return out;
 }
 
-MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules, const MatchProgress& progress)
+MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules, const MatchProgress& progress,
+                      const MatchWalked& walked)
 {
     DbConnection& c = *sys.AccConn();
     MatchResult res;
@@ -438,7 +439,11 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
 
     // One sorted walk: equal keys and dates within the tolerance pair; otherwise the side with
     // the smaller key moves on (the company side when only the tolerance fails on equal keys).
-    for (size_t i = 0, j = 0; i < qy.size() && j < yh.size();) {
+    for (size_t i = 0, j = 0, told = size_t(-1); i < qy.size() && j < yh.size();) {
+        if (walked && i % 250 == 0 && i != told) {
+            told = i;
+            walked(false, int(i) + 1);
+        }
         const Key& x = qy[i];
         const Key& y = yh[j];
         const int k = cmpKeys(x, y, rules);
@@ -482,7 +487,10 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
         };
         const auto gq = groupsOf(qy, qyUsed);
         const auto gy = groupsOf(yh, yhUsed);
+        int n = 0;
         for (const auto& [key, mine] : gq) {
+            if (walked && n++ % 250 == 0)
+                walked(true, n);
             const auto other = gy.find(key);
             if (other == gy.end() || other->second.a1 != mine.a1 || other->second.a2 != mine.a2) continue;
             const int t = tickOf(mine.minDay, other->second.minDay);

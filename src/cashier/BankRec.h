@@ -119,9 +119,12 @@ struct MatchResult {
 // one transaction. Throws DbError (nothing written) on failure. progress, when given, is
 // told the steps done of the total now and then; false from it stops the run and rolls the
 // whole of it back (the cut-off included).
+// walked, when given, is told the company line the one-to-one walk has reached (from 1, every
+// 250 lines) and then the bill-number group being matched (groups true, from 1, every 250).
 using MatchProgress = std::function<bool(int done, int total)>;
+using MatchWalked = std::function<void(bool groups, int n)>;
 MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules,
-                      const MatchProgress& progress = {});
+                      const MatchProgress& progress = {}, const MatchWalked& walked = {});
 
 // Clears ticks of the account from month on: kind 1 all, 2 automatic, 3 manual; both sides in
 // one transaction. Returns the number of lines cleared.

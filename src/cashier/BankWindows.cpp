@@ -678,13 +678,13 @@ void frmYHDZNew::fillGrid(bool bankSide, const QVector<RecLine>& lines)
     const auto r = Qt::AlignRight;
     for (int i = 0; i < lines.size(); ++i) {
         const RecLine& l = lines[i];
-        // The label tells which line is being read, now and then.
-        if (i % 200 == 0) {
+        // The information line names the line being read (it is drawn every 250 lines).
+        if (i % 250 == 0) {
             if (bankSide) {
                 bool numeric = false;
-                const int billNo = l.bill.trimmed().toInt(&numeric);
+                const qlonglong n = l.bill.trimmed().toLongLong(&numeric);
                 Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的 ") + l.settle
-                                + QStringLiteral(" - ") + (numeric ? QStringLiteral("%1").arg(billNo, 4, 10, QLatin1Char('0')) : l.bill)
+                                + QStringLiteral(" - ") + (numeric ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : l.bill)
                                 + QStringLiteral(" 号银行对账单..."));
             } else {
                 Label5->setText(QStringLiteral("正在调入：") + l.date.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("的 ") + l.sign
@@ -749,10 +749,12 @@ void frmYHDZNew::AutoBankCheck()
     progress.show();
     MatchResult r;
     try {
-        r = autoMatch(sys_, acc_, range_, dlg.rules(), [this, &progress](int done, int total) {
-            Label5->setText(QStringLiteral("正在对帐...第") + QString::number(done) + QStringLiteral("条"));
-            return progress.step(done, total);
-        });
+        r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); },
+                      [this](bool groups, int n) {
+                          Label5->setText((groups ? QStringLiteral("多对多对帐...第") : QStringLiteral("正在对帐...第")) + QString::number(n)
+                                          + QStringLiteral("条"));
+                          Label5->repaint();
+                      });
     } catch (...) {
         progress.hide();
         LoadData();
@@ -772,13 +774,35 @@ void frmYHDZNew::UnAuto()
     frmYhUnAuto dlg(this);
     if (dlg.exec() != QDialog::Accepted) return;
     if (ui::MsgBox(QStringLiteral("是否确认取消当前银行科目的对账标志到 ") + sys_.Periods().MonthText(dlg.month() - 1) + QStringLiteral(" ？"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("反对账确认"), this) != ui::vbYes)
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("反对账确认"), this)
+        != ui::vbYes)
         return;
-    unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind(), [this](bool bankSide) {
-        Label5->setText(bankSide ? QStringLiteral("正在取消银行对账单...") + QString::number(MsGrid2->rowCount())
-                                 : QStringLiteral("正在取消单位日记账...") + QString::number(MSGrid1->rowCount()));
-        Label5->repaint();
-    });
+    const int m = dlg.month(), kind = dlg.kind();
+    auto cleared = [m, kind](int v) {
+        const bool automatic = v >= m && v <= 12, manual = v >= m + 12 && v <= 24;
+        return kind == 1 ? automatic || manual : kind == 2 ? automatic : manual;
+    };
+    // The rows in view lose their ticks first, row by row on the information line.
+    Toolbar1->setEnabled(false);
+    for (const bool bankSide : {false, true}) {
+        QTableWidget* g = bankSide ? MsGrid2 : MSGrid1;
+        const QString what = bankSide ? QStringLiteral("正在取消银行对账单...") : QStringLiteral("正在取消单位日记账...");
+        for (int r = 0; r < g->rowCount(); ++r) {
+            Label5->setText(what + QString::number(r + 1));
+            if (r % 250 == 0) Label5->repaint();
+            QTableWidgetItem* first = g->item(r, 0);
+            if (!first || !cleared(first->data(kTickRole).toInt())) continue;
+            first->setData(kTickRole, 0);
+            g->item(r, bankSide ? 5 : 6)->setText(QString());
+            for (int c = 0; c < g->columnCount(); ++c) g->item(r, c)->setBackground(QBrush(Qt::white));
+        }
+    }
+    try {
+        unreconcile(*sys_.AccConn(), acc_.code, m, kind);
+    } catch (...) {
+        LoadData();
+        throw;
+    }
     LoadData();
 }
 
@@ -1263,7 +1287,12 @@ bool frmYHDZQCNew::SaveQc()
     }
     DbConnection& c = *sys_.AccConn();
     DbTransaction tx(c);
-    SetDzStartDate(c, code_, start);
+    if (!SetDzStartDate(c, code_, start)) {
+        // The account left the chart: nothing is written and the window may close.
+        ui::MsgBox(QStringLiteral("科目库中找不到编码 = ") + code_ + QStringLiteral(" 的记录。"), ui::vbOKOnly, kMsgTitle, this);
+        accountGone_ = true;
+        return false;
+    }
     SaveYhQcYe(c, code_, yh, sys_.LoginInfo().Date);
     SaveQyQcYe(c, code_, qy, sys_.LoginInfo().Date);
     tx.commit();
@@ -1291,7 +1320,7 @@ void frmYHDZQCNew::ChangeBankDc()
 void frmYHDZQCNew::done(int r)
 {
     try {
-        if (!SaveQc()) return;
+        if (!SaveQc() && !accountGone_) return;
     } catch (const std::exception& e) {
         showError(e, this);
         return;

@@ -189,6 +189,7 @@ private:
     SysObject& sys_;
     std::function<long(int, const QString&)> print_;
     QString code_;
+    bool accountGone_ = false; // the account left the chart while the window was open
     OpeningFigures fig_;
     QString taskId_;
     bool locked_ = false;

@@ -787,6 +787,23 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
     Label8->show();
     Label8->repaint();
     releaseLocks();
+    if (viewAmend_ && bChanged_ && reloadOnClose) {
+        Label8->show();
+        Label8->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            reloadOnClose();
+        } catch (const std::exception& ex) {
+            const DbError* de = dynamic_cast<const DbError*>(&ex);
+            QApplication::restoreOverrideCursor();
+            Label8->hide();
+            refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        reloadOnClose = nullptr;
+        Label8->hide();
+        QApplication::restoreOverrideCursor();
+    }
     e->accept();
     QDialog::closeEvent(e);
     done(QDialog::Rejected);
@@ -906,8 +923,13 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
             qc.sys().LockCode(code.left(len), 0, kLockId);
         return true;
     }
+    bool reloaded = false;
+    w->reloadOnClose = [&qc, &reloaded] {
+        reloaded = true;
+        qc.LoadCode();
+    };
     w->exec();
-    const bool changed = w->changed() && w->ViewAmend();
+    const bool changed = w->changed() && w->ViewAmend() && !reloaded;
     const QString last = w->engine().code();
     w.reset();
     if (changed)

@@ -70,6 +70,8 @@ public:
     QLabel* Label8 = nullptr;            // "正在退出，请稍候...", shown while closing
     QLabel* panel[9] = {};
     print::RTPrn* RTPrn1 = nullptr;
+    // Reloads the opening-balance window; run by the closing of a changed editable window.
+    std::function<void()> reloadOnClose;
 
 protected:
     // The account and its first-grade account are locked by the caller before the window opens.

@@ -44,16 +44,16 @@ QDate dateOf(const QVariant& v, const char* field)
 QString missingKeyText(const QString& m)
 {
     static const QHash<QString, QString> texts{
-        {QStringLiteral("U"), QStringLiteral("客户")},
-        {QStringLiteral("P"), QStringLiteral("供应商")},
-        {QStringLiteral("UD"), QStringLiteral("客户或项目")},
-        {QStringLiteral("UC"), QStringLiteral("客户或部门")},
-        {QStringLiteral("PD"), QStringLiteral("供应商或项目")},
-        {QStringLiteral("PC"), QStringLiteral("供应商或部门")},
-        {QStringLiteral("CUD"), QStringLiteral("客户或部门或项目")},
-        {QStringLiteral("CPD"), QStringLiteral("供应商或部门或项目")},
+        {QStringLiteral("U"), QStringLiteral("记录中客户有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("P"), QStringLiteral("记录中供应商有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("UD"), QStringLiteral("记录中客户或项目有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("UC"), QStringLiteral("记录中客户或部门有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("PD"), QStringLiteral("记录中供应商或项目有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("PC"), QStringLiteral("记录中供应商或部门有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("CUD"), QStringLiteral("记录中客户或部门或项目有空值，将取消引入，请查验后再引入！")},
+        {QStringLiteral("CPD"), QStringLiteral("记录中供应商或部门或项目有空值，将取消引入，请查验后再引入！")},
     };
-    return QStringLiteral("记录中") + texts.value(m) + QStringLiteral("有空值，将取消引入，请查验后再引入！");
+    return texts.value(m);
 }
 
 } // namespace

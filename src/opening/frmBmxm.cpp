@@ -38,6 +38,10 @@ frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QStrin
                            QStringLiteral("Help"),  QStringLiteral("Exit")};
     // The buttons stand in the order of the menu; 引入 is not among them.
     arrangeCommands(menu, menu);
+    // The total panels say what they hold until the first totals are written.
+    panel[4]->setText(QStringLiteral("金额:"));
+    panel[6]->setText(QStringLiteral("外币:"));
+    panel[8]->setText(QStringLiteral("数量:"));
 }
 
 QString frmBmxm::captionText() const

@@ -49,6 +49,7 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     : FzRowsWindow(sys, viewAmend, openingPeriod, parent)
 {
     setObjectName(QStringLiteral("frmWL"));
+    Picture3->setObjectName(QStringLiteral("Picture1"));
     takeAccount(code, name, mode, false);
     fillAccountList(mode, false);
     const bool import = !mode.startsWith(QLatin1Char('A'));
@@ -765,6 +766,9 @@ void frmWL::CheckUpgrade()
     auto busy = [this](const auto& run) {
         Label5->setText(QStringLiteral("正在处理请稍候......!"));
         Label5->show();
+        // placed now: the run keeps the event loop away until it ends
+        if (layout())
+            layout()->activate();
         Label5->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Done {

@@ -10,6 +10,7 @@
 
 #include "common/core/Globals.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -25,6 +26,8 @@ struct Session {
     }
     ~Session()
     {
+        // Windows closed by the test go while their account set still stands.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gSysObj.reset();
         gLoginObj.reset();
     }

@@ -7,9 +7,11 @@
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/stmt/StmtWindows.h"
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -489,4 +491,139 @@ TEST(BankWorkbench, StoppedMatchingKeepsTheTicks)
     EXPECT_TRUE(w->Label5->text().contains(QStringLiteral("已停止")));
     EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
     w->close();
+}
+
+namespace {
+// The texts a label shows when it is drawn.
+struct DrawnTexts : QObject {
+    QLabel* label;
+    QStringList seen;
+    explicit DrawnTexts(QLabel* l) : label(l) { l->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (o == label && ev->type() == QEvent::Paint && (seen.isEmpty() || seen.last() != label->text())) seen << label->text();
+        return false;
+    }
+};
+} // namespace
+
+// What the reconciliation windows say in their own cases: the opening window's wait text, the
+// un-reconcile question, and an account that left the chart while its window was open.
+TEST(BankTexts, EachCaseSaysItsOwnText)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(BankEnv&)> run;
+        QString want;
+    };
+    auto gone = [](BankEnv& e) { e.c->Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'")); };
+    auto messages = [] {
+        QStringList out;
+        for (const ui::ShownMessage& m : ui::shownMessages()) out << m.title + QLatin1Char(':') + m.text;
+        return out.join(QLatin1Char('|'));
+    };
+    const Case cases[] = {
+        {"the opening window loads behind its wait text",
+         [](BankEnv& e) {
+             ui::ShowWait(QStringLiteral("-"));
+             ui::HideWait();
+             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+             return ui::waitWindow()->lblMsg->text();
+         },
+         QStringLiteral("正在调入[银行对账期初录入],请稍候...")},
+        {"un-reconciling asks with the month, No first, and No keeps every tick",
+         [&](BankEnv& e) {
+             e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+             e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+             autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+             int style = 0;
+             ui::setMessageScript([&style](const ui::ShownMessage& m) {
+                 style = m.style;
+                 return int(ui::vbNo);
+             });
+             onDialog<frmYhUnAuto>([](frmYhUnAuto* d) {
+                 d->Combo1->setCurrentIndex(2);
+                 d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+             });
+             w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+             ui::clearMessageScript();
+             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
+             w->close();
+             return messages() + QStringLiteral(" default2=%1 ticks=%2").arg((style & ui::vbDefaultButton2) != 0).arg(ticks);
+         },
+         QStringLiteral("反对账确认:是否确认取消当前银行科目的对账标志到 2026.03 ？ default2=1 ticks=1")},
+        {"the workbench names the lines it reads, un-reconciling the rows it clears",
+         [&](BankEnv& e) {
+             e.qy(e.d(3, 3), Y(100), {}, "202", "12");
+             e.yh(e.d(3, 5), false, Y(100), "202", "12");
+             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+             autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+             DrawnTexts drawn(w->Label5);
+             w->LoadData();
+             ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+             onDialog<frmYhUnAuto>([](frmYhUnAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+             w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+             ui::clearMessageScript();
+             w->close();
+             return drawn.seen.filter(QStringLiteral("正在")).join(QLatin1Char('|'));
+         },
+         QStringLiteral("正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...|"
+                        "正在取消单位日记账...1|正在取消银行对账单...1|"
+                        "正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...")},
+        {"matching names the line it walks and then the bill-number group",
+         [&](BankEnv& e) {
+             e.qy(e.d(3, 8), Y(70), {}, "202", "88");
+             e.qy(e.d(3, 9), Y(30), {}, "202", "88");
+             e.yh(e.d(3, 10), false, Y(100), "202", "88");
+             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+             DrawnTexts drawn(w->Label5);
+             onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+             w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflagbank IS NOT NULL"));
+             w->close();
+             return drawn.seen.filter(QStringLiteral("对帐...第")).join(QLatin1Char('|')) + QStringLiteral(" ticks=%1").arg(ticks);
+         },
+         QStringLiteral("正在对帐...第1条|多对多对帐...第1条 ticks=2")},
+        {"matching an account gone from the chart says so and ticks nothing",
+         [&](BankEnv& e) {
+             e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+             e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+             gone(e);
+             onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+             w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
+             w->close();
+             return messages() + QStringLiteral(" ticks=%1").arg(ticks);
+         },
+         QStringLiteral("提示信息:科目库中找不到编码=1002 的科目。 ticks=0")},
+        {"the statement window of an account gone from the chart says so",
+         [&](BankEnv& e) {
+             frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
+             gone(e);
+             ui::clearShownMessages();
+             w->LoadData(QStringLiteral("1002"), e.d(2, 1));
+             w->close();
+             return messages();
+         },
+         QStringLiteral("提示信息:在科目库中找不到编码 = 1002 的记录。")},
+        {"the opening of an account gone from the chart is not saved and the window closes",
+         [&](BankEnv& e) {
+             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+             w->show();
+             w->Text5->setText(QStringLiteral("55"));
+             gone(e);
+             w->reject();
+             return messages() + QStringLiteral(" open=%1 saved=%2").arg(w->isVisible()).arg(
+                 e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ccode = '1002'")));
+         },
+         QStringLiteral("提示信息:科目库中找不到编码 = 1002 的记录。 open=0 saved=0")},
+    };
+    for (const Case& c : cases) {
+        BankEnv e;
+        Session s(e);
+        ui::clearShownMessages();
+        EXPECT_EQ(c.run(e), c.want) << c.what;
+    }
 }

@@ -549,3 +549,86 @@ TEST(FzWindows, PersonOpeningsRefuseADepartmentThatDoesNotFit)
         ui::clearShownMessages();
     }
 }
+
+// What the windows say while they load and close, and a department that does not hold the
+// person already typed, one case a row.
+TEST(FzWindows, LoadingClosingAndDepartmentTexts)
+{
+    auto label = [](QWidget& w, const char* name) {
+        const QLabel* l = w.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    };
+    struct Case {
+        const char* what;
+        std::function<QString(FzSet&)> run;
+        QString want;
+    };
+    const Case cases[] = {
+        {"the items window names its account kind while it loads",
+         [&](FzSet& s) {
+             frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+             w.show();
+             const QWidget* panel = w.findChild<QWidget*>(QStringLiteral("Picture1"));
+             return QStringList{label(w, "lblMsg1"), label(w, "Label3"), label(w, "Label4"),
+                                panel && !panel->isVisible() ? QStringLiteral("hidden") : QStringLiteral("shown")}
+                 .join(QLatin1Char('|'));
+         },
+         QStringLiteral("正在读入客户往来期初信息...|已经读入了            条|0|hidden")},
+        {"the department and project window counts the rows it read",
+         [&](FzSet& s) {
+             {
+                 frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+                 w.show();
+                 w.command(QStringLiteral("Add"));
+                 type(w, 0, w.columnOf(frmBmxm::cDept), QStringLiteral("办公室"));
+                 type(w, 0, w.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+                 type(w, 0, w.columnOf(frmBmxm::cAmt), QStringLiteral("700"));
+                 if (!w.finishEdit()) return QStringLiteral("row refused");
+                 w.close();
+             }
+             frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+             w.show();
+             return label(w, "lblMsg1") + QLatin1Char('|') + label(w, "Label4");
+         },
+         QStringLiteral("正在读入部门项目期初信息...|1")},
+        {"the total panels say what they hold until the first totals",
+         [&](FzSet& s) {
+             frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+             return w.panel[4]->text() + w.panel[6]->text() + w.panel[8]->text();
+         },
+         QStringLiteral("金额:外币:数量:")},
+        {"a department that does not hold the person of the row is refused",
+         [&](FzSet& s) {
+             frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("A"));
+             w.show();
+             w.command(QStringLiteral("Add"));
+             type(w, 0, w.columnOf(frmWL::cPerson), QStringLiteral("张伟"));
+             ui::clearShownMessages();
+             type(w, 0, w.columnOf(frmWL::cDept), QStringLiteral("财务部"));
+             return texts().join(QLatin1Char('|')) + QLatin1Char('|') + w.grdUpdate->item(0, w.columnOf(frmWL::cDept))->text();
+         },
+         QStringLiteral("个人与部门必须对应！|办公室")},
+        {"a changed window says it is closing while the opening balances reload",
+         [&](FzSet& s) {
+             frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+             w.show();
+             w.command(QStringLiteral("Add"));
+             type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("华兴商贸"));
+             type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
+             type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("10"));
+             if (!w.finishEdit()) return QStringLiteral("row refused");
+             QString seen = QStringLiteral("not reloaded");
+             w.reloadOnClose = [&] {
+                 const QLabel* l = w.findChild<QLabel*>(QStringLiteral("Label8"));
+                 seen = l && l->isVisible() ? l->text() : QStringLiteral("no closing text");
+             };
+             w.close();
+             return seen;
+         },
+         QStringLiteral("正在退出，请稍候...")},
+    };
+    for (const Case& c : cases) {
+        FzSet s;
+        EXPECT_EQ(c.run(s), c.want) << c.what;
+    }
+}

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -270,6 +271,20 @@ TEST(QcBlWindow, OpenItemsWindowTakesTheDebitWordChosenInTheDirectionList)
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 10.00/借 10.00"));
 }
 
+namespace {
+// The texts a label shows when it is drawn.
+struct DrawnTexts : QObject {
+    QLabel* label;
+    QStringList seen;
+    explicit DrawnTexts(QLabel* l) : label(l) { l->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (o == label && ev->type() == QEvent::Paint && (seen.isEmpty() || seen.last() != label->text())) seen << label->text();
+        return false;
+    }
+};
+} // namespace
+
 TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWindow)
 {
     UpgradeSet s;
@@ -304,7 +319,14 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     } reset;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
     ui::clearShownMessages();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    DrawnTexts drawn(w.findChild<QLabel*>(QStringLiteral("Label5")));
     check->trigger();
+    // the label names each account and person while they are compared, then each account tried
+    EXPECT_EQ(drawn.seen.filter(QStringLiteral("检查科目")),
+              (QStringList{QStringLiteral("正在检查科目：[1221]个人：[张伟]"), QStringLiteral("正在检查科目：[1221]个人：[李娜]"),
+                           QStringLiteral("正在两请检查科目：[1221]个人：[张伟]"), QStringLiteral("正在检查科目：1221")}))
+        << drawn.seen.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(report.size(), 5);
     EXPECT_EQ(report[0], (QStringList{QStringLiteral("科目"), QStringLiteral("个人"), QStringLiteral("原借方"), QStringLiteral("原贷方"),
                                       QStringLiteral("新借方"), QStringLiteral("新贷方")}));

@@ -183,8 +183,10 @@ QString CheckChequeCell(SysObject& sys, int col, QString& text)
         return text.isEmpty() ? QStringLiteral("支票号不能为空") : QString();
     case zcMoney:
     case zcFact: {
-        const QString name = col == zcMoney ? QStringLiteral("预计金额") : QStringLiteral("实际金额");
-        if (QString why = checkCashierAmount(text, name, name + QStringLiteral("必须大于零")); !why.isEmpty()) return why;
+        const bool planned = col == zcMoney;
+        const QString name = planned ? QStringLiteral("预计金额") : QStringLiteral("实际金额");
+        const QString negative = planned ? QStringLiteral("预计金额必须大于零") : QStringLiteral("实际金额必须大于零");
+        if (QString why = checkCashierAmount(text, name, negative); !why.isEmpty()) return why;
         text = chequeAmountText(text);
         return {};
     }

@@ -549,7 +549,7 @@ void StmtGridWindow::LoadData(const QString& CodeStr, const QDate& BeginDate, co
     const BankAccount acc = readBankAccount(sys_, CodeStr);
     if (!acc.found)
         ui::MsgBox(QStringLiteral("在科目库中找不到编码 = ") + CodeStr + QStringLiteral(" 的记录。"), ui::vbOKOnly, kMsgTitle, this);
-    BalFx = acc.debitDir;
+    BalFx = acc.found && acc.debitDir;
     Label1->setText(QStringLiteral("科目：") + sys_.KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')'));
     if (side_ == StmtSide::Opening) Label3->setText(QStringLiteral("调整前余额： ") + GetYhQcYe(c, CodeStr).toString(2, true));
     fillStart();
