@@ -1913,7 +1913,7 @@ TEST(XmWindow, EachWindowLocatesWhatItsRowsAre)
              w->cboQueryType->setCurrentIndex(1);
              return w;
          },
-         "003", "项目", xmItem},
+         "003", "项目", xmDept}, // by project the project's columns come first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

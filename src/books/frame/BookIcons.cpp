@@ -261,7 +261,7 @@ QIcon bookPicture(int number)
         {263, "rSetup"}, {141, "rPrint"},    {140, "rPreview"},   {235, "rDataOut"}, {122, "rSearch"},  {146, "rFind"},
         {101, "rDigestOpt"}, {126, "rDetail1"}, {248, "rRestore"}, {250, "rLock"}, {251, "rView2"}, {252, "rCode"},
         {236, "rDrillMXZ"}, {237, "rDrillPZ"}, {176, "rDrillZZ"}, {125, "rHelp"}, {118, "rExit"},  {102, "rList"},
-        {120, "rFilt"},     {249, "rDrillZZ"}, {175, "rRestore"}, {200, "rDrill"}, {196, "rChange"}, {149, "rChange"},
+        {120, "rFilt"},     {249, "rBalance"},  {175, "rRestore"}, {200, "rDrill"}, {196, "rChange"}, {149, "rChange"},
         {264, "rList"},     {213, "rPrint"},   {214, "rLJ"},      {205, "rAutoCheck"}, {109, "rCheck"},
     };
     const char* c = commands.value(number, nullptr);
