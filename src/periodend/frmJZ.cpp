@@ -91,6 +91,13 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     step(Image2, "Image2", QStringLiteral("2. 记账报告"));
     step(Image3, "Image3", QStringLiteral("3. 记   账"));
     root->addLayout(steps);
+    // The colour legends of the range grid; no page shows them.
+    lblLegend1 = new QLabel(QStringLiteral("表示上月未结账"), this);
+    lblLegend1->setObjectName(QStringLiteral("lblLegend1"));
+    lblLegend1->hide();
+    lblLegend2 = new QLabel(QStringLiteral("表示有已审核凭证，可以输入记账范围"), this);
+    lblLegend2->setObjectName(QStringLiteral("lblLegend2"));
+    lblLegend2->hide();
 
     // The page area: MSGrid1 gives place and size to the page controls.
     MSGrid1 = new QFrame(this);

@@ -55,6 +55,8 @@ public:
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;
     QLabel* lblpz = nullptr;
+    QLabel* lblLegend1 = nullptr;      // hidden on every page
+    QLabel* lblLegend2 = nullptr;
     QLabel* Image5 = nullptr;
     QLabel* lbljiz = nullptr;
     QProgressBar* pbjiz = nullptr;

@@ -16,9 +16,11 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,6 +65,36 @@ public:
 private:
     QLabel* l_;
     QProgressBar* b_;
+};
+
+// The checks of the closing wizard report in its message line: the check's text with "..."
+// (the two customer and supplier department checks of the lines without), then under it the
+// account the check is at.
+class ClosingCheckProgress : public DzProgress {
+public:
+    ClosingCheckProgress(QLabel* l, const bool& stop) : l_(l), stop_(stop) { clock_.start(); }
+    void check(const QString& text) override
+    {
+        const bool bare = text == QStringLiteral("客户部门总账与明细账对账") || text == QStringLiteral("供应商部门总账与明细账对账");
+        text_ = bare ? text : text + QStringLiteral("...");
+        l_->setText(text_);
+        QApplication::processEvents();
+        clock_.restart();
+    }
+    void account(const QString& code) override
+    {
+        if (clock_.elapsed() < 40) return;
+        l_->setText(text_ + QStringLiteral("\r\n科目：") + code);
+        QApplication::processEvents();
+        clock_.restart();
+    }
+    bool stopRequested() override { return stop_; }
+
+private:
+    QLabel* l_;
+    const bool& stop_;
+    QString text_;
+    QElapsedTimer clock_;
 };
 
 } // namespace
@@ -461,7 +493,9 @@ void frmJZGuide::runCheck()
     try {
         DbConnection& c = *sys_.AccConn();
         c.Execute(QStringLiteral("DELETE FROM gl_merror"));
+        ClosingCheckProgress progress(lblMsg1[1], stop_);
         auto dz = makeDzEngine(sys_);
+        dz->setProgress(&progress);
         check_ = RunClosingCheck(
             c, month_, dz.get(), o_,
             [this](int line, bool running, int found) {
@@ -749,8 +783,10 @@ void CallUnJz(QWidget* parent, SysObject& sys)
         if (gLoginObj) gLoginObj->ClearError();
         return;
     }
+    ui::ShowWait(QStringLiteral("正在调入[反记账信息],请稍候..."));
     try {
         const int month = latestPostedMonth(*sys.AccConn());
+        ui::HideWait();
         if (month > 0) {
             frmunpost w(sys, month, parent);
             w.exec();
@@ -758,6 +794,7 @@ void CallUnJz(QWidget* parent, SysObject& sys)
             ui::MsgBox(QStringLiteral("无可恢复的数据！"), ui::vbInformation, kInfo);
         }
     } catch (const DbError& e) {
+        ui::HideWait();
         showError(QString::number(e.number()) + QLatin1Char(' ') + e.description());
     }
     TaskCheck(id, taskEnd);

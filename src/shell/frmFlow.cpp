@@ -7,12 +7,16 @@
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
@@ -105,33 +109,52 @@ void frmFlow::ChartCommand(const QString& cMenuId, const QString& cMenuName, con
 }
 
 namespace {
-// Tells reply once the first window or dialog of a command is shown.
+// Watches a command for its start: the first window or dialog it shows, or a work window of
+// its that it brings forward. A box that only tells something (one button) and the wait window
+// are no start: a function that shows nothing else has not started. Tells reply at the start.
 class FirstWindowShown : public QObject {
 public:
     explicit FirstWindowShown(const std::function<void(bool)>& reply) : reply_(reply)
     {
-        if (reply_) qApp->installEventFilter(this);
+        qApp->installEventFilter(this);
+        if (gMainForm && gMainForm->MDIClient) {
+            QWidget* flowFrame = gMainForm->flow ? gMainForm->flow->parentWidget() : nullptr;
+            connect(gMainForm->MDIClient, &QMdiArea::subWindowActivated, this, [this, flowFrame](QMdiSubWindow* sub) {
+                if (sub && sub != flowFrame) started();
+            });
+        }
     }
     ~FirstWindowShown() override
     {
-        if (reply_ && qApp) qApp->removeEventFilter(this);
+        if (qApp) qApp->removeEventFilter(this);
     }
+    bool hasStarted() const { return done_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (!done_ && e->type() == QEvent::Show && o->isWidgetType()) {
+        // A window that comes back with the main window (restored from minimized) shows again
+        // spontaneously; a command's own window is shown by the command.
+        if (!done_ && e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             const Qt::WindowType t = w->windowType();
-            if ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow")) {
-                done_ = true;
-                reply_(true);
-            }
+            const auto* box = qobject_cast<QMessageBox*>(w);
+            const bool tellsOnly = (box && box->buttons().size() <= 1) || qobject_cast<ui::frmMessage*>(w);
+            // The main window and the flow window come back with a command; they are not its own.
+            const bool shell = w == gMainForm || (gMainForm && gMainForm->flow && w == gMainForm->flow->parentWidget());
+            if (!tellsOnly && !shell && ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow")))
+                started();
         }
         return false;
     }
 
 private:
+    void started()
+    {
+        if (done_) return;
+        done_ = true;
+        if (reply_) reply_(true);
+    }
     std::function<void(bool)> reply_;
     bool done_ = false;
 };
@@ -169,12 +192,21 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
             return false;
         }
     }
-    if (menuId != QLatin1String("QueryState")) {
-        gbLinkOpened = -1;
-        FirstWindowShown shown(reply);
-        ChartCommand(menuId, name, authId, cmdLine);
+    if (!row) {
+        // The flow's own commands show nothing.
+        if (menuId != QLatin1String("QueryState")) {
+            gbLinkOpened = -1;
+            ChartCommand(menuId, name, authId, cmdLine);
+        }
+        if (reply) reply(true);
+        return true;
     }
-    if (reply) reply(true);
+    // A function has started when it shows its window or first dialog; one that returns
+    // without (it refused with a message, or found nothing to do) answers as a refusal.
+    gbLinkOpened = -1;
+    FirstWindowShown shown(reply);
+    ChartCommand(menuId, name, authId, cmdLine);
+    if (!shown.hasStarted()) return refuse();
     return true;
 }
 

@@ -22,9 +22,10 @@ public:
     void SaveChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString);
     int GetTitleHeight() const;
     // Command text of the portal link: "menu id<TAB>name<TAB>right id,command line".
-    // False when the command was refused (a modal window is open, no right). reply, when
-    // given, gets the answer early: a refusal before its message box is shown, an accepted
-    // command as soon as it shows a window or dialog (a modal one keeps this call running).
+    // False when the command was refused (a modal window is open, no right) or the function
+    // returned without showing its window or first dialog. reply, when given, gets the answer
+    // early: a refusal before its message box is shown, a started function as soon as it shows
+    // a window or dialog (a modal one keeps this call running).
     bool LinkExecute(const QString& command, const std::function<void(bool)>& reply = {});
     // Chart command: "SaveMe", "CancelMe" or a FunctionId for the main window.
     void ChartCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);

@@ -429,7 +429,7 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
     EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 -       客户:  - "));
 }
 
-TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeColumnsAllOrNone)
+TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndNamesItsRowsOnEveryPageAcross)
 {
     WlBookWindow* w = fromMenu(4, deptRange("Q1", "销售一部", "C9901", "C9902"));
     ASSERT_NE(w, nullptr);
@@ -450,20 +450,15 @@ TEST_F(CurrentWindows, DepartmentBalanceTablePrintsItsHeadLineAndRepeatsItsCodeC
     }
 
     // Without a unit range the unit's name is in the body alone. The table is wider than the
-    // page: each page across shows the department's and the unit's code and name, or none.
+    // page, and its department's and unit's code and name leave room beside them for the
+    // amounts: every page across names its rows with all four.
     answerDialog(deptRange("Q1", "", "", ""));
     w->rQuery();
     const QStringList wide = pages(QStringLiteral("wide.pdf"));
     ASSERT_GE(wide.size(), 2);
-    bool across = false;
-    for (const QString& page : wide) {
-        const bool deptCode = page.contains(QStringLiteral("Q1")), unitCode = page.contains(QStringLiteral("C9901")),
-                   unitName = page.contains(QStringLiteral("甲公司"));
-        EXPECT_EQ(deptCode, unitCode) << page.toStdString();
-        EXPECT_EQ(unitCode, unitName) << page.toStdString();
-        across = across || !unitName;
-    }
-    EXPECT_TRUE(across) << "the table fits one page across";
+    for (const QString& page : wide)
+        for (const char* part : {"Q1", "C9901", "甲公司"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(part))) << part << "\n" << page.toStdString();
 }
 
 // Every page of a print carries the account and item lines its window shows above the grid:

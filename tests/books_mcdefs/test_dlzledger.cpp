@@ -756,6 +756,8 @@ TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
     const auto expected = env.run(dlzItem, QStringLiteral("8855"), c, false);
     EXPECT_EQ(texts(xm->currentPage().rows), texts(expected.rows));
     EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
+    // The print names the project as the formal print does.
+    EXPECT_EQ(xm->printHead().value(QStringLiteral("Bm")), QStringLiteral("项目名称：厂房一"));
 }
 
 // From the menu with the department ledger open, and from the ledger's 查询: the window comes

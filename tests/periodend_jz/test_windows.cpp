@@ -9,6 +9,7 @@
 #include "periodend/PostingRun.h"
 #include "periodend/frmJZGuide.h"
 #include "platform/login/PasswordHash.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -27,6 +28,18 @@ using namespace gl::test;
 using namespace gl::periodend;
 
 namespace {
+
+// The texts a label showed, each time it was painted with a new one.
+class ShownTexts : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* l = qobject_cast<QLabel*>(o); l && (texts.isEmpty() || texts.last() != l->text())) texts << l->text();
+        return false;
+    }
+};
 
 class ClosingWindows : public VoucherTest {
 protected:
@@ -81,7 +94,12 @@ TEST_F(ClosingWindows, WizardChecksReportsClosesAndReopensWithThePassword)
         w.cmdNext->click();
         ASSERT_EQ(w.page(), 1);
         EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+        // Each check names itself in the message line while it runs.
+        ShownTexts seen;
+        w.findChild<QLabel*>(QStringLiteral("lblMsg1(1)"))->installEventFilter(&seen);
         w.cmdNext->click();
+        for (const char* check : {"总账上下级对账...", "总账与明细账对账...", "部门总账与明细账对账..."})
+            EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(check))) << check << "\n" << seen.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(w.page(), 1);
         EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblDZstate(0)"))->text(), QStringLiteral("Y"));
         EXPECT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
@@ -166,6 +184,33 @@ TEST_F(ClosingWindows, UndoWindowAsksTheSupervisorThreeTimesThenUndoesTheMonth)
     EXPECT_EQ(lastMessage(), QStringLiteral("恢复记账完毕！"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accsum WHERE iperiod = 1 AND (md <> 0 OR mc <> 0)")), 0);
+}
+
+// The menu entry loads under its wait text, which is gone once the undo window or the message
+// that nothing is posted stands in front.
+TEST_F(ClosingWindows, UndoEntryLoadsUnderItsWaitTextAndOpensOnlyWithAPostedMonth)
+{
+    for (const bool posted : {true, false}) {
+        if (!posted) conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL"));
+        ui::clearShownMessages();
+        bool opened = false, waitWhileOpen = true;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<frmunpost*>(QApplication::activeModalWidget())) {
+                opened = true;
+                waitWhileOpen = ui::isWaitShown();
+                w->reject();
+            }
+        });
+        t.start(10);
+        CallUnJz(nullptr, *st->sys);
+        EXPECT_EQ(opened, posted);
+        if (posted) EXPECT_FALSE(waitWhileOpen);
+        EXPECT_EQ(messages(), posted ? QStringList() : QStringList{QStringLiteral("无可恢复的数据！")});
+        ASSERT_NE(ui::waitWindow(), nullptr);
+        EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[反记账信息],请稍候..."));
+        EXPECT_FALSE(ui::isWaitShown());
+    }
 }
 
 TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates)

@@ -192,12 +192,17 @@ TEST(PrintEngineBands, ListedColumnsRepeatAndGroupsStayWhole)
     for (const QVector<int>& b : split.columnBands()) holding += b.contains(3) || b.contains(5);
     EXPECT_EQ(holding, 2);
 
-    // Frozen columns wider than half the paper give way instead of failing the print.
-    PrintJob frozen = job;
-    frozen.colWidths[0] = 1500;
-    PrintEngine gives(frozen);
-    ASSERT_EQ(gives.prepare(), 0);
-    EXPECT_FALSE(gives.columnBands().last().contains(0));
+    // Frozen columns wider than half the paper still go on every page while the widest other
+    // column fits beside them; with no room for it they give way instead of failing the print.
+    struct Frozen { double nameWidth; bool onEveryPage; };
+    for (const Frozen f : {Frozen{1400, true}, Frozen{1700, false}}) {
+        PrintJob frozen = job;
+        frozen.colWidths[0] = f.nameWidth;
+        PrintEngine eng(frozen);
+        ASSERT_EQ(eng.prepare(), 0) << f.nameWidth;
+        ASSERT_GE(eng.columnBands().size(), 2) << f.nameWidth;
+        for (const QVector<int>& b : eng.columnBands().mid(1)) EXPECT_EQ(b.contains(0), f.onEveryPage) << f.nameWidth;
+    }
 
     // Narrowed to one page: the columns that are empty on every row are not printed.
     PrintJob narrow = job;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QLabel>
 #include <QToolButton>
@@ -230,6 +231,13 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
     // The portal link: "QueryState" runs nothing; a FunctionId runs and marks the link.
     EXPECT_TRUE(main->flow->LinkExecute(QStringLiteral("QueryState")));
     EXPECT_EQ(gbLinkOpened, 0);
+    // The function shows its dialog, which closes again: started, and no window is left.
+    setLauncher(QStringLiteral("GL0303"), [&](const QString& id) {
+        ran << id;
+        QDialog d(main);
+        QTimer::singleShot(0, &d, &QDialog::reject);
+        d.exec();
+    });
     EXPECT_TRUE(main->flow->LinkExecute(QStringLiteral("GL0303\t余额表\tGL0303,")));
     EXPECT_EQ(ran.size(), 3);
     // After a portal command with no work window left, the main window is minimised once.

@@ -3,6 +3,11 @@
 #include "common/core/Launchers.h"
 #include "shell/SuperLink.h"
 #include "shell/frmFlow.h"
+#include "shell/frmMain.h"
+
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
+#include "platform/ui/WorkArea.h"
 
 #include "platform/login/ProcessSecrets.h"
 #include "platform/schema/Operators.h"
@@ -14,6 +19,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -358,7 +367,11 @@ TEST_F(ShellTest, LinkRefusesAFunctionTheOperatorHasNoRightTo)
     ASSERT_FALSE(gLoginObj->IsAdmin());
     ui::clearShownMessages();
     QStringList ran;
-    for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), [&](const QString& f) { ran << f; });
+    for (const char* id : {"GL0201", "GL0303"})
+        setLauncher(QLatin1String(id), [&](const QString& f) {
+            ran << f;
+            runModal([] { return true; });
+        });
     SuperLink link(flowLink());
     const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
     ASSERT_TRUE(link.listen(name));
@@ -378,6 +391,67 @@ TEST_F(ShellTest, LinkRefusesAFunctionTheOperatorHasNoRightTo)
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(shownTexts().first(), QStringLiteral("您没有执行[余额表]功能的权限！"));
     for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), {});
+}
+
+// "OK" means the function has started: its window or first dialog is shown, or its open work
+// window comes forward. A function that returns having shown nothing, or only a box that tells
+// why it stops, is answered as a refusal.
+TEST_F(ShellTest, LinkAnswersOkOnlyWhenTheFunctionShowsItsWindow)
+{
+    RuntimeDir rt;
+    start();
+    SuperLink link(flowLink());
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+    QPointer<QWidget> work;
+    QMdiSubWindow* flowFrame = qobject_cast<QMdiSubWindow*>(main->flow->parentWidget());
+    ASSERT_NE(flowFrame, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> launch;
+        QByteArray answer;
+    };
+    const Case cases[] = {
+        {"returns at once", [] {}, "REFUSED\n"},
+        {"says why it stops in a real box",
+         [] {
+             ui::clearMessageScript();
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+             });
+             closer.start(20);
+             ui::MsgBox(QStringLiteral("没有可以查询的数据！"), ui::vbInformation);
+             ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+         },
+         "REFUSED\n"},
+        {"only a wait window",
+         [] {
+             ui::ShowWait(QStringLiteral("正在调入[余额表],请稍候..."));
+             ui::HideWait();
+         },
+         "REFUSED\n"},
+        {"opens its work window",
+         [&] {
+             work = new QWidget;
+             work->setWindowTitle(QStringLiteral("余额表"));
+             ui::showInWorkArea(main->MDIClient, work);
+         },
+         "OK\n"},
+        {"brings its open window forward", [&] { ui::showInWorkArea(main->MDIClient, work); }, "OK\n"},
+        {"opens a modal dialog", [] { runModal([] { return true; }); }, "OK\n"},
+    };
+    for (const Case& c : cases) {
+        main->MDIClient->setActiveSubWindow(flowFrame);
+        setLauncher(QStringLiteral("GL0303"), [&](const QString&) { c.launch(); });
+        EXPECT_EQ(ask(name, "GL0303\t余额表\tGL0303,\n", 1), c.answer) << c.what;
+    }
+    EXPECT_FALSE(work.isNull());
+    // The commands maximised the main window; it leaves in its ordinary state, the place the
+    // next window of the tests starts from.
+    delete work.data();
+    main->showNormal();
+    setLauncher(QStringLiteral("GL0303"), {});
 }
 
 TEST(PortalPassword, CutOutOfTheArgumentInPlace)

@@ -607,8 +607,10 @@ QMap<QString, QString> frmAuxDlmx::printHead() const
     h[QStringLiteral("Header")] = auxCaption(kind_);
     h[QStringLiteral("Month")] = lblDate->text();
     h[QStringLiteral("Km")] = QStringLiteral("上级科目：") + sys_->KmName(def_.account) + QLatin1Char('(') + def_.account + QLatin1Char(')');
-    if (kind_ == dlzDept) h[QStringLiteral("Bm")] = QStringLiteral("部门：") + cboObject->currentText().section(QLatin1Char(' '), 1);
-    else h[QStringLiteral("Bm")] = cboObject->currentText();
+    const QString shownName = cboObject->currentText().section(QLatin1Char(' '), 1);
+    if (kind_ == dlzDept) h[QStringLiteral("Bm")] = QStringLiteral("部门：") + shownName;
+    else if (kind_ == dlzItem) h[QStringLiteral("Bm")] = QStringLiteral("项目名称：") + shownName;
+    else h[QStringLiteral("Bm")] = QStringLiteral("项目分类名称：") + sys_->ItemCatText(cond_.itemClass, cond_.category);
     h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys_->AccInfo().CurName;
     return h;
 }

@@ -143,7 +143,7 @@ struct PrintJob {
     int startPageNo = 1;
     int repeatBegin = -1, repeatEnd = -1; // columns printed on every page across; -1 none
     // Not empty: the columns printed on every page across, in place of the range above. When
-    // they would take more than half the paper's width, the last of them are let go.
+    // they leave no room beside them for one of the others, the last of them are let go.
     QVector<int> repeatCols;
     // With repeatCols: they go on every page across together or, too wide, none of them does.
     bool repeatAllOrNone = false;

@@ -582,15 +582,22 @@ int PrintEngine::prepare()
             }
         }
         if (!job_.repeatCols.isEmpty()) {
-            // The frozen columns of a book leave at least half of every page to the others.
-            if (job_.repeatAllOrNone && repeatW > availW / 2) {
+            // The frozen columns of a book go on every page across whenever they leave room
+            // beside them for any one of the other columns, so that a later page still names its
+            // rows. Too wide, the last of them give way (all of them, when they go all or none).
+            double widestRest = 0;
+            for (int c : rest) widestRest = std::max(widestRest, job_.colWidths[c]);
+            const auto fits = [&] { return repeatW + widestRest <= availW; };
+            if (job_.repeatAllOrNone && !fits()) {
                 rest += repeat;
                 repeat.clear();
                 repeatW = 0;
             }
-            while (!repeat.isEmpty() && repeatW > availW / 2) {
-                repeatW -= job_.colWidths[repeat.last()];
-                rest.append(repeat.takeLast());
+            while (!repeat.isEmpty() && !fits()) {
+                const int c = repeat.takeLast();
+                repeatW -= job_.colWidths[c];
+                widestRest = std::max(widestRest, job_.colWidths[c]);
+                rest.append(c);
             }
             std::sort(rest.begin(), rest.end());
         }

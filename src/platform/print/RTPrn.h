@@ -53,7 +53,7 @@ public:
     // With lngrtpBodyRepeatBegin -1: the columns repeated on every page across, in any order
     // (the frozen columns of a book and the columns it names beside them).
     QVector<int> rtpRepeatCols;
-    // The columns of rtpRepeatCols repeat together or not at all (too wide for half a page).
+    // The columns of rtpRepeatCols repeat together or not at all (too wide to leave room for another column).
     bool brtpRepeatAllOrNone = false;
     bool brtpDropEmptyCols = false;   // columns without a text on any row are not printed
     bool brtpWrapText = false;        // texts too wide for their cells take more lines, never cut

@@ -70,13 +70,16 @@ void keepNumbersWhole(QTableView* view)
     if (!view || !view->model()) return;
     fitNumberColumns(view);
     auto pending = std::make_shared<bool>(false);
-    const QPointer<QTableView> guard(view);
+    // While the view is being destroyed, its model (a child, deleted after the view's own part)
+    // still signals: the object is then no table view any more, and there is nothing to fit.
+    const QPointer<QObject> guard(view);
     auto later = [guard, pending] {
-        if (*pending) return;
+        auto* v = qobject_cast<QTableView*>(guard.data());
+        if (!v || *pending) return;
         *pending = true;
-        QTimer::singleShot(0, guard.data(), [guard, pending] {
+        QTimer::singleShot(0, v, [guard, pending] {
             *pending = false;
-            if (guard) fitNumberColumns(guard.data());
+            if (auto* v = qobject_cast<QTableView*>(guard.data())) fitNumberColumns(v);
         });
     };
     QAbstractItemModel* m = view->model();
