@@ -84,8 +84,8 @@ WlCond wlCond(int kind, const char* account, const char* unit = "")
 
 // Every window with a toolbar of its own: its buttons in order with the separators between
 // the groups, the tips that differ from the caption, a picture on every button, the buttons
-// that stay down, and the entries of its right-click menu in order ("-" a separator; none
-// for the letters, which have no menu).
+// that stay down, and the entries of its right-click menu in order ("-" a separator; the
+// customer letter has none).
 TEST_F(CurrentEnv, ToolbarsAndMenusOfTheWindows)
 {
     using Make = std::function<QWidget*()>;
@@ -140,7 +140,8 @@ TEST_F(CurrentEnv, ToolbarsAndMenusOfTheWindows)
          "设置 打印 预览 输出 | 勾对 取消 | 查询 | 锁定 | 检查 | 总账 凭证 | 帮助 退出", "", "锁定",
          "打印设置 打印 打印预览 数据输出 - 查询 - 平衡检查 - 锁定摘要 - 联查总账 联查凭证 - 自动两清勾对 取消两清勾对 - 帮助"},
         {"客户往来催款单", [this] { return new dunning::FrmYECKD2(sys, 0, {}); }, "打印 预览 输出 | 查询 设置 摘要 | 帮助 退出", "", "", ""},
-        {"个人往来催款单", [this] { return new dunning::frmGRWLDZD(sys, {}); }, "设置 打印 预览 输出 | 查询 | 锁定 | 帮助 退出", "", "锁定", ""},
+        {"个人往来催款单", [this] { return new dunning::frmGRWLDZD(sys, {}); }, "设置 打印 预览 输出 | 查询 | 锁定 | 帮助 退出", "", "锁定",
+         "打印设置 打印 打印预览 数据输出 - 查询 - 锁定摘要 - 帮助"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -160,12 +161,14 @@ TEST_F(CurrentEnv, ToolbarsAndMenusOfTheWindows)
             EXPECT_FALSE(a->icon().isNull());
             EXPECT_EQ(a->isCheckable(), pressed.contains(a->text()));
         }
+        QStringList items;
         if (auto* book = dynamic_cast<BookWindow*>(w.get())) {
             std::unique_ptr<QMenu> m(buildRightMenu(book, book->menuKeywords()));
-            QStringList items;
             for (QAction* a : m->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            EXPECT_EQ(items.join(QLatin1Char(' ')), QString::fromUtf8(k.menu));
+        } else if (auto* m = w->findChild<QMenu*>(QStringLiteral("mnuRight"))) {
+            for (QAction* a : m->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
+        EXPECT_EQ(items.join(QLatin1Char(' ')), QString::fromUtf8(k.menu));
     }
 }
 

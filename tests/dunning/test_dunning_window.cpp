@@ -8,6 +8,7 @@
 #include "books/frame/BookGrid.h"
 #include "platform/suite/ReferDialog.h"
 
+#include <QMenu>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -555,10 +556,14 @@ TEST_F(DunWindowEnv, PersonalLetterLock)
     ASSERT_TRUE(frozen);
     // The operator's digest width survives the lock.
     w.kvGrdDis->setColWidthTwips(gcDigest, 4500);
-    // Released at first; then the button, rLock, and the button again.
-    const std::function<void()> none = [] {}, press = [&] { w.Lock->trigger(); }, flip = [&] { w.rLock(); };
+    // Released at first; then the button, rLock, the right-click menu's 锁定摘要, and the button.
+    QAction* menuLock = w.findChild<QMenu*>(QStringLiteral("mnuRight"))->findChild<QAction*>(QStringLiteral("lock"));
+    ASSERT_NE(menuLock, nullptr);
+    const std::function<void()> none = [] {}, press = [&] { w.Lock->trigger(); }, flip = [&] { w.rLock(); },
+                                menu = [&] { menuLock->trigger(); };
     struct Step { const std::function<void()>* act; bool pressed; int fixed; };
-    for (const Step& s : {Step{&none, false, 3}, Step{&press, true, 4}, Step{&flip, false, 3}, Step{&press, true, 4}}) {
+    for (const Step& s : {Step{&none, false, 3}, Step{&press, true, 4}, Step{&flip, false, 3}, Step{&menu, true, 4}, Step{&press, false, 3},
+                          Step{&press, true, 4}}) {
         (*s.act)();
         EXPECT_EQ(w.Lock->isChecked(), s.pressed);
         EXPECT_EQ(w.kvGrdDis->fixedCols(), s.fixed);

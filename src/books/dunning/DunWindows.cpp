@@ -21,6 +21,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1033,6 +1034,23 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
         });
     });
     QObject::connect(exitButton, &QAction::triggered, this, &QWidget::close);
+    // The right-click menu over the grid and the letter's head, with the shared menu's captions.
+    QAction* help = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->objectName() == QLatin1String("help")) help = a;
+    auto fire = [](QAction* a) { return [a] { if (a && a->isEnabled()) a->trigger(); }; };
+    ui::buildRightMenu(this,
+                       {{QStringLiteral("setup"), QStringLiteral("打印设置"), fire(setup)},
+                        {QStringLiteral("print"), QStringLiteral("打印"), fire(print)},
+                        {QStringLiteral("preview"), QStringLiteral("打印预览"), fire(preview)},
+                        {QStringLiteral("dataout"), QStringLiteral("数据输出"), fire(dout)},
+                        {{}, QStringLiteral("-")},
+                        {QStringLiteral("search"), QStringLiteral("查询"), fire(search)},
+                        {{}, QStringLiteral("-")},
+                        {QStringLiteral("lock"), QStringLiteral("锁定摘要"), fire(Lock)},
+                        {{}, QStringLiteral("-")},
+                        {QStringLiteral("help"), QStringLiteral("帮助"), fire(help)}},
+                       {kvGrdDis, lblHeader, lblDept, lblLastDate, lblInfo});
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {
             cond_.account = cboKm->currentText().section(QLatin1Char(' '), 0, 0);
