@@ -12,6 +12,8 @@
 #include "books/frame/BookTypeColumns.h"
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/detail/MxzPrnCond.h"
+#include "books/detail/mxzCond.h"
+#include "platform/schema/Operators.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -561,4 +563,67 @@ TEST(BookTypeColumns, LayoutRowsOverTheGridsVisibleColumns)
     EXPECT_TRUE(EnsureDlBookTypes([&] { return reloaded = true; }));
     EXPECT_FALSE(HasBookTypeRows(13));
     EXPECT_TRUE(reloaded);
+}
+
+// Account rights of a clerk, where the books refuse before they read: an operator who holds no
+// account right at all, and a print range that runs over an account he may not read (nothing
+// printed).
+TEST(AccountRights, AClerkWithoutTheRightIsToldBeforeAnythingIsRead)
+{
+    CashPrintEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    auto clerk = [&e] {
+        auto lo = std::make_shared<LoginObject>(e.db.settings());
+        QString sysId = QStringLiteral("GL");
+        EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(),
+                              QStringLiteral("2026-04-15"), QStringLiteral("local")));
+        auto s = std::make_shared<SysObject>();
+        s->Init(*lo);
+        EXPECT_TRUE(s->AccInfo().QryByKm);
+        return s;
+    };
+    const struct {
+        const char* what;
+        const char* granted; // "" none
+        std::function<void(std::shared_ptr<SysObject>)> act;
+        const char* told;
+    } cases[] = {
+        {"journal print, no right at all", "",
+         [&](std::shared_ptr<SysObject> s) {
+             cashier::frmRjzPrn1 d(s, cashier::rjzAny);
+             EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
+         },
+         "此操作员无任何科目权限！"},
+        {"journal print over an account not granted", "1001",
+         [&](std::shared_ptr<SysObject> s) {
+             cashier::frmRjzPrn1 d(s, cashier::rjzAny);
+             d.cboKm1->setCurrentIndex(0);
+             d.cboKm2->setCurrentIndex(d.cboKm2->count() - 1);
+             const QString pdf = e.tmp.filePath(QStringLiteral("range.pdf"));
+             EXPECT_EQ(d.run(BookPdf, pdf), 0);
+             EXPECT_FALSE(QFile::exists(pdf));
+         },
+         "此操作员无科目编码1002的权限"},
+        {"detail ledger by range, no right at all", "",
+         [&](std::shared_ptr<SysObject> s) {
+             detail::mxzCond d(s);
+             d.txtKm1->setText(QStringLiteral("6001"));
+             d.cmdOK->click();
+         },
+         "此操作员无任何科目权限！"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        e.c->Execute(QStringLiteral("DELETE FROM aa_holdauth WHERE cUserId = 'u2'"));
+        if (*k.granted)
+            e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', ?, 'R')"),
+                         {QString::fromLatin1(k.granted)});
+        const auto s = clerk();
+        ui::clearShownMessages();
+        k.act(s);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(k.told));
+    }
 }

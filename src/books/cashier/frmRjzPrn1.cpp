@@ -336,7 +336,15 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         if (byYear) from = periods.MonthDate(GetBeginMonth(*sys_) - 1, 0);
 
         std::unique_ptr<DataAuth> auth;
-        if (!readAccountRights(auth)) return 0;
+        if (!readAccountRights(auth, QStringLiteral("此操作员无任何科目权限！"))) return 0;
+        // Every account of the range is checked before anything is printed.
+        if (auth)
+            for (int p = cboKm1->currentIndex(); p <= cboKm2->currentIndex(); ++p) {
+                const QString code = LeftOfChar(cboKm1->itemText(p), QLatin1Char(' ')).trimmed();
+                if (auth->HasRight(QStringLiteral("code"), code)) continue;
+                info(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+                return 0;
+            }
 
         setRunning(true);
         running = true;

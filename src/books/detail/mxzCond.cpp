@@ -202,6 +202,10 @@ void mxzCond::cmdOK_Click()
     range.kmEnd = k2;
     range.gradeStart = range.gradeEnd = 0;
     QString prompt;
+    if (ledger::HasNoAccountRight(*sys_, userId(), adminLogin())) {
+        info(QStringLiteral("此操作员无任何科目权限！"));
+        return;
+    }
     if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
         info(prompt);
         return;

@@ -156,11 +156,11 @@ std::unique_ptr<DataAuth> BookRunDialog::accountRights(bool& refused)
     return auth;
 }
 
-bool BookRunDialog::readAccountRights(std::unique_ptr<DataAuth>& auth)
+bool BookRunDialog::readAccountRights(std::unique_ptr<DataAuth>& auth, const QString& noneText)
 {
     bool refused = false;
     auth = accountRights(refused);
-    if (refused) info(QStringLiteral("该操作员无任何科目权限！"));
+    if (refused) info(noneText);
     return !refused;
 }
 

@@ -75,7 +75,8 @@ protected:
     // none may.
     std::unique_ptr<DataAuth> accountRights(bool& refused);
     // The same into auth; false, said, when no account may be read.
-    bool readAccountRights(std::unique_ptr<DataAuth>& auth);
+    // noneText: what an operator without any account right is told.
+    bool readAccountRights(std::unique_ptr<DataAuth>& auth, const QString& noneText = QStringLiteral("该操作员无任何科目权限！"));
     // Hands the book the control holds to the output. plain: the job of a plain-paper book
     // (written and bound here, lines a page); null for a continuous form already set up.
     // 0 sent, 2 cancelled or failed for the whole run (the run ends: the run's PDF file broke,

@@ -389,6 +389,14 @@ QStringList ZzAccounts(SysObject& sys, const ZzCond& c)
     return out;
 }
 
+bool HasNoAccountRight(SysObject& sys, const QString& userId, bool isAdmin)
+{
+    if (!sys.AccInfo().QryByKm || isAdmin) return false;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), userId, isAdmin);
+    return auth.AuthSql(QStringLiteral("code"), QString(), QStringLiteral("R")).none;
+}
+
 bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt)
 {
     prompt.clear();

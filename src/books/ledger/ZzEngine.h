@@ -88,6 +88,8 @@ QStringList ZzAccounts(SysObject& sys, const ZzCond& c);
 // The operator may read every account of the condition (true when accounts are not under
 // data rights or the operator is the supervisor); prompt gets the refusal text.
 bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt);
+// Accounts under rights (option on, operator not the supervisor) and the operator holds none.
+bool HasNoAccountRight(SysObject& sys, const QString& userId, bool isAdmin);
 
 } // namespace gl::books::ledger
 
