@@ -62,34 +62,17 @@ QString clearAmount(const Money& m) { return m == Money() ? QString() : m.toStri
 // The toolbar of a list, left to right: the customer and supplier list's and the persons'.
 QList<BookTool> clearTools(bool person)
 {
-    struct Button {
-        const char* caption;
-        const char* command;
-        int picture;
+    // 锁定 stays down while the digest column is kept in view.
+    static const BookToolButton buttons[] = {
+        {"设置", "rSetup", nullptr, 263},     {"打印", "rPrint", nullptr, 141},    {"预览", "rPreview", nullptr, 140},
+        {"输出", "rDataOut", nullptr, 235},   {"自动", "rAutoCheck", nullptr, 205}, {"勾对", "rAutoCheck", nullptr, 205},
+        {"取消", "rUndoCheck", nullptr, 175}, {"检查", "rCheck", nullptr, 109},    {"查询", "rSearch", nullptr, 122},
+        {"锁定", "rLock", nullptr, 250, true}, {"总账", "rDrillZZ", nullptr, 249}, {"凭证", "rDrillPZ", nullptr, 237},
+        {"帮助", "rHelp", nullptr, 125},      {"退出", "rExit", nullptr, 118},
     };
-    static const Button buttons[] = {
-        {"设置", "rSetup", 263},     {"打印", "rPrint", 141},    {"预览", "rPreview", 140}, {"输出", "rDataOut", 235},
-        {"自动", "rAutoCheck", 205}, {"勾对", "rAutoCheck", 205}, {"取消", "rUndoCheck", 175}, {"检查", "rCheck", 109},
-        {"查询", "rSearch", 122},    {"锁定", "rLock", 250},     {"总账", "rDrillZZ", 249}, {"凭证", "rDrillPZ", 237},
-        {"帮助", "rHelp", 125},      {"退出", "rExit", 118},
-    };
-    const QString row = person ? QStringLiteral("设置 打印 预览 输出 | 勾对 取消 | 查询 | 锁定 | 检查 | 总账 凭证 | 帮助 退出")
-                               : QStringLiteral("打印 预览 输出 | 自动 取消 | 检查 | 查询 总账 凭证 | 帮助 退出");
-    QList<BookTool> out;
-    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (c == QLatin1String("|")) {
-            out << BookTool{};
-            continue;
-        }
-        for (const Button& b : buttons)
-            if (c == QString::fromUtf8(b.caption)) {
-                const QString command = QLatin1String(b.command);
-                // 锁定 stays down while the digest column is kept in view.
-                out << BookTool{command, QString(), b.picture, command == QLatin1String("rLock")};
-                break;
-            }
-    }
-    return out;
+    return bookToolRow(person ? QStringLiteral("设置 打印 预览 输出 | 勾对 取消 | 查询 | 锁定 | 检查 | 总账 凭证 | 帮助 退出")
+                              : QStringLiteral("打印 预览 输出 | 自动 取消 | 检查 | 查询 总账 凭证 | 帮助 退出"),
+                       buttons);
 }
 
 QString clearMarkText(int mark) { return mark == 0 ? QString() : mark <= 12 ? QStringLiteral("○") : QStringLiteral("Y"); }

@@ -124,37 +124,17 @@ QList<int> wlMarginReports(int kind) { return isBalanceKind(kind) ? QList<int>{1
 // the project tables, the only ones that subtotal) and the detail ledgers'.
 QList<BookTool> wlTools(int kind)
 {
-    struct Button {
-        const char* caption;
-        const char* command;
-        const char* tip;
-        int picture;
-    };
-    static const Button buttons[] = {
+    // 详细, 累计 and 小计 stay down while on.
+    static const BookToolButton buttons[] = {
         {"打印", "rPrint", "打印", 141},  {"预览", "rPreview", "预览", 140}, {"输出", "rDataOut", "输出", 235},
-        {"查询", "rQuery", "查询", 122},  {"明细", "rDrill", "明细", 236},   {"详细", "rXX", "详细列表", 200},
-        {"累计", "rLJ", "累计", 251},     {"小计", "rXJ", "隐藏/显示 小计", 250}, {"总账", "rBalance", "总账", 249},
+        {"查询", "rQuery", "查询", 122},  {"明细", "rDrill", "明细", 236},   {"详细", "rXX", "详细列表", 200, true},
+        {"累计", "rLJ", "累计", 251, true}, {"小计", "rXJ", "隐藏/显示 小计", 250, true}, {"总账", "rBalance", "总账", 249},
         {"凭证", "rDrill", "凭证", 237},  {"摘要", "rDigestOpt", "摘要选择", 101}, {"帮助", "rHelp", "帮助", 125},
         {"退出", "rExit", "退出", 118},
     };
-    const QString row = isBalanceKind(kind) ? QStringLiteral("打印 预览 输出 | 查询 明细 详细 | 累计 小计 | 帮助 退出")
-                                            : QStringLiteral("打印 预览 输出 | 查询 总账 凭证 摘要 | 帮助 退出");
-    QList<BookTool> out;
-    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (c == QLatin1String("|")) {
-            out << BookTool{};
-            continue;
-        }
-        for (const Button& b : buttons)
-            if (c == QString::fromUtf8(b.caption)) {
-                const QString command = QLatin1String(b.command);
-                // 详细, 累计 and 小计 stay down while on.
-                const bool pressable = command == QLatin1String("rXX") || command == QLatin1String("rLJ") || command == QLatin1String("rXJ");
-                out << BookTool{command, QString::fromUtf8(b.tip), b.picture, pressable};
-                break;
-            }
-    }
-    return out;
+    return bookToolRow(isBalanceKind(kind) ? QStringLiteral("打印 预览 输出 | 查询 明细 详细 | 累计 小计 | 帮助 退出")
+                                           : QStringLiteral("打印 预览 输出 | 查询 总账 凭证 摘要 | 帮助 退出"),
+                       buttons);
 }
 
 std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, const WlCond& c)

@@ -78,15 +78,7 @@ void HideWaitLabel(QLabel* label)
 
 QList<BookTool> DeptProjTools(const QString& own, ToolFamily family)
 {
-    const QStringList captions =
-        (QStringLiteral("设置 打印 预览 输出 | ") + own + QStringLiteral(" | 帮助 退出")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    struct Button {
-        const char* caption;
-        const char* command;
-        const char* tip;
-        int picture;
-    };
-    static const Button buttons[] = {
+    static const BookToolButton buttons[] = {
         {"设置", "rSetup", "打印设置", 263},      {"打印", "rPrint", "打印", 141},        {"预览", "rPreview", "打印预览", 140},
         {"输出", "rDataOut", "数据输出", 235},    {"查询", "rSearch", "查询", 122},       {"定位", "rFind", "定位", 146},
         {"摘要", "rDigestOpt", "摘要选择", 101},  {"转换", "rCode", "中英文科目转换", 252}, {"锁定", "rLock", "锁定摘要列", 250},
@@ -94,19 +86,10 @@ QList<BookTool> DeptProjTools(const QString& own, ToolFamily family)
         {"列示", "rList", "列示项目信息", 102},   {"详细", "rDetail1", "详细信息", 126},  {"凭证", "rDrillPZ", "联查凭证", 237},
         {"总账", "rDrillZZ", "联查总账", 176},    {"帮助", "rHelp", "帮助", 125},         {"退出", "rExit", "退出", 118},
     };
-    QList<BookTool> out;
-    for (const QString& c : captions) {
-        if (c == QLatin1String("|")) {
-            out << BookTool{};
-            continue;
-        }
-        for (const Button& b : buttons) {
-            if (c != QString::fromUtf8(b.caption)) continue;
-            BookTool t{QLatin1String(b.command), QString::fromUtf8(b.tip), b.picture};
-            if (t.command == QLatin1String("rDrillMXZ") && family != ToolFamily::Project) t.tip = QStringLiteral("联查明细帐");
-            if (t.command == QLatin1String("rView2") && family == ToolFamily::DepartmentByAccount) t.tip = QStringLiteral("累计发生额");
-            out << t;
-        }
+    QList<BookTool> out = bookToolRow(QStringLiteral("设置 打印 预览 输出 | ") + own + QStringLiteral(" | 帮助 退出"), buttons);
+    for (BookTool& t : out) {
+        if (t.command == QLatin1String("rDrillMXZ") && family != ToolFamily::Project) t.tip = QStringLiteral("联查明细帐");
+        if (t.command == QLatin1String("rView2") && family == ToolFamily::DepartmentByAccount) t.tip = QStringLiteral("累计发生额");
     }
     return out;
 }

@@ -807,4 +807,21 @@ void BookWindow::closeEvent(QCloseEvent* e)
     if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
+QList<BookTool> bookToolRow(const QString& row, std::span<const BookToolButton> buttons)
+{
+    QList<BookTool> out;
+    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("|")) {
+            out << BookTool{};
+            continue;
+        }
+        for (const BookToolButton& b : buttons)
+            if (c == QString::fromUtf8(b.caption)) {
+                out << BookTool{QLatin1String(b.command), b.tip ? QString::fromUtf8(b.tip) : QString(), b.picture, b.stays};
+                break;
+            }
+    }
+    return out;
+}
+
 } // namespace gl::books

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <span>
 
 class QComboBox;
 class QHBoxLayout;
@@ -46,6 +47,20 @@ struct BookTool {
     int picture = 0;  // the program's picture number (bookPicture); 0 the command's own
     bool stays = false; // a button that stays down when pressed and comes up at the next press
 };
+
+// A row of a book's button table: the caption that names it in a row text, the command, the
+// tooltip (null: the caption), the picture and whether it stays down.
+struct BookToolButton {
+    const char* caption;
+    const char* command;
+    const char* tip;
+    int picture;
+    bool stays = false;
+};
+
+// The toolbar of a row text, left to right: captions separated by spaces, "|" a separator;
+// each caption is the first button of the table that has it, a caption without one is left out.
+QList<BookTool> bookToolRow(const QString& row, std::span<const BookToolButton> buttons);
 
 class BookWindow : public QWidget, public BookCommands {
     Q_OBJECT

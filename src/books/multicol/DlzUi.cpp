@@ -8,7 +8,9 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QPointer>
@@ -18,9 +20,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHash>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 
 namespace gl::books::multicol {
 
@@ -235,6 +240,65 @@ void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCap
     // The status line goes under the options, the buttons at the foot.
     v->addWidget(b.lblInfo);
     v->addItem(h);
+}
+
+namespace {
+
+// A definition list's buttons in their order (a null key a separator), each with the name of its
+// menu item; the item's caption is the button's tip.
+struct DlzListCommand {
+    const char* key;
+    const char* caption;
+    const char* tip; // null: the caption
+    int picture;
+    const char* menu;
+};
+
+const DlzListCommand kDlzListCommands[] = {
+    {"Setup", "设置", "打印设置", 263, "mnuSetup"},
+    {"Print", "打印", nullptr, 141, "mnuPrint"},
+    {"Preview", "预览", "打印预览", 140, "mnuPreview"},
+    {"OutPut", "输出", "数据输出", 235, "mnuExport"},
+    {nullptr, nullptr, nullptr, 0, "mnuSep1"},
+    {"Add", "增加", nullptr, 100, "mnuAdd"},
+    {"Modify", "修改", nullptr, 253, "mnuModify"},
+    {"Delete", "删除", nullptr, 114, "mnuDele"},
+    {nullptr, nullptr, nullptr, 0, "mnuSep2"},
+    {"Query", "查询", nullptr, 122, "mnuFind"},
+    {nullptr, nullptr, nullptr, 0, "mnuSep3"},
+    {"Help", "帮助", nullptr, 125, "mnuHelp"},
+    {"Exit", "退出", nullptr, 118, "mnuExit"},
+};
+
+} // namespace
+
+void fillDlzListCommands(QWidget* owner, QToolBar* bar, QWidget* grid, const std::function<void(const QString&)>& run)
+{
+    QList<ui::ToolButton> buttons;
+    QList<ui::MenuEntry> entries;
+    QHash<QString, QString> keyOf; // menu item -> its button
+    for (const DlzListCommand& c : kDlzListCommands) {
+        const QString menu = QLatin1String(c.menu);
+        if (!c.key) {
+            buttons << ui::ToolButton{};
+            entries << ui::MenuEntry{menu, QStringLiteral("-"), {}};
+            continue;
+        }
+        const QString key = QLatin1String(c.key), caption = QString::fromUtf8(c.caption);
+        const QString tip = c.tip ? QString::fromUtf8(c.tip) : QString();
+        buttons << ui::ToolButton{key, caption, tip, c.picture};
+        keyOf.insert(menu, key);
+        entries << ui::MenuEntry{menu, tip.isEmpty() ? caption : tip, [bar, key] {
+                                     if (QAction* b = ui::toolButton(bar, key); b && b->isEnabled()) b->trigger();
+                                 }};
+    }
+    ui::fillToolbar(bar, buttons, run);
+    QMenu* m = ui::buildRightMenu(owner, entries, {grid});
+    m->setObjectName(QStringLiteral("mnuBar"));
+    QObject::connect(m, &QMenu::aboutToShow, owner, [bar, m, keyOf] {
+        for (QAction* a : m->actions())
+            if (QAction* b = ui::toolButton(bar, keyOf.value(a->objectName()))) a->setEnabled(b->isEnabled());
+    });
 }
 
 } // namespace gl::books::multicol

@@ -1,5 +1,5 @@
 #pragma once
-// Controls shared by the multi-column condition and print dialogs.
+// Controls shared by the multi-column condition and print dialogs and the definition lists.
 #include "common/Refer.h"
 
 #include <QString>
@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolBar;
 class QWidget;
 
 namespace gl {
@@ -76,5 +77,10 @@ struct DlzPrintButtons {
 };
 void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
                         DlzPrintButtons& b);
+
+// The commands of a definition list: its toolbar (设置 打印 预览 输出 | 增加 修改 删除 | 查询 |
+// 帮助 退出), each button running run(key) ("Setup" ...), and its right-click menu "mnuBar"
+// over the grid, each item pressing its button and enabled as that button is.
+void fillDlzListCommands(QWidget* owner, QToolBar* bar, QWidget* grid, const std::function<void(const QString&)>& run);
 
 } // namespace gl::books::multicol

@@ -5,6 +5,7 @@
 
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
+#include "books/multicol/DlzUi.h"
 #include "books/multicol/frmDlzDY.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
@@ -51,21 +52,6 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
     v->setContentsMargins(0, 0, 0, 0);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    ui::fillToolbar(Toolbar1,
-                    {{QStringLiteral("Setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
-                     {QStringLiteral("Print"), QStringLiteral("打印"), {}, 141},
-                     {QStringLiteral("Preview"), QStringLiteral("预览"), QStringLiteral("打印预览"), 140},
-                     {QStringLiteral("OutPut"), QStringLiteral("输出"), QStringLiteral("数据输出"), 235},
-                     {},
-                     {QStringLiteral("Add"), QStringLiteral("增加"), {}, 100},
-                     {QStringLiteral("Modify"), QStringLiteral("修改"), {}, 253},
-                     {QStringLiteral("Delete"), QStringLiteral("删除"), {}, 114},
-                     {},
-                     {QStringLiteral("Query"), QStringLiteral("查询"), {}, 122},
-                     {},
-                     {QStringLiteral("Help"), QStringLiteral("帮助"), {}, 125},
-                     {QStringLiteral("Exit"), QStringLiteral("退出"), {}, 118}},
-                    [this](const QString& key) { command(key); });
     v->addWidget(Toolbar1);
     msGrid = new QTableWidget(0, 4, this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
@@ -82,33 +68,7 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
     connect(msGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 0) command(QStringLiteral("Query"));
     });
-    // 右键菜单: each item runs its button and is enabled as that button is.
-    {
-        const QString sep = QStringLiteral("-");
-        auto item = [this](const char* name, const char* caption, const char* key) {
-            const QString k = QLatin1String(key);
-            return ui::MenuEntry{QLatin1String(name), QString::fromUtf8(caption), [this, k] {
-                                     if (QAction* b = ui::toolButton(Toolbar1, k); b && b->isEnabled()) b->trigger();
-                                 }};
-        };
-        QMenu* m = ui::buildRightMenu(this,
-                                      {item("mnuSetup", "打印设置", "Setup"), item("mnuPrint", "打印", "Print"), item("mnuPreview", "打印预览", "Preview"),
-                                       item("mnuExport", "数据输出", "OutPut"), {QStringLiteral("mnuSep1"), sep, {}}, item("mnuAdd", "增加", "Add"),
-                                       item("mnuModify", "修改", "Modify"), item("mnuDele", "删除", "Delete"), {QStringLiteral("mnuSep2"), sep, {}},
-                                       item("mnuFind", "查询", "Query"), {QStringLiteral("mnuSep3"), sep, {}}, item("mnuHelp", "帮助", "Help"),
-                                       item("mnuExit", "退出", "Exit")},
-                                      {msGrid});
-        m->setObjectName(QStringLiteral("mnuBar"));
-        connect(m, &QMenu::aboutToShow, this, [this, m] {
-            static const QHash<QString, QString> keyOf{{QStringLiteral("mnuSetup"), QStringLiteral("Setup")},   {QStringLiteral("mnuPrint"), QStringLiteral("Print")},
-                                                       {QStringLiteral("mnuPreview"), QStringLiteral("Preview")}, {QStringLiteral("mnuExport"), QStringLiteral("OutPut")},
-                                                       {QStringLiteral("mnuAdd"), QStringLiteral("Add")},       {QStringLiteral("mnuModify"), QStringLiteral("Modify")},
-                                                       {QStringLiteral("mnuDele"), QStringLiteral("Delete")},   {QStringLiteral("mnuFind"), QStringLiteral("Query")},
-                                                       {QStringLiteral("mnuHelp"), QStringLiteral("Help")},     {QStringLiteral("mnuExit"), QStringLiteral("Exit")}};
-            for (QAction* a : m->actions())
-                if (QAction* b = ui::toolButton(Toolbar1, keyOf.value(a->objectName()))) a->setEnabled(b->isEnabled());
-        });
-    }
+    fillDlzListCommands(this, Toolbar1, msGrid, [this](const QString& key) { command(key); });
     v->addWidget(msGrid, 1);
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));

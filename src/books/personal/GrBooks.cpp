@@ -76,37 +76,20 @@ QString grMonthLabel(SysObject& sys, int m1, int m2)
 QString grCodeOf(const QString& item) { return item.section(QLatin1Char(' '), 0, 0).trimmed(); }
 
 // The toolbar of a book window, left to right ("|" a separator), with the tips and pictures
-// of the personal books; tips names a window's own tips by caption.
+// of the personal books; tips names a window's own tips by command.
 QList<BookTool> grToolRow(const QString& row, const QMap<QString, QString>& tips = {})
 {
-    struct Button {
-        const char* caption;
-        const char* command;
-        const char* tip;
-        int picture;
-    };
-    static const Button buttons[] = {
+    // 累计 and 锁定 stay down while their columns are shown or kept in view.
+    static const BookToolButton buttons[] = {
         {"设置", "rSetup", "打印设置", 263},     {"打印", "rPrint", "打印", 141},         {"预览", "rPreview", "打印预览", 140},
         {"输出", "rDataOut", "数据输出", 235},   {"查询", "rSearch", "查询", 122},        {"定位", "rFind", "定位", 146},
         {"转换", "rCode", "科目转换", 252},      {"摘要", "rDigestOpt", "摘要选择", 101}, {"还原", "rRestore", "还原默认列宽", 248},
-        {"锁定", "rLock", "锁定摘要列", 250},    {"明细", "rDrillMXZ", "联查明细", 236},  {"累计", "rView2", "累计发生额", 251},
+        {"锁定", "rLock", "锁定摘要列", 250, true}, {"明细", "rDrillMXZ", "联查明细", 236}, {"累计", "rView2", "累计发生额", 251, true},
         {"凭证", "rDrillPZ", "联查凭证", 237},   {"总账", "rDrillZZ", "联查总账", 249},   {"帮助", "rHelp", "帮助", 125},
         {"退出", "rExit", "退出", 118},
     };
-    QList<BookTool> out;
-    for (const QString& c : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (c == QLatin1String("|")) {
-            out << BookTool{};
-            continue;
-        }
-        for (const Button& b : buttons)
-            if (c == QString::fromUtf8(b.caption)) {
-                const QString command = QLatin1String(b.command);
-                // 累计 and 锁定 stay down while their columns are shown or kept in view.
-                const bool pressable = command == QLatin1String("rView2") || command == QLatin1String("rLock");
-                out << BookTool{command, tips.value(c, QString::fromUtf8(b.tip)), b.picture, pressable};
-            }
-    }
+    QList<BookTool> out = bookToolRow(row, buttons);
+    for (BookTool& t : out) t.tip = tips.value(t.command, t.tip);
     return out;
 }
 
@@ -115,15 +98,15 @@ QList<BookTool> grTools(bool detail, int kind)
     const QString head = QStringLiteral("设置 打印 预览 输出 | "), tail = QStringLiteral(" | 帮助 退出");
     if (!detail) {
         // 转换 of the person table switches between the Chinese and the English account names.
-        const QMap<QString, QString> tips{{QStringLiteral("转换"), QStringLiteral("中英文科目转换")}};
+        const QMap<QString, QString> tips{{QStringLiteral("rCode"), QStringLiteral("中英文科目转换")}};
         switch (kind) {
         case grGr: return grToolRow(head + QStringLiteral("查询 定位 | 转换 还原 | 明细 | 累计") + tail, tips);
-        case grSl: return grToolRow(head + QStringLiteral("查询 | 还原 | 明细") + tail, {{QStringLiteral("还原"), QStringLiteral("还原")}});
+        case grSl: return grToolRow(head + QStringLiteral("查询 | 还原 | 明细") + tail, {{QStringLiteral("rRestore"), QStringLiteral("还原")}});
         default: return grToolRow(head + QStringLiteral("查询 定位 | 还原 | 明细 | 累计") + tail);
         }
     }
     switch (kind) {
-    case grKm: return grToolRow(head + QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账") + tail, {{QStringLiteral("摘要"), QStringLiteral("摘要")}});
+    case grKm: return grToolRow(head + QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账") + tail, {{QStringLiteral("rDigestOpt"), QStringLiteral("摘要")}});
     case grGr: return grToolRow(head + QStringLiteral("查询 定位 转换 摘要 | 还原 | 凭证 总账") + tail);
     case grSl: return grToolRow(head + QStringLiteral("查询 摘要 | 还原 | 锁定 | 凭证 总账") + tail);
     default: return grToolRow(head + QStringLiteral("查询 定位 摘要 | 还原 | 凭证 总账") + tail);

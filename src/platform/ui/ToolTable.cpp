@@ -1,5 +1,7 @@
 #include "platform/ui/ToolTable.h"
 
+#include "platform/ui/ToolPainter.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -91,18 +93,9 @@ QMenu* buildRightMenu(QWidget* owner, const QList<MenuEntry>& entries, const QLi
 
 // ---------------------------------------------------------------- pictures
 
-namespace {
+namespace paint {
 
-const QColor kInk(0x3d, 0x4a, 0x57);
-const QColor kPaper(Qt::white);
-const QColor kBlue(0x2f, 0x6f, 0xb5);
-const QColor kPale(0xd6, 0xe6, 0xf5);
-const QColor kGreen(0x3c, 0x8d, 0x3c);
-const QColor kRed(0xc0, 0x39, 0x2b);
-const QColor kGrey(0x7d, 0x8e, 0xa0);
-const QColor kGold(0xd9, 0xa4, 0x41);
-
-void sheet(QPainter& p, const QRectF& r, bool lines = true)
+void sheet(QPainter& p, const QRectF& r, bool lines)
 {
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(kPaper);
@@ -181,6 +174,12 @@ void glyph(QPainter& p, const QRectF& r, const QString& text, const QColor& c, i
     p.setPen(c);
     p.drawText(r, Qt::AlignCenter, text);
 }
+
+} // namespace paint
+
+namespace {
+
+using namespace paint;
 
 QPixmap drawPicture(int number)
 {
@@ -264,7 +263,7 @@ QPixmap drawPicture(int number)
     case 146: // find: a lens over a marked line
         sheet(p, QRectF(3, 3, 20, 25));
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xf3, 0xd2, 0x6b));
+        p.setBrush(kMarker);
         p.drawRect(QRectF(4, 12, 18, 4));
         lens(p, QPointF(19, 17), 5.5);
         break;
@@ -293,7 +292,7 @@ QPixmap drawPicture(int number)
     case 236: // detail: a row opened into its page
         sheet(p, QRectF(9, 3, 20, 26));
         p.setPen(QPen(kInk, 1.2));
-        p.setBrush(QColor(0xf3, 0xd2, 0x6b));
+        p.setBrush(kMarker);
         p.drawRect(QRectF(2, 12, 12, 6));
         arrowLine(p, QPointF(8, 22), QPointF(20, 22), kGreen);
         break;
@@ -422,7 +421,7 @@ QPixmap drawPicture(int number)
         for (qreal y : {10.0, 16.0, 22.0}) p.drawLine(QPointF(3, y), QPointF(25, y));
         if (number == 127) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xf3, 0xd2, 0x6b));
+            p.setBrush(kMarker);
             p.drawRect(QRectF(4, 11, 20, 4.5));
             arrowLine(p, QPointF(31, 13), QPointF(22, 13), kBlue);
         } else if (number == 152) {
