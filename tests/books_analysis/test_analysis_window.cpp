@@ -750,7 +750,7 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogRefusesItsStepsAsWorded)
             continue;
         }
         ui::clearShownMessages();
-        d.cmdOK->click();
+        walk(d);
         ASSERT_EQ(ui::shownMessages().size(), 1) << k.text;
         EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.text));
         EXPECT_EQ(ui::shownMessages().last().style, k.style) << k.text;
@@ -851,6 +851,50 @@ TEST_F(AnalysisWindowTest, ProjectStatisticsDialogWalksItsSteps)
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.MeUsedFlag);
     EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
+}
+
+// The department analysis dialog the same way over accounts, departments and months; after
+// 完成 it stands at its first step again. Esc closes a fresh dialog.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogWalksItsSteps)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    {
+        AnalysisCondDialog esc(AnalysisKind::BmSz, sys);
+        esc.show();
+        QTest::keyClick(&esc, Qt::Key_Escape);
+        EXPECT_FALSE(esc.isVisible());
+    }
+    AnalysisCondDialog d(AnalysisKind::BmSz, sys);
+    EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), d.cmdCancel);
+    EXPECT_TRUE(d.cmdNextStep->isDefault());
+    ASSERT_NE(d.findChild<QFrame*>(QStringLiteral("Frame1")), nullptr);
+    QStringList captions;
+    for (int i = 1; i <= 3; ++i) captions << d.findChild<QLabel*>(QStringLiteral("lblStep%1").arg(i))->text();
+    EXPECT_EQ(captions, (QStringList{"选择分析科目", "选择分析部门", "选择分析月份"}));
+    ASSERT_GE(d.CtlSelList1->count(), 1);
+    ASSERT_GE(d.CtlSelList2->count(), 1);
+    auto next = [&] { d.cmdNextStep->click(); };
+    auto back = [&] { d.cmdPreStep->click(); };
+    const QStringList frames{"Frame2", "Frame3", "Frame4"};
+    walkSteps(d, frames,
+              {
+                  {{}, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {next, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, "请输入科目!"},
+                  {[&] { d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked); next(); },
+                   1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {next, 1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, "请选择部门"},
+                  {[&] { d.CtlSelList2->findItems(QStringLiteral("01 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked); next(); },
+                   2, "Frame4", "完成", true, kThird, {186, 188, 189}, nullptr},
+                  {back, 1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {back, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {[&] { next(); next(); d.cboMonthEnd->setCurrentIndex(2); next(); }, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+              });
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::BmSz);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(d.MeUsedFlag);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(w->currentPage().rows.isEmpty());
 }
 
 // A wide project statistics table on portrait A4 goes on pages across: every page carries the

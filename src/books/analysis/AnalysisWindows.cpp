@@ -575,7 +575,7 @@ AnalysisWindow* openAnalysisWindow(AnalysisKind k) { return anSlot(k).data(); }
 
 namespace {
 
-bool anWizard(AnalysisKind k) { return k == AnalysisKind::XmTj; }
+bool anWizard(AnalysisKind k) { return k == AnalysisKind::XmTj || k == AnalysisKind::BmSz; }
 
 // The picture of a step (number 1..3) by its state: 0 pending (grey ring), 1 current (blue
 // disc), 2 done (green disc with a tick).
@@ -617,8 +617,8 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
     // The project statistics and the department analysis ask their choices frame by frame,
     // one frame per step, laid over one another.
-    const bool framed = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz, wizard = anWizard(kind);
-    if (wizard) {
+    const bool framed = anWizard(kind);
+    if (framed) {
         pages_ = new QStackedWidget(this);
         pages_->setObjectName(QStringLiteral("pages"));
         body->addWidget(pages_);
@@ -789,7 +789,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     auto* v = new QVBoxLayout;
     v->addLayout(body);
     auto* root = new QHBoxLayout(this);
-    if (wizard) {
+    if (framed) {
         // The steps at the left, each with its picture and caption.
         auto* band = new QFrame(this);
         band->setObjectName(kind == AnalysisKind::XmTj ? QStringLiteral("Frame") : QStringLiteral("Frame1"));
@@ -866,7 +866,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }
-    if (wizard) setPage(0);
+    if (framed) setPage(0);
 }
 
 void AnalysisCondDialog::setPage(int page)
@@ -1048,7 +1048,7 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
 {
     style = ui::vbInformation;
     const QString cls = cboItem ? cboItem->currentText().section(QLatin1Char(' '), 0, 0) : QString();
-    if (kind_ == AnalysisKind::XmTj || kind_ == AnalysisKind::BmSz) {
+    if (anWizard(kind_)) {
         // Every step's check again: a saved condition may have changed an earlier step.
         for (int p = 0; p < 2; ++p)
             if (!stepCheck(p, message, style)) return false;
