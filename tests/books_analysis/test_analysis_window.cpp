@@ -11,6 +11,7 @@
 #include "glshared/BookPrint.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QTest>
 #include <QCalendarWidget>
@@ -40,6 +41,18 @@ using namespace gl::books::analysis;
 using gl::test::AY;
 
 namespace {
+
+// Walks a condition wizard as the user does: 下一步 to the last step, then 完成. Stops at a
+// step that refuses.
+void walk(AnalysisCondDialog& d)
+{
+    while (d.Page < 2) {
+        const int was = d.Page;
+        d.cmdNextStep->click();
+        if (d.Page == was) return;
+    }
+    d.cmdNextStep->click();
+}
 
 class AnalysisWindowTest : public test::AnalysisEnv {
 protected:
@@ -204,14 +217,14 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
 
     AnalysisCondDialog x(AnalysisKind::XmTj, sys);
     ui::clearShownMessages();
-    x.cmdOK->click();
+    walk(x);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请选择科目!"));
     ASSERT_GE(x.CtlSelList1->count(), 3);
     const QList<QListWidgetItem*> found = x.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith);
     ASSERT_EQ(found.size(), 1);
     found.first()->setCheckState(Qt::Checked);
     x.cboMonthEnd->setCurrentIndex(2);
-    x.cmdOK->click();
+    walk(x);
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
@@ -249,7 +262,7 @@ TEST_F(AnalysisWindowTest, DepartmentLayoutOfProjectStatistics)
         EXPECT_TRUE(std::get<XmTjCond>(cond).byDept);
         EXPECT_EQ(std::get<XmTjCond>(cond).accounts, QStringList{QStringLiteral("8801")});
     }
-    d.cmdOK->click();
+    walk(d);
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
     const auto rows = w->currentPage().rows;
@@ -396,7 +409,7 @@ TEST_F(AnalysisWindowTest, InventoryClassOnlyInProjectStatistics)
     ASSERT_EQ(account.size(), 1);
     account.first()->setCheckState(Qt::Checked);
     d.cboMonthEnd->setCurrentIndex(2);
-    d.cmdOK->click();
+    walk(d);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
@@ -572,7 +585,7 @@ TEST_F(AnalysisWindowTest, HigherGradeAccountsAndStructureColumns)
     d.optXm->setChecked(true);
     d.CtlSelList1->findItems(QStringLiteral("8810 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
     d.cboMonthEnd->setCurrentIndex(2);
-    d.cmdOK->click();
+    walk(d);
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
     const QVector<BookRow> rows = w->currentPage().rows;
@@ -625,7 +638,7 @@ TEST_F(AnalysisWindowTest, GradeRangeAndProjectRowsOfProjectStatistics)
         d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
         d.cboMonthEnd->setCurrentIndex(2);
         ASSERT_TRUE(SaveQuery(*c, QStringLiteral("XMTJ"), sys->CurUser().Id, QStringLiteral("二级"), d.items()));
-        d.cmdOK->click();
+        walk(d);
     }
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
@@ -651,7 +664,9 @@ TEST_F(AnalysisWindowTest, GradeRangeAndProjectRowsOfProjectStatistics)
         if (empty.CtlSelList1)
             for (int i = 0; i < empty.CtlSelList1->count(); ++i) empty.CtlSelList1->item(i)->setCheckState(Qt::Checked);
         ui::clearShownMessages();
-        empty.cmdOK->click();
+        if (empty.cmdNextStep) empty.cmdNextStep->click(); // refused on its first step
+        else empty.cmdOK->click();
+        EXPECT_EQ(empty.Page, 0);
         ASSERT_FALSE(ui::shownMessages().isEmpty());
         EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有项目,请重选."));
         EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbInformation);
@@ -735,13 +750,151 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogRefusesItsStepsAsWorded)
             continue;
         }
         ui::clearShownMessages();
-        d.cmdOK->click();
+        walk(d);
         ASSERT_EQ(ui::shownMessages().size(), 1) << k.text;
         EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.text));
         EXPECT_EQ(ui::shownMessages().last().style, k.style) << k.text;
         EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
         EXPECT_EQ(openAnalysisWindow(AnalysisKind::BmSz), nullptr);
     }
+}
+
+// One step of a condition wizard as it should stand after an action: the page, its frame
+// alone visible, the buttons, each step picture's state and number, and the refusal shown.
+struct WizardStep {
+    std::function<void()> act;
+    int page;
+    const char* frame;
+    const char* next;
+    bool pre;
+    QStringList states;
+    QList<int> pictures;
+    const char* message;
+};
+
+void walkSteps(AnalysisCondDialog& d, const QStringList& frames, const std::vector<WizardStep>& steps)
+{
+    int n = 0;
+    for (const WizardStep& k : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << n++);
+        ui::clearShownMessages();
+        if (k.act) k.act();
+        EXPECT_EQ(d.Page, k.page);
+        for (const QString& f : frames) {
+            auto* box = d.findChild<QGroupBox*>(f);
+            ASSERT_NE(box, nullptr) << f.toStdString();
+            EXPECT_EQ(box->isVisibleTo(&d), f == QLatin1String(k.frame)) << f.toStdString();
+        }
+        EXPECT_EQ(d.cmdNextStep->text(), QString::fromUtf8(k.next));
+        EXPECT_EQ(d.cmdPreStep->isVisibleTo(&d), k.pre);
+        for (int i = 0; i < 3; ++i) {
+            auto* img = d.findChild<QLabel*>(QStringLiteral("Image%1").arg(i + 1));
+            ASSERT_EQ(img, d.Image[i]);
+            EXPECT_EQ(img->property("state").toString(), k.states[i]) << i;
+            EXPECT_EQ(img->property("picture").toInt(), k.pictures[i]) << i;
+            EXPECT_FALSE(img->pixmap().isNull());
+        }
+        if (k.message) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.message));
+            EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+        }
+    }
+}
+
+const QStringList kFirst{"current", "pending", "pending"}, kSecond{"done", "current", "pending"}, kThird{"done", "done", "current"};
+
+// The project statistics dialog goes step by step: each step's frame alone, 上一步 from the
+// second step on, 完成 on the last; a refused step stays with its message (no account, 80
+// accounts; 79 pass); Enter presses 完成, which opens the table and hides the dialog.
+TEST_F(AnalysisWindowTest, ProjectStatisticsDialogWalksItsSteps)
+{
+    for (int i = 0; i < 80; ++i) account(*c, QStringLiteral("99%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(), true, true);
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCancal")), d.cmdCancel);
+    EXPECT_TRUE(d.cmdNextStep->isDefault());
+    ASSERT_NE(d.findChild<QFrame*>(QStringLiteral("Frame")), nullptr);
+    QStringList captions;
+    for (int i = 1; i <= 3; ++i) captions << d.findChild<QLabel*>(QStringLiteral("lblStep%1").arg(i))->text();
+    EXPECT_EQ(captions, (QStringList{"选择统计项目", "选择统计科目", "选择统计月份"}));
+    auto tick = [&](int count) {
+        const QList<QListWidgetItem*> extra = d.CtlSelList1->findItems(QStringLiteral("99"), Qt::MatchStartsWith);
+        for (int i = 0; i < d.CtlSelList1->count(); ++i) d.CtlSelList1->item(i)->setCheckState(Qt::Unchecked);
+        for (int i = 0; i < count && i < extra.size(); ++i) extra[i]->setCheckState(Qt::Checked);
+    };
+    auto next = [&] { d.cmdNextStep->click(); };
+    auto back = [&] { d.cmdPreStep->click(); };
+    const QStringList frames{"Frame1", "Frame2", "Frame3"};
+    walkSteps(d, frames,
+              {
+                  {{}, 0, "Frame1", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {next, 1, "Frame2", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {next, 1, "Frame2", "下一步", true, kSecond, {186, 187, 183}, "请选择科目!"},
+                  {[&] { tick(80); next(); }, 1, "Frame2", "下一步", true, kSecond, {186, 187, 183}, "所选科目个数应小于80."},
+                  {[&] { tick(79); next(); }, 2, "Frame3", "完成", true, kThird, {186, 188, 189}, nullptr},
+                  {back, 1, "Frame2", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {back, 0, "Frame1", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {[&] { next(); next(); }, 2, "Frame3", "完成", true, kThird, {186, 188, 189}, nullptr},
+              });
+    EXPECT_EQ(openAnalysisWindow(AnalysisKind::XmTj), nullptr);
+    // Enter from the month list presses 完成.
+    tick(0);
+    d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+    d.cboMonthEnd->setCurrentIndex(2);
+    d.show();
+    d.cboMonthEnd->setFocus();
+    QTest::keyClick(d.cboMonthEnd, Qt::Key_Return);
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.MeUsedFlag);
+    EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
+}
+
+// The department analysis dialog the same way over accounts, departments and months; after
+// 完成 it stands at its first step again. Esc closes a fresh dialog.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogWalksItsSteps)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    {
+        AnalysisCondDialog esc(AnalysisKind::BmSz, sys);
+        esc.show();
+        QTest::keyClick(&esc, Qt::Key_Escape);
+        EXPECT_FALSE(esc.isVisible());
+    }
+    AnalysisCondDialog d(AnalysisKind::BmSz, sys);
+    EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), d.cmdCancel);
+    EXPECT_TRUE(d.cmdNextStep->isDefault());
+    ASSERT_NE(d.findChild<QFrame*>(QStringLiteral("Frame1")), nullptr);
+    QStringList captions;
+    for (int i = 1; i <= 3; ++i) captions << d.findChild<QLabel*>(QStringLiteral("lblStep%1").arg(i))->text();
+    EXPECT_EQ(captions, (QStringList{"选择分析科目", "选择分析部门", "选择分析月份"}));
+    ASSERT_GE(d.CtlSelList1->count(), 1);
+    ASSERT_GE(d.CtlSelList2->count(), 1);
+    auto next = [&] { d.cmdNextStep->click(); };
+    auto back = [&] { d.cmdPreStep->click(); };
+    const QStringList frames{"Frame2", "Frame3", "Frame4"};
+    walkSteps(d, frames,
+              {
+                  {{}, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {next, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, "请输入科目!"},
+                  {[&] { d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked); next(); },
+                   1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {next, 1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, "请选择部门"},
+                  {[&] { d.CtlSelList2->findItems(QStringLiteral("01 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked); next(); },
+                   2, "Frame4", "完成", true, kThird, {186, 188, 189}, nullptr},
+                  {back, 1, "Frame3", "下一步", true, kSecond, {186, 187, 183}, nullptr},
+                  {back, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+                  {[&] { next(); next(); d.cboMonthEnd->setCurrentIndex(2); next(); }, 0, "Frame2", "下一步", false, kFirst, {181, 182, 183}, nullptr},
+              });
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::BmSz);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(d.MeUsedFlag);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(w->currentPage().rows.isEmpty());
 }
 
 // A wide project statistics table on portrait A4 goes on pages across: every page carries the
@@ -971,7 +1124,7 @@ TEST_F(AnalysisWindowTest, SearchReopensTheProjectStatisticsDialogAsLeft)
         if (found.size() == 1) found.first()->setCheckState(Qt::Checked);
         d->cboMonthEnd->setCurrentIndex(2);
         d->chkGrade->setChecked(false);
-        d->cmdOK->click();
+        walk(*d);
         if (d->isVisible()) d->reject();
     });
     ShowAnalysisCond(AnalysisKind::XmTj);

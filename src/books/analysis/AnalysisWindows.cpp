@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QPainter>
 #include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
@@ -571,6 +573,38 @@ AnalysisWindow* openAnalysisWindow(AnalysisKind k) { return anSlot(k).data(); }
 
 // ---------------------------------------------------------------- condition dialog
 
+namespace {
+
+bool anWizard(AnalysisKind k) { return k == AnalysisKind::XmTj || k == AnalysisKind::BmSz; }
+
+// The picture of a step (number 1..3) by its state: 0 pending (grey ring), 1 current (blue
+// disc), 2 done (green disc with a tick).
+QPixmap anStepPicture(int step, int state)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = state == 0 ? QColor(160, 160, 160) : state == 1 ? QColor(30, 100, 200) : QColor(40, 150, 60);
+    p.setPen(QPen(colour, 2));
+    p.setBrush(state == 0 ? QBrush(Qt::white) : QBrush(colour));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    if (state == 2) {
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(9, 16), QPointF(14, 21), QPointF(23, 11)});
+    } else {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(16);
+        p.setFont(f);
+        p.setPen(state == 0 ? colour : QColor(Qt::white));
+        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QString::number(step));
+    }
+    return pm;
+}
+
+} // namespace
+
 AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     : QDialog(parent), kind_(kind), sys_(std::move(sys))
 {
@@ -581,13 +615,20 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     auto* form = new QFormLayout;
     body->addLayout(form);
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
-    // The project statistics and the department analysis ask their choices frame by frame.
-    const bool framed = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
+    // The project statistics and the department analysis ask their choices frame by frame,
+    // one frame per step, laid over one another.
+    const bool framed = anWizard(kind);
+    if (framed) {
+        pages_ = new QStackedWidget(this);
+        pages_->setObjectName(QStringLiteral("pages"));
+        body->addWidget(pages_);
+    }
     auto frame = [&](const char* name, const QString& caption) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(QLatin1String(name));
         form = new QFormLayout(g);
-        body->addWidget(g);
+        if (pages_) pages_->addWidget(g);
+        else body->addWidget(g);
         return g;
     };
     DbConnection& db = *sys_->AccConn();
@@ -745,20 +786,58 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         range->addWidget(txtNum2);
         form->addRow(QStringLiteral("项目范围"), range);
     }
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    named(cmdOK, "cmdOK");
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    named(cmdCancel, "cmdCancel");
-    cmdOK->setDefault(true);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
-    connect(cmdOK, &QPushButton::clicked, this, &AnalysisCondDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
     auto* v = new QVBoxLayout;
     v->addLayout(body);
-    v->addWidget(buttons);
     auto* root = new QHBoxLayout(this);
+    if (framed) {
+        // The steps at the left, each with its picture and caption.
+        auto* band = new QFrame(this);
+        band->setObjectName(kind == AnalysisKind::XmTj ? QStringLiteral("Frame") : QStringLiteral("Frame1"));
+        band->setFrameShape(QFrame::StyledPanel);
+        auto* steps = new QVBoxLayout(band);
+        static const char* captions[2][3] = {{"选择统计项目", "选择统计科目", "选择统计月份"}, {"选择分析科目", "选择分析部门", "选择分析月份"}};
+        for (int i = 0; i < 3; ++i) {
+            Image[i] = new QLabel(band);
+            Image[i]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+            Image[i]->setAlignment(Qt::AlignCenter);
+            auto* caption = new QLabel(QString::fromUtf8(captions[kind == AnalysisKind::XmTj ? 0 : 1][i]), band);
+            caption->setObjectName(QStringLiteral("lblStep%1").arg(i + 1));
+            caption->setAlignment(Qt::AlignCenter);
+            steps->addWidget(Image[i]);
+            steps->addWidget(caption);
+            steps->addSpacing(12);
+        }
+        steps->addStretch();
+        root->addWidget(band);
+        cmdPreStep = new QPushButton(QStringLiteral("上一步"), this);
+        named(cmdPreStep, "cmdPreStep");
+        cmdNextStep = new QPushButton(QStringLiteral("下一步"), this);
+        named(cmdNextStep, "cmdNextStep");
+        cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+        named(cmdCancel, kind == AnalysisKind::XmTj ? "cmdCancal" : "cmdCancel");
+        cmdNextStep->setDefault(true);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cmdPreStep);
+        buttons->addWidget(cmdNextStep);
+        buttons->addWidget(cmdCancel);
+        connect(cmdPreStep, &QPushButton::clicked, this, &AnalysisCondDialog::preStep);
+        connect(cmdNextStep, &QPushButton::clicked, this, &AnalysisCondDialog::nextStep);
+        connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
+        v->addLayout(buttons);
+    } else {
+        cmdOK = new QPushButton(QStringLiteral("确定"), this);
+        named(cmdOK, "cmdOK");
+        cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+        named(cmdCancel, "cmdCancel");
+        cmdOK->setDefault(true);
+        auto* buttons = new QDialogButtonBox(this);
+        buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
+        buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+        connect(cmdOK, &QPushButton::clicked, this, &AnalysisCondDialog::accept);
+        connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
+        v->addWidget(buttons);
+    }
     root->addLayout(v, 2);
     root->addLayout(SavedConditionsPanel(this, TreeView1, cmdCond, QStringLiteral("cmdCond"), [this](int i) { saved_.command(i, this); }), 1);
     static const char* books[] = {"XMTJ", "BMSZ", "VIEWITEM", "ITEMZC"};
@@ -787,6 +866,79 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }
+    if (framed) setPage(0);
+}
+
+void AnalysisCondDialog::setPage(int page)
+{
+    if (!pages_) return;
+    Page = std::clamp(page, 0, 2);
+    pages_->setCurrentIndex(Page);
+    cmdPreStep->setVisible(Page > 0);
+    cmdNextStep->setText(Page == 2 ? QStringLiteral("完成") : QStringLiteral("下一步"));
+    // Pictures of the steps: 181/186 the first current/done, 182/187/188 the second
+    // pending/current/done, 183/189 the third pending/current.
+    static const int pictures[3][3] = {{0, 181, 186}, {182, 187, 188}, {183, 189, 0}};
+    static const char* states[] = {"pending", "current", "done"};
+    for (int i = 0; i < 3; ++i) {
+        const int state = i < Page ? 2 : i == Page ? 1 : 0;
+        Image[i]->setPixmap(anStepPicture(i + 1, state));
+        Image[i]->setProperty("picture", pictures[i][state]);
+        Image[i]->setProperty("state", QLatin1String(states[state]));
+    }
+}
+
+bool AnalysisCondDialog::stepCheck(int page, QString& message, int& style) const
+{
+    style = ui::vbInformation;
+    if (kind_ == AnalysisKind::XmTj) {
+        if (page == 0) {
+            if (cboItem->currentText().section(QLatin1Char(' '), 0, 0).isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
+            // The class has no project the operator may choose.
+            if (lstXm->count() == 0) { message = QStringLiteral("没有项目,请重选."); return false; }
+        } else if (page == 1) {
+            const qsizetype n = anChecked(CtlSelList1).size();
+            if (n == 0) { message = QStringLiteral("请选择科目!"); return false; }
+            if (n >= 80) { message = QStringLiteral("所选科目个数应小于80."); return false; }
+        }
+    } else if (kind_ == AnalysisKind::BmSz) {
+        if (page == 0 && anChecked(CtlSelList1).isEmpty()) { message = QStringLiteral("请输入科目!"); return false; }
+        if (page == 1) {
+            const qsizetype n = anChecked(CtlSelList2).size();
+            if (n == 0) { message = QStringLiteral("请选择部门"); return false; }
+            if (n >= 70) {
+                // A plain box: only its OK button, no icon.
+                message = QStringLiteral("所选部门个数应小于70.");
+                style = ui::vbOKOnly;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void AnalysisCondDialog::nextStep()
+{
+    try {
+        if (Page >= 2) {
+            accept();
+            return;
+        }
+        QString message;
+        int style = ui::vbInformation;
+        if (!stepCheck(Page, message, style)) {
+            ui::MsgBox(message, style);
+            return;
+        }
+        setPage(Page + 1);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void AnalysisCondDialog::preStep()
+{
+    if (Page > 0) setPage(Page - 1);
 }
 
 QList<CondItem> AnalysisCondDialog::items() const
@@ -896,16 +1048,22 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
 {
     style = ui::vbInformation;
     const QString cls = cboItem ? cboItem->currentText().section(QLatin1Char(' '), 0, 0) : QString();
-    if (cboItem) {
-        if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
-        // The inventory class is read through the inventory archive by the project statistics
-        // alone; the construction tables refuse it.
-        if (kind_ != AnalysisKind::XmTj && XmTjIsInventory(cls)) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
-    }
-    // The class has no project the operator may choose.
-    if ((kind_ == AnalysisKind::XmTj || kind_ == AnalysisKind::ViewItem) && lstXm->count() == 0) {
-        message = QStringLiteral("没有项目,请重选.");
-        return false;
+    if (anWizard(kind_)) {
+        // Every step's check again: a saved condition may have changed an earlier step.
+        for (int p = 0; p < 2; ++p)
+            if (!stepCheck(p, message, style)) return false;
+    } else {
+        if (cboItem) {
+            if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
+            // The inventory class is read through the inventory archive by the project
+            // statistics alone; the construction tables refuse it.
+            if (XmTjIsInventory(cls)) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
+        }
+        // The class has no project the operator may choose.
+        if (kind_ == AnalysisKind::ViewItem && lstXm->count() == 0) {
+            message = QStringLiteral("没有项目,请重选.");
+            return false;
+        }
     }
     const int m1 = cboMonthStart ? cboMonthStart->currentIndex() + 1 : 1, m2 = cboMonthEnd ? cboMonthEnd->currentIndex() + 1 : m1;
     if (m1 > m2) { message = QStringLiteral("起始月份不能大于终止月份！"); return false; }
@@ -915,22 +1073,11 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
         c.showItems = chkGrade->isChecked();
         c.gradeFrom = txtStartGrade->value();
         c.gradeTo = txtEndGrade->value();
-        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目!"); return false; }
-        if (c.accounts.size() >= 80) { message = QStringLiteral("所选科目个数应小于80."); return false; }
         out = c;
         return true;
     }
     case AnalysisKind::BmSz: {
-        BmSzCond c{anChecked(CtlSelList1), anChecked(CtlSelList2), m1, m2};
-        if (c.accounts.isEmpty()) { message = QStringLiteral("请输入科目!"); return false; }
-        if (c.depts.isEmpty()) { message = QStringLiteral("请选择部门"); return false; }
-        if (c.depts.size() >= 70) {
-            // A plain box: only its OK button, no icon.
-            message = QStringLiteral("所选部门个数应小于70.");
-            style = ui::vbOKOnly;
-            return false;
-        }
-        out = c;
+        out = BmSzCond{anChecked(CtlSelList1), anChecked(CtlSelList2), m1, m2};
         return true;
     }
     case AnalysisKind::ViewItem:
@@ -967,8 +1114,11 @@ void AnalysisCondDialog::accept()
             ui::MsgBox(message, style);
             return;
         }
+        // The department analysis starts again at its first step when it is shown again.
+        if (kind_ == AnalysisKind::BmSz) setPage(0);
         hide();
         if (!showAnalysisTable(kind_, c)) return;
+        MeUsedFlag = true;
         QDialog::accept();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);

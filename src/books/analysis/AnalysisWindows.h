@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 
 namespace gl::books::analysis {
 
@@ -157,8 +158,18 @@ public:
     QPushButton* cmdDate = nullptr;     // its calendar
     QLineEdit* txtNum1 = nullptr;       // project code range (asset table)
     QLineEdit* txtNum2 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOK = nullptr;       // the one-page dialogs
+    QPushButton* cmdCancel = nullptr;   // 取消 (named cmdCancal in the project statistics)
+    // The project statistics and the department analysis ask their choices in three steps:
+    // 下一步 checks the step shown and goes on, 完成 on the last one opens the table.
+    QPushButton* cmdNextStep = nullptr;
+    QPushButton* cmdPreStep = nullptr;
+    QLabel* Image[3] = {};              // the steps' pictures: pending, current or done
+    int Page = 0;                       // the step shown: 0, 1, 2
+    bool MeUsedFlag = false;            // True once 完成 opened the table
+    void setPage(int page);
+    void nextStep();
+    void preStep();
     QTreeWidget* TreeView1 = nullptr;   // saved conditions
     QPushButton* cmdCond[3] = {};       // 增加, 保存, 删除
     // The choices as saved-condition items, and back.
@@ -171,6 +182,9 @@ public Q_SLOTS:
 
 private:
     void fillClass();
+    // The check of one step of the wizard (false with the refusal and its box's style).
+    bool stepCheck(int page, QString& message, int& style) const;
+    QStackedWidget* pages_ = nullptr;
     AnalysisKind kind_;
     std::shared_ptr<SysObject> sys_;
     SavedConditions saved_;
