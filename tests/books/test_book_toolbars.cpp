@@ -158,7 +158,9 @@ TEST_F(BookToolbars, EachWindowLaysOutItsOwnToolbarAndMenu)
             EXPECT_FALSE(a->icon().isNull());
             EXPECT_EQ(a->isCheckable(), down.contains(a->text()));
         }
-        if (c.menu) EXPECT_EQ(menuRow(w.get()), QString::fromUtf8(c.menu));
+        if (c.menu) {
+            EXPECT_EQ(menuRow(w.get()), QString::fromUtf8(c.menu));
+        }
     }
 }
 

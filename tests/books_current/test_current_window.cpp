@@ -1906,7 +1906,9 @@ TEST_F(CurrentWindows, ProjectConditionNeedsItsProjectClasses)
         d.cboKm->setCurrentIndex(d.cboKm->findData(QString::fromLatin1(k.account)));
         const int wanted = *k.account ? k.classes : int(c->scalar(QStringLiteral("SELECT count(*) FROM fitem")).toInt());
         EXPECT_EQ(d.cboItemClass->count(), wanted);
-        if (k.classes) EXPECT_EQ(d.cboItemClass->currentData().toString(), QStringLiteral("01"));
+        if (k.classes) {
+            EXPECT_EQ(d.cboItemClass->currentData().toString(), QStringLiteral("01"));
+        }
         ASSERT_EQ(ui::shownMessages().size(), k.incomplete ? 1 : 0);
         if (k.incomplete) {
             EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral(" 项目或项目大类的设置不全，请检查！"));
