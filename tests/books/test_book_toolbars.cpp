@@ -1,7 +1,7 @@
 // The toolbars and right-click menus of the book windows, each as its window lays it out:
 // buttons in their order with their separators, the tooltips that differ from the caption,
 // a picture on every button, the buttons that stay down, and the menu's entries and captions.
-#include "TestDb.h"
+#include "BookSessionTest.h"
 
 #include "books/balance/YeCond.h"
 #include "books/balance/yemain.h"
@@ -38,28 +38,7 @@ using namespace gl::books;
 
 namespace {
 
-class BookToolbars : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        conn = db.createAccountSet();
-        sys = std::make_shared<SysObject>();
-        sys->Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sys; };
-        ui::clearShownMessages();
-        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
-    }
-    void TearDown() override
-    {
-        ui::clearMessageScript();
-        bookServices() = BookServices{};
-    }
-
-    test::TestDb db;
-    DbConnectionPtr conn;
-    std::shared_ptr<SysObject> sys;
-};
+class BookToolbars : public test::BookSessionTest {};
 
 // The toolbar left to right: captions, "|" a separator.
 QString toolRow(BookWindow* w)

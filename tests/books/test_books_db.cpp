@@ -1,7 +1,7 @@
 // Book services on a fresh account set (SQLite or PostgreSQL): the digest display choice of a
 // book and its tails, the chronological digest, account captions of print heads, the head rows
 // and tables of the print dispatcher, the account find dialog and the cash-account drill.
-#include "TestDb.h"
+#include "BookSessionTest.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookPrintDispatch.h"
@@ -29,31 +29,12 @@ using namespace gl::books;
 
 namespace {
 
-class BooksDb : public ::testing::Test {
+class BooksDb : public test::BookSessionTest {
 protected:
-    void SetUp() override
-    {
-        conn = db.createAccountSet();
-        sys = std::make_shared<SysObject>();
-        sys->Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sys; };
-        ui::clearShownMessages();
-        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
-    }
-    void TearDown() override
-    {
-        ui::clearMessageScript();
-        bookServices() = BookServices{};
-    }
     int displayed(const QString& book)
     {
         return conn->scalar(QStringLiteral("select count(*) from GL_DigestDisp where cAccbook=? and bDisplay=1"), {book}).toInt();
     }
-
-    test::TestDb db;
-    DbConnectionPtr conn;
-    std::shared_ptr<SysObject> sys;
 };
 
 LineRow customerLine()
