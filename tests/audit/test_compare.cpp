@@ -173,11 +173,15 @@ TEST_F(CompareTest, RefusedCellsOfATypedLineNameTheirOwnFault)
         y.SuperGrid1->item(0, 9)->setText(QString::fromLatin1(c.dept));
         ui::clearShownMessages();
         y.SuperGrid1->item(0, c.col)->setText(QString::fromLatin1(c.typed));
-        if (*c.account) EXPECT_FALSE(y.recheck());
+        if (*c.account) {
+            EXPECT_FALSE(y.recheck());
+        }
         ASSERT_FALSE(ui::shownMessages().isEmpty());
         EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(c.message));
         EXPECT_EQ(ui::shownMessages().first().style & 0xF0, c.icon);
-        if (*c.account) EXPECT_TRUE(y.SuperGrid1->item(0, c.col)->text().isEmpty()); // the refused value is cleared
+        if (*c.account) {
+            EXPECT_TRUE(y.SuperGrid1->item(0, c.col)->text().isEmpty()); // the refused value is cleared
+        }
     }
 
     // A person typed without a department brings his own, so the line can match a stored one.

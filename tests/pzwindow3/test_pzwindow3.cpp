@@ -182,7 +182,9 @@ TEST_F(PzWin3Test, TidyClosesTheGapsAndTheRowsFollowTheirVouchers)
         ASSERT_GE(TidyVouchers(3, voided, true,
                                [&](const QString& activity, const QDate& date, const QString& csign, int no) {
                                    progress << QStringLiteral("%1 %2 %3").arg(activity, csign).arg(no);
-                                   if (no > 0) EXPECT_EQ(date, QDate(2026, 3, 15)) << c.name;
+                                   if (no > 0) {
+                                       EXPECT_EQ(date, QDate(2026, 3, 15)) << c.name;
+                                   }
                                }),
                   0)
             << c.name;
