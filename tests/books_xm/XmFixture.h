@@ -145,7 +145,7 @@ public:
     }
 
     // The inventory kept as project class "ch" (rule 2-2): inventory classes 01 原材料 over 0101
-    // 钢材; goods I1 螺纹钢 (0101, spec Φ12, a listed column) and I2 水泥 (01); account 8860 kept
+    // 钢材; goods I1 螺纹钢 (0101, size Φ12 in a listed column) and I2 水泥 (01); account 8860 kept
     // by department and by it. Posted month 3: 8860 01/I1 Dr 60 (记 11), 8860 02/I2 Dr 25 (记 12).
     bool inventoryClass()
     {

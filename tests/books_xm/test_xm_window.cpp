@@ -1962,10 +1962,10 @@ TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
     XmWindow* km = showXmBook(XmKind::KmZZ, q, true);
     ASSERT_NE(km, nullptr);
     const int md = km->grid()->bookLayout().indexOf(QStringLiteral("md"));
-    const int spec = km->grid()->bookLayout().indexOf(QStringLiteral("list_cInvStd"));
-    ASSERT_GE(spec, 0);
+    const int sizeCol = km->grid()->bookLayout().indexOf(QStringLiteral("list_cInvStd"));
+    ASSERT_GE(sizeCol, 0);
     QStringList shown;
-    for (const BookRow& r : km->currentPage().rows) shown << r.cell(3) + QLatin1Char(' ') + r.cell(4) + QLatin1Char(' ') + r.cell(spec) + QLatin1Char(' ') + r.cell(md);
+    for (const BookRow& r : km->currentPage().rows) shown << r.cell(3) + QLatin1Char(' ') + r.cell(4) + QLatin1Char(' ') + r.cell(sizeCol) + QLatin1Char(' ') + r.cell(md);
     EXPECT_EQ(shown.mid(0, 2), (QStringList{"I1 螺纹钢 Φ12 60.00", "I2 水泥  25.00"}));
     km->grid()->setCurrentRowIndex(0);
     EXPECT_EQ(test::locateRow(km, QStringLiteral("水泥")), QStringLiteral("项目"));
