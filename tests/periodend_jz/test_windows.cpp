@@ -205,7 +205,9 @@ TEST_F(ClosingWindows, UndoEntryLoadsUnderItsWaitTextAndOpensOnlyWithAPostedMont
         t.start(10);
         CallUnJz(nullptr, *st->sys);
         EXPECT_EQ(opened, posted);
-        if (posted) EXPECT_FALSE(waitWhileOpen);
+        if (posted) {
+            EXPECT_FALSE(waitWhileOpen);
+        }
         EXPECT_EQ(messages(), posted ? QStringList() : QStringList{QStringLiteral("无可恢复的数据！")});
         ASSERT_NE(ui::waitWindow(), nullptr);
         EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[反记账信息],请稍候..."));
