@@ -777,28 +777,13 @@ void frmYHDZNew::UnAuto()
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("反对账确认"), this)
         != ui::vbYes)
         return;
-    const int m = dlg.month(), kind = dlg.kind();
-    auto cleared = [m, kind](int v) {
-        const bool automatic = v >= m && v <= 12, manual = v >= m + 12 && v <= 24;
-        return kind == 1 ? automatic || manual : kind == 2 ? automatic : manual;
-    };
-    // The rows in view lose their ticks first, row by row on the information line.
-    Toolbar1->setEnabled(false);
-    for (const bool bankSide : {false, true}) {
-        QTableWidget* g = bankSide ? MsGrid2 : MSGrid1;
-        const QString what = bankSide ? QStringLiteral("正在取消银行对账单...") : QStringLiteral("正在取消单位日记账...");
-        for (int r = 0; r < g->rowCount(); ++r) {
-            Label5->setText(what + QString::number(r + 1));
-            if (r % 250 == 0) Label5->repaint();
-            QTableWidgetItem* first = g->item(r, 0);
-            if (!first || !cleared(first->data(kTickRole).toInt())) continue;
-            first->setData(kTickRole, 0);
-            g->item(r, bankSide ? 5 : 6)->setText(QString());
-            for (int c = 0; c < g->columnCount(); ++c) g->item(r, c)->setBackground(QBrush(Qt::white));
-        }
-    }
+    // The information line names the side being cleared; the engine clears both in one go.
     try {
-        unreconcile(*sys_.AccConn(), acc_.code, m, kind);
+        unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind(), [this](bool bankSide) {
+            Label5->setText(bankSide ? QStringLiteral("正在取消银行对账单...") + QString::number(MsGrid2->rowCount())
+                                     : QStringLiteral("正在取消单位日记账...") + QString::number(MSGrid1->rowCount()));
+            Label5->repaint();
+        });
     } catch (...) {
         LoadData();
         throw;

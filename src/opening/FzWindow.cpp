@@ -788,8 +788,6 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
     Label8->repaint();
     releaseLocks();
     if (viewAmend_ && bChanged_ && reloadOnClose) {
-        Label8->show();
-        Label8->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             reloadOnClose();

@@ -1,6 +1,7 @@
 // The workbench and the adjustment statements as a user sees them: rows and marks, ticking by
 // the space key, the counterparts of a line, one workstation per account, and the figures of
 // the statement of one account.
+#include "DrawnTexts.h"
 #include "BankWindowKit.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -493,19 +494,6 @@ TEST(BankWorkbench, StoppedMatchingKeepsTheTicks)
     w->close();
 }
 
-namespace {
-// The texts a label shows when it is drawn.
-struct DrawnTexts : QObject {
-    QLabel* label;
-    QStringList seen;
-    explicit DrawnTexts(QLabel* l) : label(l) { l->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        if (o == label && ev->type() == QEvent::Paint && (seen.isEmpty() || seen.last() != label->text())) seen << label->text();
-        return false;
-    }
-};
-} // namespace
 
 // What the reconciliation windows say in their own cases: the opening window's wait text, the
 // un-reconcile question, and an account that left the chart while its window was open.

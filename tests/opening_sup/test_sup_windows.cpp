@@ -1,4 +1,5 @@
 // The supplementary entry window and its check report, through their named controls.
+#include "DrawnTexts.h"
 #include "SupFixture.h"
 
 #include "opening/FzWindow.h"
@@ -271,19 +272,6 @@ TEST(QcBlWindow, OpenItemsWindowTakesTheDebitWordChosenInTheDirectionList)
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 10.00/借 10.00"));
 }
 
-namespace {
-// The texts a label shows when it is drawn.
-struct DrawnTexts : QObject {
-    QLabel* label;
-    QStringList seen;
-    explicit DrawnTexts(QLabel* l) : label(l) { l->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        if (o == label && ev->type() == QEvent::Paint && (seen.isEmpty() || seen.last() != label->text())) seen << label->text();
-        return false;
-    }
-};
-} // namespace
 
 TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWindow)
 {
