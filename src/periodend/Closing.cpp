@@ -321,6 +321,16 @@ int lastRunMonth(DbConnection& c)
     return v.isNull() || !v.isValid() ? 0 : v.toInt();
 }
 
+QStringList clearingAccountTexts(DbConnection& c)
+{
+    QStringList out;
+    for (DbQuery q = c.query(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE (bcus = 1 OR bsup = 1 OR bperson = 1)"
+                                            " AND bend = 1 ORDER BY ccode"));
+         q.next();)
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+}
+
 void UnJzMarkRun(int /*p*/, DbConnection& c, JzProgress* progress)
 {
     if (progress) progress->label(QStringLiteral("正在恢复明细账..."));

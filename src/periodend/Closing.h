@@ -94,6 +94,9 @@ bool supervisorPasswordOk(const LoginObject& login, const QString& answer);
 int latestPostedMonth(DbConnection& c);
 // Month of the recorded last run; 0 when none is recorded.
 int lastRunMonth(DbConnection& c);
+// The last-grade current accounts (customer, supplier or person) whose clearing ticks the undo
+// may remove, as "code name" in code order.
+QStringList clearingAccountTexts(DbConnection& c);
 void UnJzMarkRun(int p, DbConnection& c, JzProgress* progress = nullptr);
 void UnJzMarkMonth(int p, DbConnection& c, JzProgress* progress = nullptr);
 

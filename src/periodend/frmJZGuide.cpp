@@ -16,6 +16,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SelList.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
@@ -654,22 +655,9 @@ frmunpost::frmunpost(SysObject& sys, int minm, QWidget* parent) : QDialog(parent
     wl->addWidget(new QLabel(QStringLiteral("的往来两清标志"), this));
     wl->addStretch(1);
     v->addLayout(wl);
-    CtlSelListWL = new QTableWidget(0, 1, this);
+    CtlSelListWL = new ui::CtlSelList(QStringLiteral("不恢复的科目"), QStringLiteral("待恢复的科目"), this);
     CtlSelListWL->setObjectName(QStringLiteral("CtlSelListWL"));
-    CtlSelListWL->setHorizontalHeaderLabels({QStringLiteral("待恢复的科目")});
-    CtlSelListWL->horizontalHeader()->setStretchLastSection(true);
-    CtlSelListWL->verticalHeader()->hide();
-    for (DbQuery q = sys.AccConn()->query(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE (bcus = 1 OR bsup = 1 OR bperson = 1)"
-                                                         " AND bend = 1 ORDER BY ccode"));
-         q.next();) {
-        const int r = CtlSelListWL->rowCount();
-        CtlSelListWL->insertRow(r);
-        auto* it = new QTableWidgetItem(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
-        it->setData(Qt::UserRole, q.value(0).toString());
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        it->setCheckState(Qt::Unchecked);
-        CtlSelListWL->setItem(r, 0, it);
-    }
+    for (const QString& account : clearingAccountTexts(*sys.AccConn())) CtlSelListWL->AddLeft(account);
     CtlSelListWL->setEnabled(false);
     Combo1->setEnabled(false);
     connect(chkWL, &QCheckBox::toggled, this, [this](bool on) {
@@ -742,8 +730,8 @@ void frmunpost::commit()
     }
     if (chkWL->isChecked()) {
         r.clearingMonth = Combo1->currentData().toInt();
-        for (int i = 0; i < CtlSelListWL->rowCount(); ++i)
-            if (CtlSelListWL->item(i, 0)->checkState() == Qt::Checked) r.clearingCodes << CtlSelListWL->item(i, 0)->data(Qt::UserRole).toString();
+        // Each item reads "code name"; the code is the text up to its first blank.
+        for (const QString& account : CtlSelListWL->RightItems()) r.clearingCodes << account.section(QLatin1Char(' '), 0, 0);
     }
     lbljiz->show();
     pbUnpost->show();

@@ -19,6 +19,9 @@ class QTableWidget;
 
 namespace gl {
 class SysObject;
+namespace ui {
+class CtlSelList;
+}
 namespace print {
 class RTPrn;
 class PrintTableData;
@@ -114,7 +117,7 @@ public:
     QCheckBox* chkClear = nullptr;
     QCheckBox* chkWL = nullptr;
     QComboBox* Combo1 = nullptr;
-    QTableWidget* CtlSelListWL = nullptr; // accounts whose clearing ticks go (checked)
+    ui::CtlSelList* CtlSelListWL = nullptr; // right side: the accounts whose clearing ticks go
     QLabel* lbljiz = nullptr;
     QProgressBar* pbUnpost = nullptr;
     QPushButton* cmdCommit = nullptr;

@@ -16,7 +16,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -271,4 +274,147 @@ TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates
     // The table goes with the wizard.
     EXPECT_FALSE(prn->tableExists(QStringLiteral("JzErrMsg")));
     EXPECT_TRUE(ReadWorkReport(*prn, QStringLiteral("JzErrMsg")).empty());
+}
+
+// The clearing restore of the undo window: the current accounts start on the side "不恢复的科目"
+// and move across with the buttons, a double-click or Enter; 确定 removes the clearing ticks of
+// the accounts on the side "待恢复的科目" from the chosen month on, and only while 恢复到 is ticked.
+TEST_F(ClosingWindows, UndoWindowClearsTheTicksOfTheAccountsMovedToTheRestoreSide)
+{
+    // Only last-grade accounts are offered: 2203 has lower grades here.
+    conn->Execute(QStringLiteral("UPDATE code SET bend = 0 WHERE ccode = '2203'"));
+    // Ticks 1-12 (automatic) and 13-24 (manual clearing of month - 12) on three current accounts.
+    const QList<int> ticks{1, 2, 3, 12, 13, 14, 15, 24};
+    int inid = 0;
+    for (const char* code : {"1122", "2202", "1221"})
+        for (int tick : ticks)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest,"
+                                         " ccode, md, mc, cbill, iflagperson) VALUES (2, ?, 1, 7, ?, ?, 0, ?, ?, 0, 0, 'x', ?)"),
+                          {QStringLiteral("记"), ++inid, QDate(2026, 2, 5), QStringLiteral("两清"), QString::fromLatin1(code), tick});
+    auto ticksOf = [this](const QString& code) {
+        QList<int> out;
+        for (DbQuery q = conn->query(QStringLiteral("SELECT iflagperson FROM GL_accvouch WHERE ccode = ? AND iflagperson IS NOT NULL"
+                                                    " ORDER BY iflagperson"),
+                                     {code});
+             q.next();)
+            out << q.value(0).toInt();
+        return out;
+    };
+    const QStringList offered{QStringLiteral("1121 应收票据"), QStringLiteral("1122 应收账款"), QStringLiteral("1123 预付账款"),
+                              QStringLiteral("1221 其他应收款"), QStringLiteral("2201 应付票据"), QStringLiteral("2202 应付账款")};
+    const QStringList chosen{QStringLiteral("1122 应收账款"), QStringLiteral("2202 应付账款")};
+
+    for (const bool restoreTicked : {false, true}) {
+        SCOPED_TRACE(restoreTicked ? "restore ticked" : "restore not ticked");
+        if (restoreTicked) {
+            // The first pass undid the posting; post the month again.
+            JzPosting jp(conn, QStringLiteral("demo"), {});
+            ASSERT_TRUE(jp.JzSelect(1, {}) && jp.JzRun(1));
+        }
+        frmunpost w(*st->sys, 1);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_LE(w.sizeHint().width(), 1280);
+        EXPECT_LE(w.sizeHint().height(), 800);
+        auto* sel = w.findChild<QWidget*>(QStringLiteral("CtlSelListWL"));
+        auto* left = w.findChild<QListWidget*>(QStringLiteral("lstLeft"));
+        auto* right = w.findChild<QListWidget*>(QStringLiteral("lstRight"));
+        ASSERT_TRUE(sel && left && right);
+        auto texts = [](const QListWidget* l) {
+            QStringList out;
+            for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+            return out;
+        };
+        auto item = [](QListWidget* l, const QString& text) {
+            const auto found = l->findItems(text, Qt::MatchExactly);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        // As a user double-clicks: press, release, the double-click, release.
+        auto doubleClick = [](QListWidget* l, QListWidgetItem* it) {
+            ASSERT_NE(it, nullptr);
+            const QPoint at = l->visualItemRect(it).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at);
+        };
+        auto button = [&w](const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); };
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblLeft"))->text(), QStringLiteral("不恢复的科目"));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblRight"))->text(), QStringLiteral("待恢复的科目"));
+        EXPECT_EQ(texts(left), offered);
+        EXPECT_TRUE(texts(right).isEmpty());
+
+        // The lists and the month follow 恢复到.
+        EXPECT_FALSE(sel->isEnabled());
+        EXPECT_FALSE(w.Combo1->isEnabled());
+        w.chkWL->click();
+        EXPECT_TRUE(sel->isEnabled());
+        EXPECT_TRUE(w.Combo1->isEnabled());
+
+        button("cmdAllRight")->click();
+        EXPECT_TRUE(texts(left).isEmpty());
+        EXPECT_EQ(texts(right), offered);
+        button("cmdAllLeft")->click();
+        EXPECT_EQ(texts(left), offered);
+        EXPECT_TRUE(texts(right).isEmpty());
+
+        // ">" moves the selected item, a double-click moves an item either way; each side keeps
+        // the offered order.
+        left->setCurrentItem(item(left, QStringLiteral("1221 其他应收款")));
+        button("cmdRight")->click();
+        doubleClick(left, item(left, QStringLiteral("1122 应收账款")));
+        EXPECT_EQ(texts(right), (QStringList{QStringLiteral("1122 应收账款"), QStringLiteral("1221 其他应收款")}));
+        doubleClick(right, item(right, QStringLiteral("1221 其他应收款")));
+        EXPECT_EQ(texts(right), QStringList{QStringLiteral("1122 应收账款")});
+        EXPECT_EQ(texts(left), (QStringList{QStringLiteral("1121 应收票据"), QStringLiteral("1123 预付账款"), QStringLiteral("1221 其他应收款"),
+                                            QStringLiteral("2201 应付票据"), QStringLiteral("2202 应付账款")}));
+
+        // By keyboard: Tab into the list, arrows to the item, Enter moves it and presses no
+        // button of the window.
+        w.Combo1->setFocus();
+        QTest::keyClick(w.Combo1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), left);
+        QTest::keyClick(left, Qt::Key_Home);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(left, Qt::Key_Down);
+        ui::clearShownMessages();
+        QTest::keyClick(left, Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(texts(right), chosen);
+        // Past the four buttons into the other list, where Enter moves back.
+        for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), right);
+        right->setCurrentRow(1);
+        QTest::keyClick(right, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(texts(right), QStringList{QStringLiteral("1122 应收账款")});
+        // Back to ">" and Enter on it.
+        left->setCurrentItem(item(left, QStringLiteral("2202 应付账款")));
+        for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), button("cmdRight"));
+        QTest::keyClick(button("cmdRight"), Qt::Key_Return);
+        EXPECT_TRUE(messages().isEmpty());
+        ASSERT_EQ(texts(right), chosen);
+
+        w.Combo1->setCurrentIndex(w.Combo1->findData(3));
+        if (const QByteArray dir = qgetenv("GL_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/undo_posting.png"));
+        if (!restoreTicked) {
+            w.chkWL->click();
+            EXPECT_FALSE(sel->isEnabled());
+        }
+        w.optFirst->setChecked(true);
+        int asked = 0;
+        {
+            QTimer t;
+            answer(t, {QStringLiteral("Pw9")}, &asked);
+            w.cmdCommit->click();
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(lastMessage(), QStringLiteral("恢复记账完毕！"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
+        // From month 3 on: ticks 3 to 12 and 15 to 24 go, 1, 2, 13 and 14 stay.
+        const QList<int> kept = restoreTicked ? QList<int>{1, 2, 13, 14} : ticks;
+        EXPECT_EQ(ticksOf(QStringLiteral("1122")), kept);
+        EXPECT_EQ(ticksOf(QStringLiteral("2202")), kept);
+        EXPECT_EQ(ticksOf(QStringLiteral("1221")), ticks);
+    }
 }
