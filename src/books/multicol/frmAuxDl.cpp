@@ -14,7 +14,6 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
 #include "books/frame/BookGrid.h"
-#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
