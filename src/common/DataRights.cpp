@@ -102,4 +102,27 @@ bool CheckDeptRangeAuth(DataAuth& auth, DbConnection& acc, const QString& from, 
     return deptRowsReadable(auth, acc, sql + QStringLiteral(" ORDER BY cDepCode"), params, prompt);
 }
 
+bool CheckGridDeptPersonAuth(DataAuth& auth, DbConnection& acc, const QStringList& codes, const QString& kind, int mode,
+                             QString& prompt)
+{
+    const bool dept = kind.compare(QLatin1String("Department"), Qt::CaseInsensitive) == 0;
+    if (!dept && kind.compare(QLatin1String("Person"), Qt::CaseInsensitive) != 0) return true;
+    for (qsizetype i = mode == 1 ? 1 : 0; i < codes.size(); ++i) {
+        const QString code = codes.at(i).trimmed();
+        if (dept) {
+            if (!CheckDeptAuth(auth, acc, code, prompt)) return false;
+            continue;
+        }
+        DbRecordset rs = code.isEmpty()
+            ? acc.OpenRecordset(QStringLiteral("SELECT cPersonCode AS c, cPersonName AS n FROM person ORDER BY cPersonCode"))
+            : acc.OpenRecordset(QStringLiteral("SELECT cPersonCode AS c, cPersonName AS n FROM person WHERE cPersonCode = ?"), {code});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (auth.HasRight(QStringLiteral("person"), rs.str(QStringLiteral("c")).trimmed())) continue;
+            prompt = QStringLiteral("此操作员无业务员") + rs.str(QStringLiteral("n")).trimmed() + QStringLiteral("的权限");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace gl::common

@@ -1,6 +1,7 @@
 #pragma once
 // Checks of an operator's data rights that answer with the prompt to show on refusal.
 #include <QString>
+#include <QStringList>
 
 namespace gl {
 class DataAuth;
@@ -25,5 +26,12 @@ bool CheckDeptAuth(DataAuth& auth, DbConnection& acc, const QString& code, QStri
 // after to; the upper end keeps the codes that begin with it). An operator with no department
 // right at all is refused with "此操作员无任何部门权限！".
 bool CheckDeptRangeAuth(DataAuth& auth, DbConnection& acc, const QString& from, const QString& to, QString& prompt);
+// Rights on every code of a picking list, in list order: kind "Department" each department
+// with its subordinates (an empty code: every department), "Person" that one person (an empty
+// code: every person); any other kind passes. mode 0 takes every entry, mode 1 every entry
+// after the first (the list's empty row that stands for all). The prompt names the first
+// refused by its name; a list with no entry to check passes.
+bool CheckGridDeptPersonAuth(DataAuth& auth, DbConnection& acc, const QStringList& codes, const QString& kind, int mode,
+                             QString& prompt);
 
 } // namespace gl::common

@@ -392,7 +392,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     c2.cboKM->setCurrentIndex(c2.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
     c2.txtDept->setText(QStringLiteral("01"));
     EXPECT_FALSE(c2.commit());
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
     EXPECT_EQ(frmAuxDlmx::openWindow(dlzDept), nullptr);
     c2.txtDept->setText(QStringLiteral("02"));
     c2.chkInclude->setChecked(true);
@@ -403,7 +403,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     emit w2->cboObject->activated(d1);
     EXPECT_EQ(w2->condition().deptCode, QStringLiteral("02"));
     EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("02 ")));
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
 }
 
 TEST(DlzAuxWindows, ObjectBoxesLookTheirArchivesUpOnF2)
@@ -600,7 +600,7 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     EXPECT_FALSE(own.contains(QStringLiteral("部门：办公室")));
     mine.txtDept->setText(QStringLiteral("01"));
     EXPECT_EQ(mine.run(5, pdf), 0);
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
 }
 
 TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
@@ -678,7 +678,7 @@ TEST(DlzAuxWindows, ProjectWindowDepartmentBesideTheProject)
     ui::clearShownMessages();
     EXPECT_FALSE(w->switchDept(QStringLiteral("02")));
     ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门02的权限"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：财务部的权限"));
     EXPECT_EQ(w->condition().deptCode, QStringLiteral("02"));
     EXPECT_TRUE(w->grid()->bookRows().isEmpty());
 

@@ -14,7 +14,6 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
 #include "books/frame/BookGrid.h"
-#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -79,14 +78,12 @@ bool auxDeptHasEntries(SysObject& sys, const QString& account, const QString& de
 
 QString DlzAuxRefusal(SysObject& sys, int kind, const QString& dept, const QString& itemClass, const QString& item)
 {
-    if (sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return {};
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    if ((kind == dlzItem) && !item.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), item, itemClass))
-        return QStringLiteral("此操作员无项目") + item + QStringLiteral("的权限");
-    if (!dept.isEmpty() && !auth.HasRight(QStringLiteral("department"), dept))
-        return QStringLiteral("此操作员无部门") + dept + QStringLiteral("的权限");
-    return {};
+    DlzAuxRights rights(sys);
+    if (!rights.applies()) return {};
+    QString refusal;
+    if (kind == dlzItem && !item.isEmpty()) refusal = rights.item(itemClass, item);
+    if (refusal.isEmpty() && !dept.isEmpty()) refusal = rights.dept(dept);
+    return refusal;
 }
 
 // ---- condition dialogs ----
@@ -461,6 +458,7 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
     def_ = def;
     cond_ = cond;
     cond_.digest = digest_.get();
+    force_ = false;
     switching_ = true;
     cboObject->clear();
     QString current;
@@ -498,45 +496,109 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
 
 bool frmAuxDlmx::switchObject(const QString& code)
 {
+    if (kind_ == dlzItem) return switchItem(code);
     DlzCond c = cond_;
-    if (kind_ == dlzDept) c.deptCode = code;
-    else if (kind_ == dlzItem) c.itemCode = code;
-    else c.category = code;
-    if (cboDept) {
-        // Under department rights the department typed beside the project must name one.
-        const QString text = auxCodeOf(cboDept->currentText());
-        if (!text.isEmpty() && !sys_->CurUser().IsMaster && sys_->AccInfo().AssRight) {
-            DataAuth auth;
-            auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
-            if (auth.IsItemControlled(QStringLiteral("department")) && sys_->ResolveDept(text, 0).isEmpty()) {
-                ui::MsgBox(QStringLiteral("输入内容非法!"), ui::vbCritical, QStringLiteral("Norvale帐务"));
-                clearRows();
-                return false;
-            }
+    QString refusal;
+    try {
+        if (kind_ == dlzDept) {
+            c.deptCode = code;
+            refusal = DlzAuxRefusal(*sys_, kind_, code, QString(), QString());
+        } else {
+            c.category = code;
+            // The category's items, named by the second word of the entry.
+            DlzAuxRights rights(*sys_);
+            if (rights.itemControlled())
+                refusal = rights.category(c.itemClass, cboObject->currentText().trimmed().section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty));
         }
-        if (!text.isEmpty()) c.deptCode = sys_->ResolveDept(text, 0);
+    } catch (const DbError& e) {
+        // Rights that cannot be read grant nothing; the window stays as it is.
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+        return false;
     }
-    const QString refusal = DlzAuxRefusal(*sys_, kind_, c.deptCode, c.itemClass, c.itemCode);
     if (!refusal.isEmpty()) {
         auxInfo(refusal);
-        switching_ = true;
-        const QString back = kind_ == dlzDept ? cond_.deptCode : kind_ == dlzItem ? cond_.itemCode : cond_.category;
-        cboObject->setCurrentIndex(cboObject->findText(back + QLatin1Char(' '), Qt::MatchStartsWith));
-        switching_ = false;
+        if (kind_ == dlzDept) {
+            switching_ = true;
+            cboObject->setCurrentIndex(cboObject->findText(cond_.deptCode + QLatin1Char(' '), Qt::MatchStartsWith));
+            switching_ = false;
+        } else {
+            // The refused category stays the window's; the grid keeps its heading rows only.
+            cond_.category = code;
+            clearRows();
+        }
         return false;
     }
     showLedger(def_, c);
     return true;
 }
 
+QStringList frmAuxDlmx::listedDepts() const
+{
+    QStringList out;
+    if (cboDept)
+        for (int i = 0; i < cboDept->count(); ++i) out << auxCodeOf(cboDept->itemText(i));
+    return out;
+}
+
+bool frmAuxDlmx::switchItem(const QString& code)
+{
+    // Rights first, so a refused pick refuses again when picked again.
+    const QString text = auxCodeOf(cboDept->currentText());
+    QString refusal;
+    try {
+        DlzAuxRights rights(*sys_);
+        if (rights.itemControlled()) refusal = rights.item(cond_.itemClass, code);
+        if (refusal.isEmpty() && rights.deptControlled()) {
+            if (text.isEmpty()) {
+                refusal = rights.listedDepts(listedDepts());
+            } else {
+                // Under department rights the department typed beside the project must name one.
+                const QString dept = sys_->ResolveDept(text, 0);
+                if (dept.isEmpty()) {
+                    ui::MsgBox(QStringLiteral("输入内容非法!"), ui::vbCritical, QStringLiteral("Norvale帐务"));
+                    clearRows();
+                    force_ = true;
+                    return false;
+                }
+                refusal = rights.dept(dept);
+            }
+        }
+    } catch (const DbError& e) {
+        // Rights that cannot be read grant nothing; the window stays as it is.
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        // The project shown before stays the window's; the next pick acts even on it.
+        auxInfo(refusal);
+        clearRows();
+        force_ = true;
+        return false;
+    }
+    if (code == cond_.itemCode && !force_) return true;
+    DlzCond c = cond_;
+    c.itemCode = code;
+    if (!text.isEmpty()) c.deptCode = sys_->ResolveDept(text, 0);
+    showLedger(def_, c);
+    return true;
+}
+
 bool frmAuxDlmx::switchDept(const QString& text)
 {
-    // A text that names no department gives every department, as an empty one does.
+    // A text that names no department gives every department, as an empty one does; under
+    // department rights it is checked as every department.
     const QString t = auxCodeOf(text);
     const QString code = t.isEmpty() ? QString() : sys_->ResolveDept(t, 0);
-    DlzCond c = cond_;
-    c.deptCode = code;
-    const QString refusal = DlzAuxRefusal(*sys_, kind_, code, c.itemClass, c.itemCode);
+    QString refusal;
+    try {
+        DlzAuxRights rights(*sys_);
+        if (rights.deptControlled()) refusal = t.isEmpty() ? rights.listedDepts(listedDepts()) : rights.dept(code);
+        if (refusal.isEmpty() && rights.itemControlled()) refusal = rights.item(cond_.itemClass, auxCodeOf(cboObject->currentText()));
+    } catch (const DbError& e) {
+        // Rights that cannot be read grant nothing; the window stays as it is.
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+        return false;
+    }
     if (!refusal.isEmpty()) {
         // The refused department stays the window's; the grid keeps its heading rows only.
         auxInfo(refusal);
@@ -545,6 +607,8 @@ bool frmAuxDlmx::switchDept(const QString& text)
         return false;
     }
     if (code == cond_.deptCode) return true;
+    DlzCond c = cond_;
+    c.deptCode = code;
     showLedger(def_, c);
     return true;
 }

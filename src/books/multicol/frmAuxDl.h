@@ -92,7 +92,9 @@ public:
     // 摘要: the digest options of the book; they count from the next query on.
     void rDigestOpt();
     clsDigestDisp& digestOptions() { return *digest_; }
-    // Switches to another department, project or category (rights checked).
+    // Switches to another department, project or category (rights checked). A refused
+    // department leaves the window on the one shown; a refused project or category empties
+    // the grid to its heading rows.
     bool switchObject(const QString& code);
     // The project window's department, typed or picked ("" every department; rights checked).
     bool switchDept(const QString& text);
@@ -106,6 +108,12 @@ private:
     DlzDef def_;
     DlzCond cond_;
     bool switching_ = false;
+    // Set by a refused pick of the project window: the next project pick acts even when it
+    // names the project already shown.
+    bool force_ = false;
+    bool switchItem(const QString& code);
+    // The codes of the department list, its first (empty) entry included.
+    QStringList listedDepts() const;
     // The grid without rows (a refused selection).
     void clearRows();
     std::shared_ptr<clsDigestDisp> digest_; // the rows' digest tails (the source reads it)

@@ -23,6 +23,7 @@ class QComboBox;
 class QWidget;
 
 namespace gl {
+class DataAuth;
 class SysObject;
 }
 
@@ -228,6 +229,34 @@ BookPage ShowXmFlDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& h
                          BookStop& stop);
 BookPage ShowDlzDataByItem(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
                            const QVector<DlzItem>& items, BookStop& stop);
+
+// ---- Record-level rights of the auxiliary ledgers' selectors ----
+
+// Rights apply when the auxiliary-rights option is on and the operator is not the account-set
+// supervisor. Each check answers "" when the operator may read what it names (rights off, the
+// archive not under rights, or granted), else the prompt refusing it.
+class DlzAuxRights {
+public:
+    explicit DlzAuxRights(SysObject& sys);
+    ~DlzAuxRights();
+    bool applies() const { return applies_; }
+    // Departments (projects) are under rights for this operator.
+    bool deptControlled();
+    bool itemControlled();
+    // One project item of the class: "此操作员无项目：" + its name + "的权限".
+    QString item(const QString& itemClass, const QString& code);
+    // A department with its subordinates ("" every department), the first refused named.
+    QString dept(const QString& code);
+    // The departments of a picking list whose first entry stands for all departments.
+    QString listedDepts(const QStringList& entries);
+    // The items of the categories whose name begins with name (none for "" or the inventory).
+    QString category(const QString& itemClass, const QString& name);
+
+private:
+    SysObject& sys_;
+    bool applies_ = false;
+    std::unique_ptr<DataAuth> auth_;
+};
 
 // ---- Book source for the frame ----
 
