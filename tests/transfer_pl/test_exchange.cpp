@@ -1,6 +1,7 @@
 // Exchange gains and losses: revaluation of foreign-currency balances at the month-end rate,
 // the trial rows and the voucher lines balanced on the posting account.
 #include "../transfer_gen/TransferFixture.h"
+#include "DrawnTexts.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/gen/ExchangeGenerate.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -189,6 +191,7 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     saveExchange(*e.c, d, d.exchangeCodes);
 
     QStringList shown;
+    std::unique_ptr<DrawnTexts> progress; // what the trial's progress line showed while the voucher was written
     {
         WindowSession session(e);
         frmZZSC w(e.sys, e.lo.get());
@@ -199,7 +202,7 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
         emit w.scGrid->cellDoubleClicked(0, 1);
         auto* t = new QTimer;
         t->setInterval(20);
-        QObject::connect(t, &QTimer::timeout, [t, &shown] {
+        QObject::connect(t, &QTimer::timeout, [t, &shown, &progress] {
             auto* trial = qobject_cast<frmHDSYzxssb*>(QApplication::activeModalWidget());
             if (!trial) return;
             t->stop();
@@ -210,11 +213,18 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
             shown << QString::number(trial->ssGrid->item(0, 0)->background().color() ==
                                      trial->findChild<QLabel*>(QStringLiteral("Label3"))->palette().color(QPalette::Window));
             saveAllWhenShown();
+            progress = std::make_unique<DrawnTexts>(trial->Label7);
+            // Texts are seen as they are drawn: the window must be on screen first.
+            (void)QTest::qWaitForWindowExposed(trial);
             trial->cmdOk->click();
         });
         t->start();
         w.cmdOK->click();
     }
+    ASSERT_TRUE(progress);
+    // Each line of the voucher is named as it is written.
+    EXPECT_EQ(progress->seen, (QStringList{"正在生成汇兑损益凭证", "正在生成汇兑损益凭证的第 1 条分录", "正在生成汇兑损益凭证的第 2 条分录"}))
+        << progress->seen.join('|').toStdString();
 
     EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "1"}))
         << shownTexts().join('|').toStdString();

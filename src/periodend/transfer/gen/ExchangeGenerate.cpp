@@ -178,7 +178,8 @@ std::vector<OneTempRow> exchangeVoucherLines(const QList<ExchTrialRow>& rows, co
     return out;
 }
 
-bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTrialRow>& rows, const QString& entry)
+bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTrialRow>& rows, const QString& entry,
+                          const std::function<void(const QString&)>& progress)
 {
     const QString table = prepareVouchTemp(sys);
     const std::vector<OneTempRow> lines = exchangeVoucherLines(rows, entry);
@@ -187,7 +188,9 @@ bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTr
         return false;
     }
     const std::optional<ExchangeDef> def = readExchange(*sys.AccConn());
-    writeGeneratedVoucher(sys, login, table, def ? def->sign : QString(), QStringLiteral("汇兑损益"), lines);
+    writeGeneratedVoucher(sys, login, table, def ? def->sign : QString(), QStringLiteral("汇兑损益"), lines, [&progress](int n) {
+        if (progress) progress(QStringLiteral("正在生成汇兑损益凭证的第 ") + QString::number(n) + QStringLiteral(" 条分录"));
+    });
     return true;
 }
 

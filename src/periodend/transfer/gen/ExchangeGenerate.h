@@ -54,6 +54,8 @@ QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchIte
 std::vector<OneTempRow> exchangeVoucherLines(const QList<ExchTrialRow>& rows, const QString& entry);
 
 // Writes the voucher into VouchTemp; false after "没有生成汇兑损益转账凭证" when no line came out.
-bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTrialRow>& rows, const QString& entry);
+// progress hears "正在生成汇兑损益凭证的第 n 条分录" before line n is written.
+bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTrialRow>& rows, const QString& entry,
+                          const std::function<void(const QString&)>& progress = {});
 
 } // namespace gl::transfer

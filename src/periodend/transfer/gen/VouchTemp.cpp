@@ -77,7 +77,7 @@ void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead
 }
 
 void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& table, const QString& sign, const QString& coutsign,
-                           const std::vector<OneTempRow>& lines)
+                           const std::vector<OneTempRow>& lines, const std::function<void(int)>& lineWritten)
 {
     VouchTempHead head;
     head.csign = sign;
@@ -89,7 +89,10 @@ void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& ta
     DbConnection& db = *sys.AccConn();
     DbTransaction tr(db);
     int k = 0;
-    for (const OneTempRow& l : lines) addVouchTempLine(db, table, head, ++k, l);
+    for (const OneTempRow& l : lines) {
+        if (lineWritten) lineWritten(k + 1);
+        addVouchTempLine(db, table, head, ++k, l);
+    }
     tr.commit();
 }
 

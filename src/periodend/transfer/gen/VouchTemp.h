@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace gl {
 class LoginObject;
@@ -42,9 +43,10 @@ struct VouchTempHead {
 void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead& h, int inid, const OneTempRow& l);
 
 // Writes one generated voucher of the lines (inid 1..n) under a new outside number, dated the
-// login's business date, in one transaction.
+// login's business date, in one transaction. lineWritten, when given, hears the number of each
+// line before it is written.
 void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& table, const QString& sign, const QString& coutsign,
-                           const std::vector<OneTempRow>& lines);
+                           const std::vector<OneTempRow>& lines, const std::function<void(int)>& lineWritten = {});
 
 // The next outside voucher number ("PZ", "GL") for a generated voucher; throws DbError
 // when none could be drawn after a few tries.

@@ -122,7 +122,13 @@ long frmHDSYzxssb::print(int action, const QString& pdf)
 void frmHDSYzxssb::onOk()
 {
     if (writeAndHandOver(sys_, login_, QStringLiteral("GL1508"), {cmdOk, cmdCancel, cmdPreview, cmdPrint}, Label7,
-                         QStringLiteral("正在生成汇兑损益凭证"), [this] { return writeExchangeVoucher(sys_, login_, rows_, entry_); }))
+                         QStringLiteral("正在生成汇兑损益凭证"), [this] {
+                             return writeExchangeVoucher(sys_, login_, rows_, entry_, [this](const QString& text) {
+                                 // The line being written shows while the work goes on.
+                                 Label7->setText(text);
+                                 Label7->repaint();
+                             });
+                         }))
         accept();
 }
 
