@@ -4,6 +4,7 @@
 // continuous-paper layout saved and read back placing the printed columns, and a run stopped
 // from its progress.
 #include "ProgFolder.h"
+#include "DrawnTexts.h"
 #include "../books_cash/CashFixture.h"
 #include "../books_mx/MxFixture.h"
 #include "../books_zz/OwnSettings.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -477,7 +479,12 @@ TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
     cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
     d.cboMonthStart->setCurrentIndex(0);
     d.cboMonthEnd->setCurrentIndex(0);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    DrawnTexts hint(d.lblHint);
     ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("rjtd.pdf"))), 1);
+    // The lines going to the form are counted on the hint, the first one at once.
+    EXPECT_TRUE(hint.seen.contains(QStringLiteral("正在将数据送入打印机。1"))) << hint.seen.join('|').toStdString();
     const PrintedBook& b = d.lastBooks().at(0);
     EXPECT_EQ(b.job->fitRows, 8);
     EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850}));

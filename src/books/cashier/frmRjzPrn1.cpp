@@ -439,8 +439,20 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
         const BookPrintEnv& env = bookPrintEnv();
         const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
         const TdBookHead t = tdTexts(firstName + (paperKind == 6 ? QStringLiteral("日记账") : QString()), km, range);
-        return sendTdBook(out, km.Code, plan.firstPage, title, layoutId, style == PageStyle::Je, body,
-                          [](const BookRow& r, int code) { return RjzTdCell(r, code); }, t, QStringLiteral("rjprnTd"), plan.lines);
+        // Each line names itself on the hint as its cells go to the form (drawn every few lines:
+        // a long journal is not slowed by the drawing).
+        const BookRow* current = nullptr;
+        int line = 0;
+        auto cellOf = [this, &current, &line, n = body.size()](const BookRow& r, int code) {
+            if (&r != current) {
+                current = &r;
+                lblHint->setText(QStringLiteral("正在将数据送入打印机。") + QString::number(++line));
+                if (line == 1 || line % 16 == 0 || line == n) lblHint->repaint();
+            }
+            return RjzTdCell(r, code);
+        };
+        return sendTdBook(out, km.Code, plan.firstPage, title, layoutId, style == PageStyle::Je, body, cellOf, t,
+                          QStringLiteral("rjprnTd"), plan.lines);
     }
     BookGrid grid;
     grid.setBookLayout(rjzLayout(iRjzType, int(style), sys_->LoginInfo().Year, 4));
