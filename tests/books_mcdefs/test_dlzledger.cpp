@@ -402,7 +402,8 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     w2->cboObject->setCurrentIndex(d1);
     emit w2->cboObject->activated(d1);
     EXPECT_EQ(w2->condition().deptCode, QStringLiteral("02"));
-    EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("02 ")));
+    EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("01 ")));
+    EXPECT_TRUE(w2->grid()->bookRows().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
 }
 
@@ -641,7 +642,14 @@ TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
     });
     w->rDigestOpt();
     EXPECT_FALSE(w->digestOptions().bDept);
-    ASSERT_TRUE(w->switchObject(QStringLiteral("01")));
+    // 查询 again, confirmed as it stands.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->cmdCommit->click();
+    });
+    w->rQuery();
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("01"));
     const QString again = texts(w->currentPage().rows).join(QLatin1Char('\n'));
     EXPECT_TRUE(again.contains(QStringLiteral("差旅"))) << again.toStdString();
     EXPECT_FALSE(again.contains(QStringLiteral("差旅_办公室")));
@@ -665,14 +673,16 @@ TEST(DlzAuxWindows, ProjectWindowDepartmentBesideTheProject)
     d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
     d.txtItem->setText(QStringLiteral("P01"));
     d.cboMonthStart->setCurrentIndex(0);
+    // Every department is more than the clerk may read; his own department opens the ledger.
+    ASSERT_FALSE(d.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：财务部的权限"));
+    d.txtDept->setText(QStringLiteral("01"));
     ASSERT_TRUE(d.commit());
     std::unique_ptr<frmAuxDlmx> w(d.window());
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->cboDept);
-    EXPECT_EQ(w->cboDept->currentText(), QString());
-    EXPECT_TRUE(w->cboDept->findText(QStringLiteral("01 "), Qt::MatchStartsWith) > 0);
-
-    EXPECT_TRUE(w->switchDept(QStringLiteral("01")));
+    EXPECT_TRUE(w->cboDept->currentText().startsWith(QStringLiteral("01 ")));
+    EXPECT_EQ(w->cboDept->findText(QString()), 0);
     EXPECT_EQ(w->condition().deptCode, QStringLiteral("01"));
 
     ui::clearShownMessages();

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace gl;
@@ -154,19 +155,26 @@ struct DlzRightsEnv : gl::test::DlzEnv {
         return s;
     }
 
-    // The window of the kind opened by the clerk through its dialog over months 1-3, unposted
-    // lines included, on the department, project or category given.
-    frmAuxDlmx* open(const std::shared_ptr<SysObject>& clerk, int kind, const QString& object)
+    // The dialog of the kind filled as the clerk does: months 1-3, unposted lines included, the
+    // department, project or category given, and for a project the department beside it.
+    static void fill(frmAuxDlCond& d, int kind, const QString& object, const QString& dept)
     {
-        frmAuxDlCond d(clerk, kind);
         if (d.cboClass) d.cboClass->setCurrentIndex(std::max(0, int(d.cboClass->findText(QStringLiteral("01 "), Qt::MatchStartsWith))));
         d.itemClass = QStringLiteral("01");
         d.fillAccounts();
         d.cboKM->setCurrentIndex(d.cboKM->findText(kind == dlzDept ? QStringLiteral("8866 ") : QStringLiteral("8855 "), Qt::MatchStartsWith));
         (kind == dlzDept ? d.txtDept : d.txtItem)->setText(object);
+        if (kind == dlzItem) d.txtDept->setText(dept);
         d.cboMonthStart->setCurrentIndex(0);
         d.cboMonthEnd->setCurrentIndex(2);
         d.chkInclude->setChecked(true);
+    }
+
+    // The window of the kind opened by the clerk through its filled dialog.
+    frmAuxDlmx* open(const std::shared_ptr<SysObject>& clerk, int kind, const QString& object, const QString& dept = {})
+    {
+        frmAuxDlCond d(clerk, kind);
+        fill(d, kind, object, dept);
         return d.commit() ? d.window() : nullptr;
     }
 };
@@ -206,22 +214,31 @@ TEST(DlzAuxSelectors, RefusedPicksNameTheRefusedObjectAndLeaveTheWindowAsItsFail
         bool cut;           // the grid holds only its heading rows
         const char* dept;   // the window's department afterwards
         const char* object; // its department (department window), project or category
+        const char* box = nullptr; // the entry the object selector shows, where it matters
     };
+    // The project window is opened on department 01: without a department its dialog refuses
+    // the clerk, who may not read every department.
     const Case cases[] = {
         {"project pick with every department: the first refused department is named", dlzItem, "001",
-         {{"cboItem", "001"}}, {"此操作员无部门：财务部的权限"}, true, "", "001"},
+         {{"cboDept", "="}, {"cboItem", "001"}}, {"此操作员无部门：财务部的权限"}, true, "01", "001"},
         {"project pick refused keeps the project shown", dlzItem, "001",
-         {{"cboDept", "=01"}, {"cboItem", "002"}}, {"此操作员无项目：仓库扩建的权限"}, true, "", "001"},
+         {{"cboItem", "002"}}, {"此操作员无项目：仓库扩建的权限"}, true, "01", "001"},
         {"after a refusal the same project with a department held is computed", dlzItem, "001",
-         {{"cboItem", "001"}, {"cboDept", "=01"}, {"cboItem", "001"}}, {"此操作员无部门：财务部的权限"}, false, "01", "001"},
+         {{"cboDept", "="}, {"cboItem", "001"}, {"cboDept", "=01"}, {"cboItem", "001"}}, {"此操作员无部门：财务部的权限"}, false, "01", "001"},
         {"department box emptied: every listed department is checked", dlzItem, "001",
          {{"cboDept", "01"}, {"cboDept", ""}}, {"此操作员无部门：财务部的权限"}, true, "", "001"},
         {"a refused department stays the window's", dlzItem, "001",
          {{"cboDept", "02"}}, {"此操作员无部门：财务部的权限"}, true, "02", "001"},
         {"a department with a refused subordinate", dlzItem, "001",
          {{"cboDept", "03"}}, {"此操作员无部门：销售一组的权限"}, true, "03", "001"},
-        {"department window names the refused department", dlzDept, "01",
-         {{"cboDept", "02"}}, {"此操作员无部门：财务部的权限"}, false, "01", "01"},
+        {"department window: the refused pick stays in the box, the department computed stays the window's", dlzDept, "01",
+         {{"cboDept", "02"}}, {"此操作员无部门：财务部的权限"}, true, "01", "01", "02 财务部"},
+        {"department window: the refused department picked again is refused again", dlzDept, "01",
+         {{"cboDept", "02"}, {"cboDept", "02"}}, {"此操作员无部门：财务部的权限", "此操作员无部门：财务部的权限"}, true, "01", "01", "02 财务部"},
+        {"department window: after a refusal the department held is computed again", dlzDept, "01",
+         {{"cboDept", "02"}, {"cboDept", "01"}}, {"此操作员无部门：财务部的权限"}, false, "01", "01", "01 办公室"},
+        {"department window: a department with a refused subordinate", dlzDept, "01",
+         {{"cboDept", "03"}}, {"此操作员无部门：销售一组的权限"}, true, "01", "01", "03 销售部"},
         {"category window names the first refused project", dlzItemCategory, "2",
          {{"cboItem", "1"}}, {"此操作员无项目：仓库扩建的权限"}, true, "", "1"},
     };
@@ -229,7 +246,7 @@ TEST(DlzAuxSelectors, RefusedPicksNameTheRefusedObjectAndLeaveTheWindowAsItsFail
         SCOPED_TRACE(k.what);
         DlzRightsEnv env;
         auto clerk = env.clerk();
-        std::unique_ptr<frmAuxDlmx> w(env.open(clerk, k.kind, QString::fromLatin1(k.opened)));
+        std::unique_ptr<frmAuxDlmx> w(env.open(clerk, k.kind, QString::fromLatin1(k.opened), k.kind == dlzItem ? QStringLiteral("01") : QString()));
         ASSERT_TRUE(w);
         ASSERT_FALSE(w->grid()->bookRows().isEmpty());
         ui::clearShownMessages();
@@ -245,5 +262,59 @@ TEST(DlzAuxSelectors, RefusedPicksNameTheRefusedObjectAndLeaveTheWindowAsItsFail
         EXPECT_EQ(w->condition().deptCode, QString::fromLatin1(k.dept));
         const QString object = k.kind == dlzDept ? w->condition().deptCode : k.kind == dlzItem ? w->condition().itemCode : w->condition().category;
         EXPECT_EQ(object, QString::fromLatin1(k.object));
+        if (k.box) {
+            EXPECT_EQ(w->cboObject->currentText(), QString::fromUtf8(k.box));
+        }
+    }
+}
+
+// OK of the project and category dialogs under the clerk's rights: a project without a
+// department needs every department, a category every project of it. A refusal tells why as
+// information, leaves the dialog open and usable with the focus where it was, and opens nothing.
+TEST(DlzAuxConditionRights, ProjectWithoutDepartmentAndCategoryNeedEveryRecordTheyTake)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        const char* object;
+        const char* dept;
+        const char* refusal; // nullptr: the ledger opens
+    };
+    const Case cases[] = {
+        {"project without a department: the first department refused is named", dlzItem, "001", "", "此操作员无部门：财务部的权限"},
+        {"project with a department held", dlzItem, "001", "01", nullptr},
+        {"category with a project refused", dlzItemCategory, "1", "", "此操作员无项目：仓库扩建的权限"},
+        {"category typed by its name", dlzItemCategory, "基建项目", "", "此操作员无项目：仓库扩建的权限"},
+        {"category whose projects are all held", dlzItemCategory, "2", "", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DlzRightsEnv env;
+        auto clerk = env.clerk();
+        frmAuxDlCond d(clerk, k.kind);
+        DlzRightsEnv::fill(d, k.kind, QString::fromUtf8(k.object), QString::fromLatin1(k.dept));
+        d.show();
+        d.cmdCommit->setFocus();
+        ui::clearShownMessages();
+        d.cmdCommit->click();
+        std::unique_ptr<frmAuxDlmx> w(frmAuxDlmx::openWindow(k.kind));
+        if (!k.refusal) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+            EXPECT_TRUE(w);
+            if (w) {
+                EXPECT_FALSE(w->grid()->bookRows().isEmpty());
+            }
+            continue;
+        }
+        EXPECT_FALSE(w);
+        EXPECT_EQ(ui::shownMessages().size(), 1);
+        if (ui::shownMessages().isEmpty()) continue;
+        const ui::ShownMessage& m = ui::shownMessages().first();
+        EXPECT_EQ(m.text, QString::fromUtf8(k.refusal));
+        EXPECT_EQ(m.title, QStringLiteral("提示信息"));
+        EXPECT_EQ(m.style & 0x70, ui::vbInformation);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.isEnabled());
+        EXPECT_EQ(d.focusWidget(), static_cast<QWidget*>(d.cmdCommit));
     }
 }

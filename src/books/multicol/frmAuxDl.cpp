@@ -251,8 +251,23 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
     }
     const QString account = auxCodeOf(cboKM->currentText());
     QString refusal = DlzAccountRefusal(*sys_, account);
-    if (refusal.isEmpty()) refusal = DlzAuxRefusal(*sys_, kind_, dept, itemClass, item);
+    if (refusal.isEmpty()) {
+        if (kind_ == dlzDept) {
+            refusal = DlzAuxRefusal(*sys_, kind_, dept, QString(), QString());
+        } else {
+            DlzAuxRights rights(*sys_);
+            if (kind_ == dlzItem) {
+                // Without a department the ledger takes every department, and so does the check.
+                if (rights.itemControlled()) refusal = rights.item(itemClass, item);
+                if (refusal.isEmpty() && rights.deptControlled()) refusal = rights.dept(dept);
+            } else if (rights.itemControlled()) {
+                // Every project of the categories named as the box now shows it.
+                refusal = rights.category(itemClass, txtItem->text().trimmed());
+            }
+        }
+    }
     if (!refusal.isEmpty()) {
+        // The focus stays where it was.
         auxInfo(refusal);
         return false;
     }
@@ -497,6 +512,8 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
 bool frmAuxDlmx::switchObject(const QString& code)
 {
     if (kind_ == dlzItem) return switchItem(code);
+    // The department shown again does nothing, unless a refusal asked for the next pick to act.
+    if (kind_ == dlzDept && code == cond_.deptCode && !force_) return true;
     DlzCond c = cond_;
     QString refusal;
     try {
@@ -518,9 +535,10 @@ bool frmAuxDlmx::switchObject(const QString& code)
     if (!refusal.isEmpty()) {
         auxInfo(refusal);
         if (kind_ == dlzDept) {
-            switching_ = true;
-            cboObject->setCurrentIndex(cboObject->findText(cond_.deptCode + QLatin1Char(' '), Qt::MatchStartsWith));
-            switching_ = false;
+            // The box keeps the refused pick, the grid its heading rows; the department of the
+            // window stays the one computed, and the next pick acts even when it names either.
+            force_ = true;
+            clearRows();
         } else {
             // The refused category stays the window's; the grid keeps its heading rows only.
             cond_.category = code;

@@ -92,9 +92,10 @@ public:
     // 摘要: the digest options of the book; they count from the next query on.
     void rDigestOpt();
     clsDigestDisp& digestOptions() { return *digest_; }
-    // Switches to another department, project or category (rights checked). A refused
-    // department leaves the window on the one shown; a refused project or category empties
-    // the grid to its heading rows.
+    // Switches to another department, project or category (rights checked). A refusal empties
+    // the grid to its heading rows; a refused department or project leaves the window on the
+    // one computed before, a refused category becomes the window's. The department or project
+    // shown again is not computed again, except after a refusal.
     bool switchObject(const QString& code);
     // The project window's department, typed or picked ("" every department; rights checked).
     bool switchDept(const QString& text);
@@ -108,8 +109,8 @@ private:
     DlzDef def_;
     DlzCond cond_;
     bool switching_ = false;
-    // Set by a refused pick of the project window: the next project pick acts even when it
-    // names the project already shown.
+    // Set by a refused pick of the department or project window: the next pick acts even when
+    // it names the department or project already shown.
     bool force_ = false;
     bool switchItem(const QString& code);
     // The codes of the department list, its first (empty) entry included.
