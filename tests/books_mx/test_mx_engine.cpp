@@ -358,3 +358,45 @@ TEST(MxEngine, LongAccountStreamsWhileTheSessionRunsOtherQueries)
     EXPECT_EQ(n, want);
     EXPECT_GT(alongside, 0);
 }
+
+// Each line is told as it is written: account, date, voucher and line number; a merged
+// voucher once per account without a line number; in a print paged by year, the lines up to
+// the first printed day are told only as that work.
+TEST(MxEngine, EachLineIsToldAsItIsWritten)
+{
+    MxEnv e;
+    auto dateOf = [&e](int period) {
+        return e.c->scalar(QStringLiteral("SELECT MIN(dbill_date) FROM GL_accvouch WHERE iperiod = ? AND ino_id = 1"), {period})
+            .toDate()
+            .toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    const QString d6 = dateOf(6), d3 = dateOf(3);
+    const QString own = QStringLiteral("正在处理:(科目:880101) ");
+    const QString yearly = QStringLiteral("正在处理年排页数据，请稍候...");
+    struct Case {
+        const char* name;
+        int m1, m2;
+        HbType merge;
+        QDate upTo;
+        QStringList want;
+    } cases[] = {
+        {"lines", 6, 6, hbOff, {},
+         {own + d6 + QStringLiteral(" 记-0001号凭证第1条分录"), own + d6 + QStringLiteral(" 记-0001号凭证第2条分录"),
+          own + d6 + QStringLiteral(" 记-0001号凭证第3条分录")}},
+        {"merged", 6, 6, hbDigest, {}, {own + d6 + QStringLiteral(" 记-0001号凭证")}},
+        {"paged by year", 3, 6, hbOff, QDate::fromString(d3, Qt::ISODate),
+         {yearly, own + d6 + QStringLiteral(" 记-0001号凭证第1条分录"), own + d6 + QStringLiteral(" 记-0001号凭证第2条分录"),
+          own + d6 + QStringLiteral(" 记-0001号凭证第3条分录")}},
+    };
+    for (const Case& c : cases) {
+        MxQuery q = query("880101", c.m1, c.m2);
+        q.merge = c.merge;
+        MxRun run(e.sys, q);
+        QStringList told;
+        run.setProgress([&told](const QString& t) { told << t; }, c.upTo);
+        QVector<BookRow> rows;
+        while (run.fetch(rows, 100)) {
+        }
+        EXPECT_EQ(told, c.want) << c.name << ": " << told.join('|').toStdString();
+    }
+}

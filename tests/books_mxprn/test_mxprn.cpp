@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QProgressBar>
 #include <QPushButton>
@@ -290,7 +291,13 @@ TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
     saveMxTdLayout(e);
 
     auto d = e.dialog("880101", "880101");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    DrawnTexts hint(d->lblHint);
     ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    // The rows going to the form name their month, day and voucher on the hint.
+    EXPECT_TRUE(hint.seen.filter(QRegularExpression(QStringLiteral("^正在调入：\\d\\d月\\d\\d日的记-\\d{4}号凭证\\.\\.\\.$"))).size() > 0)
+        << hint.seen.join('|').toStdString();
     const PrintedBook& b = d->lastBooks().at(0);
     ASSERT_TRUE(b.job->fitMode);
     // The columns stand where the layout puts them: from the left margin, one after another.

@@ -8,6 +8,8 @@
 #include "platform/db/procs/SubsLedger.h"
 #include "platform/session/SysObject.h"
 
+#include <QElapsedTimer>
+#include <memory>
 #include <stdexcept>
 
 namespace gl::books::detail {
@@ -394,12 +396,43 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     r.kind = BookRowKind::Line;
 }
 
+void MxRun::setProgress(std::function<void(const QString&)> hint, const QDate& yearPagedUpTo)
+{
+    hint_ = std::move(hint);
+    yearPagedUpTo_ = yearPagedUpTo;
+}
+
+std::function<void(const QString&)> MxRun::sparse(std::function<void(const QString&)> label)
+{
+    if (!label) return {};
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [label = std::move(label), clock](const QString& text) {
+        if (clock->isValid() && clock->elapsed() < 200) return;
+        clock->start();
+        label(text);
+    };
+}
+
+void MxRun::tell(const procs::SubsLine& l, const QString& bookedCode, bool withLine)
+{
+    if (!hint_) return;
+    if (yearPagedUpTo_.isValid() && l.dbill_date.isValid() && l.dbill_date <= yearPagedUpTo_) {
+        hint_(QStringLiteral("正在处理年排页数据，请稍候..."));
+        return;
+    }
+    QString t = QStringLiteral("正在处理:(科目:") + bookedCode + QStringLiteral(") ") + l.dbill_date.toString(QStringLiteral("yyyy-MM-dd"))
+        + QLatin1Char(' ') + mxVoucherText(l.csign, l.ino_id) + QStringLiteral("号凭证");
+    if (withLine) t += QStringLiteral("第") + QString::number(l.inid) + QStringLiteral("条分录");
+    hint_(t);
+}
+
 void MxRun::writeLine(const procs::SubsLine& l)
 {
     if (q_.expand) {
         writeExpanded(l);
         return;
     }
+    tell(l, l.ccode, true);
     BookRow r;
     lineCells(r, l, l.ccode, false);
     push(std::move(r));
@@ -412,6 +445,7 @@ void MxRun::writeExpanded(const procs::SubsLine& l)
     procs::VoucherOtherLines(*sys_.AccConn(), l, same, other);
     if (!same.empty() || other.empty()) {
         // Not alone on its side (or nothing to expand into): the line as it stands.
+        tell(l, l.ccode, true);
         BookRow r;
         lineCells(r, l, l.ccode, false);
         push(std::move(r));
@@ -420,6 +454,7 @@ void MxRun::writeExpanded(const procs::SubsLine& l)
     for (procs::SubsLine& x : other) {
         if (x.ccode_equal.isNull()) x.ccode_equal = QStringLiteral("");
         x.posted = l.posted;
+        tell(x, l.ccode, true);
         BookRow r;
         lineCells(r, x, l.ccode, !x.ccode.startsWith(l.ccode));
         r.cells[mxPzh] = mxVoucherText(l.csign, l.ino_id);
@@ -440,6 +475,7 @@ void MxRun::writeMerged(std::vector<procs::SubsLine>& v)
     };
     const procs::SubsLine& h = v.front();
     for (const QString& code : codes) {
+        tell(h, code, false);
         for (int side = 0; side < 2; ++side) {
             QVector<Group> groups;
             for (const procs::SubsLine& l : v) {

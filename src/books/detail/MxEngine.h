@@ -14,11 +14,13 @@
 #include "books/frame/CurrencyTotal.h"
 #include "platform/session/SysObject.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace gl {
@@ -114,6 +116,13 @@ public:
     const MxHead& head() const { return head_; }
     // Lines read so far (progress).
     qint64 linesRead() const override { return lines_; }
+    // Each line written is told to hint: its account, date, voucher and line number. A print
+    // paged by year reads the months before the first one printed (yearPagedUpTo: the first
+    // printed day); lines dated up to it are told as that work only.
+    void setProgress(std::function<void(const QString&)> hint, const QDate& yearPagedUpTo = {});
+    // A hint for a label: the first text at once, then at most one every few tenths of a
+    // second (a label told every line of a long book would cost more than the book).
+    static std::function<void(const QString&)> sparse(std::function<void(const QString&)> label);
 
 private:
     QString refused_;
@@ -124,6 +133,10 @@ private:
     void writeLine(const procs::SubsLine& l);
     void writeExpanded(const procs::SubsLine& l);
     void writeMerged(std::vector<procs::SubsLine>& voucher);
+    // The progress of one line of the booked account (withLine: its line number too).
+    void tell(const procs::SubsLine& l, const QString& bookedCode, bool withLine);
+    std::function<void(const QString&)> hint_;
+    QDate yearPagedUpTo_;
     void addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
     void lineCells(BookRow& r, const procs::SubsLine& l, const QString& bookedCode, bool counterSide);
     void balanceCells(BookCellsWriter& w);

@@ -21,6 +21,17 @@ QMap<QString, QString> mxPrintHead(const MxHead& h, SysObject& sys)
     return m;
 }
 
+namespace {
+// The hint beside the stop button is emptied when a page has been read.
+struct HintOff {
+    const std::function<void(const QString&)>& hint;
+    ~HintOff()
+    {
+        if (hint) hint(QString());
+    }
+};
+} // namespace
+
 MxSource::MxSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)) {}
 
 BookLayout MxSource::layout(PageStyle style) const
@@ -66,13 +77,7 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
         h.title = sys_->KmName(ref.key) + QStringLiteral("明细账");
         h.months = sys_->Periods().MonthText(query_.m1 - 1) + QStringLiteral("-") + sys_->Periods().MonthText(query_.m2 - 1);
         p.head = mxPrintHead(h, *sys_);
-        struct HintOff {
-            const std::function<void(const QString&)>& hint;
-            ~HintOff()
-            {
-                if (hint) hint(QString());
-            }
-        } hintOff{onHint};
+        HintOff hintOff{onHint};
         try {
             p.rows = MxMonthlyRows(*sys_, mq, [&stop] { return stop.stopped(); }, digest_, onHint);
         } catch (const MxMonthlyEmpty& e) {
@@ -86,6 +91,8 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
     q.styleIndex = int(style);
     stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     MxRun run(*sys_, q, ctx_, digest_);
+    run.setProgress(MxRun::sparse(onHint));
+    HintOff lineHintOff{onHint};
     p.head = mxPrintHead(run.head(), *sys_);
     if (!run.refused().isEmpty()) {
         p.head.insert(QStringLiteral("Refused"), run.refused());

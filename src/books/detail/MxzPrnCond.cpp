@@ -393,6 +393,9 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             q.merge = chkUnit->isChecked() && !q.expand ? sys_->AccInfo().MergeDisplay : hbOff;
             q.styleIndex = int(style);
             MxRun book(*sys_, q, ctx, &digest);
+            // Paged by year, the months before the first printed one are read for the page numbers.
+            book.setProgress(MxRun::sparse([this](const QString& text) { lblHint->setText(text); }),
+                             byYear ? sys_->Periods().MonthDate(m1 - 1, 0) : QDate());
             QVector<BookRow> rows;
             while (book.fetch(rows, 500)) {
                 QApplication::processEvents();
@@ -469,8 +472,21 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         const bool signAgainst = style == PageStyle::SlJe && tdPaperKind() != 0;
         const QString side = km.DebitSide ? QStringLiteral("借") : QStringLiteral("贷");
         const TdBookHead t = tdTexts(firstName + QStringLiteral("明细账"), km, QStringLiteral("月份：") + months);
-        return sendTdBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), layoutId, style == PageStyle::Je, body,
-                          [&](const BookRow& r, int code) { return MxTdCell(r, code, signAgainst, side); }, t,
+        // Each row names its month, day and voucher on the hint as its cells go to the form
+        // (drawn every few rows: a long book is not slowed by the drawing).
+        const BookRow* current = nullptr;
+        int row = 0;
+        auto cellOf = [&, n = body.size()](const BookRow& r, int code) {
+            if (&r != current) {
+                current = &r;
+                lblHint->setText(QStringLiteral("正在调入：") + r.cell(mxYue) + QStringLiteral("月") + r.cell(mxRi) + QStringLiteral("日的")
+                                 + r.cell(mxPzh) + QStringLiteral("号凭证..."));
+                ++row;
+                if (row == 1 || row % 16 == 0 || row == n) lblHint->repaint();
+            }
+            return MxTdCell(r, code, signAgainst, side);
+        };
+        return sendTdBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), layoutId, style == PageStyle::Je, body, cellOf, t,
                           QStringLiteral("mxZbprnTd"), plan.lines);
     }
     BookGrid grid;
