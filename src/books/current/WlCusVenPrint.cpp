@@ -112,8 +112,8 @@ bool numericCaption(const QString& bottom, const QString& top)
                                          QStringLiteral("外币"), QStringLiteral("本币"), QStringLiteral("借方"),
                                          QStringLiteral("贷方"), QStringLiteral("余额"), QStringLiteral("金额"),
                                          QStringLiteral("信用额度"), QStringLiteral("％")};
-    return kNumbers.contains(bottom.trimmed()) || top.trimmed() == QLatin1String("借方勾对金额")
-           || top.trimmed() == QLatin1String("贷方勾对金额");
+    return kNumbers.contains(bottom.trimmed()) || top.trimmed() == QStringLiteral("借方勾对金额")
+           || top.trimmed() == QStringLiteral("贷方勾对金额");
 }
 
 // Writes the grid's columns to a file; errors are shown.
@@ -240,7 +240,7 @@ QVector<CusVenExportCol> CusVenExportColumns(const print::PrintGridSource& grid,
         CusVenExportCol col;
         col.gridCol = c;
         col.caption = top == bottom || job.topCaptionOnly ? top : top + bottom;
-        if (col.caption == QLatin1String("方向")) {
+        if (col.caption == QStringLiteral("方向")) {
             if (direction) col.caption += QString::number(c);
             direction = true;
         }
@@ -297,7 +297,7 @@ int PrintCusVenBook(SysObject& sys, QWidget* window, print::RTPrn& ctl, const Cu
         ctl.strrtpTailTempTable = kPrintTable;
     }
     // A continuous form of the books' batch print brings its own paper.
-    const bool form = batch && flag.has_value() && !pageStyle.isEmpty() && pageStyle != QLatin1String("数量外币式") && job.prepare;
+    const bool form = batch && flag.has_value() && !pageStyle.isEmpty() && pageStyle != QStringLiteral("数量外币式") && job.prepare;
     if (!form) applyRowSetup(ctl, *row);
     if (batch) {
         ctl.brtpDelRowHeightIs0 = true;

@@ -1299,9 +1299,9 @@ void WlBookWindow::fillPrnCaption() const
     const bool namedAccount = sys_ && !isBalance() && (v == wlAccount || v == wlThreeCol || v == wlMultiCol);
     const QString title = titleLabel()->text();
     p.Caption = namedAccount && !account.isEmpty() ? sys_->KmName(account.left(sys_->GradeLen(0))) + title : title;
-    const bool itemShown = labAccount_ && !labAccount_->isHidden() && cboAccount && !cboAccount->isHidden();
-    const bool unitLabel = LabItem1 && !LabItem1->isHidden();
-    const bool unitCombo = CombItem1 && !CombItem1->isHidden();
+    const bool itemShown = labAccount_ && labAccount_->isVisibleTo(this) && cboAccount && cboAccount->isVisibleTo(this);
+    const bool unitLabel = LabItem1 && LabItem1->isVisibleTo(this);
+    const bool unitCombo = CombItem1 && CombItem1->isVisibleTo(this);
     QString accountText = cboAccount ? cboAccount->currentText().simplified() : QString();
     if (namedAccount) accountText = account.isEmpty() ? QStringLiteral("全部") : sys_->KmName(account) + QLatin1Char('(') + account + QLatin1Char(')');
     if (unitLabel && !unitCombo) {
@@ -1319,7 +1319,7 @@ void WlBookWindow::fillPrnCaption() const
         }
     }
     if (isBalance()) {
-        if (LabPeriod && !LabPeriod->isHidden()) p.sDate = QStringLiteral("月份：") + LblPeriod->text();
+        if (LabPeriod && LabPeriod->isVisibleTo(this)) p.sDate = QStringLiteral("月份：") + LblPeriod->text();
     } else if (LblPeriod) {
         p.sDate = QStringLiteral("期间：") + LblPeriod->text();
     }
