@@ -201,7 +201,12 @@ TEST_F(CusVenPrintTest, RowPaperAndOrientationPrintAndAPrintKeepsOnlyChanges)
         EXPECT_NEAR(size.height(), k.h, 1.5) << n;
         EXPECT_EQ(row(3, QStringLiteral("cPaperType")).toString(), QString::fromUtf8(k.keptPaper)) << n;
         EXPECT_EQ(row(3, QStringLiteral("bOrientation")).toInt(), k.keptOrientation) << n;
-        EXPECT_EQ(row(3, QStringLiteral("iSelfDefWidth")).toString(), k.widthKept ? k.width.toString() : QString()) << n;
+        const QVariant width = row(3, QStringLiteral("iSelfDefWidth"));
+        if (k.widthKept) {
+            EXPECT_EQ(width.toString(), k.width.toString()) << n;
+        } else {
+            EXPECT_TRUE(isNull(width)) << n << " " << width.toString().toStdString();
+        }
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 }
