@@ -211,6 +211,36 @@ TEST_F(CusVenPrintTest, RowPaperAndOrientationPrintAndAPrintKeepsOnlyChanges)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 }
 
+// A row that names its head and tail templates prints them filled from table "print"; a row
+// without them prints the window's own head.
+TEST_F(CusVenPrintTest, RowTemplatesPrintTheHeadingOfThePrintTable)
+{
+    struct Case {
+        const char* head;
+        bool fromPrintTable;
+    };
+    int n = 0;
+    for (const Case k : {Case{"printdef", true}, Case{"", false}}) {
+        setRow(3, QStringLiteral("cResPathHead = ?, cResPathtail = ?"), {QString::fromUtf8(k.head), QString::fromUtf8(k.head)});
+        gPrnCaption.Caption = QStringLiteral("客户科目余额表");
+        gPrnCaption.ItemName2 = QStringLiteral("客户：");
+        gPrnCaption.ItemStr2 = QStringLiteral("甲公司");
+        gPrnCaption.sDate = QStringLiteral("2026-03-05");
+        const QString pdf = tmp.filePath(QStringLiteral("t%1.pdf").arg(n++));
+        PdfFileChoice choice(pdf);
+        print::RTPrn ctl;
+        EXPECT_EQ(PrintCusVenBook(*sys, nullptr, ctl, job(), 3, CusVenPrint), 0);
+        const QString text = pdfText(pdf);
+        EXPECT_EQ(text.contains(QStringLiteral("客户科目余额表")), k.fromPrintTable) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("客户：甲公司")), k.fromPrintTable) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("2026.03.05")), k.fromPrintTable) << text.toStdString();
+        // The window's own head names its book.
+        EXPECT_EQ(text.contains(QStringLiteral("测试余额表")), !k.fromPrintTable) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("甲公司")));
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+}
+
 // The page set-up keeps paper and orientation in the row: a printed size clears the
 // user-defined one; the same answer again writes nothing; a cancel keeps the row.
 TEST_F(CusVenPrintTest, PageSetupKeepsPaperAndOrientationInTheRow)
