@@ -418,6 +418,27 @@ TEST_F(CusVenPrintTest, BatchPrintGoesThroughTheBooksRow)
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("客户：C9901 甲公司")));
     EXPECT_EQ(printTable().value(QStringLiteral("strtop")).toString(), kCusVenBatchTop);
     EXPECT_TRUE(gPrnCaption.strtop.isEmpty());
+
+    // 设置 on plain paper: the row keeps the paper and orientation chosen, and the books go out on them.
+    {
+        FrmZBPrint d(sys, WlSide::Customer, true);
+        print::RTPrn::setDialogScript([](QDialog* dlg) {
+            auto* ps = qobject_cast<QPageSetupDialog*>(dlg);
+            if (!ps) return int(QDialog::Rejected);
+            ps->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF(20, 15, 10, 5),
+                                                     QPageLayout::Millimeter));
+            return int(QDialog::Accepted);
+        });
+        d.cmdSet->click();
+        print::RTPrn::setDialogScript({});
+        d.done(0);
+    }
+    EXPECT_EQ(row(16, QStringLiteral("cPaperType")).toString(), QStringLiteral("8"));
+    EXPECT_EQ(row(16, QStringLiteral("bOrientation")).toInt(), 0);
+    EXPECT_EQ(run(), 1);
+    const QSizeF a3 = pageSize(pdf);
+    EXPECT_NEAR(a3.width(), 841.9, 1.5);
+    EXPECT_NEAR(a3.height(), 1190.6, 1.5);
 }
 
 } // namespace gl::test

@@ -633,10 +633,17 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
             optStyle3->setEnabled(true);
         }
     });
-    // A margin changed in the set-up is the one kept.
+    // A margin changed in the set-up is the one kept; on plain paper the report row keeps the
+    // paper and orientation chosen, which the books then print on.
     connect(cmdSet, &QPushButton::clicked, this, [this] {
         long t, b;
         RTPrn1->rtpGetMargin(marginLeft_, t, marginRight_, b);
+        if (!sys_ || sys_->AccInfo().FitPrint) return;
+        try {
+            KeepCusVenSetup(*sys_, reportNumber(), *RTPrn1);
+        } catch (const std::exception& e) {
+            info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
+        }
     });
 
     if (!sys_) return;

@@ -251,6 +251,12 @@ QVector<CusVenExportCol> CusVenExportColumns(const print::PrintGridSource& grid,
     return out;
 }
 
+void KeepCusVenSetup(SysObject& sys, int reportNo, const print::RTPrn& ctl)
+{
+    if (const std::optional<CusVenTemplate> row = ReadCusVenTemplate(sys, reportNo))
+        storeSetup(sys, reportNo, *row, ctl.lngrtpPaperSize, int(ctl.lngrtpPaperOrient), 0, 0);
+}
+
 int PrintCusVenBook(SysObject& sys, QWidget* window, print::RTPrn& ctl, const CusVenPrintJob& job, int reportNo, int action,
                     std::optional<int> flag, const QString& pageStyle)
 {

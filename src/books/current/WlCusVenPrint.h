@@ -98,6 +98,10 @@ struct CusVenExportCol {
 QVector<CusVenExportCol> CusVenExportColumns(const print::PrintGridSource& grid, const print::PrintHeaderSource* header,
                                              const CusVenPrintJob& job);
 
+// Keeps the control's paper and orientation in the report row (each only when it changed; a
+// user-defined size as 0 by 0): what a set-up of the window's own chose. Nothing without a row.
+void KeepCusVenSetup(SysObject& sys, int reportNo, const print::RTPrn& ctl);
+
 // Prints (action 1), previews (2), writes the grid to a file (3) or runs the page set-up (4) of
 // a report. flag and pageStyle (0 customers, else suppliers; the style's text) only for the
 // batch print of the books on continuous paper. Result: the print code for action 1, else 0.
