@@ -1,7 +1,7 @@
 #include "AgeWindows.h"
 
-#include "books/current/WlCusVenPrint.h"
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "common/ArchiveLookup.h"

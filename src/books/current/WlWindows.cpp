@@ -1,8 +1,7 @@
 #include "books/current/WlWindows.h"
-#include "books/current/WlCusVenPrint.h"
-#include "platform/print/GridExport.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/current/WlLists.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -19,6 +18,7 @@
 #include "platform/db/NumText.h"
 #include "platform/db/SqlLike.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/GridExport.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
