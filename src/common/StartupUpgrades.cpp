@@ -67,6 +67,10 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
     const QString table = clientPrintExTable();
     if (!client->tableExists(table))
         for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+    QSet<int> reports;
+    for (const QVariantMap& r : client->rows(QStringLiteral("select ntablenum from %1 where cSystemName='AR'").arg(table)))
+        reports.insert(r.value(QStringLiteral("ntablenum")).toInt());
+    for (int n : schema::missingArReports(reports)) client->exec(schema::arTemplateInsertSql(table), schema::arTemplateInsertParams(n));
     QSet<QString> present;
     for (const QVariantMap& r : client->rows(QStringLiteral("select cTableCode from %1 where cSystemName='GL'").arg(table)))
         present.insert(r.value(QStringLiteral("ctablecode")).toString());

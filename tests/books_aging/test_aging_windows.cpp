@@ -1,6 +1,7 @@
 // The aging windows offscreen: condition dialog to book window, toggles, print to PDF and
 // export; the personal aging window.
 #include "AgingFixture.h"
+#include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 #include "books/aging/AgeWindows.h"
@@ -8,6 +9,8 @@
 #include "ProgFolder.h"
 #include "books/frame/BookGrid.h"
 #include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/print/RTPrn.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +23,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 
 using namespace gl;
 using namespace gl::books::aging;
@@ -303,3 +309,61 @@ TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)
 }
 
 } // namespace
+
+namespace gl::books::aging {
+
+// The analysis prints and sets its page up through its report row: without the row 打印
+// says so and prints nothing; with it the print takes the row's orientation and the print
+// table the window's heading; the page set-up keeps paper and orientation in the row.
+TEST_F(AgingWindows, AnalysisPrintsAndSetsUpThroughItsReportRow)
+{
+    auto* dlg = new frmYEZLFX1(sys, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    FrmYEZLFX2* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    const QString pdf = tmp.filePath(QStringLiteral("row.pdf"));
+    {
+        test::PdfFileChoice choice(pdf);
+        c->Execute(QStringLiteral("DELETE FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7"));
+        ui::clearShownMessages();
+        w->runCommand(QStringLiteral("rPrint"));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("未找到打印模版，请检查！"));
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum, ititleres, cResPathHead, cResPathtail, bOrientation) "
+                                  "VALUES ('AR', 7, 2, '', '', 1)"));
+        ui::clearShownMessages();
+        w->runCommand(QStringLiteral("rPrint"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        ASSERT_TRUE(QFile::exists(pdf));
+    }
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                       .match(test::programOutput(QStringLiteral("pdfinfo"), {pdf}));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("往来账龄分析")));
+    const auto head = PrintLocalDb(tmp.filePath(QStringLiteral("print.db"))).rows(QStringLiteral("SELECT * FROM print"));
+    ASSERT_EQ(head.size(), 1);
+    EXPECT_EQ(head[0].value(QStringLiteral("caption")).toString(), QStringLiteral("往来账龄分析"));
+    EXPECT_EQ(head[0].value(QStringLiteral("sdate")).toString(), QStringLiteral("月份：2026-12-31"));
+    EXPECT_TRUE(head[0].value(QStringLiteral("exch")).toString().startsWith(QStringLiteral("币种：")));
+
+    print::RTPrn::setDialogScript([](QDialog* d) {
+        auto* dlg = qobject_cast<QPageSetupDialog*>(d);
+        if (!dlg) return int(QDialog::Rejected);
+        dlg->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF(20, 15, 10, 5),
+                                                  QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    w->runCommand(QStringLiteral("rSetup"));
+    print::RTPrn::setDialogScript({});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT cPaperType FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toString(),
+              QStringLiteral("8"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT bOrientation FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toInt(), 0);
+    w->close();
+    delete w;
+}
+
+} // namespace gl::books::aging

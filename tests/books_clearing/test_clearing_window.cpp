@@ -2,6 +2,7 @@
 // rights and saved conditions, ticking in the grid, the automatic run with its result list and
 // stop, reversal, the check with its print, the drills, print to PDF and output.
 #include "ClearingFixture.h"
+#include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 #include "books/clearing/ClearWindow.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -928,4 +930,62 @@ TEST_F(ClearingWindowEnv, PersonalLookupKeepsToTheDepartmentAndTheWindowNamesIt)
     // A customer's list has no department heading.
     ClearWindow cus(sys, ClearKind::Customer);
     EXPECT_FALSE(cus.findChild<QLabel*>(QStringLiteral("lblDept1")));
+}
+
+// The customer list (report 22) and its check (report 4) print through their report rows:
+// without the row 打印 says so and prints nothing; with it the print takes the row's
+// orientation and the print table the list's heading.
+TEST_F(ClearingWindowEnv, CustomerListAndItsCheckPrintThroughTheirReportRows)
+{
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 12345678.9, 0});
+    {
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        chooseAccount(dlg.Combkm, "8801");
+        dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg.CmdOK->click();
+    }
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    w->tickRow(0);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rCheck")));
+    auto* chk = w->findChild<ClearCheckDialog*>(QStringLiteral("frmYEKHQL4"));
+    ASSERT_TRUE(chk);
+    auto landscape = [](const QString& pdf) {
+        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                           .match(test::programOutput(QStringLiteral("pdfinfo"), {pdf}));
+        return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+    };
+    struct Case {
+        int report;
+        std::function<void()> print;
+        const char* heading;
+    };
+    const Case cases[] = {{22, [w] { w->runCommand(QStringLiteral("rPrint")); }, "客户往来两清"},
+                          {4, [chk] { chk->cmdPrint->click(); }, "客户往来两清"}};
+    int n = 0;
+    for (const Case& k : cases) {
+        const QString pdf = tmp.filePath(QStringLiteral("r%1.pdf").arg(n++));
+        test::PdfFileChoice choice(pdf);
+        c->Execute(QStringLiteral("DELETE FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {k.report});
+        ui::clearShownMessages();
+        k.print();
+        EXPECT_EQ(lastMessage(), QStringLiteral("未找到打印模版，请检查！")) << k.report;
+        EXPECT_EQ(ui::shownMessages().size(), 1) << k.report;
+        EXPECT_FALSE(QFile::exists(pdf)) << k.report;
+
+        c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum, ititleres, cResPathHead, cResPathtail, bOrientation) "
+                                     "VALUES ('AR', ?, 2, '', '', 1)"),
+                      {k.report});
+        ui::clearShownMessages();
+        k.print();
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_TRUE(QFile::exists(pdf)) << k.report;
+        EXPECT_TRUE(landscape(pdf)) << k.report;
+        EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("华兴商贸"))) << k.report;
+        const auto head = PrintLocalDb(bookPrintEnv().prnTempBase).rows(QStringLiteral("SELECT caption, itemstr2, str1 FROM print"));
+        ASSERT_EQ(head.size(), 1);
+        EXPECT_TRUE(head[0].value(QStringLiteral("caption")).toString().contains(QString::fromUtf8(k.heading)))
+            << head[0].value(QStringLiteral("caption")).toString().toStdString();
+        EXPECT_TRUE(head[0].value(QStringLiteral("itemstr2")).toString().contains(QStringLiteral("华兴商贸")));
+    }
 }

@@ -488,7 +488,9 @@ TEST_F(WlPrint, MarginsKeptInTheClientTableWhenPrintSettingsLiveThere)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("ileftmargin")).toLongLong(), 111);
     EXPECT_EQ(rows[0].value(QStringLiteral("irightmargin")).toLongLong(), 222);
-    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT 1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).isValid());
+    // The server's row of the report keeps no margin.
+    const QVariant server = c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16"));
+    EXPECT_TRUE(!server.isValid() || server.isNull()) << server.toString().toStdString();
     print::RTPrn again;
     long t2, b2;
     again.rtpGetMargin(l, t2, r, b2);

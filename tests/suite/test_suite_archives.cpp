@@ -314,6 +314,29 @@ TEST_F(SuiteDb, LoginInsertsOnlyTheTemplateRowsTheSetLacks)
     EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), login), 0);
 }
 
+// The customer and supplier reports' rows: a new set has one per report number; the login
+// gives back the missing ones and leaves a kept paper and orientation as they are.
+TEST_F(SuiteDb, LoginAddsTheMissingCustomerAndSupplierReportRows)
+{
+    auto numbers = [&] {
+        QList<int> out;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("select ntablenum from PrintEx where cSystemName='AR' order by ntablenum"));
+        for (; !rs.Eof(); rs.MoveNext()) out << rs.integer(QStringLiteral("ntablenum"));
+        return out;
+    };
+    EXPECT_EQ(numbers(), (QList<int>{3, 4, 5, 7, 15, 16, 17, 22}));
+    conn->Execute(QStringLiteral("delete from PrintEx where cSystemName='AR' and ntablenum in (4, 16)"));
+    conn->Execute(QStringLiteral("update PrintEx set cPaperType='8', bOrientation=1 where cSystemName='AR' and ntablenum=3"));
+    auto sys = db.system();
+    common::RunStartupUpgrades(*conn, sys.get());
+    EXPECT_EQ(numbers(), (QList<int>{3, 4, 5, 7, 15, 16, 17, 22}));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select cPaperType from PrintEx where cSystemName='AR' and ntablenum=3")).toString(),
+              QStringLiteral("8"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select bOrientation from PrintEx where cSystemName='AR' and ntablenum=3")).toInt(), 1);
+    // A second login adds nothing.
+    EXPECT_EQ(test::countInserts(*conn, QStringLiteral("PrintEx"), [&] { common::RunStartupUpgrades(*conn, sys.get()); }), 0);
+}
+
 TEST_F(SuiteDb, SecondLoginChangesNoOptionRow)
 {
     auto sys = db.system();

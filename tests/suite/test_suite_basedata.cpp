@@ -203,8 +203,8 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
         DbRecordset rs = sysConn->OpenRecordset(auth);
         for (; !rs.Eof(); rs.MoveNext()) auth1 << rs.str(QStringLiteral("cAuth_id"));
     }
-    // A row for every print key the program looks up.
-    ASSERT_EQ(client1.size(), schema::printTemplateRows().size());
+    // A row for every print key the program looks up, and one for each customer and supplier report.
+    ASSERT_EQ(client1.size(), schema::printTemplateRows().size() + schema::arReportNumbers().size());
     ASSERT_GT(client1.size(), 200);
     EXPECT_EQ(snapshot(serverPrint), print0); // the rows went to the client file only
     EXPECT_EQ(auth1.count(QStringLiteral("GL0088")), 1);

@@ -1,6 +1,7 @@
 #include "AgeWindows.h"
 
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "common/ArchiveLookup.h"
@@ -166,6 +167,28 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     addCommand(QStringLiteral("rBL"), [this] { rBL(); }, QStringLiteral("比率"));
     connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
 }
+
+void FrmYEZLFX2::prnSet(int action)
+{
+    SysObject* s = session();
+    if (!s) return;
+    current::PrnCaption& p = current::gPrnCaption;
+    p.Caption = titleLabel()->text();
+    p.ItemName1 = pageBoxLabel()->text() + QStringLiteral("：");
+    p.ItemStr1 = pageCombo()->currentText();
+    p.ItemName2 = lblClass->text() + QStringLiteral("：");
+    p.ItemStr2 = cboClass->currentText();
+    p.Exch = QStringLiteral("币种：") + LblExch->text();
+    p.sDate = QStringLiteral("月份：") + LblPeriod->text();
+    current::CusVenPrintJob job;
+    job.book = pageJob();
+    current::PrintCusVenBook(*s, this, *printControl(), job, 7, action);
+}
+
+void FrmYEZLFX2::rSetup() { prnSet(current::CusVenPageSetup); }
+void FrmYEZLFX2::rPrint() { prnSet(current::CusVenPrint); }
+void FrmYEZLFX2::rPreview() { prnSet(current::CusVenPreview); }
+void FrmYEZLFX2::rDataOut() { prnSet(current::CusVenDataOut); }
 
 bool FrmYEZLFX2::detailOn() const { return ageSource() && ageSource()->cond.detail; }
 bool FrmYEZLFX2::ratioOn() const { return !ageSource() || ageSource()->ratio; }

@@ -52,6 +52,11 @@ public:
     void rQuery();
     void rXX();
     void rBL();
+    // Page set-up, print, preview and output through the analysis' report row.
+    void rSetup() override;
+    void rPrint() override;
+    void rPreview() override;
+    void rDataOut() override;
     bool detailOn() const;
     bool ratioOn() const;
 
@@ -64,6 +69,8 @@ protected:
 private:
     void fillObjects();
     void objectChosen();
+    // The print heading of the analysis as shown, then its report row's print.
+    void prnSet(int action);
     bool supplier_;
     AgeCond base_;
 };

@@ -1,6 +1,7 @@
 #include "books/clearing/ClearWindow.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/current/WlEngine.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -783,6 +784,35 @@ bool ClearWindow::eventFilter(QObject* o, QEvent* e)
 
 void ClearWindow::rHelp() { clearHelp(clearHelpTopic(kind_)); }
 
+void ClearWindow::rPrint()
+{
+    if (kind_ == ClearKind::Person) BookWindow::rPrint();
+    else prnSet(current::CusVenPrint);
+}
+
+void ClearWindow::rPreview()
+{
+    if (kind_ == ClearKind::Person) BookWindow::rPreview();
+    else prnSet(current::CusVenPreview);
+}
+
+void ClearWindow::prnSet(int action, const QString& path)
+{
+    if (!sys_) return;
+    current::PrnCaption& p = current::gPrnCaption;
+    p.Caption = titleLabel()->text();
+    p.ItemName1 = QStringLiteral("科目：");
+    p.ItemStr1 = LabItem->text();
+    p.ItemName2 = partnerWord(kind_) + QStringLiteral("：");
+    p.ItemStr2 = CombItem1->currentText();
+    p.sDate = QStringLiteral("截止月份：") + LblPeriod->text();
+    p.str1 = lblYe0->text() + lblYe1->text();
+    current::CusVenPrintJob job;
+    job.book = pageJob();
+    job.exportFile = path;
+    current::PrintCusVenBook(*sys_, this, *printControl(), job, kClearMarginReport, action);
+}
+
 void ClearWindow::rDataOut()
 {
     // Only a list with entries is put out.
@@ -794,7 +824,10 @@ long ClearWindow::dataOut(const QString& path)
 {
     // The head tables and templates bound first, so the file starts with the head lines.
     const long rc = printPage(BookPrepareOnly);
-    return rc ? rc : exportTo(path);
+    if (rc != 0 || kind_ == ClearKind::Person) return rc ? rc : exportTo(path);
+    // Errors of the output are shown there.
+    prnSet(current::CusVenDataOut, path);
+    return 0;
 }
 
 void ClearWindow::keyPressEvent(QKeyEvent* e)
@@ -1059,6 +1092,28 @@ long ClearCheckDialog::PrintCheck(int action, const QString& path)
         job.header = &g;
         job.docName = windowTitle();
         print::RTPrn prn;
+        if (!person && action >= 1 && action <= 3) {
+            // Through the report row of the check; what fails is shown there.
+            current::PrnCaption& p = current::gPrnCaption;
+            p.Caption = windowTitle();
+            p.ItemName1 = QStringLiteral("科目：");
+            p.ItemStr1 = Label3->text();
+            p.ItemName2 = partner;
+            p.ItemStr2 = Label4->text();
+            current::CusVenPrintJob cj;
+            cj.book = job;
+            cj.topCaptionOnly = true;
+            cj.exportFile = path;
+            // The head lines start the output.
+            SysObject* sys = window_->session();
+            if (!sys) return 0;
+            if (action == 3) {
+                const long rc = RunBookPrint(prn, job, BookPrepareOnly);
+                if (rc != 0) return rc;
+            }
+            current::PrintCusVenBook(*sys, this, prn, cj, 4, action);
+            return 0;
+        }
         if (action == 3) {
             // Head lines first, then the columns: captions of the grid's first row, the sums
             // as numbers, widths in twips / 90.

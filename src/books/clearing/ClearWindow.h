@@ -72,6 +72,9 @@ public:
     bool digestLocked() const { return lockDigest_; }
 
     QMap<QString, QString> printHead() const override;
+    // Customers and suppliers print, preview and put out through the list's report row.
+    void rPrint() override;
+    void rPreview() override;
     void rDataOut() override;
     void rHelp() override;
     // Output of the list to a file (asked for when path is empty): the head lines, then the
@@ -100,6 +103,8 @@ private:
     void fillUnits();
     void guardedTick(int row);
     void unitChosen();
+    // The print heading of the list as shown, then its report row's print.
+    void prnSet(int action, const QString& path = QString());
     std::shared_ptr<SysObject> sys_;
     ClearKind kind_;
     ClearCond cond_;

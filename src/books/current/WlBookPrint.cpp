@@ -1,4 +1,5 @@
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/current/WlLists.h"
 #include "books/current/WlPrnLayout.h"
 
@@ -632,10 +633,17 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
             optStyle3->setEnabled(true);
         }
     });
-    // A margin changed in the set-up is the one kept.
+    // A margin changed in the set-up is the one kept; on plain paper the report row keeps the
+    // paper and orientation chosen, which the books then print on.
     connect(cmdSet, &QPushButton::clicked, this, [this] {
         long t, b;
         RTPrn1->rtpGetMargin(marginLeft_, t, marginRight_, b);
+        if (!sys_ || sys_->AccInfo().FitPrint) return;
+        try {
+            KeepCusVenSetup(*sys_, reportNumber(), *RTPrn1);
+        } catch (const std::exception& e) {
+            info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
+        }
     });
 
     if (!sys_) return;
@@ -790,6 +798,23 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         const QMap<QString, QString> tail = bookTailValues(&sys);
         const QStringList templates = bookTemplateNames(formatKey);
         BookPrintSource grid; // the print grid of every book of the run
+        const int cvAction = action == BookPreview ? CusVenPreview : CusVenPrint;
+        // The heading of a book: its account, its unit and the months (the year on a form
+        // that prints it).
+        const int paperKind = wlpPaperKind();
+        const QString months = QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(c.m2 - 1);
+        auto fillBatchCaption = [&](const WlPrintBook& b) {
+            ClearPrnCaption();
+            gPrnCaption.strtop = kCusVenBatchTop;
+            gPrnCaption.Caption = sys.KmName(b.account.left(sys.GradeLen(0))) + (threeCol_ ? QStringLiteral("三栏明细账") : QStringLiteral("多栏明细账"));
+            gPrnCaption.ItemName1 = QStringLiteral("科目：");
+            gPrnCaption.ItemStr1 = sys.KmName(b.account) + QLatin1Char('(') + b.account + QLatin1Char(')');
+            gPrnCaption.ItemName2 = sideWord(side_) + QStringLiteral("：");
+            gPrnCaption.ItemStr2 = b.unit + QLatin1Char(' ') + wlpUnitName(sys, side_, b.unit);
+            gPrnCaption.sDate = threeCol_ && tdId != 0 && paperKind != 0 && paperKind != 5 && paperKind != 6
+                                    ? QString::number(sys.LoginInfo().Year)
+                                    : months;
+        };
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));
@@ -812,16 +837,30 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
                 sys.GetKmPro(b.account, km);
                 const TdBookHead t = tdTexts(b.head.value(QStringLiteral("Header")), km,
                                              b.head.value(QStringLiteral("Month")) + QLatin1Char(' ') + b.head.value(QStringLiteral("Bm")));
-                if (!SetupTdPrint(*RTPrn1, tdId, c.style == PageStyle::Je, tdCols, t, QStringLiteral("WlZbTd"))) return false;
-                RTPrn1->objrtpBodyGrid = &td;
-                const long rc = sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, b.head.value(QStringLiteral("Header")),
-                                         nullptr, b.lines);
-                if (rc == 2) {
+                bool tdFailed = false;
+                CusVenPrintJob cj;
+                cj.book.grid = &td;
+                cj.prepare = [&]() -> long {
+                    if (!SetupTdPrint(*RTPrn1, tdId, c.style == PageStyle::Je, tdCols, t, QStringLiteral("WlZbTd"))) {
+                        tdFailed = true;
+                        return print::rtpSilentFailure;
+                    }
+                    RTPrn1->objrtpBodyGrid = &td;
+                    return 0;
+                };
+                cj.send = [&] {
+                    return sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, b.head.value(QStringLiteral("Header")),
+                                    nullptr, b.lines);
+                };
+                fillBatchCaption(b);
+                const long rc = PrintCusVenBook(sys, this, *RTPrn1, cj, reportNumber(), cvAction, int(side_), books::pageStyleText(c.style));
+                RTPrn1->objrtpBodyGrid = nullptr;
+                if (tdFailed) return false;
+                if (rc == 2 || rc == print::rtpCancelled || rc == print::rtpSilentFailure) {
                     stopped = true;
                     return false;
                 }
                 if (rc == 0) ++printed;
-                RTPrn1->objrtpBodyGrid = nullptr;
                 return action != BookPreview;
             }
             grid.setBook(b.layout, std::move(b.rows));
@@ -837,21 +876,27 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             job.docName = b.head.value(QStringLiteral("Header"));
             // Only this process reads a book's head and tail: no work tables per book.
             job.tablesInMemory = true;
-            long rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
-            if (rc != 0) {
-                // The run ends here, and its file with it.
-                ShowPrintError(rc, 1);
-                stopped = true;
-                return false;
-            }
-            // The kept left and right margins over the format's own.
-            long l, t, r, bt;
-            RTPrn1->rtpGetMargin(l, t, r, bt);
-            if (marginLeft_ >= 0) RTPrn1->rtpSetMargin(marginLeft_, t, marginRight_ >= 0 ? marginRight_ : r, bt);
-            RTPrn1->lngrtpStressOrPagedFlag = 0;
-            RTPrn1->lngrtpBodyRows = b.lines;
-            rc = sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, job.docName, nullptr, b.lines);
-            if (rc == 2) {
+            CusVenPrintJob cj;
+            cj.book = job;
+            cj.prepare = [&]() -> long {
+                const long rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
+                if (rc != 0) {
+                    // The run ends here, and its file with it.
+                    ShowPrintError(rc, 1);
+                    return print::rtpSilentFailure;
+                }
+                // The kept left and right margins over the format's own.
+                long l, t, r, bt;
+                RTPrn1->rtpGetMargin(l, t, r, bt);
+                if (marginLeft_ >= 0) RTPrn1->rtpSetMargin(marginLeft_, t, marginRight_ >= 0 ? marginRight_ : r, bt);
+                RTPrn1->lngrtpStressOrPagedFlag = 0;
+                RTPrn1->lngrtpBodyRows = b.lines;
+                return 0;
+            };
+            cj.send = [&] { return sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, job.docName, nullptr, b.lines); };
+            fillBatchCaption(b);
+            const long rc = PrintCusVenBook(sys, this, *RTPrn1, cj, reportNumber(), cvAction);
+            if (rc == 2 || rc == print::rtpCancelled || rc == print::rtpSilentFailure) {
                 stopped = true;
                 return false;
             }

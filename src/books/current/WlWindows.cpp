@@ -1,6 +1,7 @@
 #include "books/current/WlWindows.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlCusVenPrint.h"
 #include "books/current/WlLists.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -17,6 +18,7 @@
 #include "platform/db/NumText.h"
 #include "platform/db/SqlLike.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/GridExport.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -1281,6 +1283,66 @@ BookPrintJob WlBookWindow::pageJob() const
     if (isBalanceKind(cond_.kind) && viewOf(cond_.kind) == wlDept) job.repeatAllOrNone = true;
     return job;
 }
+
+int WlBookWindow::reportNumber() const
+{
+    const WlView v = viewOf(cond_.kind);
+    if (isBalance()) return v == wlThreeCol ? 15 : 3;
+    return v == wlThreeCol ? 16 : v == wlMultiCol ? 17 : 4;
+}
+
+void WlBookWindow::fillPrnCaption() const
+{
+    PrnCaption& p = gPrnCaption;
+    const WlView v = viewOf(cond_.kind);
+    const QString account = cboAccount ? cboAccount->currentData().toString().trimmed() : QString();
+    const bool namedAccount = sys_ && !isBalance() && (v == wlAccount || v == wlThreeCol || v == wlMultiCol);
+    const QString title = titleLabel()->text();
+    p.Caption = namedAccount && !account.isEmpty() ? sys_->KmName(account.left(sys_->GradeLen(0))) + title : title;
+    const bool itemShown = labAccount_ && labAccount_->isVisibleTo(this) && cboAccount && cboAccount->isVisibleTo(this);
+    const bool unitLabel = LabItem1 && LabItem1->isVisibleTo(this);
+    const bool unitCombo = CombItem1 && CombItem1->isVisibleTo(this);
+    QString accountText = cboAccount ? cboAccount->currentText().simplified() : QString();
+    if (namedAccount) accountText = account.isEmpty() ? QStringLiteral("全部") : sys_->KmName(account) + QLatin1Char('(') + account + QLatin1Char(')');
+    if (unitLabel && !unitCombo) {
+        // The department books name their range in the label.
+        p.ItemStr1 = labAccount_->text() + QStringLiteral("： ") + accountText;
+        p.ItemStr2 = LabItem1->text();
+    } else {
+        if (itemShown) {
+            p.ItemName1 = labAccount_->text() + QStringLiteral("：");
+            p.ItemStr1 = accountText;
+        }
+        if (unitLabel) {
+            p.ItemName2 = LabItem1->text() + QStringLiteral("：");
+            p.ItemStr2 = CombItem1->currentText().simplified();
+        }
+    }
+    if (isBalance()) {
+        if (LabPeriod && LabPeriod->isVisibleTo(this)) p.sDate = QStringLiteral("月份：") + LblPeriod->text();
+    } else if (LblPeriod) {
+        p.sDate = QStringLiteral("期间：") + LblPeriod->text();
+    }
+}
+
+void WlBookWindow::prnSet(int action)
+{
+    if (!sys_) return;
+    fillPrnCaption();
+    CusVenPrintJob job;
+    job.book = pageJob();
+    // The multi-column book's analysis columns are named after accounts: numbers by the layout.
+    if (!isBalance() && viewOf(cond_.kind) == wlMultiCol) {
+        const BookLayout& l = grid()->bookLayout();
+        for (int c = l.fixedCols; c < l.count(); ++c)
+            if (l.columns[c].kind != print::kindText && l.columns[c].kind != print::kindMemo) job.numericCols.insert(c);
+    }
+    PrintCusVenBook(*sys_, this, *printControl(), job, reportNumber(), action);
+}
+
+void WlBookWindow::rPrint() { prnSet(CusVenPrint); }
+void WlBookWindow::rPreview() { prnSet(CusVenPreview); }
+void WlBookWindow::rDataOut() { prnSet(CusVenDataOut); }
 
 void WlBookWindow::rHelp()
 {

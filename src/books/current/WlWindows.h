@@ -132,6 +132,15 @@ public:
     void rDigestOpt();
     // Help on the book's topic.
     void rHelp() override;
+    // Print, preview and output through the book's report row (PrintCusVenBook).
+    void rPrint() override;
+    void rPreview() override;
+    void rDataOut() override;
+    // Report row of the book: balance tables 15 (three-column) and 3; detail ledgers 16
+    // (three-column), 17 (multi-column) and 4.
+    int reportNumber() const;
+    // The print heading (gPrnCaption) of the book as shown.
+    void fillPrnCaption() const;
     // The print head names the account of the account combo (Km) and the item of the item
     // combo (Bm); the department books the department and unit range their label names.
     QMap<QString, QString> printHead() const override;
@@ -176,6 +185,7 @@ private:
     void attachDigest(BookSource* src);
     void loadCond(const WlCond& c);
     void showPeriod();
+    void prnSet(int action);
     std::shared_ptr<SysObject> sys_;
     WlCond cond_;
     bool filling_ = false;

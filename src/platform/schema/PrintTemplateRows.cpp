@@ -198,10 +198,61 @@ int addPrintTemplateRows(DbConnection& c)
     for (auto q = c.query(QStringLiteral("select cTableCode from PrintEx where cSystemName='GL'")); q.next();)
         present.insert(q.str(QStringLiteral("cTableCode")));
     const QList<PrintTemplateRow> missing = missingPrintTemplateRows(present);
-    if (missing.isEmpty()) return 0;
+    int n = addArTemplateRows(c);
+    if (missing.isEmpty()) return n;
     const QString sql = printTemplateInsertSql(QStringLiteral("PrintEx"));
-    int n = 0;
     for (const PrintTemplateRow& r : missing) n += int(c.Execute(sql, printTemplateInsertParams(r)));
+    return n;
+}
+
+const QList<int>& arReportNumbers()
+{
+    static const QList<int> numbers = {3, 4, 5, 7, 15, 16, 17, 22};
+    return numbers;
+}
+
+namespace {
+QString arTitle(int reportNo)
+{
+    switch (reportNo) {
+    case 3: return QStringLiteral("往来余额表");
+    case 4: return QStringLiteral("往来明细账");
+    case 5: return QStringLiteral("往来对账单");
+    case 7: return QStringLiteral("往来账龄分析");
+    case 15: return QStringLiteral("往来三栏余额表");
+    case 16: return QStringLiteral("往来三栏明细账");
+    case 17: return QStringLiteral("往来多栏明细账");
+    case 22: return QStringLiteral("往来两清");
+    default: return QString();
+    }
+}
+} // namespace
+
+QString arTemplateInsertSql(const QString& table)
+{
+    return QStringLiteral("insert into %1(cSystemName,ntablenum,ititleres,cTitle,iPrintKind,cResPathHead,cResPathtail) "
+                          "select 'AR',?,2,?,2,'','' "
+                          "where not exists (select 1 from %1 where cSystemName='AR' and ntablenum=?)")
+        .arg(DbConnection::checkedIdentifier(table));
+}
+
+QVariantList arTemplateInsertParams(int reportNo) { return {reportNo, arTitle(reportNo), reportNo}; }
+
+QList<int> missingArReports(const QSet<int>& present)
+{
+    QList<int> out;
+    for (int n : arReportNumbers())
+        if (!present.contains(n)) out << n;
+    return out;
+}
+
+int addArTemplateRows(DbConnection& c)
+{
+    QSet<int> present;
+    for (auto q = c.query(QStringLiteral("select ntablenum from PrintEx where cSystemName='AR'")); q.next();)
+        present.insert(q.value(QStringLiteral("ntablenum")).toInt());
+    int n = 0;
+    for (int r : missingArReports(present)) n += int(c.Execute(arTemplateInsertSql(QStringLiteral("PrintEx")), arTemplateInsertParams(r)));
     return n;
 }
 

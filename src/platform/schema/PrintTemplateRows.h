@@ -30,6 +30,18 @@ QVariantList printTemplateInsertParams(const PrintTemplateRow& r);
 QList<PrintTemplateRow> missingPrintTemplateRows(const QSet<QString>& present);
 // Adds to the set's PrintEx the rows whose key it lacks, after one read of the keys it holds:
 // a set that has them all is only read. Rows present stay as they are. Returns the number added.
+// The customer and supplier report rows come with them.
 int addPrintTemplateRows(DbConnection& c);
+
+// The customer and supplier reports' rows (system 'AR', one per report number): no head or
+// tail of their own (the window's own head prints), paper, orientation and margins empty
+// until a print or a page set-up keeps them.
+const QList<int>& arReportNumbers();
+QString arTemplateInsertSql(const QString& table);
+QVariantList arTemplateInsertParams(int reportNo);
+// The report numbers not among present.
+QList<int> missingArReports(const QSet<int>& present);
+// Adds the missing report rows to the set's PrintEx; returns the number added.
+int addArTemplateRows(DbConnection& c);
 
 } // namespace gl::schema
