@@ -211,6 +211,8 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
     ASSERT_TRUE(LoadSynDef(*e.c, QStringLiteral("收支"), stored));
     ASSERT_EQ(stored.groups.size(), 2);
     EXPECT_EQ(stored.items.size(), 3);
+    // Every column outputs its amount only, as chosen.
+    for (const SynItem& it : stored.items) EXPECT_EQ(it.is_f, 0) << it.cCodes.toStdString();
     ASSERT_EQ(stored.calcItems.size(), 2);
     EXPECT_EQ(stored.calcItems[0].cDef_name, QStringLiteral("+"));
     EXPECT_EQ(stored.calcItems[1].cDef_name, QString());

@@ -81,7 +81,7 @@ QString SynOutputLabel(int isF)
 
 int SynOutputKind(const QString& label)
 {
-    if (label == QLatin1String("金额") || label.isEmpty()) return 0;
+    if (label == QStringLiteral("金额") || label.isEmpty()) return 0;
     if (label == QStringLiteral("数量金额")) return 1;
     if (label == QStringLiteral("外币金额")) return 2;
     return 3;

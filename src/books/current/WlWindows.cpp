@@ -233,10 +233,10 @@ QStringList wlDetailEntries(WlView v, WlSide s, bool byUnit)
 
 WlRole wlRoleOfDetailText(const QString& text, WlSide s)
 {
-    if (text == QLatin1String("科目")) return WlRole::Account;
-    if (text == QLatin1String("部门")) return WlRole::Dept;
-    if (text == QLatin1String("项目")) return WlRole::Project;
-    if (text == QLatin1String("业务员")) return WlRole::Salesperson;
+    if (text == QStringLiteral("科目")) return WlRole::Account;
+    if (text == QStringLiteral("部门")) return WlRole::Dept;
+    if (text == QStringLiteral("项目")) return WlRole::Project;
+    if (text == QStringLiteral("业务员")) return WlRole::Salesperson;
     return text == sideWord(s) ? WlRole::Unit : WlRole::Account;
 }
 
