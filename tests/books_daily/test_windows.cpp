@@ -4,6 +4,7 @@
 // shows the counts and rows, opens both breakdowns, and prints in both styles to PDF.
 #include "DailyFixture.h"
 #include "SumFixture.h"
+#include "DrawnTexts.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -348,4 +349,26 @@ TEST(DailyAreas, MenuFunctionsRegistered)
     daily::RegisterDailyArea(setter);
     kmhz::RegisterKmhzArea(setter);
     EXPECT_EQ(ids, (QStringList{QStringLiteral("GL0314"), QStringLiteral("GL0405"), QStringLiteral("GL0207")}));
+}
+
+// The counts above the summary tell each of their steps on the information line as they run.
+TEST(PzhzWindow, CountingTellsEachStepOnTheInformationLine)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    auto* w = new frmPzhzKm(e.sp);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto* line = w->findChild<QLabel*>(QStringLiteral("lblPageInfo"));
+    ASSERT_NE(line, nullptr);
+    DrawnTexts hint(line);
+    PzhzCond q;
+    q.period = 1;
+    w->setCondition(q);
+    const QStringList steps{QStringLiteral("正在计算凭证数..."), QStringLiteral("正在计算作废凭证...")};
+    const qsizetype first = hint.seen.indexOf(steps[0]);
+    ASSERT_GE(first, 0) << hint.seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(hint.seen.indexOf(steps[1], first), first + 1) << hint.seen.join(QLatin1Char('|')).toStdString();
+    // Counted in two steps, the figures stay as one count gave them.
+    EXPECT_EQ(w->countLine(), QStringLiteral(" 共8张凭证,其中作废凭证1张,原始单据共8张"));
 }

@@ -530,6 +530,50 @@ TEST(FrmRjzPrn1, MissingHeadTemplateIsAFailure)
     for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
 }
 
+// A form on a paper the print control cannot take is refused before anything is sent; a
+// user-defined paper and a known number print.
+TEST(FrmRjzPrn1, AFormOnAPaperThePrinterCannotTakeIsRefused)
+{
+    CashPrintEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth) VALUES (4, 0, '日记账', 100, 120, 8, '9,0', 50)"));
+    const char* fields[] = {"月", "日", "摘要", "借方金额", "贷方金额", "金额余额"};
+    for (int i = 0; i < 6; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (4, ?, ?, 100)"),
+                     {i + 1, QString::fromUtf8(fields[i])});
+    const struct {
+        const char* paper; // the form's paper number and orientation
+        bool printed;
+    } cases[] = {
+        {"77,0", false},  // no paper of that number
+        {"256,0", true},  // user-defined
+        {"39,1", true},   // fanfold
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.paper);
+        e.c->Execute(QStringLiteral("UPDATE GL_mybooktype SET cfield_name = ? WHERE itable_id = 4 AND ifield_id = 0"),
+                     {QString::fromLatin1(k.paper)});
+        cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+        d.cboMonthStart->setCurrentIndex(0);
+        d.cboMonthEnd->setCurrentIndex(0);
+        ui::clearShownMessages();
+        const QString pdf = e.tmp.filePath(QStringLiteral("rjpaper.pdf"));
+        QFile::remove(pdf);
+        EXPECT_EQ(d.run(BookPdf, pdf), k.printed ? 1 : 0);
+        EXPECT_EQ(QFile::exists(pdf), k.printed);
+        if (k.printed) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("您的缺省打印机没有套打规定的纸型！"));
+            EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+            EXPECT_EQ(ui::shownMessages().first().style & 0x70, ui::vbInformation);
+            EXPECT_TRUE(d.lastBooks().isEmpty());
+        }
+    }
+}
+
 TEST(BookTypeColumns, LayoutRowsOverTheGridsVisibleColumns)
 {
     MxPrintEnv e;

@@ -10,6 +10,7 @@
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
@@ -43,6 +44,16 @@ const CarryCols& rjzCarryCols()
 QString captionOf(int kind)
 {
     return rjzBookName(kind) + QStringLiteral("打印");
+}
+
+// The print control takes a form's paper when it knows the paper's number (or the paper is
+// user-defined); any other number would come out on another sheet.
+bool tdPaperTaken(long layoutId)
+{
+    const std::optional<BookTypeHeader> h = ReadBookTypeHeader(bookPrintEnv(), layoutId);
+    if (!h) return true; // the missing form is told when it is set up
+    const long paper = SplitToLongArray(2, h->fieldName).value(0);
+    return paper == print::kPaperCustom || print::paperSizeTenthMm(int(paper)).isValid();
 }
 } // namespace
 
@@ -451,6 +462,10 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
             }
             return RjzTdCell(r, code);
         };
+        if (!tdPaperTaken(layoutId)) {
+            info(QStringLiteral("您的缺省打印机没有套打规定的纸型！"));
+            return 2; // the run ends without sending the account
+        }
         return sendTdBook(out, km.Code, plan.firstPage, title, layoutId, style == PageStyle::Je, body, cellOf, t,
                           QStringLiteral("rjprnTd"), plan.lines);
     }

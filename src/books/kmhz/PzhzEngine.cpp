@@ -91,23 +91,27 @@ bool CountPzhzVouchers(DbConnection& c, const PzhzCond& q)
         .isValid();
 }
 
-PzhzCounts PzhzVoucherCounts(DbConnection& c, const PzhzCond& q)
+PzhzCounts PzhzVoucherCounts(DbConnection& c, const PzhzCond& q, const std::function<void(const QString&)>& tell)
 {
     Where w = lineFilter(q, QStringLiteral("v"));
     addClass(w, q, QStringLiteral("k"));
-    DbRecordset rs = c.OpenRecordset(
-        QStringLiteral("SELECT COUNT(*) AS a1,"
-                       " SUM(CASE WHEN v.iflag = 1 THEN 1 ELSE 0 END) AS a3,"
-                       " SUM(CASE WHEN (v.iflag = 2 OR v.iflag IS NULL) AND v.idoc > 0 THEN v.idoc ELSE 0 END) AS a2"
-                       " FROM GL_accvouch v INNER JOIN code k ON v.ccode = k.ccode WHERE k.igrade >= 1 AND v.inid = 1 AND ")
-            + w.sql,
-        w.params);
+    const QString from = QStringLiteral(" FROM GL_accvouch v INNER JOIN code k ON v.ccode = k.ccode WHERE k.igrade >= 1 AND v.inid = 1 AND ")
+        + w.sql;
     PzhzCounts n;
-    if (!rs.Eof()) {
-        n.vouchers = rs.integer(QStringLiteral("a1"));
-        n.voided = rs.integer(QStringLiteral("a3"));
-        n.bills = rs.integer(QStringLiteral("a2"));
+    {
+        DbRecordset rs = c.OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) AS a1,"
+                           " SUM(CASE WHEN (v.iflag = 2 OR v.iflag IS NULL) AND v.idoc > 0 THEN v.idoc ELSE 0 END) AS a2")
+                + from,
+            w.params);
+        if (!rs.Eof()) {
+            n.vouchers = rs.integer(QStringLiteral("a1"));
+            n.bills = rs.integer(QStringLiteral("a2"));
+        }
     }
+    // The voided vouchers are counted as a step of their own.
+    if (tell) tell(QStringLiteral("正在计算作废凭证..."));
+    n.voided = c.scalar(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND v.iflag = 1"), w.params).toInt();
     return n;
 }
 

@@ -44,7 +44,8 @@ struct PzhzCounts {
     int voided = 0;
     int bills = 0;    // attached documents of the vouchers that are not voided
 };
-PzhzCounts PzhzVoucherCounts(DbConnection& c, const PzhzCond& q);
+// tell: the wait text of each step after the first ("正在计算作废凭证...").
+PzhzCounts PzhzVoucherCounts(DbConnection& c, const PzhzCond& q, const std::function<void(const QString&)>& tell = {});
 
 enum class PzhzKind { Account, ClassTotal, GrandTotal, CurrencyTotal };
 

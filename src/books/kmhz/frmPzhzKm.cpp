@@ -197,7 +197,10 @@ void frmPzhzKm::setCondition(const PzhzCond& q)
     // The counts of vouchers, voided ones among them, come first.
     pageLabel()->setText(QStringLiteral("正在计算凭证数..."));
     pageLabel()->repaint();
-    counts_ = PzhzVoucherCounts(*sys_->AccConn(), q);
+    counts_ = PzhzVoucherCounts(*sys_->AccConn(), q, [this](const QString& t) {
+        pageLabel()->setText(t);
+        pageLabel()->repaint();
+    });
     src_->setCondition(q);
     const QString title = signText_.isEmpty() ? QStringLiteral("科目汇总表") : signText_.section(QLatin1Char(' '), 1) + QStringLiteral("汇总表");
     setWindowTitle(q.ibook == QLatin1String("1")   ? QStringLiteral("已记账科目汇总")
