@@ -134,9 +134,16 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align)
 // A statement in its two-sided form: four rows of caption and amount per side.
 using TwoSided = std::array<std::array<QString, 4>, 4>;
 
+// The print sets the captions of the outstanding items with a plain comma, the data output
+// with a full-width one.
 TwoSided twoSided(const QString& qy0, const QString& qy1, const QString& qy2, const QString& qy3, const QString& yh0,
-                  const QString& yh1, const QString& yh2, const QString& yh3, const QString& firstCaption)
+                  const QString& yh1, const QString& yh2, const QString& yh3, const QString& firstCaption, bool printed)
 {
+    if (printed)
+        return {{{firstCaption, qy0, firstCaption, yh0},
+                 {QStringLiteral("加：银行已收,企业未收"), qy1, QStringLiteral("加：企业已收,银行未收"), yh1},
+                 {QStringLiteral("减：银行已付,企业未付"), qy2, QStringLiteral("减：企业已付,银行未付"), yh2},
+                 {QStringLiteral("调整后余额："), qy3, QStringLiteral("调整后余额："), yh3}}};
     return {{{firstCaption, qy0, firstCaption, yh0},
              {QStringLiteral("加：银行已收，企业未收"), qy1, QStringLiteral("加：企业已收，银行未收"), yh1},
              {QStringLiteral("减：银行已付，企业未付"), qy2, QStringLiteral("减：企业已付，银行未付"), yh2},
@@ -1080,19 +1087,19 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
     head->setColumnStretch(1, 1);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    auto figures = [this] {
+    auto figures = [this](bool printed) {
         return twoSided(Label21->text(), Label16->text(), Label17->text(), Label14->text(), Label22->text(), Label18->text(),
-                        Label19->text(), Label15->text(), QStringLiteral("调整前余额："));
+                        Label19->text(), Label15->text(), QStringLiteral("调整前余额："), printed);
     };
     RTPrn1 = printControl(this);
     print_ = [this, figures](int action, const QString& pdf) {
-        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhYeDjbMx"), QStringLiteral("余额调节表"), Label12->text(),
+        return printStatement(sys_, *RTPrn1, figures(true), QStringLiteral("GLYhYeDjbMx"), QStringLiteral("余额调节表"), Label12->text(),
                               QStringLiteral("对账截止日期：") + Label20->text(), action, pdf);
     };
     statementCommands(this, Toolbar1,
                       {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjbMx")); }),
                        guardedBy(this, [this] { PrintTjbMx(1); }), guardedBy(this, [this] { PrintTjbMx(2); }),
-                       guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }),
+                       guardedBy(this, [this, figures] { outputTwoSided(figures(false), this, QStringLiteral("余额调节表.xlsx")); }),
                        {}, QStringLiteral("预览"),
                        // the outstanding items behind these figures, in a window of their own
                        guardedBy(this, [this, r] {
@@ -1122,20 +1129,20 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     const auto R = Qt::AlignRight;
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    auto figures = [this] {
+    auto figures = [this](bool printed) {
         return twoSided(Text1->text(), Label16->text(), Label17->text(), Label14->text(), Text5->text(), Label18->text(), Label19->text(),
-                        Label15->text(), QStringLiteral("调整前余额："));
+                        Label15->text(), QStringLiteral("调整前余额："), printed);
     };
     RTPrn1 = printControl(this);
     print_ = [this, figures](int action, const QString& pdf) {
-        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhQc"), QStringLiteral("银行对账期初"), Label12->text(),
+        return printStatement(sys_, *RTPrn1, figures(true), QStringLiteral("GLYhQc"), QStringLiteral("银行对账期初"), Label12->text(),
                               QStringLiteral("启用日期：") + text11->text(), action, pdf);
     };
     statementCommands(this, Toolbar1,
                       {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhQc")); }),
                        guardedBy(this, [this] { PrintQc(1); }), guardedBy(this, [this] { PrintQc(2); }),
                        guardedBy(this, [this, figures] {
-                           if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
+                           if (SaveQc()) outputTwoSided(figures(false), this, QStringLiteral("银行对账期初.xlsx"));
                        }),
                        guardedBy(this, [this] { ChangeBankDc(); }), QStringLiteral("打印预览"), {}});
 

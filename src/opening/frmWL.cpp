@@ -72,7 +72,7 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
                      QStringLiteral("Exit")},
                     {QStringLiteral("Setup"), QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Export"), {}, QStringLiteral("Add"),
                      QStringLiteral("Delete"), QStringLiteral("Find"), QStringLiteral("Check"), {}, QStringLiteral("Help"), QStringLiteral("Exit")});
-    Frame1 = new QGroupBox(QStringLiteral("个人往来期初                                        项目期初余额"), this);
+    Frame1 = new QGroupBox(QStringLiteral("个人往来期初                                                    项目期初余额"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* refs = new QHBoxLayout(Frame1);
     for (QTableWidget** g : {&GridPerson, &GridItem}) {

@@ -210,8 +210,8 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     const QString pdf1 = dir.filePath(QStringLiteral("tjbmx.pdf"));
     ASSERT_EQ(one.PrintTjbMx(4, pdf1), 0);
     const QString sheet = pdfText(pdf1);
-    for (const char* want : {"银行科目：工行存款(1002)", "对账截止日期：2026.03.31", "单位日记账", "银行对账单", "加：银行已收，企业未收",
-                             "减：企业已付，银行未付", "975.00", "300.00", "12.50", "1,227.50", "35.00", "1,262.50"})
+    for (const char* want : {"银行科目：工行存款(1002)", "对账截止日期：2026.03.31", "单位日记账", "银行对账单", "加：银行已收,企业未收",
+                             "减：企业已付,银行未付", "975.00", "300.00", "12.50", "1,227.50", "35.00", "1,262.50"})
         EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
 
     w.resize(900, 300);
@@ -510,7 +510,35 @@ TEST(BankTexts, EachCaseSaysItsOwnText)
         for (const ui::ShownMessage& m : ui::shownMessages()) out << m.title + QLatin1Char(':') + m.text;
         return out.join(QLatin1Char('|'));
     };
+    // The captions of the outstanding items a two-sided print carries, in either comma form.
+    auto printedCaptions = [](const std::function<long(const QString&)>& print) {
+        QTemporaryDir dir;
+        PrintsInto prints(dir);
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        if (const long rc = print(pdf)) return QStringLiteral("rc=%1").arg(rc);
+        const QString sheet = pdfText(pdf);
+        QStringList out;
+        for (const char* c : {"加：银行已收,企业未收", "加：企业已收,银行未收", "减：银行已付,企业未付", "减：企业已付,银行未付",
+                              "加：银行已收，企业未收", "加：企业已收，银行未收", "减：银行已付，企业未付", "减：企业已付，银行未付"})
+            if (sheet.contains(QString::fromUtf8(c))) out << QString::fromUtf8(c);
+        return out.join(QLatin1Char('|'));
+    };
+    const QString plainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
     const Case cases[] = {
+        {"the adjustment statement of one account prints its outstanding items with plain commas",
+         [&](BankEnv& e) {
+             march(e);
+             frmYETJB w(e.sys);
+             frmYETJB1 one(e.sys, w.rows[0]);
+             return printedCaptions([&](const QString& pdf) { return one.PrintTjbMx(4, pdf); });
+         },
+         plainCommas},
+        {"the reconciliation opening prints them alike",
+         [&](BankEnv& e) {
+             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+             return printedCaptions([&](const QString& pdf) { return w->PrintQc(4, pdf); });
+         },
+         plainCommas},
         {"the opening window loads behind its wait text",
          [](BankEnv& e) {
              ui::ShowWait(QStringLiteral("-"));

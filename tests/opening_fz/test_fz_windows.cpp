@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -591,6 +592,12 @@ TEST(FzWindows, LoadingClosingAndDepartmentTexts)
              return label(w, "lblMsg1") + QLatin1Char('|') + label(w, "Label4");
          },
          QStringLiteral("正在读入部门项目期初信息...|1")},
+        {"the reference grids of a person-and-project window are headed over both of them",
+         [&](FzSet& s) {
+             frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+             return w.Frame1->title();
+         },
+         QStringLiteral("%1%2%3").arg(QStringLiteral("个人往来期初"), QString(52, QLatin1Char(' ')), QStringLiteral("项目期初余额"))},
         {"the total panels say what they hold until the first totals",
          [&](FzSet& s) {
              frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
