@@ -12,6 +12,7 @@ QString PrintErrorText(long code)
         {-1, QStringLiteral("您的计算机没有可用的打印机")},
         {-100, QStringLiteral("产品安装目录下没有打印模板文件")},
         {-101, QStringLiteral("打印模板文件有误，如可能被不正确版本的RAVO修改过")},
+        {-107, QStringLiteral("页面纸张（可打印区域）太小")},
         {1, QStringLiteral("打印设置未成功")},
         {2, QStringLiteral("无法获得打印设备描述表")},
         {3, QStringLiteral("无法枚举打印机")},

@@ -270,8 +270,7 @@ frmClearQc::frmClearQc(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     v->addLayout(h);
     auto* frame = named(new QGroupBox(QStringLiteral("说明"), this), "Frame1");
     auto* fv = new QVBoxLayout(frame);
-    Label1 = named(new QLabel(QStringLiteral("期初余额清零是当此科目的下级科目的期初数据互相抵消使本科目的期初余额为零时，清除此科目的所有下级科目"
-                                             "的期初数据。此功能只能在没有已记账凭证时使用。"),
+    Label1 = named(new QLabel(QStringLiteral("期初余额清零是当此科目的下级科目的期初数据互相抵消使本科目的期初余额为零时，清除此科目的所有下级科目的期初数据。此功能只能在没有已记账凭证时使用。"),
                               frame),
                    "Label1");
     Label1->setWordWrap(true);
@@ -436,10 +435,8 @@ frmADQcMainTip::frmADQcMainTip(SysObject& sys, const QString& type, QWidget* par
     setWindowTitle(QStringLiteral("提示"));
     auto* v = new QVBoxLayout(this);
     const bool bulu = sType == QLatin1String("bADQcBulu");
-    Label1 = named(new QLabel(bulu ? QStringLiteral("    个人项目核算科目数据有变化，可能是修改过科目辅助核算，也可能是刚进行了程序升级，需要将个人项目期初的余额补录，"
-                                                    "选择永不补录将会使所有个人项目科目不能补录，并且不再提示此信息,但可能对账不平。")
-                                   : QStringLiteral("    个人项目核算科目数据有变化，可能是修改过科目辅助核算，也可能是刚进行了程序升级，请到期初录入功能中将个人往来"
-                                                    "期初和项目期初的余额补录，否则会引起账务错误。"),
+    Label1 = named(new QLabel(bulu ? QStringLiteral("    个人项目核算科目数据有变化，可能是修改过科目辅助核算，也可能是刚进行了程序升级，需要将个人项目期初的余额补录，选择永不补录将会使所有个人项目科目不能补录，并且不再提示此信息,但可能对账不平。")
+                                   : QStringLiteral("    个人项目核算科目数据有变化，可能是修改过科目辅助核算，也可能是刚进行了程序升级，请到期初录入功能中将个人往来期初和项目期初的余额补录，否则会引起账务错误。"),
                               this),
                    "Label1");
     Label1->setWordWrap(true);

@@ -286,6 +286,8 @@ TEST_F(RTPrnTest, ResultCodesOfBadSettings)
         {"too many lines", [](RTPrn& c) { c.lngrtpBodyRows = 200; }, 50},
         {"negative lines", [](RTPrn& c) { c.lngrtpBodyRows = -1; }, 24},
         {"margins eat the paper", [](RTPrn& c) { c.rtpSetMargin(1100, 100, 1100, 100); }, 42},
+        {"margins leave under a centimetre", [](RTPrn& c) { c.rtpSetMargin(1000, 100, 1050, 100); }, -107},
+        {"paper too short for its margins", [](RTPrn& c) { c.lngrtpPaperSize = 256; c.rtpSetSelfDefPaper2(250, 2100); }, -107},
         {"unknown head table", [](RTPrn& c) { c.strrtpTitleTempTable = "NoSuchTable"; }, 38},
         {"no body grid", [](RTPrn& c) { c.objrtpBodyGrid = nullptr; }, 14},
     };

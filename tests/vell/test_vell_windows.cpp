@@ -344,3 +344,34 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
     EXPECT_FALSE(none.cmdPrnPreview->isEnabled());
     EXPECT_FALSE(none.cmdPrnSet->isEnabled());
 }
+
+TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '1001'"));
+    addVoucher(1, QString(), QString(), QStringLiteral("1001"), QStringLiteral("88"));
+    // The stored page set-up of the notice: paper, landscape, margins left, top, right, bottom (0.1 mm).
+    // A failed print is titled by what was asked.
+    struct Case { const char* what; QStringList setup; bool preview; const char* title; } cases[] = {
+        {"A5 with 7 cm side margins, printed", {"11", "False", "700", "100", "700", "100"}, false, "打印"},
+        {"A4 with 14.5 cm top and bottom margins, previewed", {"9", "False", "100", "1450", "100", "1450"}, true, "预览"},
+    };
+    for (const Case& k : cases) {
+        bookPrintEnv().getPrnSetup = [&](const QString& key) { return key == QLatin1String("GLReport") ? k.setup : QStringList(); };
+        ui::clearShownMessages();
+        frmReport w;
+        w.csign = QStringLiteral("记");
+        w.iNoID = 1;
+        w.dBillDate = QDate(2026, 1, 1);
+        w.load();
+        ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << k.what;
+        w.pdfFile = tmp.filePath(QStringLiteral("small%1.pdf"));
+        (k.preview ? w.cmdPrnPreview : w.cmdPrn)->click();
+        EXPECT_EQ(w.printedCount, 0) << k.what;
+        EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("small1.pdf")))) << k.what;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << k.what << messages().join('|').toStdString();
+        const ui::ShownMessage m = ui::shownMessages().first();
+        EXPECT_EQ(m.text, QStringLiteral("页面纸张（可打印区域）太小(-107)")) << k.what;
+        EXPECT_EQ(m.title, QString::fromUtf8(k.title)) << k.what;
+        EXPECT_EQ(m.style & 0x70, int(ui::vbCritical)) << k.what;
+    }
+}

@@ -469,9 +469,12 @@ int PrintEngine::prepare()
     pageTenths_ = job_.landscape ? portrait.transposed() : portrait;
     const double availW = pageTenths_.width() - job_.marginLeft - job_.marginRight;
     const double availH = pageTenths_.height() - job_.marginTop - job_.marginBottom;
-    if (job_.marginLeft < 0 || job_.marginTop < 0 || job_.marginRight < 0 || job_.marginBottom < 0 || availW < 100
-        || availH < 100)
+    // Margins below zero or beyond the paper are wrong in themselves; margins that fit but leave
+    // less than a centimetre to print on mean the paper is too small for them.
+    if (job_.marginLeft < 0 || job_.marginTop < 0 || job_.marginRight < 0 || job_.marginBottom < 0 || availW <= 0
+        || availH <= 0)
         return 42;
+    if (availW < 100 || availH < 100) return -107;
 
     // Rows: fixed lines per page; the line height gives way when they do not fit.
     const double basePt = job_.font.pointSizeF() > 0 ? job_.font.pointSizeF() : 9.0;

@@ -28,6 +28,7 @@ enum RtpCode {
     rtpNoPrinter = -1,
     rtpNoTemplate = -100,
     rtpBadTemplate = -101,
+    rtpPageTooSmall = -107, // the paper leaves too little room inside its margins
     rtpBadParameter = 14,
     rtpNoTitle = 38,
     rtpNoTail = 39,

@@ -37,6 +37,16 @@ QString cell(const QTableWidget* g, int r, int c)
     return it ? it->text() : QString();
 }
 
+// A failed notice print names the engine's text and code, titled by what was asked
+// (1 print, 2 preview, 3 output).
+void showNoticePrintError(long code, int action, QWidget* parent)
+{
+    const QString text = PrintErrorText(code);
+    if (action == 0 || text.isEmpty()) return;
+    const QString title = action == 1 ? QStringLiteral("打印") : action == 2 ? QStringLiteral("预览") : action == 3 ? QStringLiteral("输出") : QString();
+    ui::MsgBox(text + QStringLiteral("(") + QString::number(code) + QStringLiteral(")"), ui::vbCritical, title, parent);
+}
+
 } // namespace
 
 frmReport::frmReport(QWidget* parent) : QDialog(parent)
@@ -286,7 +296,7 @@ bool frmReport::PrintOne(int action, int row)
         ++printedCount;
         return true;
     }
-    if (rc != print::rtpCancelled) ShowPrintError(rc, action == 1 ? 2 : 1);
+    if (rc != print::rtpCancelled) showNoticePrintError(rc, action == 1 ? 2 : 1, this);
     return false;
 }
 
