@@ -136,6 +136,19 @@ void dataOut(print::RTPrn& ctl, const CusVenPrintJob& job)
     ctl.strrtpExportFile.clear();
 }
 
+// The columns of a template row, by their names in lower case (the client table's rows and
+// the server's recordsets both answer to them).
+template <class Get> void takeTemplateRow(CusVenTemplate& t, Get get)
+{
+    t.titleRes = get(QStringLiteral("ititleres"));
+    t.head = get(QStringLiteral("crespathhead"));
+    t.tail = get(QStringLiteral("crespathtail"));
+    t.paper = get(QStringLiteral("cpapertype"));
+    t.width = get(QStringLiteral("iselfdefwidth"));
+    t.height = get(QStringLiteral("iselfdefheight"));
+    t.orientation = get(QStringLiteral("borientation"));
+}
+
 } // namespace
 
 std::optional<CusVenTemplate> ReadCusVenTemplate(SysObject& sys, int reportNo)
@@ -149,25 +162,13 @@ std::optional<CusVenTemplate> ReadCusVenTemplate(SysObject& sys, int reportNo)
             QStringLiteral("SELECT %1 FROM %2 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(kRowColumns, client), {reportNo});
         if (rows.isEmpty()) return std::nullopt;
         const QVariantMap& r = rows.first();
-        t.titleRes = r.value(QStringLiteral("ititleres"));
-        t.head = r.value(QStringLiteral("crespathhead"));
-        t.tail = r.value(QStringLiteral("crespathtail"));
-        t.paper = r.value(QStringLiteral("cpapertype"));
-        t.width = r.value(QStringLiteral("iselfdefwidth"));
-        t.height = r.value(QStringLiteral("iselfdefheight"));
-        t.orientation = r.value(QStringLiteral("borientation"));
+        takeTemplateRow(t, [&r](const QString& column) { return r.value(column); });
         return t;
     }
     DbRecordset rs = sys.AccConn()->OpenRecordset(
         QStringLiteral("SELECT %1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?").arg(kRowColumns), {reportNo});
     if (rs.Eof()) return std::nullopt;
-    t.titleRes = rs.value(QStringLiteral("ititleres"));
-    t.head = rs.value(QStringLiteral("cResPathHead"));
-    t.tail = rs.value(QStringLiteral("cResPathtail"));
-    t.paper = rs.value(QStringLiteral("cPaperType"));
-    t.width = rs.value(QStringLiteral("iSelfDefWidth"));
-    t.height = rs.value(QStringLiteral("iSelfDefHeight"));
-    t.orientation = rs.value(QStringLiteral("bOrientation"));
+    takeTemplateRow(t, [&rs](const QString& column) { return rs.value(column); });
     return t;
 }
 
