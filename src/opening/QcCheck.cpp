@@ -216,7 +216,7 @@ SumKind sumKind(const QString& kind)
     if (kind == QLatin1String("CUD"))
         return {[](const Acc& a) { return a.item && a.cus && a.dept; },
                 [](const Key& k) { return set(k, {K::Item, K::Class, K::Dept, K::Cus}); },
-                QStringLiteral("总账-部门客户项目账"), QStringLiteral("总账与部门客户项目总账对账...")};
+                QStringLiteral("总账-部门客户项目账"), QStringLiteral("总账与部门客户商项目总账对账...")};
     if (kind == QLatin1String("CPD"))
         return {[](const Acc& a) { return a.item && a.sup && a.dept; },
                 [](const Key& k) { return set(k, {K::Item, K::Class, K::Dept, K::Sup}); },

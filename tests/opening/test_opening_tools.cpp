@@ -117,6 +117,16 @@ TEST(OpeningTools, CheckFindsOpeningThatDisagreesWithAuxiliaryRowsAndAdjustmentM
     EXPECT_EQ(errors(db), (QStringList{QStringLiteral("总账--客户往来账|期初对账|1122||1000.00|900.00|金额余额不平"),
                                        QStringLiteral("客户往来总账--明细账|期初对账|1122|C02|300.00|250.00|金额余额不平")}));
     EXPECT_EQ(TzCandidates(db), QStringList{QStringLiteral("1122")});
+    // Each check names itself while it runs, in the opening check's own words.
+    for (const auto& [kind, text] : {std::pair{"B", "总账与客户往来总账对账..."}, {"CUD", "总账与部门客户商项目总账对账..."}}) {
+        QStringList told;
+        QcDzHooks tell;
+        tell.label1 = [&told](const QString& t) { told << t; };
+        CheckSumAss(*set.sys, QString::fromLatin1(kind), false, tell);
+        EXPECT_TRUE(told.contains(QString::fromUtf8(text))) << kind << ": " << told.join('|').toStdString();
+    }
+    db.Execute(QStringLiteral("delete from gl_merror"));
+    EXPECT_EQ(CheckSumAss(*set.sys, QStringLiteral("B"), false), 1);
 
     // The whole run: grades agree, the customer step (shown when customer books are kept) fails.
     db.Execute(QStringLiteral("delete from gl_merror"));
