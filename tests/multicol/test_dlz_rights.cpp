@@ -242,10 +242,11 @@ TEST(DlzAuxSelectors, RefusedPicksNameTheRefusedObjectAndLeaveTheWindowAsItsFail
         {"category window names the first refused project", dlzItemCategory, "2",
          {{"cboItem", "1"}}, {"此操作员无项目：仓库扩建的权限"}, true, "", "1"},
     };
+    // The windows only read: one account set and one clerk serve every case.
+    DlzRightsEnv env;
+    auto clerk = env.clerk();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        DlzRightsEnv env;
-        auto clerk = env.clerk();
         std::unique_ptr<frmAuxDlmx> w(env.open(clerk, k.kind, QString::fromLatin1(k.opened), k.kind == dlzItem ? QStringLiteral("01") : QString()));
         ASSERT_TRUE(w);
         ASSERT_FALSE(w->grid()->bookRows().isEmpty());
@@ -287,10 +288,11 @@ TEST(DlzAuxConditionRights, ProjectWithoutDepartmentAndCategoryNeedEveryRecordTh
         {"category typed by its name", dlzItemCategory, "基建项目", "", "此操作员无项目：仓库扩建的权限"},
         {"category whose projects are all held", dlzItemCategory, "2", "", nullptr},
     };
+    // The dialogs only read: one account set and one clerk serve every case.
+    DlzRightsEnv env;
+    auto clerk = env.clerk();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        DlzRightsEnv env;
-        auto clerk = env.clerk();
         frmAuxDlCond d(clerk, k.kind);
         DlzRightsEnv::fill(d, k.kind, QString::fromUtf8(k.object), QString::fromLatin1(k.dept));
         d.show();
