@@ -465,22 +465,10 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
 
 // ---- margins ----
 
-namespace {
-// The client table of the template rows when the set keeps its print settings on the
-// workstation and the file is open; "" for the server's PrintEx.
-QString wlpClientPrintEx(SysObject& sys)
-{
-    if (!sys.AccInfo().PrnOnClient) return {};
-    common::ClientPrintDb& d = common::clientPrintDb();
-    if (!d.gPrnDb || !DbConnection::isSafeIdentifier(d.gstrPrintExTable)) return {};
-    return d.gstrPrintExTable;
-}
-} // namespace
-
 void PrnMarginCls::MarginInit(SysObject& sys, print::RTPrn& ctl, int glNum)
 {
     QVariant left, right;
-    const QString client = wlpClientPrintEx(sys);
+    const QString client = CusVenClientTable(sys);
     if (!client.isEmpty()) {
         PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
         if (!db.tableExists(client)) return;
@@ -507,7 +495,7 @@ void PrnMarginCls::MarginSave(SysObject& sys, const print::RTPrn& ctl, int glNum
 {
     long l, t, r, b;
     ctl.rtpGetMargin(l, t, r, b);
-    const QString client = wlpClientPrintEx(sys);
+    const QString client = CusVenClientTable(sys);
     if (!client.isEmpty()) {
         PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
         if (!db.tableExists(client)) return;

@@ -24,16 +24,6 @@ namespace {
 
 const QString kPrintTable = QStringLiteral("print");
 
-// The client table of the report rows when the set keeps its print settings on the
-// workstation and the file is open; "" for the server's PrintEx.
-QString cvpClientTable(SysObject& sys)
-{
-    if (!sys.AccInfo().PrnOnClient) return {};
-    common::ClientPrintDb& d = common::clientPrintDb();
-    if (!d.gPrnDb || !DbConnection::isSafeIdentifier(d.gstrPrintExTable)) return {};
-    return d.gstrPrintExTable;
-}
-
 const QString kRowColumns =
     QStringLiteral("ititleres, cResPathHead, cResPathtail, cPaperType, iSelfDefWidth, iSelfDefHeight, bOrientation");
 
@@ -54,7 +44,7 @@ void updateRow(SysObject& sys, int reportNo, const QString& sets, const QVariant
 {
     QVariantList p = values;
     p << reportNo;
-    const QString client = cvpClientTable(sys);
+    const QString client = CusVenClientTable(sys);
     if (!client.isEmpty()) {
         common::clientPrintDb().gPrnDb->exec(
             QStringLiteral("UPDATE %1 SET %2 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client, sets), p);
@@ -151,10 +141,18 @@ template <class Get> void takeTemplateRow(CusVenTemplate& t, Get get)
 
 } // namespace
 
+QString CusVenClientTable(SysObject& sys)
+{
+    if (!sys.AccInfo().PrnOnClient) return {};
+    common::ClientPrintDb& d = common::clientPrintDb();
+    if (!d.gPrnDb || !DbConnection::isSafeIdentifier(d.gstrPrintExTable)) return {};
+    return d.gstrPrintExTable;
+}
+
 std::optional<CusVenTemplate> ReadCusVenTemplate(SysObject& sys, int reportNo)
 {
     CusVenTemplate t;
-    const QString client = cvpClientTable(sys);
+    const QString client = CusVenClientTable(sys);
     if (!client.isEmpty()) {
         PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
         if (!db.tableExists(client)) return std::nullopt;

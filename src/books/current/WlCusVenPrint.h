@@ -79,6 +79,9 @@ struct CusVenTemplate {
     QVariant titleRes, head, tail, paper, width, height, orientation;
 };
 std::optional<CusVenTemplate> ReadCusVenTemplate(SysObject& sys, int reportNo);
+// The workstation's table of the report rows when the set keeps its print settings there and
+// the file is open; "" for the server's PrintEx.
+QString CusVenClientTable(SysObject& sys);
 
 // The row of table "print" for the heading (its columns by name).
 QMap<QString, QString> CusVenPrintRow(SysObject& sys, const PrnCaption& cap);

@@ -472,22 +472,14 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         const bool signAgainst = style == PageStyle::SlJe && tdPaperKind() != 0;
         const QString side = km.DebitSide ? QStringLiteral("借") : QStringLiteral("贷");
         const TdBookHead t = tdTexts(firstName + QStringLiteral("明细账"), km, QStringLiteral("月份：") + months);
-        // Each row names its month, day and voucher on the hint as its cells go to the form
-        // (drawn every few rows: a long book is not slowed by the drawing).
-        const BookRow* current = nullptr;
-        int row = 0;
-        auto cellOf = [&, n = body.size()](const BookRow& r, int code) {
-            if (&r != current) {
-                current = &r;
-                lblHint->setText(QStringLiteral("正在调入：") + r.cell(mxYue) + QStringLiteral("月") + r.cell(mxRi) + QStringLiteral("日的")
-                                 + r.cell(mxPzh) + QStringLiteral("号凭证..."));
-                ++row;
-                if (row == 1 || row % 16 == 0 || row == n) lblHint->repaint();
-            }
-            return MxTdCell(r, code, signAgainst, side);
-        };
-        return sendTdBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), layoutId, style == PageStyle::Je, body, cellOf, t,
-                          QStringLiteral("mxZbprnTd"), plan.lines);
+        // Each row names its month, day and voucher on the hint as its cells go to the form.
+        return sendTdBook(
+            out, km.Code, firstNo, firstName + QStringLiteral("明细账"), layoutId, style == PageStyle::Je, body,
+            [&](const BookRow& r, int code) { return MxTdCell(r, code, signAgainst, side); }, t, QStringLiteral("mxZbprnTd"), plan.lines,
+            [](const BookRow& r, int) {
+                return QStringLiteral("正在调入：") + r.cell(mxYue) + QStringLiteral("月") + r.cell(mxRi) + QStringLiteral("日的") + r.cell(mxPzh)
+                       + QStringLiteral("号凭证...");
+            });
     }
     BookGrid grid;
     MxzLayoutArgs la;

@@ -195,11 +195,25 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
 long BookRunDialog::sendTdBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName, long layoutId,
                                bool amountStyle, const QVector<BookRow>& body,
                                const std::function<QString(const BookRow&, int code)>& cellOf, const TdBookHead& texts,
-                               const QString& tableKey, int lines)
+                               const QString& tableKey, int lines, const std::function<QString(const BookRow&, int row)>& rowHint)
 {
     const QVector<TdColumn> cols = LoadTdColumns(layoutId);
     print::PrintTableData td;
-    FillTdGrid(td, cols, body, cellOf);
+    if (rowHint) {
+        const BookRow* current = nullptr;
+        int row = 0;
+        const int n = int(body.size());
+        FillTdGrid(td, cols, body, [&](const BookRow& r, int c) {
+            if (&r != current) {
+                current = &r;
+                lblHint->setText(rowHint(r, ++row));
+                if (row == 1 || row % 16 == 0 || row == n) lblHint->repaint();
+            }
+            return cellOf(r, c);
+        });
+    } else {
+        FillTdGrid(td, cols, body, cellOf);
+    }
     if (!SetupTdPrint(*RTPrn1, layoutId, amountStyle, cols, texts, tableKey)) return 2;
     RTPrn1->objrtpBodyGrid = &td;
     return sendBook(out, code, firstPageNo, docName, nullptr, lines);

@@ -87,9 +87,12 @@ protected:
     // A book on the continuous form of layoutId: the body's cells under the layout's columns
     // (cellOf a row and a column code), the control set up with texts in the tables of
     // tableKey, then sent as sendBook does; 2 when the layout has no page row (said; the run ends).
+    // rowHint, when given, names each row (and its number from 1) on lblHint as its cells go
+    // to the form, drawn every few rows so that a long book is not slowed by the drawing.
     long sendTdBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName, long layoutId, bool amountStyle,
                     const QVector<BookRow>& body, const std::function<QString(const BookRow&, int code)>& cellOf,
-                    const TdBookHead& texts, const QString& tableKey, int lines);
+                    const TdBookHead& texts, const QString& tableKey, int lines,
+                    const std::function<QString(const BookRow&, int row)>& rowHint = {});
 
     // A run over a range of accounts, one book each.
     struct AccountTally {
