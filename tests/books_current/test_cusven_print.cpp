@@ -442,3 +442,36 @@ TEST_F(CusVenPrintTest, BatchPrintGoesThroughTheBooksRow)
 }
 
 } // namespace gl::test
+
+namespace gl::test {
+
+// A balance table whose total passes ten million prints every figure whole, the total as
+// the window shows it.
+TEST_F(CusVenPrintTest, TotalsAboveTenMillionPrintWhole)
+{
+    voucher(3, 2, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q1"), QStringLiteral("Q01"), QStringLiteral("张三"),
+                    12345678, 0}});
+    post(3);
+    startSession();
+    WlCond wc;
+    wc.kind = 1;
+    wc.account = QStringLiteral("8820");
+    wc.monthFrom = 1;
+    wc.monthTo = 3;
+    WlBookWindow w(sys, wc);
+    w.show();
+    QStringList figures;
+    for (const BookRow& r : w.grid()->bookRows())
+        for (const QString& cell : r.cells)
+            if (cell.contains(QStringLiteral("12,3"))) figures << cell;
+    ASSERT_FALSE(figures.isEmpty());
+    const QString pdf = tmp.filePath(QStringLiteral("big.pdf"));
+    PdfFileChoice choice(pdf);
+    w.runCommand(QStringLiteral("rPrint"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = pdfText(pdf);
+    for (const QString& f : figures) EXPECT_TRUE(text.contains(f)) << f.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+}
+
+} // namespace gl::test
