@@ -266,7 +266,15 @@ std::vector<WlRow> FzEngine::LoadDetail()
 void FzEngine::writeItem(WlRow& r)
 {
     QString type, no;
-    ParseVoucherNo(r.voucher.trimmed(), type, no);
+    const QString voucher = r.voucher.trimmed();
+    ParseVoucherNo(voucher, type, no);
+    // A type without a number, as a stored item shows it, keeps its type.
+    bool number = false;
+    voucher.toInt(&number);
+    if (!voucher.isEmpty() && !voucher.contains(QLatin1Char('-')) && !number) {
+        type = voucher.left(8);
+        no = QStringLiteral("0");
+    }
     const bool hasNo = !no.trimmed().isEmpty();
     const Money z;
     const AssKey k = keyOf(r);
