@@ -214,10 +214,10 @@ std::vector<WlRow> FzEngine::LoadDetail()
         r.state = QStringLiteral("Y");
         r.id = q.value(QStringLiteral("i_id")).toLongLong();
         r.billDate = q.date(QStringLiteral("dbill_date"));
+        // 记-12; a number without a type alone; a type without a number (0) alone.
         const int no = q.integer(QStringLiteral("ino_id"));
-        if (no != 0)
-            r.voucher = q.isNull(QStringLiteral("csign")) ? QString::number(no)
-                                                           : q.str(QStringLiteral("csign")).trimmed() + QLatin1Char('-') + QString::number(no);
+        const QString sign = q.str(QStringLiteral("csign")).trimmed();
+        r.voucher = no == 0 ? sign : sign.isEmpty() ? QString::number(no) : sign + QLatin1Char('-') + QString::number(no);
         const QString dept = q.str(QStringLiteral("cdept_id")).trimmed();
         const QString cus = q.str(QStringLiteral("ccus_id")).trimmed(), sup = q.str(QStringLiteral("csup_id")).trimmed();
         const QString person = q.str(QStringLiteral("cperson_id")).trimmed();
@@ -266,7 +266,15 @@ std::vector<WlRow> FzEngine::LoadDetail()
 void FzEngine::writeItem(WlRow& r)
 {
     QString type, no;
-    ParseVoucherNo(r.voucher.trimmed(), type, no);
+    const QString voucher = r.voucher.trimmed();
+    ParseVoucherNo(voucher, type, no);
+    // A type without a number, as a stored item shows it, keeps its type.
+    bool number = false;
+    voucher.toInt(&number);
+    if (!voucher.isEmpty() && !voucher.contains(QLatin1Char('-')) && !number) {
+        type = voucher.left(8);
+        no = QStringLiteral("0");
+    }
     const bool hasNo = !no.trimmed().isEmpty();
     const Money z;
     const AssKey k = keyOf(r);

@@ -33,7 +33,7 @@ protected:
     QStringList listRows;
     QString listCounts;
     QString resultCaption, resultSummary;
-    QStringList resultRows;
+    QStringList resultRows, resultHeads;
     bool resultGridShown = false;
     int pickRow = 0;
     std::function<void(frmpzcx&)> setConditions;
@@ -62,6 +62,9 @@ protected:
                 resultSummary = i->Label1->text();
                 resultGridShown = !i->MSFlexGrid1->isHidden();
                 resultRows.clear();
+                resultHeads.clear();
+                for (int c = 0; c < i->MSFlexGrid1->columnCount(); ++c)
+                    resultHeads << i->MSFlexGrid1->horizontalHeaderItem(c)->text();
                 for (int r = 0; r < i->MSFlexGrid1->rowCount(); ++r)
                     resultRows << i->MSFlexGrid1->item(r, 1)->text() + QLatin1Char(':') + i->MSFlexGrid1->item(r, 2)->text();
                 return QDialog::Accepted;
@@ -150,6 +153,7 @@ TEST_F(AuditWindowTest, BatchAuditOfTheMonthShowsItsResultTable)
     EXPECT_EQ(resultSummary, QStringLiteral("本次共选择[ 4 ]张凭证进行审核\r\n原已审核凭证有[ 0 ]张\r\n本次审核成功的凭证有[ 3 ]张\r\n本次未能审核的凭证有[ 1 ]张"));
     EXPECT_TRUE(resultGridShown);
     EXPECT_EQ(resultRows, QStringList{QStringLiteral("记-0004:同一人")});
+    EXPECT_EQ(resultHeads, (QStringList{QStringLiteral("制单日期"), QStringLiteral("凭证编号"), QStringLiteral("备注")}));
     EXPECT_EQ(w->bill()->HeadText(9), QStringLiteral("王二")); // the voucher on screen follows
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 4 AND ccheck IS NOT NULL")), 0);
     EXPECT_TRUE(w->isEnabled());

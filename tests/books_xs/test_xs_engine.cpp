@@ -265,3 +265,43 @@ TEST(XszEngine, OnlyAccountsTheOperatorMayRead)
     c.rights = {qMakePair(QStringLiteral("ccode"), AuthSubQuery())};
     EXPECT_EQ(XszRows(e.sys, c).size(), 10 + 2); // unrestricted: every "摘要" line
 }
+
+// The digest of a line is followed by the texts of the auxiliary items it carries, on the
+// accounts that keep them; "*" goes before the whole digest of an unposted line.
+TEST(XszEngine, DigestCarriesTheLinesAuxiliaryItems)
+{
+    XsEnv e;
+    gYear = e.c->year();
+    const QDate billDay(gYear, 8, 3);
+    Line l;
+    l.period = 8; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("660201"); l.md = Y(100); l.cdept = QStringLiteral("02");
+    e.line(l);
+    l = Line();
+    l.period = 8; l.ino = 1; l.inid = 2; l.ccode = QStringLiteral("2202"); l.mc = Y(60); l.ccus = QStringLiteral("001");
+    e.line(l);
+    l.inid = 3; l.mc = Y(40);
+    e.line(l);
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ?, csup_id = '001', cn_id = 'Z-9', dt_date = ?, cname = ?"
+                                " WHERE iperiod = 8 AND inid = 2"),
+                 {QStringLiteral("支付利息"), billDay, QStringLiteral("张三")});
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ?, csup_id = '002', csettle = '2' WHERE iperiod = 8 AND inid = 3"),
+                 {QStringLiteral("支付利息")});
+    XszCond c;
+    c.includeUnposted = true;
+    c.begin = c.end = QDate(gYear, 8, 1);
+    EXPECT_EQ(sig(XszRows(e.sys, c)).join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("记-0001 660201 借 100.00 *摘要_财务部"),
+                           // the customer is not kept on a supplier account
+                           QStringLiteral("记-0001 2202 贷 60.00 *支付利息_天津钢铁材料有限公司_Z-9_%1.08.03_张三").arg(gYear),
+                           QStringLiteral("记-0001 2202 贷 40.00 *支付利息_杭州包装制品厂_2"), QStringLiteral("合计 借 100.00"),
+                           QStringLiteral(" 贷 100.00")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    // Posted lines carry the same tail without the mark.
+    ASSERT_TRUE(e.post(8));
+    c.includeUnposted = false;
+    const QVector<BookRow> rows = XszRows(e.sys, c);
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].cell(xsDigest), QStringLiteral("摘要_财务部"));
+    EXPECT_EQ(rows[2].cell(xsDigest), QStringLiteral("支付利息_杭州包装制品厂_2"));
+}

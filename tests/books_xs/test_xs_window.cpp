@@ -480,8 +480,13 @@ TEST(XszPrint, PreviewAndOutputOfTheGridShown)
     d.reset(); // the window's query dialog: gone before the window
     delete w;
 
+    // A bill number on a line: its digest carries it on screen, in print and in the output.
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cn_id = 'Z-9' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '880101'"));
     w = e.query();
     ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(digests(w).contains(QStringLiteral("摘要_Z-9")));
+    const QString printed = programOutput(QStringLiteral("pdftotext"), {e.pdf(w, QStringLiteral("tail.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("摘要_Z-9"))) << printed.toStdString();
     w->runCommand(QStringLiteral("rPreview"));
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(tablesWhileShown, 2);
@@ -491,7 +496,7 @@ TEST(XszPrint, PreviewAndOutputOfTheGridShown)
     ASSERT_EQ(w->exportTo(xlsx), 0);
     const QString strings = programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
     const QString sheet = programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-    for (const char* s : {"凭证号数", "科目编码", "合计", "880101"}) EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    for (const char* s : {"凭证号数", "科目编码", "合计", "880101", "摘要_Z-9"}) EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
     // 142.00 yuan and 2 tons of account 8803, 20 dollars: numbers, not texts.
     for (const char* n : {"<v>142</v>", "<v>2</v>", "<v>20</v>"}) EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(strings.contains(QStringLiteral("142.00")));

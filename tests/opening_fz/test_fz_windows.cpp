@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -638,4 +639,55 @@ TEST(FzWindows, LoadingClosingAndDepartmentTexts)
         FzSet s;
         EXPECT_EQ(c.run(s), c.want) << c.what;
     }
+}
+
+// The voucher cell of a stored item: type and number, a number alone, a type alone.
+TEST(FzWindows, StoredItemsShowTheirVoucherAsStored)
+{
+    FzSet s;
+    struct Case {
+        const char* digest;
+        QVariant sign, no;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"甲", QStringLiteral("记"), 12, "记-12"},
+        {"乙", QVariant(), 7, "7"},
+        {"丙", QStringLiteral("记"), 0, "记"},
+        {"丁", QStringLiteral("记"), QVariant(QMetaType::fromType<int>()), "记"},
+        {"戊", QVariant(), 0, ""},
+    };
+    for (const Case& c : cases)
+        s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,isignseq,ino_id,inid,dbill_date,ibook,cdigest,ccode,md,mc,"
+                                       "md_f,mc_f,nd_s,nc_s,ccus_id) values (0,?,1,?,1,?,0,?,'112201',10,0,0,0,0,0,'001')"),
+                        {c.sign, c.no, QDate(2025, 12, 31), QString::fromUtf8(c.digest)});
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    for (int i = 0; i < 40 && w.grdUpdate->rowCount() < int(std::size(cases)); ++i)
+        QTest::qWait(25);
+    ASSERT_EQ(w.grdUpdate->rowCount(), int(std::size(cases)));
+    QMap<QString, QString> shown;
+    for (int r = 0; r < w.grdUpdate->rowCount(); ++r)
+        shown.insert(w.grdUpdate->item(r, w.columnOf(frmWL::cDigest))->text(), w.grdUpdate->item(r, w.columnOf(frmWL::cPz))->text());
+    for (const Case& c : cases) EXPECT_EQ(shown.value(QString::fromUtf8(c.digest)), QString::fromUtf8(c.shown)) << c.digest;
+}
+
+// An item shown with a type alone keeps its type when another cell of it is stored.
+TEST(FzWindows, TypeWithoutNumberIsKeptWhenTheItemIsStoredAgain)
+{
+    FzSet s;
+    s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,isignseq,ino_id,inid,dbill_date,ibook,cdigest,ccode,md,mc,"
+                                   "md_f,mc_f,nd_s,nc_s,ccus_id) values (0,'记',1,0,1,?,0,'甲','112201',10,0,0,0,0,0,'001')"),
+                    {QDate(2025, 12, 31)});
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    for (int i = 0; i < 40 && w.grdUpdate->rowCount() < 1; ++i)
+        QTest::qWait(25);
+    ASSERT_EQ(w.grdUpdate->rowCount(), 1);
+    type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("20"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and csign='记' and ino_id=0 and md=")
+                      + Money::parse(QStringLiteral("20")).toDb().toString()),
+              1);
+    EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QStringLiteral("记"));
 }

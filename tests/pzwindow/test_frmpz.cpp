@@ -2,6 +2,7 @@
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "voucher/bat/frmReport.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/include/Peltra.h"
 #include "voucher/window/frmFZXInfor.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -399,4 +401,47 @@ TEST_F(PzWindowTest, DrillsFollowTheVoucherShown)
     scope.reset();
     openWindow();
     EXPECT_FALSE(w->action(QStringLiteral("menuLCmxz"))->isEnabled());
+}
+
+// Industry kind 31: 打印转账通知书 is offered and opens the notice of the voucher on screen, in
+// entry and in query mode.
+TEST_F(PzWindowTest, TransferNoticeOpensForTheVoucherOnScreen)
+{
+    conn->Execute(QStringLiteral("UPDATE kvsystem.ua_account SET iTradeKind = ? WHERE cAcc_Id = ?"), {31, QStringLiteral("001")});
+    st = std::make_unique<test::Station>(db.settings());
+    ASSERT_EQ(st->session->tradeKind(), 31);
+    const PzHead key = storedThisMonth();
+    const QDate date(2026, QDate::currentDate().month(), 1);
+    for (int mode : {int(ModeEntry), int(ModeQuery)}) {
+        SCOPED_TRACE(mode);
+        pickFirstListed();
+        openWindow(mode, mode == ModeEntry ? nullptr : &key);
+        ASSERT_EQ(pzc().head.ino_id, key.ino_id);
+        QAction* notice = w->action(QStringLiteral("PrnReport"));
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->isEnabled());
+        EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("menuTools"))->actions().contains(notice));
+        QString opened, number;
+        int no = -1;
+        QDate day;
+        setModalRunner([&](QDialog* d) -> int {
+            if (auto* r = qobject_cast<frmReport*>(d)) {
+                opened = r->csign;
+                no = r->iNoID;
+                day = r->dBillDate;
+                number = r->lblPZNum->text();
+            }
+            return QDialog::Rejected;
+        });
+        notice->trigger();
+        EXPECT_EQ(opened, QStringLiteral("记"));
+        EXPECT_EQ(no, key.ino_id);
+        EXPECT_EQ(day, date);
+        EXPECT_EQ(number, QStringLiteral("记-%1").arg(key.ino_id, 4, 10, QLatin1Char('0')));
+        setModalRunner({});
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
 }

@@ -1,6 +1,7 @@
 #include "books/chrono/XszEngine.h"
 #include "platform/db/NumText.h"
 
+#include "books/frame/DigestDisp.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/RowScan.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -23,7 +25,15 @@ constexpr int kChunk = 5000;
 constexpr int kFirstChunk = 500;
 
 // Columns of the statement, in its order.
-enum { cId, cPeriod, cDate, cSign, cSignSeq, cIno, cInid, cCode, cDigest, cMd, cMc, cMdF, cMcF, cNdS, cNcS, cBook };
+enum { cId, cPeriod, cDate, cSign, cSignSeq, cIno, cInid, cCode, cDigest, cMd, cMc, cMdF, cMcF, cNdS, cNcS, cBook, cAux };
+
+// The auxiliary items a line may carry, read after the columns above: they make the digest's
+// tail (FillXszRows).
+const char* const kAuxColumns[] = {"cdept_id", "cperson_id", "citem_id", "ccus_id", "csup_id", "csettle", "cn_id", "dt_date",
+                                   "cname", "cdefine1", "cdefine2", "cdefine3", "cdefine4", "cdefine5", "cdefine6",
+                                   "cdefine7", "cdefine8", "cdefine9", "cdefine10", "cdefine11", "cdefine12", "cdefine13",
+                                   "cdefine14", "cdefine15", "cdefine16"};
+constexpr int kAuxCount = int(std::size(kAuxColumns));
 
 QString col(const QString& table, const char* name) { return table + u'.' + QLatin1String(name); }
 
@@ -121,8 +131,9 @@ void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, 
     sql = QStringLiteral("SELECT GL_accvouch.i_id, GL_accvouch.iperiod, GL_accvouch.dbill_date, GL_accvouch.csign,"
                          " GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid, GL_accvouch.ccode, GL_accvouch.cdigest,"
                          " GL_accvouch.md, GL_accvouch.mc, GL_accvouch.md_f, GL_accvouch.mc_f, GL_accvouch.nd_s,"
-                         " GL_accvouch.nc_s, GL_accvouch.ibook FROM GL_accvouch"
-                         " WHERE (GL_accvouch.iflag = 2 OR GL_accvouch.iflag IS NULL)");
+                         " GL_accvouch.nc_s, GL_accvouch.ibook");
+    for (const char* aux : kAuxColumns) sql += QStringLiteral(", GL_accvouch.") + QLatin1String(aux);
+    sql += QStringLiteral(" FROM GL_accvouch WHERE (GL_accvouch.iflag = 2 OR GL_accvouch.iflag IS NULL)");
     params.clear();
     CreateVouchCond(c, QStringLiteral("GL_accvouch"), defineType, sql, params);
     if (!c.includeUnposted) sql += QStringLiteral(" and GL_accvouch.ibook = 1");
@@ -176,6 +187,7 @@ struct XszAccount {
     QString name, nameEng;
     QString upkm;          // the names of its superior accounts, read at its first line
     bool upkmRead = false;
+    std::optional<KmPro> km; // read at its first line that carries an auxiliary item
 };
 
 // A line as the statement gives it, read typed: no QVariant between the database and the row.
@@ -193,6 +205,7 @@ struct XszLine {
     Money md, mc, mdF, mcF;
     double ndS = 0, ncS = 0;
     bool posted = false;
+    LineRow aux;                 // the auxiliary items it carries (none: the bare digest)
 };
 
 namespace {
@@ -262,6 +275,9 @@ template <typename Rows> void readLine(const Rows& q, XszLine& l, LineMemo& m, Q
     l.ndS = q.real(cNdS);
     l.ncS = q.real(cNcS);
     l.posted = q.int64(cBook) == 1;
+    l.aux.clear();
+    for (int i = 0; i < kAuxCount; ++i)
+        if (!q.isNull(cAux + i)) l.aux.insert(QLatin1String(kAuxColumns[i]), q.value(cAux + i));
 }
 
 // The voucher's text ("记-0012") written into a row's cell.
@@ -311,6 +327,9 @@ struct XszRun::Cursor {
     LineMemo memo;
     BookCellsWriter cells{xsColCount};
     BookRowKeyWriter key;
+    // The auxiliary tails built so far, by account and items: lines of one partner or
+    // department repeat, and each tail costs a lookup of every item.
+    QHash<QString, QString> tails;
 };
 
 XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
@@ -407,12 +426,30 @@ BookRow XszRun::lineRow(const XszLine& l)
     w.set(xsCode, l.code);
     w.set(xsName, a.name);
     w.set(xsNameEng, a.nameEng);
+    // The digest followed by every item the line carries (at most 250 characters in all); "*"
+    // before an unposted line's.
+    QString tailed;
+    if (!l.aux.isEmpty()) {
+        QString memo = l.code;
+        for (auto it = l.aux.cbegin(); it != l.aux.cend(); ++it) memo += u'\x1f' + it.key() + u'=' + it.value().toString();
+        auto tail = k.tails.constFind(memo);
+        if (tail == k.tails.cend()) {
+            if (!a.km) {
+                a.km.emplace();
+                sys_.GetKmPro(l.code, *a.km);
+            }
+            if (k.tails.size() > 100000) k.tails.clear();
+            tail = k.tails.insert(memo, FillXszRows(sys_, l.aux, *a.km)); // the line's items alone
+        }
+        tailed = (l.digest + *tail).left(250);
+    }
+    const QString& digest = l.aux.isEmpty() ? l.digest : tailed;
     if (l.posted) {
-        w.set(xsDigest, l.digest);
+        w.set(xsDigest, digest);
     } else {
-        char16_t* d = w.put(xsDigest, 1 + l.digest.size());
+        char16_t* d = w.put(xsDigest, 1 + digest.size());
         *d = u'*';
-        std::copy_n(l.digest.utf16(), l.digest.size(), d + 1);
+        std::copy_n(digest.utf16(), digest.size(), d + 1);
     }
     w.set(xsDirect, debit ? u"借" : u"贷");
     if (qty != 0) w.set(xsAmount, FormatSl(QVariant(qty), sys_.AccInfo()));

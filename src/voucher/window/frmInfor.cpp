@@ -30,7 +30,7 @@ frmInfor::frmInfor(const BatchResult& r, QWidget* parent) : QDialog(parent)
     lay->addWidget(Label1);
     MSFlexGrid1 = new QTableWidget(int(r.rows.size()), 3, this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("制单日期"), QStringLiteral("凭证编号"), QStringLiteral("原因")});
+    MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("制单日期"), QStringLiteral("凭证编号"), QStringLiteral("备注")});
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);

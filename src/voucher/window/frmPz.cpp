@@ -40,20 +40,6 @@ bool optOn(const DbRecordset& rs, const char* col)
     const QString c = QString::fromLatin1(col);
     return rs.hasColumn(c) && !rs.isNull(c) && rs.integer(c) != 0;
 }
-
-// Commands built so far; the others are shown disabled until their turn.
-const QStringList kBuiltCommands = {
-    QStringLiteral("menuSave"), QStringLiteral("menuCancel"), QStringLiteral("menuPzzj"), QStringLiteral("menuExit"),
-    QStringLiteral("menuFirst"), QStringLiteral("menuPrev"), QStringLiteral("menuNext"), QStringLiteral("menuLast"),
-    QStringLiteral("menuHelpContent"), QStringLiteral("menuOption"),
-    QStringLiteral("menuSHpz"), QStringLiteral("menuSHCancel"), QStringLiteral("menuSHpzs"), QStringLiteral("menuSHCancels"),
-    QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
-    QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
-    QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
-    QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"), QStringLiteral("menuCzxye"),
-    QStringLiteral("menuCF"), QStringLiteral("menuCodeRemark"), QStringLiteral("menuCalc"),
-    QStringLiteral("menuFZMX"),
-};
 } // namespace
 
 PzOption readVoucherOption(const QString& operatorName)
@@ -220,8 +206,6 @@ void frmPz::buildMenus()
         if (QFileInfo::exists(page))
             QDesktopServices::openUrl(QUrl::fromLocalFile(page).resolved(QUrl(QStringLiteral("#%1").arg(helpContext_))));
     });
-    for (auto it = actions_.begin(); it != actions_.end(); ++it)
-        if (!it.value()->isSeparator() && !kBuiltCommands.contains(it.key())) it.value()->setEnabled(false);
 }
 
 void frmPz::buildToolbar()
