@@ -42,23 +42,24 @@ ColumnGroup joinGroups(const ColumnGroup& a, const ColumnGroup& b)
 // after it; a debit group with the credit group after it that differs from it only by 借/贷.
 QVector<ColumnGroup> columnGroups(const QVector<int>& cols, const QVector<QStringList>& captions)
 {
-    QVector<ColumnGroup> units;
     const bool grouped = captions.size() >= 2;
     auto sameUnit = [&](int a, int b) {
         if (!grouped) return false;
         const QString& t = captions.first().value(a);
         return !t.isEmpty() && t == captions.first().value(b) && t != captions.last().value(a) && t != captions.last().value(b);
     };
+    QVector<QVector<int>> runs;
     for (int c : cols) {
-        if (!units.isEmpty() && sameUnit(units.last().cols.last(), c)) {
-            units.last().cols.append(c);
-            units.last().parts.append(ColumnGroup{{c}, {}});
-        } else {
-            units.append(ColumnGroup{{c}, {ColumnGroup{{c}, {}}}});
-        }
+        if (!runs.isEmpty() && sameUnit(runs.last().last(), c)) runs.last().append(c);
+        else runs.append(QVector<int>{c});
     }
-    for (ColumnGroup& u : units)
-        if (u.cols.size() == 1) u.parts.clear();
+    QVector<ColumnGroup> units;
+    for (const QVector<int>& run : runs) {
+        ColumnGroup u{run, {}};
+        if (run.size() > 1)
+            for (int c : run) u.parts.append(ColumnGroup{{c}, {}});
+        units.append(u);
+    }
     if (captions.isEmpty()) return units;
 
     // A direction alone names how to read the balance beside it (after it; before it when it
@@ -85,7 +86,7 @@ QVector<ColumnGroup> columnGroups(const QVector<int>& cols, const QVector<QStrin
         for (const QStringList& row : captions) {
             const QString ta = row.value(ca).trimmed(), tb = row.value(cb).trimmed();
             if (ta == tb) continue;
-            return ta.contains(QChar(0x501F)) && QString(ta).replace(QChar(0x501F), QChar(0x8D37)) == tb;
+            return ta.contains(QStringLiteral("借")) && QString(ta).replace(QStringLiteral("借"), QStringLiteral("贷")) == tb;
         }
         return false;
     };
