@@ -149,11 +149,9 @@ int main(int argc, char** argv)
 
     if (terminatedBy) return endByTerm();
     gl::CreateDataAuth();
-    gl::SuperLink link(gl::SuperLink::Execute([](const QString& cmd, const gl::SuperLink::Reply& reply) {
-        return gl::gMainForm && gl::gMainForm->flow && gl::gMainForm->flow->LinkExecute(cmd, reply);
-    }));
-    if (!link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()))) {
-        const QString text = QStringLiteral("门户命令通道无法建立，门户的命令不能执行：") + link.errorString();
+    const std::unique_ptr<gl::SuperLink> link = gl::NewFlowLink();
+    if (!link->listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()))) {
+        const QString text = QStringLiteral("门户命令通道无法建立，门户的命令不能执行：") + link->errorString();
         fprintf(stderr, "%s\n", qPrintable(text));
         gl::ui::MsgBox(text, gl::ui::vbExclamation, QStringLiteral("提示信息"));
     }

@@ -175,6 +175,10 @@ void SuperLink::processQueue()
         // Called again from the event loop of a running command: that one must end first.
         if (running_) {
             answer(c, false);
+            try {
+                if (busy_) busy_(c.text);
+            } catch (...) {
+            }
             continue;
         }
         bool ok = false;

@@ -4,7 +4,8 @@
 // one per line, and answers "OK" or "REFUSED" per line.
 //
 // Commands run outside the socket's read handler, one at a time, and a client that leaves
-// before its answer is harmless. A command that arrives while another one runs is refused.
+// before its answer is harmless. A command that arrives while another one runs is refused;
+// once its answer is out, the busy handler (when set) tells the operator.
 // A line longer than maxCommandBytes() drops its client.
 //
 // A command may answer before it returns (Reply): a function that opens a modal dialog
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <deque>
 #include <functional>
+#include <utility>
 
 class QLocalServer;
 class QLocalSocket;
@@ -30,6 +32,8 @@ public:
     explicit SuperLink(Execute execute, QObject* parent = nullptr);
     explicit SuperLink(std::function<bool(const QString&)> execute, QObject* parent = nullptr);
     ~SuperLink() override;
+    // Called with a command refused because another one still runs, after its answer.
+    void setBusyHandler(std::function<void(const QString&)> busy) { busy_ = std::move(busy); }
     // Socket path in the user's runtime folder (XDG_RUNTIME_DIR), which no other user can write.
     static QString serverName(const QString& accId, const QString& year);
     static constexpr qsizetype maxCommandBytes() { return 4096; }
@@ -57,6 +61,7 @@ private:
     void processQueue();
 
     Execute execute_;
+    std::function<void(const QString&)> busy_;
     QLocalServer* server_ = nullptr;
     QHash<QLocalSocket*, Client> clients_;
     std::deque<Command> queue_;

@@ -3,6 +3,7 @@
 #include "Functions.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
+#include "SuperLink.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"
@@ -111,7 +112,8 @@ void frmFlow::ChartCommand(const QString& cMenuId, const QString& cMenuName, con
 namespace {
 // Watches a command for its start: the first window or dialog it shows, or a work window of
 // its that it brings forward. A box that only tells something (one button) and the wait window
-// are no start: a function that shows nothing else has not started. Tells reply at the start.
+// are no start. Tells reply at the start; a box that tells before anything started is why the
+// function stops, so the refusal is told before the box waits for the operator.
 class FirstWindowShown : public QObject {
 public:
     explicit FirstWindowShown(const std::function<void(bool)>& reply) : reply_(reply)
@@ -128,7 +130,7 @@ public:
     {
         if (qApp) qApp->removeEventFilter(this);
     }
-    bool hasStarted() const { return done_; }
+    bool hasStarted() const { return started_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -142,23 +144,67 @@ protected:
             const bool tellsOnly = (box && box->buttons().size() <= 1) || qobject_cast<ui::frmMessage*>(w);
             // The main window and the flow window come back with a command; they are not its own.
             const bool shell = w == gMainForm || (gMainForm && gMainForm->flow && w == gMainForm->flow->parentWidget());
-            if (!tellsOnly && !shell && ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow")))
+            if (tellsOnly) {
+                if (box) stopped();
+            } else if (!shell && ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow"))) {
                 started();
+            }
         }
         return false;
     }
 
 private:
-    void started()
+    void started() { answer(true); }
+    void stopped() { answer(false); }
+    void answer(bool ok)
     {
         if (done_) return;
         done_ = true;
-        if (reply_) reply_(true);
+        started_ = ok;
+        if (reply_) reply_(ok);
     }
     std::function<void(bool)> reply_;
     bool done_ = false;
+    bool started_ = false;
 };
 } // namespace
+
+namespace {
+// A command text of the link: "menu id<TAB>name<TAB>right id,command line".
+struct LinkCommand {
+    QString menuId, name, authId, cmdLine;
+    bool own = false;                        // the flow's own commands
+    const shell::FunctionRow* row = nullptr; // a function of the program
+};
+
+LinkCommand parseLinkCommand(const QString& command)
+{
+    static const QStringList own{QStringLiteral("QueryState"), QStringLiteral("SaveMe"), QStringLiteral("CancelMe")};
+    const QStringList pieces = command.split(QLatin1Char(','));
+    const QStringList head = pieces.value(0).split(QLatin1Char('\t'));
+    LinkCommand c{head.value(0), head.value(1), head.value(2), pieces.value(1)};
+    c.own = own.contains(c.menuId);
+    if (!c.own) c.row = shell::findFunction(c.menuId, gstrSysID == QLatin1String("GF"));
+    return c;
+}
+} // namespace
+
+void frmFlow::LinkBusy(const QString& command)
+{
+    const LinkCommand c = parseLinkCommand(command);
+    if (c.own || c.row) ShowOtherFunctionRunning();
+}
+
+std::unique_ptr<SuperLink> NewFlowLink()
+{
+    auto link = std::make_unique<SuperLink>(SuperLink::Execute([](const QString& cmd, const SuperLink::Reply& reply) {
+        return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd, reply);
+    }));
+    link->setBusyHandler([](const QString& cmd) {
+        if (gMainForm && gMainForm->flow) gMainForm->flow->LinkBusy(cmd);
+    });
+    return link;
+}
 
 bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)>& reply)
 {
@@ -166,23 +212,18 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
         if (reply) reply(false);
         return false;
     };
-    const QStringList pieces = command.split(QLatin1Char(','));
-    const QStringList head = pieces.value(0).split(QLatin1Char('\t'));
-    const QString menuId = head.value(0), name = head.value(1), authId = head.value(2);
-    const QString cmdLine = pieces.value(1);
+    const LinkCommand c = parseLinkCommand(command);
     // Only the flow's own commands and the functions of the program are taken.
-    static const QStringList own{QStringLiteral("QueryState"), QStringLiteral("SaveMe"), QStringLiteral("CancelMe")};
-    const shell::FunctionRow* row = own.contains(menuId) ? nullptr : shell::findFunction(menuId, gstrSysID == QLatin1String("GF"));
-    if (!own.contains(menuId) && !row) return refuse();
+    if (!c.own && !c.row) return refuse();
     // Refusals are answered before their box waits for someone to close it.
     if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
         refuse();
-        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        ShowOtherFunctionRunning();
         return false;
     }
     // A function the operator has no right to is refused here, with the text a menu click shows.
-    if (row) {
-        QString id = row->cmd == shell::Cmd::Archive ? row->arg : row->id;
+    if (c.row) {
+        QString id = c.row->cmd == shell::Cmd::Archive ? c.row->arg : c.row->id;
         if (gstrSysID == QLatin1String("GF") && id.startsWith(QLatin1String("GL"))) id.replace(QLatin1Char('L'), QLatin1Char('F'));
         const bool allowed = gLoginObj && gLoginObj->TaskExec(id, taskCheck, 0);
         if (gLoginObj) gLoginObj->ClearError();
@@ -192,11 +233,11 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
             return false;
         }
     }
-    if (!row) {
+    if (!c.row) {
         // The flow's own commands show nothing.
-        if (menuId != QLatin1String("QueryState")) {
+        if (c.menuId != QLatin1String("QueryState")) {
             gbLinkOpened = -1;
-            ChartCommand(menuId, name, authId, cmdLine);
+            ChartCommand(c.menuId, c.name, c.authId, c.cmdLine);
         }
         if (reply) reply(true);
         return true;
@@ -205,7 +246,7 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
     // without (it refused with a message, or found nothing to do) answers as a refusal.
     gbLinkOpened = -1;
     FirstWindowShown shown(reply);
-    ChartCommand(menuId, name, authId, cmdLine);
+    ChartCommand(c.menuId, c.name, c.authId, c.cmdLine);
     if (!shown.hasStarted()) return refuse();
     return true;
 }

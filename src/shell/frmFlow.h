@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QSplitter;
@@ -12,6 +13,7 @@ class QTimer;
 namespace gl {
 
 namespace ui { class CFlowChart; }
+class SuperLink;
 
 class frmFlow : public QWidget {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
     // early: a refusal before its message box is shown, a started function as soon as it shows
     // a window or dialog (a modal one keeps this call running).
     bool LinkExecute(const QString& command, const std::function<void(bool)>& reply = {});
+    // A command that came while another command of the link still runs (its answer is out):
+    // the operator is told, as for a command from the chart, unless it is no command at all.
+    void LinkBusy(const QString& command);
     // Chart command: "SaveMe", "CancelMe" or a FunctionId for the main window.
     void ChartCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
 
@@ -40,6 +45,9 @@ public:
 private:
     QString subId_, userId_, connName_;
 };
+
+// The portal's command link served by the flow window of the main window.
+std::unique_ptr<SuperLink> NewFlowLink();
 
 class frmFloat : public QWidget {
     Q_OBJECT

@@ -607,12 +607,17 @@ void frmMain::SetMenuState(bool enabled)
 
 // ---------------------------------------------------------------- dispatch
 
+void ShowOtherFunctionRunning()
+{
+    ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+}
+
 void frmMain::OnCommand(const QString& cMenuId, const QString&, const QString&, const QString&)
 {
     // A command still running (also a list hidden behind the ledger it opened) refuses with a
     // word, as the portal's link does; CallExec itself drops a nested call quietly.
     if (QApplication::activeModalWidget() || busy_) {
-        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        ShowOtherFunctionRunning();
         return;
     }
     if (cMenuId == QLatin1String("SaveMe")) ui::MsgBox(QStringLiteral("Call Save menu"), ui::vbOKOnly, QString());

@@ -22,6 +22,9 @@ namespace shell { struct FunctionRow; }
 class frmFlow;
 class frmFloat;
 
+// "有其它功能正在使用": a command came while another function still runs.
+void ShowOtherFunctionRunning();
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:

@@ -114,6 +114,8 @@ TEST(SynStore, SaveRefusesWhatCannotBeReadBackAndStoresNothing)
          QStringLiteral("栏目名称不能相同")},
         {"a name longer than its column", [](SynDef& d) { d.name = QString(31, QChar(0x8D26)); }, QStringLiteral("多栏账名称")},
         {"a remark longer than its column", [](SynDef& d) { d.text = QString(61, QLatin1Char('x')); }, QStringLiteral("备注")},
+        {"a long remark that holds a placeholder, named whole", [](SynDef& d) { d.text = QStringLiteral("%1") + QString(60, QLatin1Char('x')); },
+         QStringLiteral("备注[%1%2]太长，不能超过60个字节！").arg(QStringLiteral("%1"), QString(60, QLatin1Char('x')))},
         {"an account longer than its column", [](SynDef& d) { d.items[0].cCodes = QStringLiteral("8801010101010101"); },
          QStringLiteral("科目编码")},
         {"an auxiliary kind the ledger does not know", [](SynDef& d) { d.cass = QStringLiteral("仓库核算"); },

@@ -245,3 +245,60 @@ TEST(QtDialogs, SpeakChinese)
     shootWindow(&d, "frameprint-printdialog.png", "GL_FRAMEPRINT_SHOTS");
     d.close();
 }
+
+// A balance table too wide for its paper goes on pages across, and never parts a column group:
+// 方向 stays beside its balance (a page of balances without it would read credit ones as
+// debit), a debit group beside its credit group, an amount beside its quantity and foreign amount.
+TEST(WideBooks, BalancePrintKeepsEachColumnGroupOnOnePage)
+{
+    WideEnv e;
+    {
+        balance::YeCond d(e.sp);
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+        d.txtKmStart->setText(QStringLiteral("8801"));
+        d.txtKmEnd->setText(QStringLiteral("8802"));
+        d.txtGradeStart->setText(QStringLiteral("1"));
+        d.txtGradeEnd->setText(QStringLiteral("2"));
+        d.cmdOK->click();
+    }
+    balance::yemain* w = balance::openYeWindow();
+    ASSERT_NE(w, nullptr);
+    for (const PageStyle style : {PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb})
+        for (const bool cumulative : {true, false}) {
+            const std::string what = pageStyleText(style).toStdString() + (cumulative ? " 累计" : "");
+            w->setPageStyle(style);
+            if (w->cumulativeShown() != cumulative) w->rView2();
+            const QString pdf = e.tmp.filePath(QStringLiteral("ye-wide.pdf"));
+            ASSERT_EQ(w->printToPdf(pdf), 0) << what;
+            const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            int across = 0, balances = 0, pairs = 0;
+            for (const QString& page : pages) {
+                if (!page.contains(QStringLiteral("科目编码"))) continue;
+                ++across;
+                const std::string shown = what + "\n" + page.toStdString();
+                // The direction's caption (方 over 向) is on the page of each balance, and only there.
+                const qsizetype ends = page.count(QStringLiteral("期初余额")) + page.count(QStringLiteral("期末余额"));
+                EXPECT_EQ(page.count(QStringLiteral("向")), ends) << shown;
+                // A credit balance reads 贷 where it is printed.
+                if (page.contains(QStringLiteral("期末余额"))) {
+                    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("科目8802[^\n]*贷")))) << shown;
+                    ++balances;
+                }
+                // Debit beside credit; in 数量外币式 one group of these amounts fills a page.
+                for (const char* kind : {"本期", "累计"}) {
+                    const QString debit = QString::fromUtf8(kind) + QStringLiteral("借方发生");
+                    if (style != PageStyle::SlWb)
+                        EXPECT_EQ(page.contains(debit), page.contains(QString::fromUtf8(kind) + QStringLiteral("贷方发生"))) << shown;
+                    pairs += page.contains(debit);
+                }
+                // Every amount has its quantity and foreign amount beside it.
+                const qsizetype amounts = page.count(QStringLiteral("金额"));
+                if (style != PageStyle::WbJe) EXPECT_EQ(page.count(QStringLiteral("数量")), amounts) << shown;
+                if (style != PageStyle::SlJe) EXPECT_EQ(page.count(QStringLiteral("外币")), amounts) << shown;
+            }
+            EXPECT_GE(across, 2) << what;
+            EXPECT_EQ(balances, 1) << what;
+            EXPECT_EQ(pairs, cumulative ? 2 : 1) << what;
+        }
+}

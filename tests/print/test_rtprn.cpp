@@ -216,6 +216,33 @@ TEST(PrintEngineBands, ListedColumnsRepeatAndGroupsStayWhole)
     EXPECT_EQ(one.columnBands().first(), (QVector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Columns read together go on one page across even under a single caption row: 方向 beside its
+// balance (before it, or after it when it comes last), a debit column beside its credit column.
+TEST(PrintEngineBands, DirectionAndDebitCreditStayBesideTheirPartners)
+{
+    struct Case {
+        const char* what;
+        QStringList captions;
+        QVector<double> widths; // A4 portrait: 1200 beside the repeated first column
+        QVector<QVector<int>> bands;
+    };
+    const Case cases[] = {
+        {"direction before its balance", {"摘要", "借方", "贷方", "方向", "余额"}, {700, 400, 400, 300, 500}, {{0, 1, 2}, {0, 3, 4}}},
+        {"direction after the last balance", {"摘要", "借方", "贷方", "余额", "方向"}, {700, 300, 300, 500, 300}, {{0, 1, 2}, {0, 3, 4}}},
+        {"a period's debit and credit", {"摘要", "期初余额", "本期借方发生", "本期贷方发生"}, {700, 300, 500, 500}, {{0, 1}, {0, 2, 3}}},
+    };
+    for (const Case& k : cases) {
+        PrintJob job;
+        job.colWidths = k.widths;
+        job.captions = {k.captions};
+        job.rows = {QStringList(k.captions.size(), QStringLiteral("字"))};
+        job.repeatBegin = job.repeatEnd = 0;
+        PrintEngine eng(job);
+        ASSERT_EQ(eng.prepare(), 0) << k.what;
+        EXPECT_EQ(eng.columnBands(), k.bands) << k.what;
+    }
+}
+
 // A caption on paper wraps between its words, never inside one.
 TEST(CaptionFit, PaperBreaksBetweenWords)
 {

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 #include "common/core/Launchers.h"
 #include "shell/SuperLink.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "shell/frmMain.h"
 
@@ -351,6 +352,83 @@ TEST_F(ShellTest, LinkAnswersWhenTheCommandStartsAndRefusesAtOnce)
     EXPECT_EQ(busy.answer, QByteArray("REFUSED\n"));
     EXPECT_EQ(said, QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！")});
     EXPECT_TRUE(refusedBeforeBox);
+    QTest::qWait(50);
+    setLauncher(QStringLiteral("GL0303"), {});
+}
+
+// A function that only tells why it stops (GL1301 on a set without cash-flow data) is
+// answered when its box appears, not when the operator closes it.
+TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
+{
+    RuntimeDir rt;
+    registerFunctions();
+    start();
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link->listen(name));
+    ui::clearMessageScript();
+    LinkClient client;
+    QString told;
+    bool answeredBeforeClose = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || (!client.got && clock.elapsed() < 8000)) return;
+        told = box->text();
+        answeredBeforeClose = client.got;
+        box->accept();
+    });
+    person.start(20);
+    whileServing([&] { client.ask(name, "GL1301\t现金流量明细表\tGL1301,\n"); });
+    EXPECT_EQ(client.answer, QByteArray("REFUSED\n"));
+    EXPECT_EQ(told, QStringLiteral("没有现金流量数据，请录入数据后再进行查询！"));
+    EXPECT_TRUE(answeredBeforeClose);
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+}
+
+// A command that comes while a window opened through the link is still open is refused with
+// the word the flow chart and the command panel give, after its answer is out.
+TEST_F(ShellTest, LinkTellsACommandThatComesWhileItsOwnModalWindowIsOpen)
+{
+    RuntimeDir rt;
+    start();
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link->listen(name));
+    LinkClient first, second;
+    bool closedBySecond = false;
+    setLauncher(QStringLiteral("GL0303"), [&](const QString&) { closedBySecond = runModal([&] { return second.got.load(); }); });
+    QStringList said;
+    bool refusedBeforeBox = false;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        said << m.text;
+        refusedBeforeBox = waitFor(second.got);
+        return 0;
+    });
+    whileServing([&] {
+        std::thread later([&] { second.ask(name, "GL0201\t填制凭证\tGL0201,\n", 300); });
+        first.ask(name, "GL0303\t余额表\tGL0303,\n");
+        later.join();
+    });
+    EXPECT_EQ(first.answer, QByteArray("OK\n"));
+    EXPECT_EQ(second.answer, QByteArray("REFUSED\n"));
+    EXPECT_TRUE(closedBySecond);
+    EXPECT_EQ(said, QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！")});
+    EXPECT_TRUE(refusedBeforeBox);
+    // A text that is no command goes on being refused without a word.
+    said.clear();
+    LinkClient third;
+    setLauncher(QStringLiteral("GL0303"), [&](const QString&) { runModal([&] { return third.got.load(); }); });
+    whileServing([&] {
+        std::thread later([&] { third.ask(name, "XX0000\tx\ty,z\n", 300); });
+        LinkClient opener;
+        opener.ask(name, "GL0303\t余额表\tGL0303,\n");
+        later.join();
+    });
+    EXPECT_EQ(third.answer, QByteArray("REFUSED\n"));
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
     QTest::qWait(50);
     setLauncher(QStringLiteral("GL0303"), {});
 }

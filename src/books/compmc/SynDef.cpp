@@ -197,7 +197,7 @@ namespace {
 QString synStoreCheck(const SynDef& def, const QString& name)
 {
     auto tooLong = [](const QString& what, const QString& text, int bytes) {
-        return textBytes(text) > bytes ? QStringLiteral("%1[%2]太长，不能超过%3个字节！").arg(what, text).arg(bytes) : QString();
+        return textBytes(text) > bytes ? QStringLiteral("%1[%2]太长，不能超过%3个字节！").arg(what, text, QString::number(bytes)) : QString();
     };
     QString why = tooLong(QStringLiteral("多栏账名称"), name, 60);
     if (why.isEmpty()) why = tooLong(QStringLiteral("备注"), def.text, 60);

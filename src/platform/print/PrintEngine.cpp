@@ -25,6 +25,83 @@ constexpr double kPointTenths = 3.5278; // one point in 0.1 mm
 constexpr double kMinRowTenths = 25;    // below 2.5 mm a line is unreadable
 constexpr double kNumberFontFloor = 0.75; // a number's font gives way to here, then its column widens
 
+// Columns that go on one page across together. A group too wide for the room of a page is
+// laid out by its parts; a single column is a leaf.
+struct ColumnGroup {
+    QVector<int> cols;
+    QVector<ColumnGroup> parts;
+};
+
+ColumnGroup joinGroups(const ColumnGroup& a, const ColumnGroup& b)
+{
+    return ColumnGroup{a.cols + b.cols, {a, b}};
+}
+
+// The groups of the columns (in order) by their caption rows: the columns under one upper
+// caption (an account's quantity, foreign amount and amount); a 方向 column with the balance
+// after it; a debit group with the credit group after it that differs from it only by 借/贷.
+QVector<ColumnGroup> columnGroups(const QVector<int>& cols, const QVector<QStringList>& captions)
+{
+    const bool grouped = captions.size() >= 2;
+    auto sameUnit = [&](int a, int b) {
+        if (!grouped) return false;
+        const QString& t = captions.first().value(a);
+        return !t.isEmpty() && t == captions.first().value(b) && t != captions.last().value(a) && t != captions.last().value(b);
+    };
+    QVector<QVector<int>> runs;
+    for (int c : cols) {
+        if (!runs.isEmpty() && sameUnit(runs.last().last(), c)) runs.last().append(c);
+        else runs.append(QVector<int>{c});
+    }
+    QVector<ColumnGroup> units;
+    for (const QVector<int>& run : runs) {
+        ColumnGroup u{run, {}};
+        if (run.size() > 1)
+            for (int c : run) u.parts.append(ColumnGroup{{c}, {}});
+        units.append(u);
+    }
+    if (captions.isEmpty()) return units;
+
+    // A direction alone names how to read the balance beside it (after it; before it when it
+    // comes last).
+    const auto isDirection = [&](const ColumnGroup& g) {
+        return g.cols.size() == 1 && captions.last().value(g.cols.first()).trimmed() == QStringLiteral("方向");
+    };
+    QVector<ColumnGroup> joined;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (isDirection(units[i]) && i + 1 < units.size() && !isDirection(units[i + 1])) {
+            joined.append(joinGroups(units[i], units[i + 1]));
+            ++i;
+        } else if (isDirection(units[i]) && i + 1 == units.size() && !joined.isEmpty()) {
+            joined.last() = joinGroups(joined.last(), units[i]);
+        } else {
+            joined.append(units[i]);
+        }
+    }
+
+    // Debit and credit: the first caption row where the two differ says 借 in one and 贷 in the
+    // other, the same otherwise ("借方"/"贷方", "本期借方发生"/"本期贷方发生").
+    const auto debitCredit = [&](const ColumnGroup& a, const ColumnGroup& b) {
+        const int ca = a.cols.first(), cb = b.cols.first();
+        for (const QStringList& row : captions) {
+            const QString ta = row.value(ca).trimmed(), tb = row.value(cb).trimmed();
+            if (ta == tb) continue;
+            return ta.contains(QStringLiteral("借")) && QString(ta).replace(QStringLiteral("借"), QStringLiteral("贷")) == tb;
+        }
+        return false;
+    };
+    QVector<ColumnGroup> out;
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        if (i + 1 < joined.size() && debitCredit(joined[i], joined[i + 1])) {
+            out.append(joinGroups(joined[i], joined[i + 1]));
+            ++i;
+        } else {
+            out.append(joined[i]);
+        }
+    }
+    return out;
+}
+
 QRectF toDev(double x, double y, double w, double h, double k)
 {
     return QRectF(x * k, y * k, w * k, h * k);
@@ -605,20 +682,10 @@ int PrintEngine::prepare()
             std::sort(rest.begin(), rest.end());
         }
         if (repeatW >= availW) return 36;
-        // Columns under one upper caption (an account's quantity, foreign amount and amount) go
-        // on one page across together; only a group wider than a page is split.
-        const bool grouped = !job_.fitMode && job_.captions.size() >= 2;
-        auto sameGroup = [&](int a, int b) {
-            if (!grouped) return false;
-            const QString& t = job_.captions.first().value(a);
-            return !t.isEmpty() && t == job_.captions.first().value(b) && t != job_.captions.last().value(a)
-                   && t != job_.captions.last().value(b);
-        };
-        QVector<QVector<int>> units;
-        for (int c : rest) {
-            if (!units.isEmpty() && sameGroup(units.last().last(), c)) units.last().append(c);
-            else units.append(QVector<int>{c});
-        }
+        // A group of columns goes on one page across together; only a group wider than the
+        // room a page leaves is split, by its parts.
+        const QVector<ColumnGroup> groups =
+            columnGroups(rest, job_.fitMode ? QVector<QStringList>{} : job_.captions);
         const double room = availW - repeatW;
         QVector<int> band;
         double w = 0;
@@ -631,21 +698,18 @@ int PrintEngine::prepare()
             band.clear();
             w = 0;
         };
-        for (const QVector<int>& unit : units) {
-            double uw = 0;
-            for (int c : unit) uw += job_.colWidths[c];
-            if (uw <= room) {
-                if (w + uw > room) close();
-                band += unit;
-                w += uw;
-                continue;
+        std::function<void(const ColumnGroup&)> place = [&](const ColumnGroup& g) {
+            double gw = 0;
+            for (int c : g.cols) gw += job_.colWidths[c];
+            if (gw <= room || g.parts.isEmpty()) {
+                if (!band.isEmpty() && w + gw > room) close();
+                band += g.cols;
+                w += gw;
+                return;
             }
-            for (int c : unit) {
-                if (!band.isEmpty() && w + job_.colWidths[c] > room) close();
-                band.append(c);
-                w += job_.colWidths[c];
-            }
-        }
+            for (const ColumnGroup& part : g.parts) place(part);
+        };
+        for (const ColumnGroup& g : groups) place(g);
         close();
     }
 
