@@ -1740,6 +1740,20 @@ TEST(XmWindow, DrillsBetweenGeneralAndDetailLedgersKeepTheFilterViewAndStyle)
         EXPECT_EQ(cond->xmFilter->txtValue[0]->text(), QStringLiteral("150")) << open;
         EXPECT_TRUE(cond->chkInclude->isChecked()) << open;
     }
+    // From a balance table (no filter): the dialog follows the book, its filter rows empty.
+    DrillRequest fromBalance;
+    fromBalance.account = QStringLiteral("8830");
+    fromBalance.monthFrom = 1;
+    fromBalance.monthTo = 4;
+    fromBalance.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+    drillTo(xmCaption(XmKind::BmZZ), fromBalance);
+    bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_TRUE(bm->query().projects.isEmpty());
+    const auto* cond = qobject_cast<const XmCondDialog*>(bm->condDialog());
+    ASSERT_NE(cond, nullptr);
+    EXPECT_FALSE(cond->xmFilter->isSet());
+    EXPECT_FALSE(cond->chkInclude->isChecked());
 }
 
 // 部门项目明细账 shows the names only (period, account, the code columns and the second digest

@@ -1064,15 +1064,16 @@ void xmCopyFilter(const XmStructFilter* from, const QCheckBox* fromInclude, XmSt
     if (fromInclude && toInclude) toInclude->setChecked(fromInclude->isChecked());
 }
 
-// 项目科目总账 and 部门项目总账 reached from their detail ledger: a condition dialog set to the
-// book's condition with the filter and include box of the detail ledger's dialog.
+// 项目科目总账 and 部门项目总账 reached by a drill: a condition dialog set to the book's condition,
+// with the filter and include box of the detail ledger's dialog when the drill comes from
+// there, else (from a balance table) with no filter.
 void xmZzDrillDialog(XmWindow* w, const XmMxzWindow* from)
 {
     if (w->kind() != XmKind::KmZZ && w->kind() != XmKind::BmZZ) return;
     if (w->condDialog()) w->condDialog()->deleteLater();
     auto* d = new XmCondDialog(w->kind(), bookSession(), w);
     d->showQuery(w->query());
-    if (const auto* src = qobject_cast<const XmMxzCondDialog*>(from->condDialog()))
+    if (const auto* src = from ? qobject_cast<const XmMxzCondDialog*>(from->condDialog()) : nullptr)
         xmCopyFilter(src->xmFilter, src->chkInclude, d->xmFilter, d->chkInclude);
     w->setCondDialog(d);
 }
@@ -1104,7 +1105,7 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
             // 部门项目总账 opens in the view of the detail ledger it comes from.
             if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
                 w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);
-            if (const auto* from = qobject_cast<const XmMxzWindow*>(r.from)) xmZzDrillDialog(w, from);
+            xmZzDrillDialog(w, qobject_cast<const XmMxzWindow*>(r.from));
         });
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
