@@ -1530,40 +1530,9 @@ TEST_F(CurrentWindows, ProgressTextsWhileABookFills)
     }
 }
 
-// 详细 and 累计 of the three-column balance table keep their pressed state; 详细 computes the
-// table again (the same rows), 累计 changes no column.
-TEST_F(CurrentWindows, ThreeColumnTableDetailAndCumulativeButtons)
-{
-    WlCond c;
-    c.kind = 3;
-    c.account = QStringLiteral("8820");
-    c.unit = QStringLiteral("C9901");
-    c.monthFrom = 1;
-    c.monthTo = 2;
-    WlBookWindow w(sys, c);
-    w.show();
-    QAction* xx = toolAction(&w, "tbXX");
-    QAction* lj = toolAction(&w, "tbLJ");
-    ASSERT_TRUE(xx && lj);
-    const QString before = shownRows(&w);
-    const QList<int> widths = w.grid()->colWidthsTwips();
-    ASSERT_FALSE(w.currentPage().rows.isEmpty());
-    EXPECT_TRUE(xx->isChecked());
-    xx->trigger();
-    EXPECT_FALSE(xx->isChecked());
-    EXPECT_EQ(shownRows(&w), before);
-    xx->trigger();
-    EXPECT_TRUE(xx->isChecked());
-    lj->trigger();
-    EXPECT_TRUE(lj->isChecked());
-    EXPECT_EQ(w.grid()->colWidthsTwips(), widths);
-    lj->trigger();
-    EXPECT_FALSE(lj->isChecked());
-    EXPECT_TRUE(ui::shownMessages().isEmpty());
-}
-
-// 小计 of the project balance table puts a subtotal after each project and takes it off again;
-// with the detail rows hidden it is released and disabled.
+// The project balance table opens with 小计 pressed and a subtotal after each project; 小计
+// takes them off and on again; with the detail rows hidden it is released and disabled, and
+// with them back it is pressed again. A new query keeps the choice.
 TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)
 {
     WlCond c;
@@ -1572,28 +1541,63 @@ TEST_F(CurrentWindows, ProjectBalanceTableSubtotals)
     c.itemClass = QStringLiteral("01");
     c.monthFrom = 1;
     c.monthTo = 2;
-    WlBookWindow w(sys, c);
-    w.show();
-    QAction* xx = toolAction(&w, "tbXX");
-    QAction* xj = toolAction(&w, "tbXJ");
+    ASSERT_TRUE(showWlBook(c, false));
+    WlBookWindow* w = openWlWindow(5);
+    ASSERT_NE(w, nullptr);
+    QAction* xx = toolAction(w, "tbXX");
+    QAction* xj = toolAction(w, "tbXJ");
     ASSERT_TRUE(xx && xj);
-    EXPECT_FALSE(xj->isChecked());
-    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
-    xj->trigger();
-    EXPECT_TRUE(w.cond().subtotals);
+    auto subtotalShown = [&] { return rowOf(w, QStringLiteral("name1"), QStringLiteral("小计：")) >= 0; };
+    EXPECT_TRUE(xx->isChecked());
     EXPECT_TRUE(xj->isChecked());
-    EXPECT_GE(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
+    EXPECT_TRUE(xj->isEnabled());
+    EXPECT_TRUE(subtotalShown());
+    xj->trigger();
+    EXPECT_FALSE(w->cond().subtotals);
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(subtotalShown());
+    // The choice outlives a new query of the window.
+    ASSERT_TRUE(showWlBook(c, false));
+    EXPECT_FALSE(xj->isChecked());
+    EXPECT_FALSE(subtotalShown());
+    xj->trigger();
+    EXPECT_TRUE(xj->isChecked());
+    EXPECT_TRUE(subtotalShown());
     xx->trigger();
     EXPECT_FALSE(xj->isChecked());
     EXPECT_FALSE(xj->isEnabled());
+    EXPECT_FALSE(subtotalShown());
     xx->trigger();
     EXPECT_TRUE(xj->isEnabled());
-    xj->trigger();
     EXPECT_TRUE(xj->isChecked());
-    xj->trigger();
-    EXPECT_FALSE(xj->isChecked());
-    EXPECT_FALSE(w.cond().subtotals);
-    EXPECT_EQ(rowOf(&w, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+    EXPECT_TRUE(subtotalShown());
+}
+
+// The three-column balance table has no detail rows, cumulative columns or subtotals: 详细, 累计
+// and 小计 are off its toolbar, opened from the menu or from 总账 of a three-column ledger.
+// The multi-column ledgers have no page style to choose: the style combo stays hidden, also
+// when the book is computed again.
+TEST_F(CurrentWindows, ThreeColumnTableButtonsAndMultiColumnStyleCombo)
+{
+    WlBookWindow* menu = fromMenu(3);
+    ASSERT_NE(menu, nullptr);
+    WlBookWindow* three = fromMenu(33);
+    ASSERT_NE(three, nullptr);
+    three->runCommand(QStringLiteral("rBalance"));
+    WlBookWindow* drilled = openWlWindow(13);
+    ASSERT_NE(drilled, nullptr);
+    for (WlBookWindow* w : {menu, drilled}) {
+        QStringList shown;
+        for (QAction* a : w->toolBar()->actions())
+            if (a->isVisible() && !a->isSeparator()) shown << a->objectName();
+        EXPECT_EQ(shown, (QStringList{"tbPrint", "tbPreview", "tbDataOut", "tbQuery", "tbDrill", "tbHelp", "tbExit"})) << w->kind();
+    }
+
+    WlBookWindow* mc = fromMenu(29);
+    ASSERT_NE(mc, nullptr);
+    EXPECT_FALSE(mc->styleCombo()->isVisibleTo(mc));
+    mc->reload();
+    EXPECT_FALSE(mc->styleCombo()->isVisibleTo(mc));
 }
 
 // The three-column and multi-column books take their unit in the item boxes (TxtItem, and in

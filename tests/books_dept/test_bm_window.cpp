@@ -264,6 +264,13 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     q.dept = QStringLiteral("01");
     BmWindow* slzz = showBmBook(BmKind::SLZZ, q);
     ASSERT_NE(slzz, nullptr);
+    // The window names the year; its print leaves the month empty and names the rest as shown.
+    EXPECT_TRUE(slzz->currentPage().head.value(QStringLiteral("Month")).endsWith(QStringLiteral("年")));
+    const QMap<QString, QString> printed = slzz->printHead();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Month")));
+    EXPECT_TRUE(printed.value(QStringLiteral("Month")).isEmpty());
+    for (const char* k : {"Header", "Km", "Bm"})
+        EXPECT_EQ(printed.value(QLatin1String(k)), slzz->currentPage().head.value(QLatin1String(k))) << k;
     slzz->grid()->setCurrentRowIndex(0);
     ui::clearShownMessages();
     slzz->runCommand(QStringLiteral("rDrillMXZ"));

@@ -1672,6 +1672,90 @@ TEST(XmWindow, DeptProjectDetailFollowsTheConditionStyleAndView)
     EXPECT_FALSE(bx->lblXm->text().contains(QStringLiteral("项目："))) << bx->lblXm->text().toStdString();
 }
 
+// The drills between 项目科目总账 / 部门项目总账 and their detail ledgers keep the condition: the
+// detail ledger's 查询 → 确定 starts from the general ledger's project filter and include box
+// instead of widening to every project, and 总账 brings the detail's view (按部门查 / 按项目查),
+// page style and filter back into 部门项目总账, open or not.
+TEST(XmWindow, DrillsBetweenGeneralAndDetailLedgersKeepTheFilterViewAndStyle)
+{
+    XmWindowEnv e;
+    // Answers the detail ledger's 查询 as a user does: reads the dialog, then 确定.
+    QStringList seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* c = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
+        if (!c || !c->xmFilter) return;
+        seen << c->xmFilter->cboField[0]->currentText() + c->xmFilter->cboOp[0]->currentText() + c->xmFilter->txtValue[0]->text()
+                    + (c->chkInclude->isChecked() ? QStringLiteral(" 含未记账") : QString());
+        c->cmdOK->click();
+    });
+    answer.start(20);
+    const QStringList only002{QStringLiteral("002")};
+    struct Case {
+        XmKind zz;
+        XmBook mx;
+    };
+    for (const Case& k : {Case{XmKind::KmZZ, XmBook::KmMxz}, Case{XmKind::BmZZ, XmBook::BmXmMxz}}) {
+        auto* d = new XmCondDialog(k.zz, e.sp);
+        pick(d->cboClass, QStringLiteral("01"));
+        pick(d->cboKM, QStringLiteral("8830"));
+        selectComboData(d->cboMonth1, 1);
+        selectComboData(d->cboMonth2, 4);
+        d->chkInclude->setChecked(true);
+        d->xmFilter->cboField[0]->setCurrentIndex(d->xmFilter->cboField[0]->findText(QStringLiteral("预算")));
+        d->xmFilter->cboOp[0]->setCurrentIndex(d->xmFilter->cboOp[0]->findText(QStringLiteral(">")));
+        d->xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+        d->cmdOK_Click();
+        XmWindow* zz = openXmWindow(k.zz);
+        ASSERT_NE(zz, nullptr) << e.lastMessage().toStdString();
+        ASSERT_EQ(zz->query().projects, only002);
+        zz->rDrillMXZ();
+        XmMxzWindow* mx = openXmMxzWindow(k.mx);
+        ASSERT_NE(mx, nullptr) << e.lastMessage().toStdString();
+        EXPECT_EQ(mx->query().projects, only002);
+        seen.clear();
+        mx->runCommand(QStringLiteral("rSearch"));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("预算>150 含未记账")}) << xmMxzCaption(k.mx).toStdString();
+        EXPECT_EQ(mx->query().projects, only002) << xmMxzCaption(k.mx).toStdString();
+        EXPECT_TRUE(mx->query().include);
+    }
+    answer.stop();
+
+    XmMxzWindow* bx = openXmMxzWindow(XmBook::BmXmMxz);
+    XmWindow* bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_TRUE(bx && bm);
+    ASSERT_EQ(bm->cboQueryType->currentIndex(), 0);
+    bx->cboQueryType->setCurrentIndex(1);
+    bx->setPageStyle(PageStyle::WbJe);
+    for (bool open : {true, false}) {
+        if (!open) delete openXmWindow(XmKind::BmZZ);
+        bx->runCommand(QStringLiteral("rDrillZZ"));
+        bm = openXmWindow(XmKind::BmZZ);
+        ASSERT_NE(bm, nullptr) << open;
+        EXPECT_EQ(bm->cboQueryType->currentText(), QStringLiteral("按项目查")) << open;
+        EXPECT_EQ(bm->pageStyle(), PageStyle::WbJe) << open;
+        EXPECT_EQ(bm->query().projects, only002) << open;
+        const auto* cond = qobject_cast<const XmCondDialog*>(bm->condDialog());
+        ASSERT_NE(cond, nullptr) << open;
+        EXPECT_EQ(cond->xmFilter->txtValue[0]->text(), QStringLiteral("150")) << open;
+        EXPECT_TRUE(cond->chkInclude->isChecked()) << open;
+    }
+    // From a balance table (no filter): the dialog follows the book, its filter rows empty.
+    DrillRequest fromBalance;
+    fromBalance.account = QStringLiteral("8830");
+    fromBalance.monthFrom = 1;
+    fromBalance.monthTo = 4;
+    fromBalance.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+    drillTo(xmCaption(XmKind::BmZZ), fromBalance);
+    bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_TRUE(bm->query().projects.isEmpty());
+    const auto* cond = qobject_cast<const XmCondDialog*>(bm->condDialog());
+    ASSERT_NE(cond, nullptr);
+    EXPECT_FALSE(cond->xmFilter->isSet());
+    EXPECT_FALSE(cond->chkInclude->isChecked());
+}
+
 // 部门项目明细账 shows the names only (period, account, the code columns and the second digest
 // hidden): by department the department's name before the project's, by project the other way.
 TEST(XmWindow, DeptProjectDetailColumns)
@@ -1988,6 +2072,18 @@ TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
     for (const BookRow& r : fl->currentPage().rows) cats << r.cell(1) + QLatin1Char(' ') + r.cell(2) + QLatin1Char(' ') + r.cell(flDebit);
     EXPECT_TRUE(cats.contains(QStringLiteral("01 原材料 85.00"))) << cats.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(cats.contains(QStringLiteral("0101 钢材 60.00"))) << cats.join(QLatin1Char('|')).toStdString();
+
+    // 项目分类总账(详细) of an inventory class heads it by code and name, on screen and in print.
+    q.category = QStringLiteral("01");
+    XmWindow* fl2 = showXmBook(XmKind::FLZZ2, q, true);
+    ASSERT_NE(fl2, nullptr);
+    const QLabel* info = fl2->findChild<QLabel*>(QStringLiteral("lblPageInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->text().contains(QStringLiteral("分类：01 原材料"))) << info->text().toStdString();
+    const QString flPdf = e.tmp.filePath(QStringLiteral("flzz2_ch.pdf"));
+    ASSERT_EQ(fl2->printToPdf(flPdf), 0);
+    test::expectPdfShows(flPdf, {QStringLiteral("分类：01 原材料")});
+    q.category.clear();
 
     // 项目科目明细账 and 部门项目明细账: the goods' lines under their names.
     q.project.clear();

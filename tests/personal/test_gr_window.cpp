@@ -16,6 +16,7 @@
 #include "books/personal/PersonalArea.h"
 #include "books/personal/GrFind.h"
 #include "books/personal/frmGrPrn.h"
+#include "common/widgets/frmFindKmcode.h"
 #include "glshared/BookPrint.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/schema/Operators.h"
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
 
@@ -738,6 +740,73 @@ TEST(GrWindows, FindDialogsGoToTheRowOfTheCodes)
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->findCodes(QStringLiteral("D2"), QString()));
     EXPECT_EQ(d->rows()[d->grid()->currentRowIndex()].cell(mxPersonCode), QStringLiteral("P2"));
+}
+
+// 定位 in the person's balance table and detail ledger: the account finder takes a last-grade
+// account only (a parent or a partial code is refused and asked again), then the first row of
+// exactly that account is current; an account without a row says so and keeps the row.
+TEST(GrWindows, PersonBooksFindAnAccountThroughTheAccountFinder)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("99"), 1, false);
+    e.code(QStringLiteral("9901"), 2, true);
+    e.code(QStringLiteral("9902"), 2, true);
+    QStringList typed;
+    QStringList finders;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* f = qobject_cast<frmFindKmcode*>(modal);
+        if (!f) {
+            // Any other finder is the wrong one: named and closed.
+            if (auto* other = qobject_cast<QDialog*>(modal)) {
+                finders << other->objectName();
+                other->reject();
+            }
+            return;
+        }
+        if (typed.isEmpty()) {
+            f->Command2->click();
+            return;
+        }
+        finders << f->objectName();
+        f->Text1->clear();
+        f->Text1->setFocus();
+        QTest::keyClicks(f->Text1, typed.takeFirst());
+        QTest::keyClick(f->Text1, Qt::Key_Return);
+    });
+    answer.start(20);
+    auto find = [&](frmGrBook* w, QStringList texts) {
+        typed = std::move(texts);
+        finders.clear();
+        ui::clearShownMessages();
+        w->runCommand(QStringLiteral("rFind"));
+        QStringList said;
+        for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+        return said;
+    };
+
+    frmGrBook* ye = ShowGrBook(false, grGr, stateOfP1());
+    ASSERT_TRUE(ye);
+    ASSERT_EQ(WindowEnv::column(ye, 0), (QStringList{"8811", "8812", "合计"}));
+    ye->grid()->setCurrentRowIndex(0);
+    EXPECT_EQ(find(ye, {"99", "881", "8812"}), (QStringList{"请输入合法的科目！", "请输入合法的科目！"}));
+    EXPECT_EQ(finders, (QStringList{"frmFindKmcode", "frmFindKmcode", "frmFindKmcode"}));
+    EXPECT_EQ(ye->grid()->currentRowIndex(), 1);
+    EXPECT_EQ(find(ye, {"8801"}), QStringList{"没有符合条件的记录！"});
+    EXPECT_EQ(ye->grid()->currentRowIndex(), 1);
+    // Cancelled: nothing moves.
+    EXPECT_TRUE(find(ye, {}).isEmpty());
+    EXPECT_EQ(ye->grid()->currentRowIndex(), 1);
+
+    frmGrBook* mx = ShowGrBook(true, grGr, stateOfP1());
+    ASSERT_TRUE(mx);
+    const QStringList codes = WindowEnv::column(mx, mxCode);
+    ASSERT_TRUE(codes.contains(QStringLiteral("8812")));
+    mx->grid()->setCurrentRowIndex(0);
+    EXPECT_TRUE(find(mx, {"8812"}).isEmpty());
+    EXPECT_EQ(mx->grid()->currentRowIndex(), codes.indexOf(QStringLiteral("8812")));
+    answer.stop();
 }
 
 // A detail ledger turned to another account takes that account's own page style; the style

@@ -853,9 +853,9 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
-        {
-            // The three-column table has the buttons too: 详细 computes it again, 累计 only
-            // changes its pressed state (the table has no cumulative columns).
+        // The three-column table has neither detail rows, cumulative columns nor subtotals:
+        // 详细, 累计 and 小计 stay off its toolbar.
+        if (viewOf(c.kind) != wlThreeCol) {
             addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
             addCommand(QStringLiteral("rLJ"), [this] { rLJ(); }, QStringLiteral("累计"));
             // Only the project tables subtotal their groups.
@@ -877,7 +877,13 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
-    if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
+    if (viewOf(c.kind) == wlMultiCol) {
+        // The multi-column book has no page style to choose: its style combo stays hidden.
+        setStyles({PageStyle::Je});
+        styleCombo()->hide();
+    }
+    // The project tables open with their subtotals shown (with the detail rows).
+    if (isBalanceKind(c.kind) && viewOf(c.kind) == wlProject) cond_.subtotals = cond_.detailRows;
     auto src = wlSourceOf(sys_, cond_);
     if (!isBalanceKind(c.kind)) {
         const bool customer = sideOf(c.kind) == WlSide::Customer;
@@ -1166,8 +1172,8 @@ void WlBookWindow::rXX()
     if (!isBalance()) return;
     WlCond next = cond_;
     next.detailRows = !next.detailRows;
-    // Without detail rows there are no subtotals.
-    if (!next.detailRows) next.subtotals = false;
+    // Without detail rows there are no subtotals; with them back the project tables subtotal again.
+    next.subtotals = next.detailRows && viewOf(cond_.kind) == wlProject;
     layoutAgain();
     setCond(next);
     markToggles();
@@ -1462,7 +1468,10 @@ bool showWlBook(const WlCond& c, bool beginTask, const WlBookWindow::HandOver& h
         }
     } else {
         w->handOver(h);
-        w->setCond(c);
+        // 小计 stays as the user left it while the window lives (only with the detail rows).
+        WlCond next = c;
+        if (w->isBalance()) next.subtotals = w->cond().subtotals && next.detailRows;
+        w->setCond(next);
     }
     showBookWindow(w);
     return true;

@@ -291,6 +291,13 @@ void BmWindow::onPageShown()
     }
 }
 
+QMap<QString, QString> BmWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    if (kind_ == BmKind::SLZZ) h[QStringLiteral("Month")] = QString();
+    return h;
+}
+
 void BmWindow::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F8 && (kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz)) {

@@ -65,6 +65,8 @@ public:
     // 部门科目总账 and 部门总账: the cumulative columns shown or hidden, the "累计" button with them.
     void showCumulative(bool shown);
     bool cumulativeShown() const;
+    // 部门三栏总账 prints no month: the page covers the year.
+    QMap<QString, QString> printHead() const override;
 
     QComboBox* RefGridBm = nullptr; // department of the three-column windows
     QLabel* lblMsg = nullptr;       // wait text of a fill

@@ -6,6 +6,7 @@
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/GrFind.h"
+#include "common/widgets/frmFindKmcode.h"
 #include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -561,12 +562,20 @@ void frmGrBook::markCumulative()
 
 void frmGrBook::rFind()
 {
-    if (kind != grKm && kind != grBm) {
+    if (kind != grKm && kind != grBm && kind != grGr) {
         BookWindow::rFind();
         return;
     }
     if (rows().isEmpty()) return;
-    if (kind == grKm) {
+    if (kind == grGr) {
+        // The person's books list accounts: the account finder names a last-grade account.
+        SysObject* sys = session();
+        if (!sys) return;
+        frmFindKmcode d(*sys, this);
+        d.exec();
+        if (sys->RefParam().Chosen) findAccount(sys->RefParam().Result1.toString().trimmed());
+        sys->RefParam().Chosen = false;
+    } else if (kind == grKm) {
         frmGrKmFind d(session(), this);
         if (d.exec() == QDialog::Accepted) findCodes(d.findDept, d.findPerson);
     } else {
@@ -584,6 +593,18 @@ bool frmGrBook::findCodes(const QString& dept, const QString& person)
     QList<GrFindKey> keys;
     if (kind == grKm) keys << GrFindKey{detail ? int(mxDeptCode) : 0, dept};
     keys << GrFindKey{detail ? int(mxPersonCode) : (kind == grKm ? 2 : 0), person};
+    return goToRow(keys);
+}
+
+bool frmGrBook::findAccount(const QString& code)
+{
+    if (code.isEmpty()) return false;
+    // The account stands in the first column of the balance table, in its code column of the ledger.
+    return goToRow({GrFindKey{detail ? int(mxCode) : 0, code}});
+}
+
+bool frmGrBook::goToRow(const QList<GrFindKey>& keys)
+{
     const int row = GrFindRow(rows(), keys);
     if (row < 0) {
         grInfoBox(QStringLiteral("没有符合条件的记录！"));

@@ -39,6 +39,7 @@ QString GrCondName(bool detail, int kind);     // "frmGrKmYeCond" ...
 QString GrCondKey(bool detail, int kind);      // "GYK" ...
 
 class GrSource;
+struct GrFindKey;
 
 class frmGrBook : public BookWindow {
     Q_OBJECT
@@ -71,11 +72,14 @@ public:
     bool digestLocked() const { return lockDigest_; }
     void rDigestOpt(); // detail ledgers: the digest options of the book (摘要)
     // 定位: the books by account and by department ask for a department and person (or a
-    // person) and go to its first row; the others find as every book does.
+    // person), the person's books for an account, and go to its first row; the others find
+    // as every book does.
     void rFind() override;
     // Goes to the first row holding the codes (department, person; "" any); false with
     // "没有符合条件的记录！" when none does.
     bool findCodes(const QString& dept, const QString& person);
+    // The person's books: the first row of the account (its code exactly), as findCodes.
+    bool findAccount(const QString& code);
     // The detail ledger's digest options (its book name as the options keep it).
     clsDigestDisp& digestDisp() { return digest_; }
     bool cumulativeShown() const { return showSum_; }
@@ -100,6 +104,7 @@ private:
     // Shows the page of the state's account (the one page of a person's book).
     void showAccount();
     bool checkRights(bool account, bool dept, bool person);
+    bool goToRow(const QList<GrFindKey>& keys);
     std::shared_ptr<GrSource> src_;
     clsDigestDisp digest_;
     QString styleAccount_; // account whose own page style the detail ledger last took

@@ -385,6 +385,9 @@ void XmMxzWindow::rDrillZZ()
     d.key.insert(QStringLiteral("citem_id"), book_ == XmBook::XmMxz ? pageKey : q_.project);
     if (!q_.dept.isEmpty()) d.key.insert(QStringLiteral("cdept_id"), q_.dept);
     if (!q_.category.isEmpty()) d.key.insert(QStringLiteral("category"), q_.category);
+    // The general ledger keeps the project filter and, for 部门项目总账, the view shown here.
+    if (!q_.projects.isEmpty()) d.key.insert(QStringLiteral("projects"), q_.projects);
+    if (cboQueryType) d.key.insert(QStringLiteral("byProject"), src_->byProject());
     drillTo(xmMxzBackBook(book_), d);
 }
 

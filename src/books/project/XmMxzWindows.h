@@ -83,6 +83,7 @@ public:
     void rFind() override; // 定位: the row of a chosen account (项目明细账), department or project
     void rCode();      // 项目明细账 (转换, F8): English account names
     void setCondDialog(QDialog* d) { cond_ = d; }
+    QDialog* condDialog() const { return cond_; }
 
     // 部门项目明细账: the rows by department ("按部门查") or by project ("按项目查").
     QComboBox* cboQueryType = nullptr;

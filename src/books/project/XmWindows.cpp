@@ -272,7 +272,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + d.Name);
     }
     if (kind_ == XmKind::FLZZ2 && !q_.category.isEmpty())
-        p.head.insert(QStringLiteral("Bm"), QStringLiteral("分类：") + q_.category + QLatin1Char(' ') + sys_->ItemCatText(q_.itemClass, q_.category));
+        p.head.insert(QStringLiteral("Bm"), QStringLiteral("分类：") + q_.category + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, q_.itemClass, q_.category));
     QVector<XmZzRow> rows;
     stop.say(QStringLiteral("正在处理相关数据，请稍候 ..."));
     if (kind_ == XmKind::KmZZ) {
@@ -1056,6 +1056,42 @@ void xmFlDrillDialog(XmWindow* w)
     w->setCondDialog(d);
 }
 
+// The project filter rows and the include box of the dialog a drill comes from, handed to the
+// dialog of the book it opens.
+void xmCopyFilter(const XmStructFilter* from, const QCheckBox* fromInclude, XmStructFilter* to, QCheckBox* toInclude)
+{
+    if (from && to) to->applyItems(from->items(0), 0);
+    if (fromInclude && toInclude) toInclude->setChecked(fromInclude->isChecked());
+}
+
+// 项目科目总账 and 部门项目总账 reached by a drill: a condition dialog set to the book's condition,
+// with the filter and include box of the detail ledger's dialog when the drill comes from
+// there, else (from a balance table) with no filter.
+void xmZzDrillDialog(XmWindow* w, const XmMxzWindow* from)
+{
+    if (w->kind() != XmKind::KmZZ && w->kind() != XmKind::BmZZ) return;
+    if (w->condDialog()) w->condDialog()->deleteLater();
+    auto* d = new XmCondDialog(w->kind(), bookSession(), w);
+    d->showQuery(w->query());
+    if (const auto* src = from ? qobject_cast<const XmMxzCondDialog*>(from->condDialog()) : nullptr)
+        xmCopyFilter(src->xmFilter, src->chkInclude, d->xmFilter, d->chkInclude);
+    w->setCondDialog(d);
+}
+
+// 项目科目明细账 and 部门项目明细账 drilled from their general ledger: their condition dialog set to
+// the book's condition with the filter and include box of the general ledger's dialog, so that
+// 查询 keeps the projects the book shows.
+void xmMxzDrillDialog(XmMxzWindow* w, const XmWindow* from)
+{
+    if (w->book() != XmBook::KmMxz && w->book() != XmBook::BmXmMxz) return;
+    if (w->condDialog()) w->condDialog()->deleteLater();
+    auto* d = new XmMxzCondDialog(w->book(), bookSession(), w);
+    d->showQuery(w->query());
+    if (const auto* src = qobject_cast<const XmCondDialog*>(from->condDialog()))
+        xmCopyFilter(src->xmFilter, src->chkInclude, d->xmFilter, d->chkInclude);
+    w->setCondDialog(d);
+}
+
 } // namespace
 
 void RegisterProjectArea(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher)
@@ -1064,14 +1100,21 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) {
             XmWindow* w = showXmBook(k, xmQueryOf(r));
-            if (w && k == XmKind::FLZZ2) xmFlDrillDialog(w);
+            if (!w) return;
+            if (k == XmKind::FLZZ2) xmFlDrillDialog(w);
+            // 部门项目总账 opens in the view of the detail ledger it comes from.
+            if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
+                w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);
+            xmZzDrillDialog(w, qobject_cast<const XmMxzWindow*>(r.from));
         });
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) {
             XmMxzWindow* w = showXmMxzBook(b, xmQueryOf(r));
-            if (w && w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
+            if (!w) return;
+            if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
                 w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);
+            if (const auto* from = qobject_cast<const XmWindow*>(r.from)) xmMxzDrillDialog(w, from);
         });
     RegisterXmMxzLaunchers(setLauncher);
     if (!setLauncher) return;
