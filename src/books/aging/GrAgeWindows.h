@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 namespace gl::books::aging {
 
@@ -35,7 +36,8 @@ public:
     void frmGRDo(const GrAgeCond& cond);
     QLabel *lblLastDate = nullptr, *lblWB = nullptr;
     QPointer<QDialog> condDialog;
-    void rQuery();
+    // 查询: the condition dialog again.
+    void rSearch();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -49,6 +51,9 @@ public:
     QLineEdit* txtLastDate = nullptr;
     QRadioButton *optLQ_NO = nullptr, *optSYWL = nullptr;
     QPushButton *cmdZLSet = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
+    QTableWidget* grdQJ = nullptr;
+    // Reads the persons' intervals into grdQJ, writing the default list where there is none.
+    void showIntervals();
     // 确定: checks the date and the account's rights, runs the window; null when refused.
     frmGRZLFX* runOk();
     void editIntervals();
