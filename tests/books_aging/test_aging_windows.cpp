@@ -452,6 +452,9 @@ TEST_F(AgingWindows, ToolbarsAndMenusFollowTheirTablesAndEveryButtonWorks)
     EXPECT_TRUE(bl->isCheckable() && bl->isChecked());
     const int share = w->grid()->bookLayout().indexOf(QStringLiteral("pa1"));
     ASSERT_GT(share, 0);
+    // The column groups: 账期内 (kept hidden), then the customers' intervals.
+    EXPECT_EQ(w->grid()->bookLayout().columns[4].group, QStringLiteral("账期内"));
+    EXPECT_EQ(w->grid()->bookLayout().columns[share].group, QStringLiteral("1-30天"));
     EXPECT_FALSE(w->grid()->isColumnHidden(share));
 
     EXPECT_EQ(press(w, "tbPrint"), QStringLiteral("QFileDialog"));
