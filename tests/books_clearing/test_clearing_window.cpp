@@ -1091,7 +1091,11 @@ TEST_F(ClearingWindowEnv, CheckWindowsHaveTheirLabelsAndToolbars)
         press("print");
         EXPECT_TRUE(chk->isEnabled());
         ASSERT_TRUE(QFile::exists(tmp.filePath(QStringLiteral("check.pdf")))) << dialogs.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(test::pdfText(tmp.filePath(QStringLiteral("check.pdf"))).contains(QStringLiteral("金额不平")));
+        const QString printed = test::pdfText(tmp.filePath(QStringLiteral("check.pdf")));
+        EXPECT_TRUE(printed.contains(QStringLiteral("金额不平")));
+        // The head names what the window names.
+        for (const QString& l : QString::fromUtf8(k.labels).split(QLatin1Char('|')))
+            EXPECT_TRUE(printed.contains(l)) << l.toStdString() << "\n" << printed.toStdString();
         dialogs.clear();
         press("preview");
         EXPECT_EQ(dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
