@@ -569,4 +569,35 @@ TEST_F(AgingWindows, PersonalConditionsListTheirIntervalsAndTheRunFollowsThem)
     delete w;
 }
 
+// 外币币种 of the personal conditions: the account's currency, or "无" and then 外币账龄分析
+// cannot be ticked; ticked, the currency is enabled. All entries are chosen at first.
+TEST_F(AgingWindows, PersonalConditionsOfferTheAccountsCurrency)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson,"
+                              " cexch_name) VALUES ('资产', '8805', '往来8805', 1, 1, 1, 0, 0, 0, 0, 1, 'USD')"));
+    auto fresh = std::make_shared<SysObject>();
+    fresh->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
+    frmGRZLFXCond dlg(fresh);
+    EXPECT_TRUE(dlg.optSYWL->isChecked());
+    struct Case {
+        const char* account;
+        const char* currency;
+        bool tickable;
+    };
+    for (const Case& k : {Case{"8805", "USD", true}, Case{"8804", "无", false}}) {
+        SCOPED_TRACE(k.account);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QLatin1String(k.account), Qt::MatchStartsWith));
+        ASSERT_GE(dlg.cboKM->currentIndex(), 0);
+        EXPECT_EQ(dlg.cboWB->count(), 1);
+        EXPECT_EQ(dlg.cboWB->currentText(), QString::fromUtf8(k.currency));
+        EXPECT_FALSE(dlg.chkWB->isChecked());
+        EXPECT_EQ(dlg.chkWB->isEnabled(), k.tickable);
+        EXPECT_FALSE(dlg.cboWB->isEnabled());
+        if (k.tickable) {
+            dlg.chkWB->setChecked(true);
+            EXPECT_TRUE(dlg.cboWB->isEnabled());
+        }
+    }
+}
+
 } // namespace gl::books::aging

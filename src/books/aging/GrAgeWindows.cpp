@@ -134,7 +134,9 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     optLQ_NO->setObjectName(QStringLiteral("optLQ_NO"));
     optSYWL = new QRadioButton(QStringLiteral("按所有往来明细分析"), this);
     optSYWL->setObjectName(QStringLiteral("optSYWL"));
-    optLQ_NO->setChecked(true);
+    optSYWL->setChecked(true);
+    cboWB = condCombo(this, QStringLiteral("cboWB"));
+    lblWB_ = new QLabel(QStringLiteral("外币币种"), this);
     cmdZLSet = condButton(this, QStringLiteral("cmdZLSet"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
@@ -144,25 +146,50 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     g->addWidget(new QLabel(QStringLiteral("截止日期"), this), 1, 0);
     g->addWidget(txtLastDate, 1, 1);
     g->addWidget(chkWB, 2, 1);
-    g->addWidget(chkBook, 2, 2);
-    g->addWidget(optLQ_NO, 3, 1);
-    g->addWidget(optSYWL, 3, 2);
+    g->addWidget(lblWB_, 3, 0);
+    g->addWidget(cboWB, 3, 1, 1, 2);
+    g->addWidget(optSYWL, 4, 1);
+    g->addWidget(optLQ_NO, 4, 2);
+    g->addWidget(chkBook, 5, 1);
     grdQJ = intervalGrid(this);
     grdQJ->setMaximumHeight(160);
-    g->addWidget(grdQJ, 4, 1, 1, 2);
-    g->addWidget(cmdZLSet, 5, 1);
+    g->addWidget(grdQJ, 6, 1, 1, 2);
+    g->addWidget(cmdZLSet, 7, 1);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(g);
     lay->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { runOk(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZLSet, &QPushButton::clicked, this, [this] { editIntervals(); });
     txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    connect(chkWB, &QCheckBox::toggled, this, [this](bool on) {
+        cboWB->setEnabled(on);
+        lblWB_->setEnabled(on);
+    });
     try {
         cboKM->addItems(personal::GrAccounts(*sys_, true));
     } catch (const std::exception& e) {
         grAgeInfo(QString::fromUtf8(e.what()));
     }
+    connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
+    accountChosen();
     showIntervals();
+}
+
+void frmGRZLFXCond::accountChosen()
+{
+    QString currency;
+    try {
+        const QString code = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!code.isEmpty()) currency = sys_->KmField(code, 10).toString().trimmed();
+    } catch (const std::exception&) {
+    }
+    cboWB->clear();
+    cboWB->addItem(currency.isEmpty() ? QStringLiteral("无") : currency);
+    cboWB->setCurrentIndex(0);
+    chkWB->setChecked(false);
+    chkWB->setEnabled(!currency.isEmpty());
+    cboWB->setEnabled(false);
+    lblWB_->setEnabled(false);
 }
 
 void frmGRZLFXCond::showIntervals()

@@ -46,7 +46,7 @@ protected:
 class frmGRZLFXCond : public QDialog {
 public:
     explicit frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
-    QComboBox* cboKM = nullptr;
+    QComboBox *cboKM = nullptr, *cboWB = nullptr;
     QCheckBox *chkWB = nullptr, *chkBook = nullptr;
     QLineEdit* txtLastDate = nullptr;
     QRadioButton *optLQ_NO = nullptr, *optSYWL = nullptr;
@@ -59,7 +59,10 @@ public:
     void editIntervals();
 
 private:
+    // The account's currency in 外币币种 ("无" without one, then 外币账龄分析 cannot be ticked).
+    void accountChosen();
     std::shared_ptr<SysObject> sys_;
+    QLabel* lblWB_ = nullptr;
     QPointer<frmGRZLFX> window_;
 };
 
