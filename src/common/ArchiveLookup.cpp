@@ -235,13 +235,7 @@ bool LoadAgeingIntervals(DbConnection& c, std::vector<AgeInterval>& table, int f
     return true;
 }
 
-void LoadGrAgeingIntervals(DbConnection& c, std::vector<std::array<QVariant, 2>>& rows)
-{
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("select cDays,iCount from Ap_BillAge where cFlag='GG' order by cNum"));
-    if (rs.Eof()) return;
-    rows.clear();
-    for (; !rs.Eof(); rs.MoveNext()) rows.push_back({rs.str(QStringLiteral("cDays")), rs.integer(QStringLiteral("iCount"))});
-}
+aging::AgeIntervals LoadGrAgeingIntervals(DbConnection& c) { return aging::readAgeIntervals(c, aging::AgeKind::Person); }
 
 QString CheckDateText(const QVariant& text, bool showMessage)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Archive lookups by code or name for the customer and supplier books, and their small helpers.
 // Every typed text reaches the database as a bound value.
+#include "common/ledger/AgeIntervals.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -62,8 +64,10 @@ void FillCurrencyList(DbConnection& c, QComboBox* combo, int flag, const QString
 // empty element. Six defaults are written first when the kind has none (in one transaction).
 using AgeInterval = std::array<QVariant, 3>; // number, upper bound in days, label
 bool LoadAgeingIntervals(DbConnection& c, std::vector<AgeInterval>& table, int flag);
-// Person intervals (label, bound); untouched when there is none.
-void LoadGrAgeingIntervals(DbConnection& c, std::vector<std::array<QVariant, 2>>& rows);
+// Person intervals (label, bound) in cNum order, as the personal aging reads them: no default
+// rows are written here (the personal aging's condition dialog does that), so none when the
+// kind has no row.
+aging::AgeIntervals LoadGrAgeingIntervals(DbConnection& c);
 
 // "YYYY-MM-DD" of a date text ("." allowed as separator), "" when empty or no date; with
 // showMessage the messages "日期不能为空!" / "日期非法!".

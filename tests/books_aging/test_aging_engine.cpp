@@ -58,7 +58,6 @@ TEST_F(AgingEngine, BalanceMethodOffsetsOldestFirstAndShowsCreditBalancesNegativ
     fixture();
     const AgeResult r = runAging(*sys, cond());
     ASSERT_EQ(r.columnCount(), 7);
-    EXPECT_EQ(r.columnLabels().at(0), QStringLiteral("账期内"));
     const AgeRow* c1 = find(r, AgeRowKind::Unit, QStringLiteral("C1"));
     ASSERT_TRUE(c1);
     EXPECT_EQ(amounts(*c1), (std::vector<double>{0, 80, 0, 0, 0, 0, 0}));

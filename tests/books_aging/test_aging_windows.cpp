@@ -7,12 +7,24 @@
 #include "books/aging/AgeWindows.h"
 #include "books/aging/GrAgeWindows.h"
 #include "ProgFolder.h"
+#include "FailingInserts.h"
+#include "books/aging/frmSetRange.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookIcons.h"
+#include "books/frame/BookServices.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QToolBar>
@@ -312,10 +324,10 @@ TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)
 
 namespace gl::books::aging {
 
-// The analysis prints and sets its page up through its report row: without the row 打印
-// says so and prints nothing; with it the print takes the row's orientation and the print
-// table the window's heading; the page set-up keeps paper and orientation in the row.
-TEST_F(AgingWindows, AnalysisPrintsAndSetsUpThroughItsReportRow)
+// The analysis prints through its report row: without the row 打印 says so and prints
+// nothing; with it the print takes the row's orientation and the print table the window's
+// heading.
+TEST_F(AgingWindows, AnalysisPrintsThroughItsReportRow)
 {
     auto* dlg = new frmYEZLFX1(sys, false);
     dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
@@ -350,20 +362,242 @@ TEST_F(AgingWindows, AnalysisPrintsAndSetsUpThroughItsReportRow)
     EXPECT_EQ(head[0].value(QStringLiteral("sdate")).toString(), QStringLiteral("月份：2026-12-31"));
     EXPECT_TRUE(head[0].value(QStringLiteral("exch")).toString().startsWith(QStringLiteral("币种：")));
 
-    print::RTPrn::setDialogScript([](QDialog* d) {
-        auto* dlg = qobject_cast<QPageSetupDialog*>(d);
-        if (!dlg) return int(QDialog::Rejected);
-        dlg->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF(20, 15, 10, 5),
-                                                  QPageLayout::Millimeter));
-        return int(QDialog::Accepted);
-    });
-    w->runCommand(QStringLiteral("rSetup"));
-    print::RTPrn::setDialogScript({});
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT cPaperType FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toString(),
-              QStringLiteral("8"));
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT bOrientation FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toInt(), 0);
     w->close();
     delete w;
+}
+
+} // namespace gl::books::aging
+
+namespace gl::books::aging {
+
+namespace {
+
+// The toolbar left to right ("|" a separator) and each button's picture as the program draws
+// that number.
+QString ageToolRow(BookWindow* w)
+{
+    QStringList out;
+    for (QAction* a : w->toolBar()->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out.join(QLatin1Char(' '));
+}
+
+QList<int> ageToolPictures(BookWindow* w, const QList<int>& expected)
+{
+    QList<int> out;
+    int i = 0;
+    for (QAction* a : w->toolBar()->actions()) {
+        if (a->isSeparator()) continue;
+        const int n = expected.value(i++);
+        out << (a->icon().pixmap(24).toImage() == bookPicture(n).pixmap(24).toImage() ? n : -1);
+    }
+    return out;
+}
+
+} // namespace
+
+// Both aging windows lay out their toolbars as their tables: no 设置 or 定位 in the customer
+// one, 详细 and 比率 staying down (比率 down from the start, its share columns shown), and the
+// personal one's menu; every button pressed does its work.
+TEST_F(AgingWindows, ToolbarsAndMenusFollowTheirTablesAndEveryButtonWorks)
+{
+    line({"8804", "P1", aged(10), 100});
+    c->Execute(QStringLiteral("DELETE FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7"));
+    c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum, ititleres, cResPathHead, cResPathtail, bOrientation) "
+                              "VALUES ('AR', 7, 2, '', '', 1)"));
+    QStringList topics, dialogs;
+    bookServices().help = [&topics](const QString& t) { topics << t; };
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        dialogs << d->metaObject()->className();
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            f->selectFile(tmp.filePath(f->windowTitle() == QStringLiteral("输出") ? QStringLiteral("out.csv") : QStringLiteral("out.pdf")));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    struct Reset {
+        ~Reset()
+        {
+            print::RTPrn::setDialogScript({});
+            bookServices().help = {};
+        }
+    } reset;
+    // Presses a button; what the print dialogs were asked meanwhile.
+    auto press = [&dialogs](BookWindow* w, const char* name) {
+        dialogs.clear();
+        QAction* a = w->toolBar()->findChild<QAction*>(QLatin1String(name));
+        EXPECT_TRUE(a) << name;
+        if (a) a->trigger();
+        return dialogs.join(QLatin1Char(' '));
+    };
+    auto fileMade = [this](const char* name) {
+        const bool made = QFile::exists(tmp.filePath(QLatin1String(name)));
+        QFile::remove(tmp.filePath(QLatin1String(name)));
+        return made;
+    };
+
+    auto* dlg = new frmYEZLFX1(sys, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    ASSERT_TRUE(w);
+    w->show();
+    EXPECT_EQ(ageToolRow(w), QStringLiteral("打印 预览 输出 | 查询 详细 比率 | 帮助 退出"));
+    EXPECT_EQ(ageToolPictures(w, {141, 140, 235, 122, 200, 150, 125, 118}), (QList<int>{141, 140, 235, 122, 200, 150, 125, 118}));
+    EXPECT_FALSE(w->runCommand(QStringLiteral("rSetup")));
+    EXPECT_FALSE(w->runCommand(QStringLiteral("rFind")));
+    QAction* xx = w->toolBar()->findChild<QAction*>(QStringLiteral("tbXX"));
+    QAction* bl = w->toolBar()->findChild<QAction*>(QStringLiteral("tbBL"));
+    ASSERT_TRUE(xx && bl);
+    EXPECT_TRUE(xx->isCheckable() && !xx->isChecked());
+    EXPECT_TRUE(bl->isCheckable() && bl->isChecked());
+    const int share = w->grid()->bookLayout().indexOf(QStringLiteral("pa1"));
+    ASSERT_GT(share, 0);
+    // The column groups: 账期内 (kept hidden), then the customers' intervals.
+    EXPECT_EQ(w->grid()->bookLayout().columns[4].group, QStringLiteral("账期内"));
+    EXPECT_EQ(w->grid()->bookLayout().columns[share].group, QStringLiteral("1-30天"));
+    EXPECT_FALSE(w->grid()->isColumnHidden(share));
+
+    EXPECT_EQ(press(w, "tbPrint"), QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(fileMade("out.pdf"));
+    EXPECT_EQ(press(w, "tbPreview"), QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_EQ(press(w, "tbDataOut"), QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(fileMade("out.csv"));
+    press(w, "tbQuery");
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->hide();
+    press(w, "tbXX");
+    EXPECT_TRUE(xx->isChecked() && w->detailOn());
+    EXPECT_EQ(w->currentPage().rows[0].cell(0), QStringLiteral("8801"));
+    press(w, "tbXX");
+    EXPECT_FALSE(xx->isChecked() || w->detailOn());
+    press(w, "tbBL");
+    EXPECT_FALSE(bl->isChecked() || w->ratioOn());
+    EXPECT_TRUE(w->grid()->isColumnHidden(share));
+    press(w, "tbBL");
+    EXPECT_TRUE(bl->isChecked());
+    EXPECT_FALSE(w->grid()->isColumnHidden(share));
+    press(w, "tbHelp");
+    EXPECT_EQ(topics, QStringList{QStringLiteral("应收往来账龄分析")});
+    press(w, "tbExit");
+    EXPECT_TRUE(!w || !w->isVisible());
+    delete w.data();
+
+    QPointer<frmGRZLFX> g = runGrDialog(sys);
+    ASSERT_TRUE(g);
+    g->show();
+    EXPECT_EQ(ageToolRow(g), QStringLiteral("设置 打印 预览 输出 | 查询 | 帮助 退出"));
+    EXPECT_EQ(ageToolPictures(g, {263, 141, 140, 235, 122, 125, 118}), (QList<int>{263, 141, 140, 235, 122, 125, 118}));
+    EXPECT_FALSE(g->runCommand(QStringLiteral("rFind")));
+    QStringList items;
+    {
+        std::unique_ptr<QMenu> menu(buildRightMenu(g, g->menuKeywords()));
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("打印设置 打印 打印预览 数据输出 - 查询 - 帮助 退出"));
+    EXPECT_EQ(press(g, "tbSetup"), QStringLiteral("QPageSetupDialog"));
+    EXPECT_EQ(press(g, "tbPrint"), QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(fileMade("out.pdf"));
+    EXPECT_EQ(press(g, "tbPreview"), QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_EQ(press(g, "tbDataOut"), QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(fileMade("out.csv"));
+    press(g, "tbSearch");
+    ASSERT_TRUE(g->condDialog);
+    EXPECT_TRUE(g->condDialog->isVisible());
+    g->condDialog->hide();
+    topics.clear();
+    press(g, "tbHelp");
+    EXPECT_EQ(topics, QStringList{QStringLiteral("个人往来账龄分析")});
+    press(g, "tbExit");
+    EXPECT_TRUE(!g || !g->isVisible());
+    delete g.data();
+}
+
+// The customer aging conditions and the personal ones say so when the default intervals cannot
+// be written, and list none.
+TEST_F(AgingWindows, ConditionsSayWhenTheDefaultIntervalsCannotBeWritten)
+{
+    test::FailingInserts boom(*c, QStringLiteral("Ap_BillAge"), QStringLiteral("1 = 1"));
+    using Make = std::function<QWidget*()>;
+    for (const Make& make : {Make([this] { return new frmYEZLFX1(sys, false); }), Make([this] { return new frmGRZLFXCond(sys); })}) {
+        ui::clearShownMessages();
+        std::unique_ptr<QWidget> d(make());
+        SCOPED_TRACE(d->objectName().toStdString());
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(std::tuple(ui::shownMessages()[0].text, ui::shownMessages()[0].title, ui::shownMessages()[0].style & 0x70),
+                  std::tuple(QStringLiteral("账龄区间增加有误，请稍侯再试！"), QStringLiteral("提示信息"), int(ui::vbInformation)));
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("grdQJ"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->rowCount(), 0);
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge")).toInt(), 0);
+}
+
+// The personal conditions list the persons' intervals (the defaults written when there are
+// none); after 账龄区间设置 they list the new ones, and the next run's columns are those.
+TEST_F(AgingWindows, PersonalConditionsListTheirIntervalsAndTheRunFollowsThem)
+{
+    line({"8804", "P1", aged(10), 100});
+    auto* dlg = new frmGRZLFXCond(sys);
+    auto* grid = dlg->findChild<QTableWidget*>(QStringLiteral("grdQJ"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1-30天"));
+    EXPECT_EQ(grid->item(5, 2)->text(), QString());
+    dlg->show();
+    bool hidden = false;
+    QTimer::singleShot(0, [&] {
+        hidden = !dlg->isVisible();
+        auto* r = dynamic_cast<frmSetRange*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->enterBound(0, QStringLiteral("45")));
+        r->cmdExit->click();
+    });
+    dlg->cmdZLSet->click();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1-45天"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("46-60天"));
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    frmGRZLFX* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    const BookLayout l = w->grid()->bookLayout();
+    ASSERT_GE(l.count(), 9);
+    EXPECT_EQ(l.columns[3].caption, QStringLiteral("1-45天"));
+    EXPECT_EQ(l.columns[4].caption, QStringLiteral("46-60天"));
+    delete w;
+}
+
+// 外币币种 of the personal conditions: the account's currency, or "无" and then 外币账龄分析
+// cannot be ticked; ticked, the currency is enabled. All entries are chosen at first.
+TEST_F(AgingWindows, PersonalConditionsOfferTheAccountsCurrency)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson,"
+                              " cexch_name) VALUES ('资产', '8805', '往来8805', 1, 1, 1, 0, 0, 0, 0, 1, 'USD')"));
+    auto fresh = std::make_shared<SysObject>();
+    fresh->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
+    frmGRZLFXCond dlg(fresh);
+    EXPECT_TRUE(dlg.optSYWL->isChecked());
+    struct Case {
+        const char* account;
+        const char* currency;
+        bool tickable;
+    };
+    for (const Case& k : {Case{"8805", "USD", true}, Case{"8804", "无", false}}) {
+        SCOPED_TRACE(k.account);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QLatin1String(k.account), Qt::MatchStartsWith));
+        ASSERT_GE(dlg.cboKM->currentIndex(), 0);
+        EXPECT_EQ(dlg.cboWB->count(), 1);
+        EXPECT_EQ(dlg.cboWB->currentText(), QString::fromUtf8(k.currency));
+        EXPECT_FALSE(dlg.chkWB->isChecked());
+        EXPECT_EQ(dlg.chkWB->isEnabled(), k.tickable);
+        EXPECT_FALSE(dlg.cboWB->isEnabled());
+        if (k.tickable) {
+            dlg.chkWB->setChecked(true);
+            EXPECT_TRUE(dlg.cboWB->isEnabled());
+        }
+    }
 }
 
 } // namespace gl::books::aging

@@ -23,14 +23,21 @@
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 #include "platform/suite/ReferDialog.h"
+#include "platform/ui/ToolTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace gl;
@@ -566,7 +574,7 @@ TEST_F(ClearingWindowEnv, CustomerWindowOutputHelpAndTheCheckWindowsOwnPrint)
     auto* chk = w->findChild<ClearCheckDialog*>(QStringLiteral("frmYEKHQL4"));
     ASSERT_TRUE(chk);
     QTest::keyClick(chk, Qt::Key_F1);
-    chk->cmdHelp->click();
+    ui::toolButton(chk->Toolbar1, QStringLiteral("help"))->trigger();
     EXPECT_EQ(topics.mid(4), (QStringList{QStringLiteral("90200101"), QStringLiteral("90200101")}));
     const QString pdf = tmp.filePath(QStringLiteral("check.pdf"));
     ASSERT_EQ(chk->PrintCheck(4, pdf), 0);
@@ -961,7 +969,7 @@ TEST_F(ClearingWindowEnv, CustomerListAndItsCheckPrintThroughTheirReportRows)
         const char* heading;
     };
     const Case cases[] = {{22, [w] { w->runCommand(QStringLiteral("rPrint")); }, "客户往来两清"},
-                          {4, [chk] { chk->cmdPrint->click(); }, "客户往来两清"}};
+                          {4, [chk] { ui::toolButton(chk->Toolbar1, QStringLiteral("print"))->trigger(); }, "客户往来两清"}};
     int n = 0;
     for (const Case& k : cases) {
         const QString pdf = tmp.filePath(QStringLiteral("r%1.pdf").arg(n++));
@@ -987,5 +995,123 @@ TEST_F(ClearingWindowEnv, CustomerListAndItsCheckPrintThroughTheirReportRows)
         EXPECT_TRUE(head[0].value(QStringLiteral("caption")).toString().contains(QString::fromUtf8(k.heading)))
             << head[0].value(QStringLiteral("caption")).toString().toStdString();
         EXPECT_TRUE(head[0].value(QStringLiteral("itemstr2")).toString().contains(QStringLiteral("华兴商贸")));
+    }
+}
+
+// The check windows of an unbalanced check: their labels and their toolbars as the user sees
+// them (captions, the separator, each button's picture), and every button pressed: 设置 (the
+// persons' only) keeps its page under "GLQcJz", 打印 writes the check, 预览 shows it, 输出
+// writes its file, 帮助 opens the window's topic and 退出 closes it.
+TEST_F(ClearingWindowEnv, CheckWindowsHaveTheirLabelsAndToolbars)
+{
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('006', '赵敏', '01')"));
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    line({QStringLiteral("8804"), QStringLiteral("006"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    QStringList topics, setups;
+    books::bookServices().help = [&topics](const QString& t) { topics << t; };
+    bookPrintEnv().savePrnSetup = [&setups](const QString& key, const QStringList&) { setups << key; };
+    // Each print dialog answered: the file asked for goes to tmp, the preview is closed.
+    QStringList dialogs;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        dialogs << d->metaObject()->className();
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            f->selectFile(tmp.filePath(f->windowTitle() == QStringLiteral("输出") ? QStringLiteral("check.csv") : QStringLiteral("check.pdf")));
+            return int(QDialog::Accepted);
+        }
+        return int(qobject_cast<QPageSetupDialog*>(d) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    struct Unscript {
+        ~Unscript() { print::RTPrn::setDialogScript({}); }
+    } unscript;
+    const auto samePicture = [](const QAction* a, int number) {
+        return a->icon().pixmap(24).toImage() == ui::programPicture(number).pixmap(24).toImage();
+    };
+    struct Case {
+        ClearKind kind;
+        const char *account, *partner, *dept;
+        const char* name;
+        const char* tools;
+        QList<int> pictures;
+        const char* labels; // the captions and what stands beside them
+        const char* topic;
+    };
+    const Case cases[] = {
+        {ClearKind::Customer, "8801", "001", "", "frmYEKHQL4", "打印 预览 输出 | 帮助 退出", {141, 140, 235, 125, 118},
+         "科目：8801 往来8801|客户：华兴商贸", "90200101"},
+        {ClearKind::Person, "8804", "006", "01", "frmGRWLLQCheck", "设置 打印 预览 输出 | 帮助 退出", {263, 141, 140, 235, 125, 118},
+         "科目：8804 往来8804|部门：办公室|姓名：赵敏", "个人往来两清"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* w = new ClearWindow(sys, k.kind);
+        ClearCond cond;
+        cond.kind = k.kind;
+        cond.account = QLatin1String(k.account);
+        (k.kind == ClearKind::Person ? cond.person : cond.unit) = QLatin1String(k.partner);
+        cond.dept = QLatin1String(k.dept);
+        cond.period = 12;
+        w->setCond(cond);
+        w->show();
+        w->tickRow(0);
+        EXPECT_TRUE(w->runCommand(QStringLiteral("rCheck")));
+        auto* chk = w->findChild<ClearCheckDialog*>(QLatin1String(k.name));
+        ASSERT_TRUE(chk);
+        QStringList labels;
+        for (auto [caption, text] : {std::pair{"Label1", "Label3"}, std::pair{"Label2", "Label4"}, std::pair{"Label5", "Label6"}}) {
+            auto* l = chk->findChild<QLabel*>(QLatin1String(caption));
+            auto* t = chk->findChild<QLabel*>(QLatin1String(text));
+            if (l && t) labels << l->text() + t->text();
+        }
+        EXPECT_EQ(labels.join(QLatin1Char('|')), QString::fromUtf8(k.labels));
+        QStringList row;
+        QList<QAction*> buttons;
+        for (QAction* a : chk->Toolbar1->actions()) {
+            row << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            if (!a->isSeparator()) buttons << a;
+        }
+        EXPECT_EQ(row.join(QLatin1Char(' ')), QString::fromUtf8(k.tools));
+        ASSERT_EQ(buttons.size(), k.pictures.size());
+        for (int i = 0; i < buttons.size(); ++i) EXPECT_TRUE(samePicture(buttons[i], k.pictures[i])) << buttons[i]->text().toStdString();
+
+        auto press = [chk](const char* key) {
+            QAction* a = ui::toolButton(chk->Toolbar1, QLatin1String(key));
+            ASSERT_TRUE(a) << key;
+            a->trigger();
+        };
+        ui::clearShownMessages();
+        setups.clear();
+        dialogs.clear();
+        if (k.kind == ClearKind::Person) {
+            press("setup");
+            EXPECT_EQ(dialogs, QStringList{QStringLiteral("QPageSetupDialog")});
+            EXPECT_EQ(setups, QStringList{QStringLiteral("GLQcJz")});
+        }
+        dialogs.clear();
+        QFile::remove(tmp.filePath(QStringLiteral("check.pdf")));
+        press("print");
+        EXPECT_TRUE(chk->isEnabled());
+        ASSERT_TRUE(QFile::exists(tmp.filePath(QStringLiteral("check.pdf")))) << dialogs.join(QLatin1Char(' ')).toStdString();
+        const QString printed = test::pdfText(tmp.filePath(QStringLiteral("check.pdf")));
+        EXPECT_TRUE(printed.contains(QStringLiteral("金额不平")));
+        // The head names what the window names.
+        for (const QString& l : QString::fromUtf8(k.labels).split(QLatin1Char('|')))
+            EXPECT_TRUE(printed.contains(l)) << l.toStdString() << "\n" << printed.toStdString();
+        dialogs.clear();
+        press("preview");
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
+        QFile::remove(tmp.filePath(QStringLiteral("check.csv")));
+        press("dout");
+        QFile out(tmp.filePath(QStringLiteral("check.csv")));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(out.readAll()).contains(QStringLiteral("说明,借方勾对金额,贷方勾对金额")));
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+        topics.clear();
+        press("help");
+        EXPECT_EQ(topics, QStringList{QString::fromUtf8(k.topic)});
+        QPointer<ClearCheckDialog> alive(chk);
+        chk->show();
+        press("exit");
+        EXPECT_TRUE(!alive || !alive->isVisible());
+        delete w;
     }
 }

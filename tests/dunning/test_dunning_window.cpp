@@ -3,6 +3,7 @@
 #include "DunningFixture.h"
 #include "PdfText.h"
 #include "WindowShot.h"
+#include "books/aging/frmSetRange.h"
 #include "books/dunning/DunPrint.h"
 #include "books/dunning/DunWindows.h"
 #include "books/frame/BookGrid.h"
@@ -47,13 +48,17 @@ QStringList gridColumn(const books::BookGrid* g, int col)
 QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QString seen;
-    QTimer::singleShot(0, [&] {
+    // A key that opens nothing leaves no pending look behind (the timer goes with this call).
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             seen = m->objectName();
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
         }
     });
+    look.start(0);
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
     return seen;
@@ -577,4 +582,38 @@ TEST_F(DunWindowEnv, PersonalLetterLock)
     w.cboPerson->activated(w.cboPerson->currentIndex());
     EXPECT_EQ(w.kvGrdDis->fixedCols(), 4);
     EXPECT_EQ(gridColumn(w.kvGrdDis, gcDigest).first(), QStringLiteral("备用金"));
+}
+
+// 账龄区间设置 of the conditions: the conditions hide while the interval window is open and come
+// back, still modal, with the intervals as the window left them.
+TEST_F(DunWindowEnv, ConditionHidesWhileItsIntervalsAreSet)
+{
+    frmYECKD d(sys, 0);
+    ASSERT_EQ(d.grdQJ->item(0, 1)->text(), QStringLiteral("1-30天"));
+    bool shownBefore = false, hiddenMeanwhile = false, backAfter = false;
+    QString editor, firstAfter;
+    QTimer::singleShot(0, [&] {
+        shownBefore = d.isVisible();
+        QTimer::singleShot(0, [&] {
+            hiddenMeanwhile = !d.isVisible();
+            auto* r = dynamic_cast<books::aging::frmSetRange*>(QApplication::activeModalWidget());
+            if (!r) return;
+            editor = r->objectName();
+            r->enterBound(0, QStringLiteral("45"));
+            QTimer::singleShot(0, [&] {
+                backAfter = d.isVisible() && QApplication::activeModalWidget() == &d;
+                firstAfter = d.grdQJ->item(0, 1)->text();
+                d.cmdCancal->click();
+            });
+            r->cmdExit->click();
+        });
+        d.ComdZL->click();
+    });
+    EXPECT_EQ(d.exec(), int(QDialog::Rejected));
+    EXPECT_TRUE(shownBefore);
+    EXPECT_EQ(editor, QStringLiteral("frmGrSetRange"));
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(backAfter);
+    EXPECT_EQ(firstAfter, QStringLiteral("1-45天"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT cDays FROM Ap_BillAge WHERE cflag = 'GC' AND cNum = '01'")).toString(), QStringLiteral("1-45天"));
 }

@@ -6,6 +6,7 @@
 #include "opening/QcEngine.h"
 #include "opening/QcUpgrade.h"
 #include "common/ledger/BalanceUpdate.h"
+#include "FailingInserts.h"
 
 #include <tuple>
 
@@ -29,38 +30,6 @@ inline void renewSession(FzSet& s)
     s.set->sys->Init(s.conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, s.openingPeriod(), 1));
     s.sys = s.set->sys.get();
 }
-
-// Makes every insert into table fail while the condition (on NEW) holds; removed by the guard.
-class FailingInserts {
-public:
-    FailingInserts(DbConnection& c, const QString& table, const QString& when) : c_(c), table_(table)
-    {
-        if (c.isSqlite()) {
-            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'boom'); END").arg(table, when));
-        } else {
-            c.Execute(QStringLiteral("CREATE FUNCTION boom_f() RETURNS trigger AS $$ BEGIN IF %1 THEN RAISE EXCEPTION 'boom'; END IF;"
-                                     " RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(when));
-            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION boom_f()").arg(table));
-        }
-    }
-    ~FailingInserts()
-    {
-        try {
-            if (c_.isSqlite()) {
-                c_.Execute(QStringLiteral("DROP TRIGGER boom"));
-            } else {
-                c_.Execute(QStringLiteral("DROP TRIGGER boom ON %1").arg(table_));
-                c_.Execute(QStringLiteral("DROP FUNCTION boom_f()"));
-            }
-        } catch (...) {
-        }
-    }
-
-private:
-    DbConnection& c_;
-    QString table_;
-};
 
 // Every balance row and opening item of the accounts under prefix, as text: what a failed
 // run must leave as it found it.

@@ -322,13 +322,6 @@ bool ageObjectHasClasses(AgeObject o)
     return o == AgeObject::UnitClass || o == AgeObject::District || o == AgeObject::Dept || o == AgeObject::ManagerDept;
 }
 
-QStringList AgeResult::columnLabels() const
-{
-    QStringList l{QStringLiteral("账期内")};
-    for (const AgeInterval& i : intervals) l << i.label;
-    return l;
-}
-
 bool ageAccountAllowed(SysObject& sys, const QString& account)
 {
     for (const auto& [field, q] : chrono::XszSessionRights(sys)) {

@@ -66,7 +66,6 @@ struct AgeResult {
     std::vector<AgeRow> rows;
     bool stopped = false;
     int columnCount() const { return int(intervals.size()) + 1; }
-    QStringList columnLabels() const; // "账期内", then the labels
 };
 
 // Told (done, total) of the units now and then; false stops the run.

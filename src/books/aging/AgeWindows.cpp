@@ -83,14 +83,8 @@ BookLayout AgeSource::layout(PageStyle style) const
     l.add(QStringLiteral("name"), who, QStringLiteral("名称"), 2500, kAgeLeft, 10);
     l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? kAgeWb : 0, kAgeRight, 5);
     l.add(QStringLiteral("total"), foreign ? word : QString(), word, kAgeJe, kAgeRight, 5);
-    AgeResult labels;
-    try {
-        labels.intervals = loadAgeIntervals(*sys_->AccConn(), cond.supplier ? AgeKind::Supplier : AgeKind::Customer);
-    } catch (const std::exception&) {
-    }
-    const QStringList heads = labels.columnLabels();
-    for (int k = 0; k < heads.size(); ++k) {
-        const QString g = heads[k], n = QString::number(k);
+    for (int k = 0; k < labels.size(); ++k) {
+        const QString g = labels[k], n = QString::number(k);
         const bool shown = k > 0;
         l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? kAgeWb : 0, kAgeRight, 5);
         l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? kAgeHl : 0, kAgeRight, 7);
@@ -165,6 +159,15 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
     addCommand(QStringLiteral("rBL"), [this] { rBL(); }, QStringLiteral("比率"));
+    // The analysis has no page set-up and no locator of its own; 详细 and 比率 stay down while
+    // on, 比率 from the start.
+    removeCommand(QStringLiteral("rSetup"));
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{QStringLiteral("rPrint"), {}, 141}, {QStringLiteral("rPreview"), {}, 140}, {QStringLiteral("rDataOut"), {}, 235}, {},
+                   {QStringLiteral("rQuery"), {}, 122}, {QStringLiteral("rXX"), {}, 200, true}, {QStringLiteral("rBL"), {}, 150, true}, {},
+                   {QStringLiteral("rHelp"), {}, 125}, {QStringLiteral("rExit"), {}, 118}});
+    setToolPressed(QStringLiteral("rXX"), false);
+    setToolPressed(QStringLiteral("rBL"), true);
     connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
 }
 
@@ -185,7 +188,6 @@ void FrmYEZLFX2::prnSet(int action)
     current::PrintCusVenBook(*s, this, *printControl(), job, 7, action);
 }
 
-void FrmYEZLFX2::rSetup() { prnSet(current::CusVenPageSetup); }
 void FrmYEZLFX2::rPrint() { prnSet(current::CusVenPrint); }
 void FrmYEZLFX2::rPreview() { prnSet(current::CusVenPreview); }
 void FrmYEZLFX2::rDataOut() { prnSet(current::CusVenDataOut); }
@@ -206,18 +208,25 @@ void FrmYEZLFX2::setCondition(const AgeCond& cond, const QString& objectText, co
     LblExch->setText(currencyText);
     LblPeriod->setText(cond.cutoff.toString(QStringLiteral("yyyy-MM-dd")));
     setSource(src);
+    HeadRedraw();
     const bool foreign = cond.foreign;
     setStyles(foreign ? QList<PageStyle>{PageStyle::Je, PageStyle::WbJe} : QList<PageStyle>{PageStyle::Je});
     setPageStyle(foreign ? PageStyle::WbJe : PageStyle::Je);
     fillObjects();
-    HeadRedraw();
+    reload();
     showPageKey(cond.account);
 }
 
 void FrmYEZLFX2::HeadRedraw()
 {
-    // The layout reads the interval list again; the page is run again with it.
-    reload();
+    // The interval list of the direction as it is now: the column groups 账期内 and 1 .. N,
+    // laid out when the page style is set.
+    AgeSource* s = ageSource();
+    if (!s) return;
+    std::vector<common::AgeInterval> list;
+    s->labels.clear();
+    if (common::LoadAgeingIntervals(*session()->AccConn(), list, supplier_ ? 1 : 0))
+        for (size_t k = 0; k + 1 < list.size(); ++k) s->labels << list[k][2].toString();
 }
 
 void FrmYEZLFX2::fillObjects()
@@ -272,10 +281,7 @@ void FrmYEZLFX2::rXX()
     AgeSource* s = ageSource();
     if (!s) return;
     s->cond.detail = !s->cond.detail;
-    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbXX"))) {
-        a->setCheckable(true);
-        a->setChecked(s->cond.detail);
-    }
+    setToolPressed(QStringLiteral("rXX"), s->cond.detail);
     setPageStyle(pageStyle());
     reload();
 }
@@ -285,10 +291,7 @@ void FrmYEZLFX2::rBL()
     AgeSource* s = ageSource();
     if (!s) return;
     s->ratio = !s->ratio;
-    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbBL"))) {
-        a->setCheckable(true);
-        a->setChecked(s->ratio);
-    }
+    setToolPressed(QStringLiteral("rBL"), s->ratio);
     // Only the widths change: the rows stay.
     const BookLayout l = s->layout(pageStyle());
     for (int c = 0; c < l.count(); ++c)
@@ -334,17 +337,7 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
         g->addButton(b);
         a->setChecked(true);
     }
-    grdQJ = new QTableWidget(this);
-    grdQJ->setObjectName(QStringLiteral("grdQJ"));
-    grdQJ->setColumnCount(3);
-    grdQJ->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("起止天数"), QStringLiteral("总天数")});
-    grdQJ->verticalHeader()->hide();
-    grdQJ->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdQJ->setFocusPolicy(Qt::NoFocus);
-    grdQJ->setColumnWidth(0, 45);
-    grdQJ->setColumnWidth(1, 100);
-    grdQJ->setColumnWidth(2, 60);
-    grdQJ->setMinimumWidth(230);
+    grdQJ = intervalGrid(this);
     ComdZL = condButton(this, QStringLiteral("ComdZL"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
@@ -412,14 +405,40 @@ void frmYEZLFX1::accountChosen()
 
 void frmYEZLFX1::showIntervals()
 {
-    const AgeIntervals list = loadAgeIntervals(*sys_->AccConn(), supplier_ ? AgeKind::Supplier : AgeKind::Customer);
-    grdQJ->setRowCount(int(list.size()));
-    for (int r = 0; r < int(list.size()); ++r) {
-        const QString texts[] = {list[r].num, list[r].label, list[r].bound ? QString::number(list[r].bound) : QString()};
+    // Entries 1 .. N; none when the default list could not be written (the reader said so).
+    std::vector<common::AgeInterval> list;
+    common::LoadAgeingIntervals(*sys_->AccConn(), list, supplier_ ? 1 : 0);
+    AgeIntervals rows;
+    for (size_t k = 1; k + 1 < list.size(); ++k) rows.push_back({list[k][0].toString(), list[k][1].toInt(), list[k][2].toString()});
+    showIntervalRows(grdQJ, rows);
+}
+
+QTableWidget* intervalGrid(QWidget* owner)
+{
+    auto* g = new QTableWidget(owner);
+    g->setObjectName(QStringLiteral("grdQJ"));
+    g->setColumnCount(3);
+    g->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("起止天数"), QStringLiteral("总天数")});
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setColumnWidth(0, 45);
+    g->setColumnWidth(1, 100);
+    g->setColumnWidth(2, 60);
+    g->setMinimumWidth(230);
+    return g;
+}
+
+void showIntervalRows(QTableWidget* grid, const AgeIntervals& rows)
+{
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const AgeInterval& e = rows[size_t(r)];
+        const QString texts[] = {e.num, e.label, e.bound ? QString::number(e.bound) : QString()};
         for (int c = 0; c < 3; ++c) {
             auto* it = new QTableWidgetItem(texts[c]);
             it->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-            grdQJ->setItem(r, c, it);
+            grid->setItem(r, c, it);
         }
     }
 }

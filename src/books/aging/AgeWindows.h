@@ -28,7 +28,8 @@ public:
     AgeCond cond;       // account is set per page
     bool ratio = true;  // 比率: share columns shown
     QString objectCaption; // "客户" / "供应商" or the kind's text
-    int columns = 7;    // interval columns 0..N, from the last HeadRedraw
+    QStringList labels; // the interval column groups ("账期内", then the list), from HeadRedraw
+    int columns = 7;    // interval columns 0..N, from the last run
 
 private:
     std::shared_ptr<SysObject> sys_;
@@ -42,6 +43,7 @@ public:
     // The conditions of the dialog: lays the grid out again (the interval list may have
     // changed) and shows the page of cond.account.
     void setCondition(const AgeCond& cond, const QString& objectText, const QString& currencyText);
+    // Reads the interval list of the direction for the next layout of the grid.
     void HeadRedraw();
     AgeSource* ageSource() const { return static_cast<AgeSource*>(source()); }
 
@@ -52,8 +54,7 @@ public:
     void rQuery();
     void rXX();
     void rBL();
-    // Page set-up, print, preview and output through the analysis' report row.
-    void rSetup() override;
+    // Print, preview and output through the analysis' report row.
     void rPrint() override;
     void rPreview() override;
     void rDataOut() override;
@@ -119,5 +120,9 @@ void OpenDwZlfxCond(int cusOrSup);
 void handAgeWindow(QDialog* dlg, QWidget* window, bool fresh, const std::function<void()>& fill);
 // Shows a condition dialog; cancelled before a window took the task over, it ends functionId.
 void showAgeCondition(QDialog* dlg, const QString& functionId);
+// The read-only interval list of a condition dialog (grdQJ): 序号, 起止天数, 总天数 (empty on
+// the open end).
+QTableWidget* intervalGrid(QWidget* owner);
+void showIntervalRows(QTableWidget* grid, const AgeIntervals& rows);
 
 } // namespace gl::books::aging

@@ -1,7 +1,9 @@
 #include "GrAgeEngine.h"
 
 #include "books/personal/GrEngine.h"
+#include "common/ArchiveLookup.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 
@@ -15,7 +17,9 @@ GrAgeResult runGrAging(SysObject& sys, const GrAgeCond& c)
 {
     GrAgeResult res;
     DbConnection& db = *sys.AccConn();
-    res.intervals = loadAgeIntervals(db, AgeKind::Person);
+    // The condition dialog has written the default list where there was none.
+    res.intervals = common::LoadGrAgeingIntervals(db);
+    if (res.intervals.empty()) throw DbError(0, QStringLiteral("no person intervals"));
     const int n = int(res.intervals.size());
     const bool debitSide = sys.KmField(c.account, 7).toBool();
     res.currency = sys.KmField(c.account, 10).toString().trimmed();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace gl::books::aging {
@@ -84,7 +85,15 @@ frmGRZLFX::frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     topBar()->addWidget(lblLastDate);
     topBar()->addSpacing(20);
     topBar()->addWidget(lblWB);
-    addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
+    // No locator here; the menu opens over the heading and the strips too.
+    removeCommand(QStringLiteral("rFind"));
+    setToolLayout({{QStringLiteral("rSetup"), {}, 263}, {QStringLiteral("rPrint"), {}, 141}, {QStringLiteral("rPreview"), {}, 140},
+                   {QStringLiteral("rDataOut"), {}, 235}, {}, {QStringLiteral("rSearch"), {}, 122}, {}, {QStringLiteral("rHelp"), {}, 125},
+                   {QStringLiteral("rExit"), {}, 118}});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
+                     QStringLiteral("search"), QString(), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    setMenuOverStrips(true);
 }
 
 void frmGRZLFX::frmGRDo(const GrAgeCond& cond)
@@ -98,7 +107,7 @@ void frmGRZLFX::frmGRDo(const GrAgeCond& cond)
     reload();
 }
 
-void frmGRZLFX::rQuery()
+void frmGRZLFX::rSearch()
 {
     if (condDialog) {
         condDialog->show();
@@ -109,7 +118,7 @@ void frmGRZLFX::rQuery()
 
 void frmGRZLFX::keyPressEvent(QKeyEvent* e)
 {
-    if (bookKeys(e, QStringLiteral("rQuery"))) return;
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 
@@ -125,7 +134,9 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     optLQ_NO->setObjectName(QStringLiteral("optLQ_NO"));
     optSYWL = new QRadioButton(QStringLiteral("按所有往来明细分析"), this);
     optSYWL->setObjectName(QStringLiteral("optSYWL"));
-    optLQ_NO->setChecked(true);
+    optSYWL->setChecked(true);
+    cboWB = condCombo(this, QStringLiteral("cboWB"));
+    lblWB_ = new QLabel(QStringLiteral("外币币种"), this);
     cmdZLSet = condButton(this, QStringLiteral("cmdZLSet"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
@@ -135,23 +146,62 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     g->addWidget(new QLabel(QStringLiteral("截止日期"), this), 1, 0);
     g->addWidget(txtLastDate, 1, 1);
     g->addWidget(chkWB, 2, 1);
-    g->addWidget(chkBook, 2, 2);
-    g->addWidget(optLQ_NO, 3, 1);
-    g->addWidget(optSYWL, 3, 2);
-    g->addWidget(cmdZLSet, 4, 1);
+    g->addWidget(lblWB_, 3, 0);
+    g->addWidget(cboWB, 3, 1, 1, 2);
+    g->addWidget(optSYWL, 4, 1);
+    g->addWidget(optLQ_NO, 4, 2);
+    g->addWidget(chkBook, 5, 1);
+    grdQJ = intervalGrid(this);
+    grdQJ->setMaximumHeight(160);
+    g->addWidget(grdQJ, 6, 1, 1, 2);
+    g->addWidget(cmdZLSet, 7, 1);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(g);
     lay->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { runOk(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZLSet, &QPushButton::clicked, this, [this] { editIntervals(); });
     txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    connect(chkWB, &QCheckBox::toggled, this, [this](bool on) {
+        cboWB->setEnabled(on);
+        lblWB_->setEnabled(on);
+    });
     try {
         cboKM->addItems(personal::GrAccounts(*sys_, true));
-        // The persons' list gets its default rows here when it has none.
-        loadAgeIntervals(*sys_->AccConn(), AgeKind::Person);
     } catch (const std::exception& e) {
         grAgeInfo(QString::fromUtf8(e.what()));
     }
+    connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
+    accountChosen();
+    showIntervals();
+}
+
+void frmGRZLFXCond::accountChosen()
+{
+    QString currency;
+    try {
+        const QString code = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!code.isEmpty()) currency = sys_->KmField(code, 10).toString().trimmed();
+    } catch (const std::exception&) {
+    }
+    cboWB->clear();
+    cboWB->addItem(currency.isEmpty() ? QStringLiteral("无") : currency);
+    cboWB->setCurrentIndex(0);
+    chkWB->setChecked(false);
+    chkWB->setEnabled(!currency.isEmpty());
+    cboWB->setEnabled(false);
+    lblWB_->setEnabled(false);
+}
+
+void frmGRZLFXCond::showIntervals()
+{
+    // The persons' list gets its default rows here when it has none; the window reads it as it is.
+    AgeIntervals rows;
+    try {
+        rows = loadAgeIntervals(*sys_->AccConn(), AgeKind::Person);
+    } catch (const std::exception&) {
+        grAgeInfo(QStringLiteral("账龄区间增加有误，请稍侯再试！"));
+    }
+    showIntervalRows(grdQJ, rows);
 }
 
 void frmGRZLFXCond::editIntervals()
@@ -161,6 +211,7 @@ void frmGRZLFXCond::editIntervals()
         frmSetRange dlg(sys_, AgeKind::Person, parentWidget());
         dlg.exec();
     }
+    showIntervals();
     show();
 }
 

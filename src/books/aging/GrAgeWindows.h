@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 namespace gl::books::aging {
 
@@ -35,7 +36,8 @@ public:
     void frmGRDo(const GrAgeCond& cond);
     QLabel *lblLastDate = nullptr, *lblWB = nullptr;
     QPointer<QDialog> condDialog;
-    void rQuery();
+    // 查询: the condition dialog again.
+    void rSearch();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -44,17 +46,23 @@ protected:
 class frmGRZLFXCond : public QDialog {
 public:
     explicit frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
-    QComboBox* cboKM = nullptr;
+    QComboBox *cboKM = nullptr, *cboWB = nullptr;
     QCheckBox *chkWB = nullptr, *chkBook = nullptr;
     QLineEdit* txtLastDate = nullptr;
     QRadioButton *optLQ_NO = nullptr, *optSYWL = nullptr;
     QPushButton *cmdZLSet = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
+    QTableWidget* grdQJ = nullptr;
+    // Reads the persons' intervals into grdQJ, writing the default list where there is none.
+    void showIntervals();
     // 确定: checks the date and the account's rights, runs the window; null when refused.
     frmGRZLFX* runOk();
     void editIntervals();
 
 private:
+    // The account's currency in 外币币种 ("无" without one, then 外币账龄分析 cannot be ticked).
+    void accountChosen();
     std::shared_ptr<SysObject> sys_;
+    QLabel* lblWB_ = nullptr;
     QPointer<frmGRZLFX> window_;
 };
 

@@ -16,6 +16,7 @@
 #include "common/DataRights.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -23,6 +24,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -994,10 +996,19 @@ ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Mon
     const bool person = w->kind() == ClearKind::Person;
     setObjectName(person ? QStringLiteral("frmGRWLLQCheck") : QStringLiteral("frmYEKHQL4"));
     setWindowTitle(person ? QStringLiteral("个人往来两清检查") : partnerWord(w->kind()) + QStringLiteral("往来两清检查"));
-    Label3 = new QLabel(w->LabItem->text(), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(w->CombItem1->currentText().section(QStringLiteral("  "), 1).trimmed(), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->hide();
+    // The partner's part of the unit (or person) box: what stands after the code.
+    const QString partner = w->CombItem1->currentText();
+    const QString partnerName = partner.contains(QStringLiteral("  ")) ? partner.section(QStringLiteral("  "), 1).trimmed() : partner.trimmed();
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    Label3 = label(QStringLiteral("Label3"), w->LabItem->text());
+    Label4 = label(QStringLiteral("Label4"), person ? (w->lblDept1 ? w->lblDept1->text() : QString()) : partnerName);
+    if (person) Label6 = label(QStringLiteral("Label6"), partnerName);
     MSGrid1 = new QTableWidget(1, 3, this);
     MSGrid1->setObjectName(QStringLiteral("MSGrid1"));
     MSGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1014,28 +1025,55 @@ ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Mon
     MSGrid1->setColumnWidth(1, 133);
     MSGrid1->setColumnWidth(2, 133);
     auto* top = new QGridLayout;
-    top->addWidget(new QLabel(QStringLiteral("科目："), this), 0, 0);
+    top->addWidget(label(QStringLiteral("Label1"), QStringLiteral("科目：")), 0, 0);
     top->addWidget(Label3, 0, 1);
-    top->addWidget(new QLabel(person ? QStringLiteral("个人：") : partnerWord(w->kind()) + QStringLiteral("："), this), 1, 0);
+    top->addWidget(label(QStringLiteral("Label2"), person ? QStringLiteral("部门：") : partnerWord(w->kind()) + QStringLiteral("：")), 1, 0);
     top->addWidget(Label4, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    cmdPrint = condButton(this, QStringLiteral("cmdPrint"), QStringLiteral("打印"));
-    cmdPreview = condButton(this, QStringLiteral("cmdPreview"), QStringLiteral("预览"));
-    cmdOut = condButton(this, QStringLiteral("cmdOut"), QStringLiteral("输出"));
-    cmdHelp = condButton(this, QStringLiteral("cmdHelp"), QStringLiteral("帮助"));
-    cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("退出"));
-    for (QPushButton* b : {cmdPrint, cmdPreview, cmdOut, cmdHelp, cmdExit}) buttons->addWidget(b);
-    buttons->addStretch();
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(1), 1); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(2), 2); });
-    connect(cmdOut, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(3), 3); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { clearHelp(clearHelpTopic(window_->kind())); });
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    if (person) {
+        top->addWidget(label(QStringLiteral("Label5"), QStringLiteral("姓名：")), 2, 0);
+        top->addWidget(Label6, 2, 1);
+    }
+    top->setColumnStretch(1, 1);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    QList<ui::ToolButton> tools;
+    if (person) tools << ui::ToolButton{QStringLiteral("setup"), QStringLiteral("设置"), {}, 263};
+    tools << ui::ToolButton{QStringLiteral("print"), QStringLiteral("打印"), {}, 141} << ui::ToolButton{QStringLiteral("preview"), QStringLiteral("预览"), {}, 140}
+          << ui::ToolButton{QStringLiteral("dout"), QStringLiteral("输出"), {}, 235} << ui::ToolButton{}
+          << ui::ToolButton{QStringLiteral("help"), QStringLiteral("帮助"), {}, 125} << ui::ToolButton{QStringLiteral("exit"), QStringLiteral("退出"), {}, 118};
+    ui::fillToolbar(Toolbar1, tools, [this](const QString& key) { buttonClick(key); });
     auto* v = new QVBoxLayout(this);
-    v->addLayout(buttons);
+    v->addWidget(Toolbar1);
     v->addLayout(top);
     v->addWidget(MSGrid1);
-    resize(460, 200);
+    resize(460, person ? 230 : 210);
+}
+
+void ClearCheckDialog::buttonClick(const QString& key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("exit")) {
+        accept();
+        return;
+    }
+    if (k == QLatin1String("help")) {
+        clearHelp(clearHelpTopic(window_->kind()));
+        return;
+    }
+    if (k == QLatin1String("setup")) {
+        if (window_->kind() == ClearKind::Person) BookPageSetup(QStringLiteral("GLQcJz"), *RTPrn1);
+        return;
+    }
+    const int action = k == QLatin1String("print") ? 1 : k == QLatin1String("preview") ? 2 : k == QLatin1String("dout") ? 3 : 0;
+    if (!action) return;
+    // Print and output keep the window disabled under the hourglass while they run.
+    const bool hold = action != 2;
+    if (hold) setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const long rc = PrintCheck(action);
+    QApplication::restoreOverrideCursor();
+    if (hold) setEnabled(true);
+    ShowPrintError(rc, action);
 }
 
 void ClearCheckDialog::keyPressEvent(QKeyEvent* e)
@@ -1068,7 +1106,7 @@ long ClearCheckDialog::PrintCheck(int action, const QString& path)
             job.formatKey = QStringLiteral("GLQcJz");
             job.head.insert(QStringLiteral("Header"), windowTitle());
             job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + Label3->text());
-            job.head.insert(QStringLiteral("Bm"), partner + Label4->text());
+            job.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + Label4->text() + QStringLiteral(" 姓名：") + (Label6 ? Label6->text() : QString()));
             job.tail = bookTailValues(window_->session());
         } else {
             // The customer and supplier reports' head: the one row of table "print" under the

@@ -19,6 +19,11 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QToolBar;
+
+namespace gl::print {
+class RTPrn;
+}
 
 namespace gl::books::clearing {
 
@@ -152,13 +157,19 @@ public:
 };
 
 // An unbalanced check (frmYEKHQL4, frmGRWLLQCheck): the sums of the ticked entries, printable.
+// Its toolbar: (设置 for persons,) 打印, 预览, 输出, 帮助, 退出.
 class ClearCheckDialog : public QDialog {
     Q_OBJECT
 public:
     ClearCheckDialog(ClearWindow* w, const Money& debit, const Money& credit, bool foreign);
-    QLabel *Label3, *Label4;
+    // 科目： the account; 客户： / 供应商： the unit, or 部门： the department and 姓名： (Label6)
+    // the person.
+    QLabel *Label3, *Label4, *Label6 = nullptr;
     QTableWidget* MSGrid1;
-    QPushButton *cmdPrint, *cmdPreview, *cmdOut, *cmdHelp, *cmdExit;
+    QToolBar* Toolbar1;
+    print::RTPrn* RTPrn1;
+    // The toolbar's keys: "setup", "print", "preview", "dout", "help", "exit".
+    void buttonClick(const QString& key);
     // action 1 print, 2 preview, 3 output (to path when given), 4 PDF to path.
     long PrintCheck(int action, const QString& path = QString());
 

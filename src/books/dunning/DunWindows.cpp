@@ -282,13 +282,27 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
     });
     QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { dunGuarded(this, [this] { onOK(); }, {}); });
     QObject::connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
-    QObject::connect(ComdZL, &QPushButton::clicked, this, [this] {
-        dunGuarded(this, [this] {
-            aging::frmSetRange d(sys_, cusOrSup_ == 0 ? aging::AgeKind::CustomerDunning : aging::AgeKind::SupplierDunning, this);
-            d.exec();
-            fillIntervals();
-        }, {});
-    });
+    // The dialog hides (its modal run ends) while the interval window is open.
+    QObject::connect(ComdZL, &QPushButton::clicked, this, [this] { done(kEditIntervals); });
+}
+
+int frmYECKD::exec()
+{
+    for (;;) {
+        const int r = QDialog::exec();
+        if (r != kEditIntervals) return r;
+        editIntervals();
+    }
+}
+
+void frmYECKD::editIntervals()
+{
+    dunGuarded(this, [this] {
+        aging::frmSetRange d(sys_, cusOrSup_ == 0 ? aging::AgeKind::CustomerDunning : aging::AgeKind::SupplierDunning, parentWidget());
+        d.exec();
+    }, {});
+    // Shown again, the intervals as they are now.
+    dunGuarded(this, [this] { fillIntervals(); }, {});
 }
 
 void frmYECKD::fillIntervals()

@@ -59,8 +59,13 @@ public:
     DunObject objectKind() const;
     DunDialogChoices choices() const;
     void setChoices(const DunDialogChoices& c);
+    // Modal; 账龄区间设置 leaves it hidden for the interval window and shows it again after.
+    int exec() override;
 
 private:
+    // What exec gives back when 账龄区间设置 was pressed.
+    static constexpr int kEditIntervals = 2;
+    void editIntervals();
     void onAccount();
     void onOK();
     std::shared_ptr<SysObject> sys_;

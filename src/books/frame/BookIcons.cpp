@@ -159,7 +159,7 @@ QIcon bookPicture(int number)
         {101, "rDigestOpt"}, {126, "rDetail1"}, {248, "rRestore"}, {250, "rLock"}, {251, "rView2"}, {252, "rCode"},
         {236, "rDrillMXZ"}, {237, "rDrillPZ"}, {176, "rDrillZZ"}, {125, "rHelp"}, {118, "rExit"},  {102, "rList"},
         {120, "rFilt"},     {249, "rBalance"},  {175, "rRestore"}, {200, "rDrill"}, {196, "rChange"}, {149, "rChange"},
-        {264, "rList"},     {213, "rPrint"},   {214, "rLJ"},      {205, "rAutoCheck"}, {109, "rCheck"},
+        {264, "rList"},     {213, "rPrint"},   {214, "rLJ"},      {205, "rAutoCheck"}, {109, "rCheck"}, {150, "rBL"},
     };
     const char* c = commands.value(number, nullptr);
     return c ? bookCommandIcon(QLatin1String(c)) : QIcon();

@@ -15,7 +15,7 @@ QIcon bookCommandIcon(const QString& command);
 // restore, 250 lock, 251 cumulative, 252 name switch, 236 detail ledger, 237 voucher, 176
 // general ledger, 125 help, 118 exit, 102 list columns, 120 filter, 249 general ledger (the balance book), 175
 // restore, 200 auxiliary drill, 196 and 149 switch, 264 superior accounts, 213 daily slip, 214
-// yesterday's columns, 205 automatic clearing, 109 the clearing check; a null icon for another
+// yesterday's columns, 205 automatic clearing, 109 the clearing check, 150 shares; a null icon for another
 // number.
 QIcon bookPicture(int number);
 

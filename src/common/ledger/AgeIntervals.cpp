@@ -45,6 +45,8 @@ AgeIntervals defaultAgeIntervals()
             {QStringLiteral("05"), 365, QStringLiteral("121-365天")}, {QStringLiteral("06"), 0, QStringLiteral("365天以上")}};
 }
 
+AgeIntervals readAgeIntervals(DbConnection& c, AgeKind kind) { return readAgeRows(c, ageFlag(kind)); }
+
 AgeIntervals loadAgeIntervals(DbConnection& c, AgeKind kind)
 {
     const QString flag = ageFlag(kind);

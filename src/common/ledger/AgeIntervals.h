@@ -34,6 +34,9 @@ inline constexpr int kMaxAgeIntervals = 99;
 // 30, 60, 90, 120, 365 days and the open end.
 AgeIntervals defaultAgeIntervals();
 
+// The kind's list as stored; empty when the kind has no row (nothing is written).
+AgeIntervals readAgeIntervals(DbConnection& c, AgeKind kind);
+
 // The kind's list; a kind without rows first gets the default list (one transaction).
 // Database failures throw DbError.
 AgeIntervals loadAgeIntervals(DbConnection& c, AgeKind kind);
