@@ -22,8 +22,16 @@
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmZZDY.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
+#include "books/frame/BookServices.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QMenu>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -207,4 +215,128 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         }
         EXPECT_EQ(menuTexts(menu), c.menu);
     }
+}
+
+namespace {
+
+// The button of a row's key, whatever its case ("help" or "Help").
+QAction* buttonOf(QToolBar* bar, const QString& key)
+{
+    for (QAction* a : bar->actions())
+        if (a->objectName().compare(key, Qt::CaseInsensitive) == 0 && a->isVisible()) return a;
+    return nullptr;
+}
+
+QAction* menuEntry(QMenu* m, const QString& caption)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+// Every help the windows ask for, with the window asking.
+struct HelpLog {
+    QList<QPair<QWidget*, QString>> asked;
+    HelpLog()
+    {
+        ui::setHelpViewer([this](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+        books::bookServices().help = [this](const QString& topic) { asked << qMakePair(static_cast<QWidget*>(nullptr), topic); };
+    }
+    ~HelpLog()
+    {
+        ui::setHelpViewer({});
+        books::bookServices().help = {};
+    }
+};
+
+// The windows whose own menu answers 帮助 with a box "帮助" titled "提示信息".
+const QStringList kHelpBoxMenus{"frmYHFQCNew", "frmQYFQCNew"};
+
+} // namespace
+
+// 帮助 on every window's toolbar opens the program's help; F1 on a window of its own (a modal
+// one, which the main window's F1 does not reach) does too; 帮助 in the window's own menu
+// opens the help or, where the window gives one, its box; 退出 closes the window or says why not.
+TEST(ToolbarTables, HelpF1AndExitOfEveryWindowDoWhatTheySay)
+{
+    Sets sets;
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        QPointer<QWidget> w(c.make(sets));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QCoreApplication::processEvents();
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        ASSERT_TRUE(bar);
+        QAction* help = buttonOf(bar, QStringLiteral("help"));
+        ASSERT_TRUE(help) << "no 帮助 button";
+        log.asked.clear();
+        help->trigger();
+        ASSERT_EQ(log.asked.size(), 1) << "帮助 opened no help";
+        EXPECT_FALSE(log.asked[0].second.isEmpty()) << "help without a topic";
+        if (log.asked[0].first) { EXPECT_EQ(log.asked[0].first, w.data()); }
+
+        if (qobject_cast<QDialog*>(w.data())) {
+            log.asked.clear();
+            QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+            QTest::keyClick(target, Qt::Key_F1);
+            EXPECT_EQ(log.asked.size(), 1) << "F1 opened no help";
+        }
+
+        if (c.menuName && !c.menu.isEmpty()) {
+            auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
+            ASSERT_TRUE(menu);
+            if (QAction* entry = menuEntry(menu, QStringLiteral("帮助"))) {
+                log.asked.clear();
+                ui::clearShownMessages();
+                entry->trigger();
+                if (kHelpBoxMenus.contains(QLatin1String(c.window))) {
+                    ASSERT_EQ(ui::shownMessages().size(), 1);
+                    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("帮助"));
+                    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
+                    EXPECT_TRUE(log.asked.isEmpty());
+                } else {
+                    EXPECT_EQ(log.asked.size(), 1) << "the menu's 帮助 opened no help";
+                }
+            }
+        }
+
+        QAction* exit = buttonOf(bar, QStringLiteral("exit"));
+        ASSERT_TRUE(exit) << "no 退出 button";
+        ui::clearShownMessages();
+        exit->trigger();
+        QCoreApplication::processEvents();
+        QStringList said;
+        for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+        // A window whose way out saves first may refuse, saying why.
+        EXPECT_TRUE(!w || !w->isVisible() || !said.isEmpty()) << "退出 did nothing";
+        delete w.data();
+    }
+    ui::clearMessageScript();
+}
+
+// The windows open in the session's toolbar style and follow a switch.
+TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
+{
+    Sets sets;
+    int style = 0;
+    FollowToolbarStyle([&style] { return style; });
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> w(c.make(sets));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        style = 0;
+        w->show();
+        QCoreApplication::processEvents();
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        style = 1;
+        ApplyToolbarStyleEverywhere(style);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        w->hide();
+    }
+    FollowToolbarStyle({});
 }
