@@ -274,9 +274,11 @@ TEST(ToolbarTables, HelpF1AndExitOfEveryWindowDoWhatTheySay)
         ASSERT_TRUE(help) << "no 帮助 button";
         log.asked.clear();
         help->trigger();
-        ASSERT_EQ(log.asked.size(), 1) << "帮助 opened no help";
-        EXPECT_FALSE(log.asked[0].second.isEmpty()) << "help without a topic";
-        if (log.asked[0].first) { EXPECT_EQ(log.asked[0].first, w.data()); }
+        EXPECT_EQ(log.asked.size(), 1) << "帮助 opened no help";
+        for (const auto& [from, topic] : log.asked) {
+            EXPECT_FALSE(topic.isEmpty()) << "help without a topic";
+            if (from) { EXPECT_EQ(from, w.data()); }
+        }
 
         if (qobject_cast<QDialog*>(w.data())) {
             log.asked.clear();
@@ -293,9 +295,11 @@ TEST(ToolbarTables, HelpF1AndExitOfEveryWindowDoWhatTheySay)
                 ui::clearShownMessages();
                 entry->trigger();
                 if (kHelpBoxMenus.contains(QLatin1String(c.window))) {
-                    ASSERT_EQ(ui::shownMessages().size(), 1);
-                    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("帮助"));
-                    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
+                    EXPECT_EQ(ui::shownMessages().size(), 1);
+                    for (const ui::ShownMessage& m : ui::shownMessages()) {
+                        EXPECT_EQ(m.text, QStringLiteral("帮助"));
+                        EXPECT_EQ(m.title, QStringLiteral("提示信息"));
+                    }
                     EXPECT_TRUE(log.asked.isEmpty());
                 } else {
                     EXPECT_EQ(log.asked.size(), 1) << "the menu's 帮助 opened no help";
