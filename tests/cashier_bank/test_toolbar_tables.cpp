@@ -27,7 +27,16 @@
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
@@ -343,4 +352,115 @@ TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
         w->hide();
     }
     FollowToolbarStyle({});
+}
+
+namespace {
+
+// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
+// its commands and whether it shows.
+QString stateOf(QWidget* w)
+{
+    QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* m = view->model();
+        if (!m) continue;
+        out << QStringLiteral("%1x%2@%3,%4").arg(m->rowCount()).arg(m->columnCount()).arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
+            if (auto* t = qobject_cast<QTableView*>(view); t && t->isRowHidden(r)) out << QStringLiteral("-");
+            for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+        }
+    }
+    for (QLabel* l : w->findChildren<QLabel*>()) out << (l->isVisible() ? l->text() : QString());
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) out << e->text();
+    for (QComboBox* c : w->findChildren<QComboBox*>()) out << c->currentText() << QString::number(c->count());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
+    if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
+    for (QAction* a : w->findChildren<QAction*>())
+        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
+    return out.join(QChar(0x1f));
+}
+
+// Closes every dialog and pop-up a command opens, noting it.
+struct DialogCloser {
+    QStringList seen;
+    QTimer timer;
+    DialogCloser()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                seen << QString::fromLatin1(p->metaObject()->className());
+                p->close();
+            }
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            }
+        });
+        timer.start();
+    }
+};
+
+// Commands that act on the current row or definition, or read the same rows again: the windows
+// here open on empty sets, which give them nothing to show.
+const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo", "insfl", "addfl", "delfl", "delincode",
+                          "open", "refresh", "fitprint", "query"};
+// Rows whose commands the window hands to its owner, which is not built here.
+const QStringList kOwnedCommands{"frmVoucherBatTrans"};
+// Quiet on an empty set of definitions; they want a set with definitions to be judged.
+const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
+
+} // namespace
+
+// Every other enabled command of every window shows what it did when pressed: a message, a
+// dialog, a window, or a change the user sees in the window.
+TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
+{
+    Sets sets;
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+    QStringList dead;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        if (kOwnedCommands.contains(QLatin1String(c.window))) continue;
+        QStringList keys;
+        {
+            std::unique_ptr<QWidget> probe(c.make(sets));
+            for (QAction* a : probe->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+                if (!a->isSeparator() && a->isVisible()) keys << a->objectName();
+        }
+        for (const QString& key : keys) {
+            const QString k = key.toLower();
+            if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+            QPointer<QWidget> w(c.make(sets));
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            QCoreApplication::processEvents();
+            QAction* a = buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key);
+            if (!a->isEnabled()) {
+                delete w.data();
+                continue;
+            }
+            const QString before = stateOf(w);
+            const QWidgetList topList = QApplication::topLevelWidgets();
+            const QSet<QWidget*> tops(topList.begin(), topList.end());
+            ui::clearShownMessages();
+            log.asked.clear();
+            DialogCloser closer;
+            a->trigger();
+            QCoreApplication::processEvents();
+            bool shown = !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (!tops.contains(t) && t->isVisible()) {
+                    shown = true;
+                    t->close();
+                }
+            const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
+            if (!shown && !kWantDefinitions.contains(name)) dead << name;
+            delete w.data();
+        }
+    }
+    EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
+    ui::clearMessageScript();
 }
