@@ -408,7 +408,8 @@ const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo",
                           "open", "refresh", "fitprint", "query"};
 // Rows whose commands the window hands to its owner, which is not built here.
 const QStringList kOwnedCommands{"frmVoucherBatTrans"};
-// Quiet on an empty set of definitions; they want a set with definitions to be judged.
+// Quiet on an empty set of definitions by their own rule: the output writes a definition only
+// when its grid has lines; a new definition empties a form that is empty already.
 const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
 
 } // namespace
