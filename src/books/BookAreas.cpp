@@ -30,9 +30,11 @@
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WorkArea.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QWidget>
 
@@ -47,10 +49,8 @@ void useProgramServices()
     s.login = [] { return gLoginObj; };
     s.systemId = [] { return gstrSysID; };
     s.taskCheck = [](const QString& id, int op) { return TaskCheck(id, op); };
-    s.help = [](const QString&) {
-        if (QWidget* main = MainWindow())
-            if (auto* help = main->findChild<QAction*>(QStringLiteral("barHelp"))) help->trigger();
-    };
+    // Over the active window, so a modal condition dialog's help is not blocked by it.
+    s.help = [](const QString& topic) { ui::showHelp(QApplication::activeWindow(), topic); };
     s.showWindow = [](QWidget* w) {
         // A new book takes the work area: maximized beside a maximized book, else filling it.
         if (QMdiArea* area = MdiClient())

@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
@@ -184,11 +185,10 @@ std::unique_ptr<print::PrintTableData> twoSidedBody(const TwoSided& t)
     return body;
 }
 
-// Help goes to the window as the F1 key.
+// Help of the window, as its F1 key opens it.
 void sendHelpKey(QWidget* w)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
+    ui::showWindowHelp(w);
 }
 
 // The commands of a statement window: 设置, 打印, 预览, 输出, where given 方向 or 详细, then 帮助
@@ -200,6 +200,7 @@ struct StatementCommands {
 };
 void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
 {
+    ui::bindHelpKey(w);
     auto help = [w] { sendHelpKey(w); };
     auto quit = [w] { w->accept(); };
     QList<ui::ToolButton> buttons{{QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
@@ -542,6 +543,7 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     setObjectName(QStringLiteral("frmYHDZNew"));
     setWindowTitle(QStringLiteral("银行对账"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::bindHelpKey(this);
     acc_ = readBankAccount(sys, code);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -938,6 +940,7 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
     setObjectName(QStringLiteral("frmYETJB"));
     setWindowTitle(QStringLiteral("银行存款余额调节表"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::bindHelpKey(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -14,6 +14,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
@@ -37,7 +38,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 namespace gl::opening {
 
@@ -123,6 +123,7 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     : QDialog(parent), sys_(sys), eng_(sys, openingPeriod), viewAmend_(viewAmend)
 {
     setModal(true);
+    ui::bindHelpKey(this);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
@@ -692,7 +693,7 @@ void FzWindowBase::command(const QString& key)
             if (finishEdit())
                 importItems();
         } else if (key == QLatin1String("Help")) {
-            QWhatsThis::enterWhatsThisMode();
+            ui::showWindowHelp(this);
         }
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);

@@ -24,6 +24,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/ShellUtil.h"
 
 #include <QHash>
@@ -43,7 +44,6 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -268,6 +268,7 @@ frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int 
 {
     setObjectName(QStringLiteral("frmQC_1"));
     setWindowTitle(QStringLiteral("补录期初"));
+    ui::bindHelpKey(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     struct B {
@@ -461,7 +462,7 @@ void frmQC_1::command(const QString& key)
         else if (key == QLatin1String("Find"))
             FindQcRow();
         else if (key == QLatin1String("Help"))
-            QWhatsThis::enterWhatsThisMode();
+            ui::showWindowHelp(this);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical, kMsgTitle, this);

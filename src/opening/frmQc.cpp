@@ -9,6 +9,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 #include "common/core/Globals.h"
 
@@ -89,6 +90,7 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
 {
     setObjectName(QStringLiteral("frmQc"));
     setWindowTitle(QStringLiteral("期初余额录入"));
+    ui::bindHelpKey(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     // Edit state: the edit task and no posted voucher in the year.

@@ -17,6 +17,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
@@ -188,8 +189,7 @@ void frmQc::runCommand(const QString& key)
             frmQCDZ dz(sys_, this);
             dz.exec();
         } else if (key == QLatin1String("Help")) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QApplication::sendEvent(this, &press);
+            ui::showWindowHelp(this);
         } else if (key == QLatin1String("Exit")) {
             ui::closeWholeWindow(this);
         } else if (key == QLatin1String("Refresh")) {

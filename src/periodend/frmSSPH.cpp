@@ -13,6 +13,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/ShellUtil.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmSSPH"));
     setWindowTitle(QStringLiteral("对账"));
+    ui::bindHelpKey(this);
     SetFormIcon(this);
     auto* v = new QVBoxLayout(this);
 
@@ -293,8 +295,7 @@ void frmSSPH::ClickButtonByKey(const QString& key)
             const int row = Grid->currentRow();
             if (row >= 0) opening::QcBalance(sys_, row + 1, this);
         } else if (key == QLatin1String("help")) {
-            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QApplication::sendEvent(this, &f1);
+            ui::showWindowHelp(this);
         } else if (key == QLatin1String("exit")) {
             close();
         }

@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/frmNotebook.h"
 #include "voucher/include/Peltra.h"
 
@@ -94,6 +95,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     ui::setProgramTitle(gstrTitle);
     gMainForm = this;
     ui::setWaitOwner(this);
+    ui::setHelpViewer([this](QWidget* from, const QString& topic) { showHelp(from, topic); });
     MDIClient = new QMdiArea(this);
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
     SetMainWindow(this, MDIClient);
@@ -104,6 +106,10 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
         if (w && w->widget()) connect(w->widget(), &QObject::destroyed, w, &QWidget::close, Qt::UniqueConnection);
     });
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &frmMain::noteActivated);
+    // A window activated in the work area takes the session's toolbar style again.
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* w) {
+        if (w) ApplyToolbarStyle(w->widget(), giTbStyle);
+    });
     MDIClient->viewport()->installEventFilter(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -142,6 +148,7 @@ frmMain::~frmMain()
 {
     if (!unloaded_) Unload();
     if (gMainForm == this) {
+        ui::setHelpViewer({});
         gMainForm = nullptr;
         SetMainWindow(nullptr, nullptr);
     }
@@ -383,6 +390,7 @@ void frmMain::Load(const QString& commandLine, const QString& portalPassword)
 {
     gbCanExit = -1;
     giTbStyle = ReadToolbarStyle() == 1 ? 0 : 1;
+    FollowToolbarStyle([] { return giTbStyle; });
     mnuSwitchTb->setText(giTbStyle == 1 ? QStringLiteral("显示文本按钮") : QStringLiteral("显示大按钮"));
     barHelp->setText(QStringLiteral("Norvale") + gstrTitle + QStringLiteral("系统帮助"));
     barAbout->setText(QStringLiteral("关于Norvale") + gstrTitle + QStringLiteral("系统"));
@@ -1036,28 +1044,42 @@ void frmMain::switchToolbarStyle()
     giTbStyle = giTbStyle == 0 ? 1 : 0;
     mnuSwitchTb->setText(giTbStyle == 0 ? QStringLiteral("显示大按钮") : QStringLiteral("显示文本按钮"));
     WriteToolbarStyle(giTbStyle == 0 ? 1 : 2);
-    if (QMdiSubWindow* w = MDIClient->activeSubWindow())
-        if (w->widget() != flow) ApplyToolbarStyle(w->widget(), giTbStyle);
+    ApplyToolbarStyleEverywhere(giTbStyle);
 }
 
 void frmMain::showHelpContents()
 {
-    // Help pages live in the program's folder ("help/总账.html"); without them the built-in
-    // index page is shown.
+    showHelp(this, {});
+}
+
+void frmMain::showHelp(QWidget* from, const QString& topic)
+{
+    // Help pages live in the program's folder ("help/总账.html", a topic as its anchor); without
+    // them the built-in index page is shown. The window belongs to the window that asked, so a
+    // modal window's help is not blocked by it.
     const QString name = gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账");
     const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + name + QStringLiteral(".html");
-    auto* dlg = new QDialog(this);
+    QWidget* over = from && from->window()->isVisible() ? from->window() : this;
+    auto* dlg = new QDialog(over);
     dlg->setObjectName(QStringLiteral("frmHelp"));
+    dlg->setProperty("topic", topic);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowTitle(QStringLiteral("Norvale") + gstrTitle + QStringLiteral("系统帮助"));
     auto* lay = new QVBoxLayout(dlg);
     auto* view = new QTextBrowser(dlg);
     view->setObjectName(QStringLiteral("helpView"));
-    if (QFileInfo::exists(file)) view->setSource(QUrl::fromLocalFile(file));
-    else view->setHtml(builtInHelpIndex(name));
+    if (QFileInfo::exists(file)) {
+        QUrl url = QUrl::fromLocalFile(file);
+        if (!topic.isEmpty()) url.setFragment(topic);
+        view->setSource(url);
+    } else {
+        view->setHtml(builtInHelpIndex(name));
+    }
     lay->addWidget(view);
     dlg->resize(640, 520);
     dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
 }
 
 void frmMain::showAbout()

@@ -138,6 +138,8 @@ private:
     void bookClearing();
     void switchToolbarStyle();
     void showHelpContents();
+    // The help window at a topic, over the window that asked (the main window when none).
+    void showHelp(QWidget* from, const QString& topic);
     void showAbout();
     void Unload();
     // Where the operator left the window, else the screen's working area; true when a kept

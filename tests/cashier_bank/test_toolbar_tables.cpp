@@ -22,8 +22,25 @@
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmZZDY.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
+#include "books/frame/BookServices.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
+#include "platform/ui/WindowHelp.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QMenu>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -207,4 +224,244 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         }
         EXPECT_EQ(menuTexts(menu), c.menu);
     }
+}
+
+namespace {
+
+// The button of a row's key, whatever its case ("help" or "Help").
+QAction* buttonOf(QToolBar* bar, const QString& key)
+{
+    for (QAction* a : bar->actions())
+        if (a->objectName().compare(key, Qt::CaseInsensitive) == 0 && a->isVisible()) return a;
+    return nullptr;
+}
+
+QAction* menuEntry(QMenu* m, const QString& caption)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+// Every help the windows ask for, with the window asking.
+struct HelpLog {
+    QList<QPair<QWidget*, QString>> asked;
+    HelpLog()
+    {
+        ui::setHelpViewer([this](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+        books::bookServices().help = [this](const QString& topic) { asked << qMakePair(static_cast<QWidget*>(nullptr), topic); };
+    }
+    ~HelpLog()
+    {
+        ui::setHelpViewer({});
+        books::bookServices().help = {};
+    }
+};
+
+// The windows whose own menu answers 帮助 with a box "帮助" titled "提示信息".
+const QStringList kHelpBoxMenus{"frmYHFQCNew", "frmQYFQCNew"};
+
+} // namespace
+
+// 帮助 on every window's toolbar opens the program's help; F1 on a window of its own (a modal
+// one, which the main window's F1 does not reach) does too; 帮助 in the window's own menu
+// opens the help or, where the window gives one, its box; 退出 closes the window or says why not.
+TEST(ToolbarTables, HelpF1AndExitOfEveryWindowDoWhatTheySay)
+{
+    Sets sets;
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        QPointer<QWidget> w(c.make(sets));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QCoreApplication::processEvents();
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        ASSERT_TRUE(bar);
+        QAction* help = buttonOf(bar, QStringLiteral("help"));
+        ASSERT_TRUE(help) << "no 帮助 button";
+        log.asked.clear();
+        help->trigger();
+        EXPECT_EQ(log.asked.size(), 1) << "帮助 opened no help";
+        for (const auto& [from, topic] : log.asked) {
+            EXPECT_FALSE(topic.isEmpty()) << "help without a topic";
+            if (from) { EXPECT_EQ(from, w.data()); }
+        }
+
+        if (qobject_cast<QDialog*>(w.data())) {
+            log.asked.clear();
+            QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+            QTest::keyClick(target, Qt::Key_F1);
+            EXPECT_EQ(log.asked.size(), 1) << "F1 opened no help";
+        }
+
+        if (c.menuName && !c.menu.isEmpty()) {
+            auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
+            ASSERT_TRUE(menu);
+            if (QAction* entry = menuEntry(menu, QStringLiteral("帮助"))) {
+                log.asked.clear();
+                ui::clearShownMessages();
+                entry->trigger();
+                if (kHelpBoxMenus.contains(QLatin1String(c.window))) {
+                    EXPECT_EQ(ui::shownMessages().size(), 1);
+                    for (const ui::ShownMessage& m : ui::shownMessages()) {
+                        EXPECT_EQ(m.text, QStringLiteral("帮助"));
+                        EXPECT_EQ(m.title, QStringLiteral("提示信息"));
+                    }
+                    EXPECT_TRUE(log.asked.isEmpty());
+                } else {
+                    EXPECT_EQ(log.asked.size(), 1) << "the menu's 帮助 opened no help";
+                }
+            }
+        }
+
+        QAction* exit = buttonOf(bar, QStringLiteral("exit"));
+        ASSERT_TRUE(exit) << "no 退出 button";
+        ui::clearShownMessages();
+        exit->trigger();
+        QCoreApplication::processEvents();
+        QStringList said;
+        for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+        // A window whose way out saves first may refuse, saying why.
+        EXPECT_TRUE(!w || !w->isVisible() || !said.isEmpty()) << "退出 did nothing";
+        delete w.data();
+    }
+    ui::clearMessageScript();
+}
+
+// The windows open in the session's toolbar style and follow a switch.
+TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
+{
+    Sets sets;
+    int style = 0;
+    FollowToolbarStyle([&style] { return style; });
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> w(c.make(sets));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        style = 0;
+        w->show();
+        QCoreApplication::processEvents();
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        style = 1;
+        ApplyToolbarStyleEverywhere(style);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        w->hide();
+    }
+    FollowToolbarStyle({});
+}
+
+namespace {
+
+// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
+// its commands and whether it shows.
+QString stateOf(QWidget* w)
+{
+    QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* m = view->model();
+        if (!m) continue;
+        out << QStringLiteral("%1x%2@%3,%4").arg(m->rowCount()).arg(m->columnCount()).arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
+            if (auto* t = qobject_cast<QTableView*>(view); t && t->isRowHidden(r)) out << QStringLiteral("-");
+            for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+        }
+    }
+    for (QLabel* l : w->findChildren<QLabel*>()) out << (l->isVisible() ? l->text() : QString());
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) out << e->text();
+    for (QComboBox* c : w->findChildren<QComboBox*>()) out << c->currentText() << QString::number(c->count());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
+    if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
+    for (QAction* a : w->findChildren<QAction*>())
+        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
+    return out.join(QChar(0x1f));
+}
+
+// Closes every dialog and pop-up a command opens, noting it.
+struct DialogCloser {
+    QStringList seen;
+    QTimer timer;
+    DialogCloser()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                seen << QString::fromLatin1(p->metaObject()->className());
+                p->close();
+            }
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            }
+        });
+        timer.start();
+    }
+};
+
+// Commands that act on the current row or definition, or read the same rows again: the windows
+// here open on empty sets, which give them nothing to show.
+const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo", "insfl", "addfl", "delfl", "delincode",
+                          "open", "refresh", "fitprint", "query"};
+// Rows whose commands the window hands to its owner, which is not built here.
+const QStringList kOwnedCommands{"frmVoucherBatTrans"};
+// Quiet on an empty set of definitions by their own rule: the output writes a definition only
+// when its grid has lines; a new definition empties a form that is empty already.
+const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
+
+} // namespace
+
+// Every other enabled command of every window shows what it did when pressed: a message, a
+// dialog, a window, or a change the user sees in the window.
+TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
+{
+    Sets sets;
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+    QStringList dead;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        if (kOwnedCommands.contains(QLatin1String(c.window))) continue;
+        QStringList keys;
+        {
+            std::unique_ptr<QWidget> probe(c.make(sets));
+            for (QAction* a : probe->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+                if (!a->isSeparator() && a->isVisible()) keys << a->objectName();
+        }
+        for (const QString& key : keys) {
+            const QString k = key.toLower();
+            if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+            QPointer<QWidget> w(c.make(sets));
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            QCoreApplication::processEvents();
+            QAction* a = buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key);
+            if (!a->isEnabled()) {
+                delete w.data();
+                continue;
+            }
+            const QString before = stateOf(w);
+            const QWidgetList topList = QApplication::topLevelWidgets();
+            const QSet<QWidget*> tops(topList.begin(), topList.end());
+            ui::clearShownMessages();
+            log.asked.clear();
+            DialogCloser closer;
+            a->trigger();
+            QCoreApplication::processEvents();
+            bool shown = !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (!tops.contains(t) && t->isVisible()) {
+                    shown = true;
+                    t->close();
+                }
+            const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
+            if (!shown && !kWantDefinitions.contains(name)) dead << name;
+            delete w.data();
+        }
+    }
+    EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
+    ui::clearMessageScript();
 }

@@ -253,6 +253,30 @@ TEST_F(WinUtilTest, ToolbarStyleShowsOneOfTheTwoBarsWithPictures)
     }
 }
 
+// In text-button style the voucher window in entry mode, at the size it opens with, shows
+// every button of its bar: none (首张 to 退出 included) sits behind the overflow arrow.
+TEST_F(WinUtilTest, TextToolbarShowsEveryButtonAtTheWindowsOwnSize)
+{
+    ToolbarSetting keep;
+    QSettings().setValue(appearanceKey() + QStringLiteral("/Toolbar Style"), QStringLiteral("T"));
+    openWindow();
+    w->show();
+    QCoreApplication::processEvents();
+    auto* text = w->findChild<QToolBar*>(QStringLiteral("CTBCtrl1"));
+    ASSERT_TRUE(text && text->isVisible());
+    QStringList hidden;
+    int shown = 0;
+    for (QAction* a : text->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        ++shown;
+        QWidget* button = text->widgetForAction(a);
+        if (!button || !button->isVisible() || !text->rect().contains(button->geometry())) hidden << a->objectName();
+    }
+    EXPECT_GE(shown, 16);
+    EXPECT_EQ(hidden, QStringList()) << "buttons behind the overflow arrow";
+    EXPECT_LE(w->width(), 1280) << "the window fits the screen";
+}
+
 TEST_F(WinUtilTest, TransferNoticeOnlyForIndustryKind31)
 {
     openWindow();

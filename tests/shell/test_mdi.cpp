@@ -7,6 +7,8 @@
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
+#include "periodend/frmSSPH.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::test;
@@ -260,4 +263,95 @@ TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
     };
     check("frmdlz", "GL030901", true, true);
     check("frmSynDl", "GL031501", false, false);
+}
+
+// In text-button style (stored "T") every window opens with text buttons, a book in the work
+// area as well as a window of its own; a switch in the 窗口 menu restyles every open window, not
+// only the active one.
+TEST_F(ShellTest, EveryWindowOpensInTheSessionsToolbarStyleAndASwitchRestylesThemAll)
+{
+    QSettings().setValue(appearanceKey() + QStringLiteral("/Toolbar Style"), QStringLiteral("T"));
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settleMdi();
+    auto withBar = [](QWidget* w) {
+        auto* bar = new QToolBar(w);
+        bar->setObjectName(QStringLiteral("Toolbar1"));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); // as the books build theirs
+        bar->addAction(QStringLiteral("打印"));
+        return bar;
+    };
+    auto book = [&](const char* name) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        w->setMinimumSize(200, 150);
+        QToolBar* bar = withBar(w);
+        books::showBookWindow(w);
+        settleMdi();
+        return bar;
+    };
+    QToolBar* first = book("zzmain");
+    QToolBar* second = book("yemain");
+    auto* dlg = new QDialog(main);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    QToolBar* own = withBar(dlg);
+    dlg->show();
+    settleMdi();
+    for (QToolBar* bar : {first, second, own}) EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
+    main->mnuSwitchTb->trigger();
+    settleMdi();
+    for (QToolBar* bar : {first, second, own}) EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(QSettings().value(appearanceKey() + QStringLiteral("/Toolbar Style")).toString(), QStringLiteral("P"));
+    dlg->close();
+}
+
+// 帮助 and F1 in a modal window open the program's help over that window, at its topic; a book
+// in the work area opens it at its caption.
+TEST_F(ShellTest, HelpOfAModalWindowOpensOverItAtItsTopic)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settleMdi();
+    auto helps = [](QWidget* over) {
+        QList<QWidget*> out;
+        for (QWidget* d : QApplication::topLevelWidgets())
+            if (d->objectName() == QLatin1String("frmHelp") && d->parentWidget() == over && d->isVisible()) out << d;
+        return out;
+    };
+    auto* ssph = new periodend::frmSSPH(*gSysObj, main);
+    ssph->setAttribute(Qt::WA_DeleteOnClose);
+    ssph->show();
+    settleMdi();
+    auto* bar = ssph->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(bar);
+    QAction* help = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->objectName() == QLatin1String("help")) help = a;
+    ASSERT_TRUE(help);
+    help->trigger();
+    settleMdi();
+    QList<QWidget*> shown = helps(ssph);
+    ASSERT_EQ(shown.size(), 1) << "帮助 opened no help over the window";
+    EXPECT_EQ(shown[0]->property("topic").toString(), QStringLiteral("对账"));
+    EXPECT_TRUE(shown[0]->findChild<QWidget*>(QStringLiteral("helpView")));
+    shown[0]->close();
+    settleMdi();
+
+    QWidget* target = ssph->focusWidget() ? ssph->focusWidget() : ssph;
+    QTest::keyClick(target, Qt::Key_F1);
+    settleMdi();
+    EXPECT_EQ(helps(ssph).size(), 1) << "F1 opened no help over the window";
+    ssph->close();
+    settleMdi();
+
+    books::bookServices().help(QStringLiteral("总账"));
+    settleMdi();
+    bool atCaption = false;
+    for (QWidget* d : helps(main)) atCaption = atCaption || d->property("topic").toString() == QStringLiteral("总账");
+    EXPECT_TRUE(atCaption) << "a book's help opens at its caption";
 }

@@ -17,6 +17,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QHash>
@@ -284,6 +285,7 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
     setObjectName(QStringLiteral("frmCashQryResult"));
     setWindowTitle(QStringLiteral("现金流量查询及修改"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::bindHelpKey(this);
     Toolbar1 = named(new QToolBar, "Toolbar1");
     const QHash<QString, std::function<void()>> commands{
         {QStringLiteral("Print"), [this] { printList(2); }},
@@ -292,11 +294,7 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
         {QStringLiteral("Modify"), [this] { CallModify(); }},
         {QStringLiteral("Filter"), [this] { showFilter(); }},
         {QStringLiteral("Refresh"), [this] { LoadData(); }},
-        {QStringLiteral("Help"),
-         [this] {
-             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-             QCoreApplication::sendEvent(this, &press);
-         }},
+        {QStringLiteral("Help"), [this] { ui::showWindowHelp(this); }},
         {QStringLiteral("Exit"), [this] { close(); }},
     };
     ui::fillToolbar(Toolbar1,

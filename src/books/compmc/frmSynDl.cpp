@@ -16,6 +16,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QMenu>
 #include <QHash>
@@ -59,6 +60,7 @@ frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("frmSynDl"));
     setWindowTitle(QStringLiteral("综合多栏账"));
+    ui::bindHelpKey(this, QStringLiteral("GL0316"));
     setAttribute(Qt::WA_DeleteOnClose);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
@@ -140,7 +142,7 @@ void frmSynDl::dispatch(const QString& key)
         else if (key == QLatin1String("Delete")) DeleteSynDef();
         else if (key == QLatin1String("Query")) query();
         else if (key == QLatin1String("Help")) {
-            if (bookServices().help) bookServices().help(QStringLiteral("GL0316"));
+            ui::showWindowHelp(this);
         } else if (key == QLatin1String("Exit")) {
             if (openSynWindows().isEmpty()) close();
             else hide();

@@ -14,6 +14,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "glshared/PrintError.h"
 
 #include <QHash>
@@ -48,6 +49,7 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmdlz"));
     setWindowTitle(QStringLiteral("多栏账"));
+    ui::bindHelpKey(this, QStringLiteral("GL0310"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     Toolbar1 = new QToolBar(this);
@@ -129,7 +131,7 @@ void frmdlz::command(const QString& key)
         } else if (key == QStringLiteral("Query")) {
             queryDefinition();
         } else if (key == QStringLiteral("Help")) {
-            if (bookServices().help) bookServices().help(QStringLiteral("GL0310"));
+            ui::showWindowHelp(this);
         } else if (key == QStringLiteral("Exit")) {
             close();
         }

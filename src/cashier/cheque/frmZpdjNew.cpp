@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WorkArea.h"
 #include "voucher/PzCheque.h"
 
@@ -86,6 +87,7 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     setWindowTitle(QStringLiteral("支票登记"));
     theWindow() = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::bindHelpKey(this);
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -540,11 +542,7 @@ void frmZpdjNew::Fitprint()
     paintCheque(printer, chequeFaceOf(rowAt(r)), loadChequeLayout());
 }
 
-void frmZpdjNew::rHelp()
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &press);
-}
+void frmZpdjNew::rHelp() { ui::showWindowHelp(this); }
 
 void frmZpdjNew::rExit() { ui::closeWholeWindow(this); }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -339,6 +340,7 @@ BankListWindow::BankListWindow(SysObject& sys, const QString& name, const QStrin
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::bindHelpKey(this);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -423,10 +425,8 @@ void BankListWindow::runCommand(const QString& key)
         else if (key == QLatin1String("search")) ReQuery();
         else if (key == QLatin1String("find")) ShowFind();
         else if (key == QLatin1String("filt")) ShowFilter();
-        else if (key == QLatin1String("help")) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QCoreApplication::sendEvent(this, &press);
-        } else if (key == QLatin1String("exit")) ui::closeWholeWindow(this);
+        else if (key == QLatin1String("help")) ui::showWindowHelp(this);
+        else if (key == QLatin1String("exit")) ui::closeWholeWindow(this);
     });
 }
 

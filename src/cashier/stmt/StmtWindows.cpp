@@ -22,6 +22,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 
 #include <QAction>
@@ -192,6 +193,7 @@ CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers,
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     ui::keepNumbersWhole(MsGrid1);
     MsGrid1->installEventFilter(this);
+    ui::bindHelpKey(this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int pr, int pc) { run([&] { onCurrentChanged(r, c, pr, pc); }); });
@@ -212,6 +214,7 @@ CashierGridWindow::~CashierGridWindow() = default;
 void CashierGridWindow::buildCommands(const std::function<void()>& import, int filterCaller)
 {
     filterCaller_ = filterCaller;
+    helpBox_ = !import;
     QList<ui::ToolButton> buttons{
         {QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置"), 263},
         {QStringLiteral("print"), QStringLiteral("打印"), {}, 141},
@@ -246,6 +249,7 @@ void CashierGridWindow::buildCommands(const std::function<void()>& import, int f
                                                {QStringLiteral("help"), QStringLiteral("rHelp")}, {QStringLiteral("exit"), QStringLiteral("rExit")}};
     ui::fillToolbar(Toolbar1, buttons, [this, commands, import](const QString& key) {
         if (key == QLatin1String("import")) run(import);
+        else if (key == QLatin1String("help")) ui::showWindowHelp(this);
         else if (const auto f = commands.value(byKey.value(key))) f();
     });
     if (import) {
@@ -281,8 +285,8 @@ void CashierGridWindow::buildCommands(const std::function<void()>& import, int f
 
 void CashierGridWindow::rHelp()
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &press);
+    if (helpBox_) ui::MsgBox(QStringLiteral("帮助"), ui::vbOKOnly, QStringLiteral("提示信息"), this);
+    else ui::showWindowHelp(this);
 }
 
 void CashierGridWindow::rFilt()

@@ -111,6 +111,7 @@ private:
     std::unique_ptr<print::PrintTableData> printGrid_;
     std::unique_ptr<struct FilterState> filter_;
     int filterCaller_ = 0;
+    bool helpBox_ = false; // the window's own menu answers 帮助 with a box
     int dirtyRow_ = -1;
     bool committing_ = false;
 };

@@ -4,7 +4,10 @@
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +62,41 @@ void ApplyToolbarStyle(QWidget* window, int tbStyle)
     if (!window) return;
     for (QToolBar* tb : window->findChildren<QToolBar*>(QStringLiteral("Toolbar1")))
         tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+}
+
+namespace {
+
+// Styles each window as it shows or becomes active.
+class ToolbarStyleFollower : public QObject {
+public:
+    std::function<int()> style;
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && watched->isWidgetType() && style) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) ApplyToolbarStyle(w, style());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FollowToolbarStyle(std::function<int()> style)
+{
+    static ToolbarStyleFollower* follower = nullptr;
+    if (!follower) {
+        follower = new ToolbarStyleFollower;
+        follower->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(follower);
+    }
+    follower->style = std::move(style);
+}
+
+void ApplyToolbarStyleEverywhere(int tbStyle)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) ApplyToolbarStyle(w, tbStyle);
 }
 
 namespace {

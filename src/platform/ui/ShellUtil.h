@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +24,11 @@ void WriteMainGeometry(const QByteArray& geometry);
 // Shows the window's toolbar in the style (0 text buttons, 1 large buttons): a window with
 // a QToolBar named "Toolbar1" gets text beside or under its icons.
 void ApplyToolbarStyle(QWidget* window, int tbStyle);
+// Every window follows the session's style from now on: a window or work-area window is styled
+// when it is shown and when it is activated. style() reads the session's style (0 or 1).
+void FollowToolbarStyle(std::function<int()> style);
+// Restyles every open window (after the operator switched the style).
+void ApplyToolbarStyleEverywhere(int tbStyle);
 
 // Continuous-paper kind 0..7 from option sTDBM (7 for any other text); for 5 and 6 the three
 // size options are split into the six size globals.

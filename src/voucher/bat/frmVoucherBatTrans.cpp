@@ -15,6 +15,7 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
@@ -315,6 +316,7 @@ frmVoucherBatTrans::frmVoucherBatTrans(QWidget* parentWidget) : QDialog(parentWi
 {
     setObjectName(QStringLiteral("frmVoucherBatTrans"));
     setWindowTitle(QStringLiteral("凭证批量传输"));
+    ui::bindHelpKey(this);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     auto* lay = new QVBoxLayout(this);
     Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));
@@ -489,10 +491,8 @@ void frmVoucherBatTrans::runButton(const QString& key)
         } else if (key == QLatin1String("refresh")) {
             if (parent) parent->ShowVoucherList();
         } else if (key == QLatin1String("restore")) restoreColumns();
-        else if (key == QLatin1String("help")) {
-            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QApplication::sendEvent(this, &f1);
-        } else if (key == QLatin1String("exit")) accept();
+        else if (key == QLatin1String("help")) ui::showWindowHelp(this);
+        else if (key == QLatin1String("exit")) accept();
     });
 }
 

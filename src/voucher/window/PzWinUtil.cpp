@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -385,6 +386,13 @@ void SetPzToolbarStyle(QWidget* form)
     } else {
         tb->hide();
         bar->show();
+        // The text buttons are wider than the pictures: the window widens to show them all,
+        // within the screen; on a screen too narrow for them the buttons drop their pictures.
+        const QMargins m = form->layout() ? form->layout()->contentsMargins() : QMargins();
+        auto need = [&] { return bar->sizeHint().width() + m.left() + m.right(); };
+        const int room = qMax(form->width(), form->screen() ? form->screen()->availableGeometry().width() : need());
+        bar->setToolButtonStyle(need() > room ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        if (form->width() < need()) form->resize(qMin(need(), room), form->height());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "voucher/PzCheque.h"
 #include "voucher/PzEngine.h"
 #include "voucher/query/ModalRunner.h"
@@ -201,11 +202,9 @@ void frmPz::buildMenus()
         AccCalendarDialog dlg([](int i, int which) { return which == 0 ? pzsys().periodStart(i + 1) : pzsys().periodEnd(i + 1); }, this);
         runModal(&dlg);
     });
-    connect(actions_.value(QStringLiteral("menuHelpContent")), &QAction::triggered, this, [this] {
-        const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
-        if (QFileInfo::exists(page))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(page).resolved(QUrl(QStringLiteral("#%1").arg(helpContext_))));
-    });
+    // The program's help at the window's help context of the mode.
+    connect(actions_.value(QStringLiteral("menuHelpContent")), &QAction::triggered, this,
+            [this] { ui::showHelp(this, QString::number(helpContext_)); });
 }
 
 void frmPz::buildToolbar()

@@ -14,6 +14,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QHash>
@@ -80,6 +81,7 @@ QString fourDigits(const QString& typed)
 frmDYJZdy1::frmDYJZdy1(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmDYJZdy1"));
+    ui::bindHelpKey(this);
     const int trade = sys_.AccInfo().TradeKind;
     setWindowTitle(trade == 19 ? QStringLiteral("自动分摊管理费用设置")
                                : (trade >= 26 && trade <= 29) ? QStringLiteral("基金结余结转设置") : QStringLiteral("对应结转设置"));
@@ -726,7 +728,7 @@ void frmDYJZdy1::runCommand(const QString& key)
     if (key == QLatin1String("Print")) return print(3);
     if (key == QLatin1String("Preview")) return print(2);
     if (key == QLatin1String("Export")) return print(4);
-    if (key == QLatin1String("Help")) return;
+    if (key == QLatin1String("Help")) return ui::showWindowHelp(this);
     if (key == QLatin1String("Exit")) {
         close();
         return;

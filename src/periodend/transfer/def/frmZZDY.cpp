@@ -18,6 +18,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,6 +174,7 @@ frmZZDY::frmZZDY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmZZDY"));
     setWindowTitle(QStringLiteral("自定义转账设置"));
+    ui::bindHelpKey(this);
     resize(1100, 620);
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
@@ -999,6 +1001,8 @@ void frmZZDY::command(const QString& key)
             else to = n - 1;
             if (to != shown_) chooseIndex(to);
             else setBrowseButtons();
+        } else if (key == QLatin1String("Help")) {
+            ui::showWindowHelp(this);
         } else if (key == QLatin1String("Exit")) {
             close();
         }
