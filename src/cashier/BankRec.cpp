@@ -372,7 +372,13 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
         return res;
     };
     DbTransaction tx(c);
-    c.Execute(QStringLiteral("UPDATE code SET dend = ? WHERE ccode = ?"), {rules.cutoff.isValid() ? QVariant(rules.cutoff) : nullDate(), a.code});
+    // The account row, held from here to the commit, must still be there: the window's own
+    // check ran before the transaction.
+    if (c.Execute(QStringLiteral("UPDATE code SET dend = ? WHERE ccode = ?"), {rules.cutoff.isValid() ? QVariant(rules.cutoff) : nullDate(), a.code})
+        == 0) {
+        res.accountGone = true;
+        return res;
+    }
 
     // Both sides, unticked, in the range and up to the cut-off.
     // The day number of a line's date comes from the database as an integer.

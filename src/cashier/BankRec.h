@@ -109,6 +109,7 @@ struct MatchRules {
 };
 struct MatchResult {
     bool stopped = false;   // the run was stopped and nothing of it was kept
+    bool accountGone = false; // the account is no longer in the chart: nothing was written
     int pairs = 0;          // one-to-one pairs
     int groups = 0;         // bill-number groups matched many to many
     int companyTicked = 0;
@@ -116,9 +117,10 @@ struct MatchResult {
 };
 // Stores the cut-off on the account, pairs unticked lines one to one in a sorted walk, then
 // (bill rule on) whole bill-number groups whose totals agree, and writes every tick; all in
-// one transaction. Throws DbError (nothing written) on failure. progress, when given, is
-// told the steps done of the total now and then; false from it stops the run and rolls the
-// whole of it back (the cut-off included).
+// one transaction. An account no longer in the chart once the transaction has begun writes
+// nothing and says so (accountGone). Throws DbError (nothing written) on failure. progress,
+// when given, is told the steps done of the total now and then; false from it stops the run
+// and rolls the whole of it back (the cut-off included).
 // walked, when given, is told the company line the one-to-one walk has reached (from 1, every
 // 250 lines) and then the bill-number group being matched (groups true, from 1, every 250).
 using MatchProgress = std::function<bool(int done, int total)>;

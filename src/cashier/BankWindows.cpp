@@ -21,6 +21,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHelp.h"
@@ -744,8 +745,11 @@ void frmYHDZNew::AutoBankCheck()
 {
     frmYHDZAuto dlg(acc_.debitDir, this);
     if (dlg.exec() != QDialog::Accepted) return;
-    if (!readBankAccount(sys_, acc_.code).found) {
+    const auto sayGone = [this] {
         ui::MsgBox(QStringLiteral("科目库中找不到编码=") + acc_.code + QStringLiteral(" 的科目。"), ui::vbOKOnly, kMsgTitle, this);
+    };
+    if (!readBankAccount(sys_, acc_.code).found) {
+        sayGone();
         return;
     }
     Toolbar1->setEnabled(false);
@@ -771,6 +775,11 @@ void frmYHDZNew::AutoBankCheck()
     }
     progress.hide();
     LoadData();
+    if (r.accountGone) {
+        // Gone between the check above and the run: the run wrote nothing.
+        sayGone();
+        return;
+    }
     if (r.stopped) {
         Label5->setText(Label5->text() + QStringLiteral("    自动对账已停止，本次未做任何勾对"));
         return;
@@ -1158,17 +1167,26 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text5 = new QLineEdit(this);
     Text5->setObjectName(QStringLiteral("Text5"));
+    // A committed balance or start date is stored at once and the adjusted balances follow.
+    // The box losing its focus to the message of that save commits nothing more, and neither
+    // does a box of an account known to be gone (it has been said).
+    const auto commit = [this] {
+        if (committing_ || accountGone_) return;
+        committing_ = true;
+        try {
+            if (SaveQc()) LoadData();
+        } catch (...) {
+            committing_ = false;
+            throw;
+        }
+        committing_ = false;
+    };
     for (QLineEdit* t : {Text1, Text5}) {
         t->setAlignment(Qt::AlignRight);
         t->setMaximumWidth(160);
-        // A committed balance is stored at once and the adjusted balances follow.
-        connect(t, &QLineEdit::editingFinished, this, guardedBy(this, [this] {
-                    if (SaveQc()) LoadData();
-                }));
+        connect(t, &QLineEdit::editingFinished, this, guardedBy(this, commit));
     }
-    connect(text11, &QLineEdit::editingFinished, this, guardedBy(this, [this] {
-                if (SaveQc()) LoadData();
-            }));
+    connect(text11, &QLineEdit::editingFinished, this, guardedBy(this, commit));
     Label16 = label(QStringLiteral("Label16"), {}, R);
     Label17 = label(QStringLiteral("Label17"), {}, R);
     Label14 = label(QStringLiteral("Label14"), {}, R);
@@ -1203,6 +1221,12 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
         raise();
         LoadData();
     };
+    // Return in a box commits the box and presses no item button; on an item button it presses that one.
+    auto* returnPresses = new ui::ReturnPressesButton(this);
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(returnPresses);
+    }
     connect(Command1, &QPushButton::clicked, this, guardedBy(this, [this, openItems] { openItems(Command1, true); }));
     connect(Command2, &QPushButton::clicked, this, guardedBy(this, [this, openItems] { openItems(Command2, false); }));
     auto* items = new QHBoxLayout;
@@ -1281,17 +1305,20 @@ bool frmYHDZQCNew::SaveQc()
         *out = out->rounded(2);
     }
     DbConnection& c = *sys_.AccConn();
-    DbTransaction tx(c);
-    if (!SetDzStartDate(c, code_, start)) {
-        // The account left the chart: nothing is written and the window may close.
-        ui::MsgBox(QStringLiteral("科目库中找不到编码 = ") + code_ + QStringLiteral(" 的记录。"), ui::vbOKOnly, kMsgTitle, this);
-        accountGone_ = true;
-        return false;
+    {
+        DbTransaction tx(c);
+        if (SetDzStartDate(c, code_, start)) {
+            SaveYhQcYe(c, code_, yh, sys_.LoginInfo().Date);
+            SaveQyQcYe(c, code_, qy, sys_.LoginInfo().Date);
+            tx.commit();
+            return true;
+        }
     }
-    SaveYhQcYe(c, code_, yh, sys_.LoginInfo().Date);
-    SaveQyQcYe(c, code_, qy, sys_.LoginInfo().Date);
-    tx.commit();
-    return true;
+    // The account left the chart: nothing was written (rolled back before the message) and
+    // the window may close.
+    accountGone_ = true;
+    ui::MsgBox(QStringLiteral("科目库中找不到编码 = ") + code_ + QStringLiteral(" 的记录。"), ui::vbOKOnly, kMsgTitle, this);
+    return false;
 }
 
 void frmYHDZQCNew::ChangeBankDc()

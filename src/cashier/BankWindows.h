@@ -190,6 +190,7 @@ private:
     std::function<long(int, const QString&)> print_;
     QString code_;
     bool accountGone_ = false; // the account left the chart while the window was open
+    bool committing_ = false;  // a box's commit is saving (and may be showing its message)
     OpeningFigures fig_;
     QString taskId_;
     bool locked_ = false;

@@ -268,33 +268,40 @@ bool OutsideEntrySetUp(const QString& sysName)
             pzMsg(QStringLiteral("在外部凭证表中没有当前操作员传送的记录"), ui::vbCritical);
             return false;
         }
-        // Every row is put right before the window opens; a refused row leaves the table as it was.
-        DbTransaction t(db);
+        // Every row is put right before the window opens; a refused row leaves the table as it
+        // was, rolled back before the refusal is told.
+        QString refused;
         bool edited = false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QDate d = rs.date(QStringLiteral("doutbilldate"));
-            const int byDate = d.isValid() ? pzsys().dateToPeriod(d) : 0;
-            const int stored = rs.isNull(QStringLiteral("ioutperiod")) ? 0 : rs.integer(QStringLiteral("ioutperiod"));
-            const int period = (stored < 1 || stored > 12) ? byDate : stored;
-            if (period != byDate || period < 1 || period > 12) {
-                pzMsg(QStringLiteral("在外部凭证表中的记录期间与制单日期不一致\r[ ") + DateToText(d) + QStringLiteral(" - ") +
-                          rs.str(QStringLiteral("coutsign")) + QStringLiteral(" - ") + rs.str(QStringLiteral("coutno_id")) +
-                          QStringLiteral(" ]"),
-                      ui::vbCritical);
-                return false;
+        {
+            DbTransaction t(db);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QDate d = rs.date(QStringLiteral("doutbilldate"));
+                const int byDate = d.isValid() ? pzsys().dateToPeriod(d) : 0;
+                const int stored = rs.isNull(QStringLiteral("ioutperiod")) ? 0 : rs.integer(QStringLiteral("ioutperiod"));
+                const int period = (stored < 1 || stored > 12) ? byDate : stored;
+                if (period != byDate || period < 1 || period > 12) {
+                    refused = QStringLiteral("在外部凭证表中的记录期间与制单日期不一致\r[ ") + DateToText(d) + QStringLiteral(" - ") +
+                              rs.str(QStringLiteral("coutsign")) + QStringLiteral(" - ") + rs.str(QStringLiteral("coutno_id")) +
+                              QStringLiteral(" ]");
+                    break;
+                }
+                // The account as the chart writes it: a row may name it by name or unique prefix.
+                const QString code = rs.str(QStringLiteral("ccode"));
+                const QString resolved = code.trimmed().isEmpty() ? QString() : pzsys().resolveKm(code);
+                const bool fixCode = !resolved.isEmpty() && !pzsys().km(resolved).code.isEmpty() && resolved != code;
+                if (period == stored && !fixCode) continue;
+                rs.Edit();
+                if (period != stored || rs.isNull(QStringLiteral("ioutperiod"))) rs.setValue(QStringLiteral("ioutperiod"), period);
+                if (fixCode) rs.setValue(QStringLiteral("ccode"), resolved);
+                rs.Update();
+                edited = true;
             }
-            // The account as the chart writes it: a row may name it by name or unique prefix.
-            const QString code = rs.str(QStringLiteral("ccode"));
-            const QString resolved = code.trimmed().isEmpty() ? QString() : pzsys().resolveKm(code);
-            const bool fixCode = !resolved.isEmpty() && !pzsys().km(resolved).code.isEmpty() && resolved != code;
-            if (period == stored && !fixCode) continue;
-            rs.Edit();
-            if (period != stored || rs.isNull(QStringLiteral("ioutperiod"))) rs.setValue(QStringLiteral("ioutperiod"), period);
-            if (fixCode) rs.setValue(QStringLiteral("ccode"), resolved);
-            rs.Update();
-            edited = true;
+            if (refused.isEmpty()) t.commit();
         }
-        t.commit();
+        if (!refused.isEmpty()) {
+            pzMsg(refused, ui::vbCritical);
+            return false;
+        }
         if (edited) rs.Requery();
         rs.MoveFirst();
         pzg().zzRst = rs;

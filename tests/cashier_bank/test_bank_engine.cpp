@@ -467,6 +467,24 @@ TEST(BankMatch, StoppedRunLeavesThePreviousTicksExactly)
     EXPECT_EQ(e.acc().cutoff, e.d(2, 28));
 }
 
+// An account taken out of the chart after the caller read it (the workbench checks before the
+// run): the run finds it gone inside its own transaction and ticks nothing.
+TEST(BankMatch, AnAccountGoneBeforeTheRunTicksNothing)
+{
+    BankEnv e;
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    const BankAccount read = e.acc();
+    ASSERT_TRUE(read.found);
+    e.c->Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'"));
+    const auto before = e.ticks();
+    const MatchResult r = autoMatch(e.sys, read, months(e, 3, 3), MatchRules{});
+    EXPECT_TRUE(r.accountGone);
+    EXPECT_EQ(r.pairs + r.companyTicked + r.bankTicked, 0);
+    EXPECT_EQ(e.ticks(), before);
+    EXPECT_EQ(e.sys.AccConn()->transactionDepth(), 0);
+}
+
 // The filter conditions over both sides' lines as the workbench shows them. Bill numbers with
 // quotes and wildcard characters match only themselves; a settlement code matches whole.
 TEST(BankFilter, ConditionsOnBothSides)

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
@@ -290,6 +291,47 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     // Closing gives the account back.
     w.reset();
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
+}
+
+// The account leaves the chart while its opening is being typed: leaving the amount box by Tab
+// or by Return tells it once, in a real box answered as the user does, stores nothing and
+// presses no item button.
+TEST(BankOpening, AnAccountGoneIsToldOnceWhenTheAmountBoxIsLeft)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        BankEnv e;
+        Session s(e);
+        std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+        ASSERT_TRUE(w);
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w.get());
+        w->Text1->setFocus();
+        w->Text1->selectAll();
+        QTest::keyClicks(w->Text1, QStringLiteral("66"));
+        e.c->Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'"));
+        ui::clearMessageScript();
+        ui::clearShownMessages();
+        // Each box is answered with Return on its focused button once it is up.
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        answer.start();
+        int itemButtons = 0;
+        for (QPushButton* b : {w->Command1, w->Command2}) QObject::connect(b, &QPushButton::clicked, [&itemButtons] { ++itemButtons; });
+        QTest::keyClick(w->Text1, key);
+        QTest::qWait(300);
+        answer.stop();
+        QStringList told;
+        for (const ui::ShownMessage& m : ui::shownMessages()) told << m.text;
+        EXPECT_EQ(told, QStringList{QStringLiteral("科目库中找不到编码 = 1002 的记录。")}) << (key == Qt::Key_Tab ? "Tab" : "Return");
+        EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Money());
+        EXPECT_EQ(itemButtons, 0);
+        w->hide();
+    }
 }
 
 namespace {

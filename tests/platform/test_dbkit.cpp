@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowScan.h"
 #include "platform/db/WorkTable.h"
+#include "platform/ui/BoxInTransaction.h"
 
 #include <QFile>
 #include <functional>
@@ -623,4 +624,48 @@ TEST(DateOfVariant, StoredFormsAndWhatIsNotADate)
         {QDate(2026, 7, 1), QDate(2026, 7, 1)},
     };
     for (const Case& c : cases) EXPECT_EQ(variantToDate(c.in), c.want) << c.in.toString().toStdString();
+}
+
+// A box asked for while a transaction is open: the transaction is rolled back before the box
+// shows, so another station can write at once; the owner's later statements and its commit
+// fail, so nothing it meant for the transaction is written outside it; the box still shows
+// and answers, and the connection serves again once its owner has ended the transaction.
+TEST_F(Kit, ABoxAskedForInsideATransactionRollsItBackFirst)
+{
+    QStringList told;
+    const auto previous = ui::setOpenTransactionHandler(
+        [&told](const ui::ShownMessage& m, const QStringList& connections) { told << m.text + QLatin1Char('@') + connections.join(QLatin1Char(',')); });
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    const QString insert = QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES (?, 1)");
+    auto other = c->reopen();
+    other->Execute(c->isSqlite() ? QStringLiteral("PRAGMA busy_timeout = 2000") : QStringLiteral("SET lock_timeout = '2s'"));
+    int answer = 0;
+    bool otherWrote = false;
+    {
+        DbTransaction tx(*c);
+        c->Execute(insert, {QStringLiteral("a")});
+        answer = ui::MsgBox(QStringLiteral("是否继续？"), ui::vbYesNo);
+        // The same key as the row written above: it waits for that row's transaction on PostgreSQL.
+        try {
+            other->Execute(insert, {QStringLiteral("a")});
+            otherWrote = true;
+        } catch (const DbError&) {
+        }
+        EXPECT_THROW(c->Execute(insert, {QStringLiteral("b")}), DbError);
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    ui::clearMessageScript();
+    ui::setOpenTransactionHandler(previous);
+    EXPECT_EQ(answer, ui::vbNo);
+    EXPECT_TRUE(otherWrote);
+    EXPECT_EQ(told, QStringList{QStringLiteral("是否继续？@") + c->mainSchema() + QLatin1Char('/') + c->Name()});
+    EXPECT_EQ(c->transactionDepth(), 0);
+    c->Execute(insert, {QStringLiteral("c")});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE ccode = 'a'")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE ccode IN ('b', 'c')")).toInt(), 1);
+    // Outside a transaction a box is no one's fault.
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+    ui::MsgBox(QStringLiteral("完成"));
+    ui::clearMessageScript();
+    EXPECT_EQ(told.size(), 1);
 }

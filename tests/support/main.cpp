@@ -1,6 +1,7 @@
 // Test entry: a Qt application (offscreen) around GoogleTest.
 #include "BackendUse.h"
 #include "platform/ui/GlApplication.h"
+#include "platform/ui/BoxInTransaction.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,5 +29,10 @@ int main(int argc, char** argv)
     gl::ui::GlApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     gl::test::installBackendFilter();
+    // A box asked for while a transaction is open fails the test that asked for it.
+    gl::ui::setOpenTransactionHandler([](const gl::ui::ShownMessage& m, const QStringList& connections) {
+        ADD_FAILURE() << "a message was asked for inside an open transaction (" << qPrintable(connections.join(QStringLiteral(", ")))
+                      << "): " << qPrintable(m.text);
+    });
     return RUN_ALL_TESTS();
 }

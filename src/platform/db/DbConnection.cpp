@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 #include "DbRecordset.h"
 #include "RowScan.h"
+#include "TransactionWatch.h"
 
 #include <QDir>
 #include <algorithm>
@@ -12,11 +13,52 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace gl {
 
 namespace {
 std::atomic<int> g_connCounter{0};
+
+// The connections with an open transaction, each with the thread that uses it and whether the
+// transaction was abandoned; and the long reads' own connections, which are not watched.
+struct Watched {
+    std::thread::id thread;
+    bool abandoned = false;
+};
+std::mutex g_watchMutex;
+std::unordered_map<const DbConnection*, Watched> g_open;
+std::unordered_set<const DbConnection*> g_readers;
+std::atomic<int> g_abandoned{0}; // spares every statement the lock while none is
+
+void watchTransaction(const DbConnection* c, bool open)
+{
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    if (open) {
+        if (!g_readers.count(c)) g_open[c] = Watched{std::this_thread::get_id(), false};
+        return;
+    }
+    const auto it = g_open.find(c);
+    if (it == g_open.end()) return;
+    if (it->second.abandoned) --g_abandoned;
+    g_open.erase(it);
+}
+
+bool isAbandoned(const DbConnection* c)
+{
+    if (g_abandoned.load() == 0) return false;
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    const auto it = g_open.find(c);
+    return it != g_open.end() && it->second.abandoned;
+}
+
+DbError abandonedError(const QString& sql = {})
+{
+    return DbError(8, QStringLiteral("事务已回滚，操作未完成，请重试"), sql);
+}
 
 // libpq key=value text into its parts; values may be quoted with ''.
 QHash<QString, QString> parseConnInfo(const QString& info)
@@ -76,6 +118,8 @@ DbConnection::~DbConnection() { Close(); }
 
 void DbConnection::holdPendingRows()
 {
+    // Every statement passes here: none runs in an abandoned transaction.
+    if (isAbandoned(this)) throw abandonedError();
     // A query still delivering rows would lose them to the next statement: it holds them first.
     if (streaming_) streaming_->holdRest();
 }
@@ -85,18 +129,27 @@ void DbConnection::Close()
     if (streaming_) streaming_->unwatch();
     if (reader_ && reader_.use_count() == 1) reader_->Close();
     reader_.reset();
-    if (!QSqlDatabase::contains(name_)) return;
+    const bool rollback = depth_ > 0 && !isAbandoned(this);
+    if (depth_ > 0) watchTransaction(this, false);
+    {
+        std::lock_guard<std::mutex> lock(g_watchMutex);
+        g_readers.erase(this);
+    }
+    if (!QSqlDatabase::contains(name_)) {
+        depth_ = 0;
+        return;
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) {
-            if (depth_ > 0) {
+            if (rollback) {
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("ROLLBACK"));
-                depth_ = 0;
             }
             db.close();
         }
     }
+    depth_ = 0;
     QSqlDatabase::removeDatabase(name_);
 }
 
@@ -149,6 +202,10 @@ std::shared_ptr<DbConnection> DbConnection::readerConnection()
 {
     if (reader_ && reader_.use_count() == 1 && reader_->isOpen() && reader_->depth_ == 0) return reader_;
     auto c = reopen();
+    {
+        std::lock_guard<std::mutex> lock(g_watchMutex);
+        g_readers.insert(c.get());
+    }
     if (!reader_ || reader_.use_count() == 1) reader_ = c;
     return c;
 }
@@ -364,18 +421,27 @@ qint64 DbConnection::insertReturningId(const QString& sql, const QVariantList& p
 
 void DbConnection::BeginTrans()
 {
+    if (isAbandoned(this)) {
+        // Inside an abandoned transaction a nested one only counts, to be ended with it.
+        ++depth_;
+        return;
+    }
     if (depth_ == 0)
         Execute(settings_.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         Execute(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
-    ++depth_;
+    if (++depth_ == 1) watchTransaction(this, true);
 }
 
 void DbConnection::CommitTrans()
 {
     if (depth_ <= 0) throw DbError(7, QStringLiteral("没有可以提交的事务"));
-    --depth_;
-    if (depth_ == 0) {
+    if (isAbandoned(this)) {
+        if (--depth_ == 0) watchTransaction(this, false);
+        throw abandonedError();
+    }
+    if (--depth_ == 0) {
+        watchTransaction(this, false);
         try {
             Execute(QStringLiteral("COMMIT"));
         } catch (...) {
@@ -390,13 +456,40 @@ void DbConnection::CommitTrans()
 void DbConnection::Rollback()
 {
     if (depth_ <= 0) return;
-    --depth_;
+    const bool abandoned = isAbandoned(this);
+    if (--depth_ == 0) watchTransaction(this, false);
+    if (abandoned) return;
     if (depth_ == 0) Execute(QStringLiteral("ROLLBACK"));
     else {
         Execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
         Execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
     }
 }
+
+QList<DbConnection*> openTransactions()
+{
+    QList<DbConnection*> out;
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    for (const auto& [c, w] : g_open)
+        if (w.thread == std::this_thread::get_id() && !w.abandoned) out << const_cast<DbConnection*>(c);
+    return out;
+}
+
+void abandonTransaction(DbConnection& c)
+{
+    if (c.transactionDepth() == 0 || isAbandoned(&c)) return;
+    // Rows a query still delivers are read first: the rollback would drop them.
+    c.holdPendingRows();
+    QSqlQuery q(c.database());
+    q.exec(QStringLiteral("ROLLBACK"));
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    const auto it = g_open.find(&c);
+    if (it == g_open.end()) return; // a long read's own connection: rolled back, nothing to break
+    it->second.abandoned = true;
+    ++g_abandoned;
+}
+
+bool transactionAbandoned(const DbConnection& c) { return isAbandoned(&c); }
 
 std::pair<QString, QString> DbConnection::splitName(const QString& table) const
 {

@@ -1,9 +1,16 @@
 #include "MsgBox.h"
+#include "BoxInTransaction.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/TransactionWatch.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <utility>
 
 namespace gl::ui {
 
@@ -11,6 +18,21 @@ namespace {
 std::function<int(const ShownMessage&)> g_script;
 QString g_programTitle;
 QList<ShownMessage> g_shown;
+OpenTransactionHandler g_openTransactionHandler;
+
+// Ends the transactions a box would otherwise keep open while it waits.
+void endOpenTransactions(const ShownMessage& m)
+{
+    const QList<DbConnection*> open = openTransactions();
+    if (open.isEmpty()) return;
+    QStringList names;
+    for (const DbConnection* c : open) names << c->mainSchema() + QLatin1Char('/') + c->Name();
+    qCritical().noquote() << "a message was asked for inside an open transaction (" + names.join(QStringLiteral(", "))
+                                 + QStringLiteral("), rolled back first:")
+                          << m.text;
+    if (g_openTransactionHandler) g_openTransactionHandler(m, names);
+    for (DbConnection* c : open) abandonTransaction(*c);
+}
 
 int defaultAnswer(int buttons)
 {
@@ -39,6 +61,7 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     const int buttons = style & 0xF;
     const int icon = style & 0x70;
     const int def = style & 0x300;
+    endOpenTransactions(m);
     if (g_script) {
         m.answer = g_script(m);
         if (m.answer == 0) m.answer = defaultAnswer(buttons);
@@ -87,6 +110,11 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     g_shown.append(m);
     if (g_shown.size() > 200) g_shown.removeFirst();
     return m.answer;
+}
+
+OpenTransactionHandler setOpenTransactionHandler(OpenTransactionHandler handler)
+{
+    return std::exchange(g_openTransactionHandler, std::move(handler));
 }
 
 void setMessageScript(std::function<int(const ShownMessage&)> answerer) { g_script = std::move(answerer); }
