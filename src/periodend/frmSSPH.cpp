@@ -42,11 +42,6 @@ std::function<void(bool)>& unpostSwitch()
     return fn;
 }
 
-std::function<void(QWidget*)>& errorListOpener()
-{
-    static std::function<void(QWidget*)> fn;
-    return fn;
-}
 
 int pxFrmSSPH(int twips) { return twips / 15; }
 
@@ -81,7 +76,6 @@ private:
     QElapsedTimer clock_;
 };
 
-void frmSSPH::setErrorListOpener(std::function<void(QWidget*)> fn) { errorListOpener() = std::move(fn); }
 
 void setUnpostItemSwitch(std::function<void(bool)> fn) { unpostSwitch() = std::move(fn); }
 
@@ -283,12 +277,8 @@ void frmSSPH::ClickButtonByKey(const QString& key)
             toggleMark(Grid->currentRow());
             lblMsg->clear();
         } else if (key == QLatin1String("display")) {
-            if (errorListOpener()) {
-                errorListOpener()(this);
-            } else {
-                frmDZErrMsg w(sys_, this);
-                w.exec();
-            }
+            frmDZErrMsg w(sys_, this);
+            w.exec();
         } else if (key == QLatin1String("balance")) {
             const int row = Grid->currentRow();
             if (row >= 0) opening::QcBalance(sys_, row + 1, this);
