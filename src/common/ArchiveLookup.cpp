@@ -2,8 +2,6 @@
 #include "common/ledger/AgeIntervals.h"
 
 #include "platform/db/DbRecordset.h"
-#include "platform/login/LoginObject.h"
-#include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -67,23 +65,6 @@ QString GetVenClassByCodeOrName(DbConnection& c, const QString& text, int field)
     return codeName(c, QStringLiteral("VendorClass"), QStringLiteral("cVCCode"), QStringLiteral("cVCName"), text, field);
 }
 
-QString GetItemClassByCodeOrName(DbConnection& c, const QString& text, int field)
-{
-    return codeName(c, QStringLiteral("fitem"), QStringLiteral("citem_class"), QStringLiteral("citem_name"), text, field);
-}
-
-QString GetInvClassByCodeOrName(DbConnection& c, const QString& text, int field)
-{
-    return codeName(c, QStringLiteral("InventoryClass"), QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"), text, field);
-}
-
-QString GetInventoryByCodeOrName(DbConnection& c, const QString& text, int field)
-{
-    return byCodeOrName(c, QStringLiteral("Inventory"),
-                        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode")}, text,
-                        field == 0 ? QStringLiteral("cInvName") : QStringLiteral("cInvCode"));
-}
-
 QString GetDeptByCodeOrName(DbConnection& c, const QString& text, int field)
 {
     return codeName(c, QStringLiteral("Department"), QStringLiteral("cDepCode"), QStringLiteral("cDepName"), text, field, true);
@@ -126,74 +107,6 @@ QString LookupCodeName(DbConnection& c, int kind, int flag, const QString& value
     return v.isNull() ? QString() : v.toString();
 }
 
-CreditInfo GetCreditInfo(DbConnection& c, int flag, const QString& code)
-{
-    CreditInfo ci;
-    DbRecordset rs = flag == 0
-        ? c.OpenRecordset(QStringLiteral("select cCusCreGrade as g,iCusCreLine as l,iCusCreDate as d from Customer where cCusCode=?"), {code})
-        : c.OpenRecordset(QStringLiteral("select iVenCreGrade as g,iVenCreLine as l,iVenCreDate as d from Vendor where cVenCode=?"), {code});
-    if (rs.Eof()) return ci;
-    ci.Grade = rs.str(QStringLiteral("g"));
-    ci.CreditLine = rs.money(QStringLiteral("l")).toDouble();
-    ci.CreditDays = rs.dbl(QStringLiteral("d"));
-    return ci;
-}
-
-int GetDwLastPeriod(SysObject& sys, LoginObject* login, const QString& account, const QString& code, int flag, int startMonth)
-{
-    if (!account.isEmpty() && sys.KmField(account, 29).toBool()) {
-        const QString col = flag == 0 ? QStringLiteral("cCus_id") : QStringLiteral("cSup_id");
-        const QVariant v = sys.AccConn()->scalar(
-            QStringLiteral("select max(iPeriod) from GL_accvouch where ccode=? and %1=?").arg(col), {account, code});
-        return v.isNull() || !v.isValid() ? 13 : v.toInt();
-    }
-    QVariant month = QStringLiteral("GL");
-    if (login && login->SysInfo(203, month) && month.toInt() > 0) return month.toInt();
-    return startMonth - 1;
-}
-
-int GetNextOpenMonth(LoginObject* login)
-{
-    QVariant month = 3;
-    if (login && login->SysInfo(203, month) && month.toInt() > 0) return month.toInt() + 1;
-    return 1;
-}
-
-QString GetCusNameByCode(DbConnection& c, const QString& codeOrAbb)
-{
-    return c.scalar(QStringLiteral("select cCusName from Customer where cCusCode=? or cCusAbbName=? limit 1"), {codeOrAbb, codeOrAbb})
-        .toString();
-}
-
-QString GetCusCodeByName(DbConnection& c, const QString& nameOrAbb)
-{
-    return c.scalar(QStringLiteral("select cCusCode from Customer where cCusName=? or cCusAbbName=? limit 1"), {nameOrAbb, nameOrAbb})
-        .toString();
-}
-
-QString GetCusDistrict(DbConnection& c, const QString& code)
-{
-    return c.scalar(QStringLiteral("select cDCCode from Customer where cCusCode=?"), {code}).toString();
-}
-
-int GetCusPayDays(DbConnection& c, const QString& code)
-{
-    const QVariant pay = c.scalar(QStringLiteral("select cCusPayCond from Customer where cCusCode=?"), {code});
-    if (!pay.isValid() || pay.isNull()) return 0;
-    return c.scalar(QStringLiteral("select iPayCreDays from PayCondiTion where cPayCode=?"), {pay}).toInt();
-}
-
-QString GetSignByText(DbConnection& c, const QString& text)
-{
-    return c.scalar(QStringLiteral("select cSign from dsign where ctext=? order by isignseq limit 1"), {text}).toString();
-}
-
-int GetCurrencyDecimals(DbConnection& c, const QString& currency)
-{
-    const QVariant v = c.scalar(QStringLiteral("select iDec from foreigncurrency where cexch_name=?"), {currency});
-    return !v.isValid() || v.isNull() ? 2 : v.toInt();
-}
-
 void FillItemClassCombo(DbConnection& c, QComboBox* combo, const QString& itemClass)
 {
     combo->clear();
@@ -203,20 +116,6 @@ void FillItemClassCombo(DbConnection& c, QComboBox* combo, const QString& itemCl
     for (; !rs.Eof(); rs.MoveNext())
         combo->addItem(rs.str(QStringLiteral("cItem_Class")) + QStringLiteral("  ") + rs.str(QStringLiteral("cItem_Name")));
     if (combo->count() > 0) combo->setCurrentIndex(0);
-}
-
-void FillSettleCombo(DbConnection& c, QComboBox* combo)
-{
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("select cSSName from SettleStyle order by cSSCode"));
-    for (; !rs.Eof(); rs.MoveNext()) combo->addItem(rs.str(QStringLiteral("cSSName")));
-}
-
-void FillCurrencyList(DbConnection& c, QComboBox* combo, int flag, const QString& localCurrency)
-{
-    if (flag == 1) combo->addItem(QStringLiteral("所有币种"));
-    combo->addItem(localCurrency);
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("select cexch_name from foreigncurrency where iotherused<>-1 order by i_id"));
-    for (; !rs.Eof(); rs.MoveNext()) combo->addItem(rs.str(QStringLiteral("cexch_name")));
 }
 
 bool LoadAgeingIntervals(DbConnection& c, std::vector<AgeInterval>& table, int flag)
@@ -255,18 +154,11 @@ QString CheckDateText(const QVariant& text, bool showMessage)
 
 QDate DateFromYmdText(const QString& text)
 {
-    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.right(2).toInt());
+    // An option's date may carry a time after it, and '.' or '/' between its parts.
+    QString t = text.trimmed().left(10);
+    t.replace(u'.', u'-').replace(u'/', u'-');
+    return QDate::fromString(t, QStringLiteral("yyyy-M-d"));
 }
-
-QString DateToDotText(const QVariant& date)
-{
-    if (!date.isValid() || date.isNull()) return {};
-    const QDate d = date.toDate();
-    if (!d.isValid()) return {};
-    return d.toString(QStringLiteral("yyyy.MM.dd"));
-}
-
-QVariant NullToEmpty(const QVariant& v) { return (!v.isValid() || v.isNull()) ? QVariant(QString()) : v; }
 
 int ShowMsg(const QString& prompt, int buttons) { return ui::MsgBox(prompt, buttons, QStringLiteral("提示信息")); }
 

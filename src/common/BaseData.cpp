@@ -85,7 +85,7 @@ void OpenDepartmentArchive(QWidget* parent) { openDef(parent, suite::departmentD
 void OpenCustomerArchive(QWidget* parent) { openDef(parent, suite::customerDef()); }
 void OpenVendorArchive(QWidget* parent) { openDef(parent, suite::vendorDef()); }
 
-void OpenItemArchive(QWidget* parent)
+void ShowXmArchive(QWidget* parent)
 {
     openWithTask(QLatin1String(suite::fid::ItemArchive), QStringLiteral("正在调入[项目档案],请稍侯..."),
                  [&](std::function<void()> end) { suite::openItemArchive(parent, gSysObj->AccConn(), end); });
@@ -125,7 +125,7 @@ void RegisterBaseDataLaunchers()
         {"GL010001", OpenAccChart},        {"GL010002", OpenCurrency},         {"GL010004", OpenVoucherType},
         {"GL010005", OpenSettleStyles},    {"GL010009", OpenDistrictClasses},  {"GL010007", OpenCustomerClasses},
         {"GL010008", OpenVendorClasses},   {"GL0101001", OpenPersonArchive},   {"GL0101002", OpenDepartmentArchive},
-        {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", OpenItemArchive},
+        {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", ShowXmArchive},
         {"GL01011", OpenUserDefItems},     {"GL0210", OpenCommonDigests},      {"GL0211", OpenCommonVouchers}};
     for (const auto& [id, fn] : table) {
         auto open = fn;
@@ -188,12 +188,5 @@ QString GetItemName(const QString& itemClass, const QString& code)
 }
 QString GetCusName(const QString& code) { return gSysObj ? GetCusName(*gSysObj, code) : QString(); }
 QString GetVenName(const QString& code) { return gSysObj ? GetVenName(*gSysObj, code) : QString(); }
-
-QString GetNumFormat(int decimals, bool thousands)
-{
-    QString f = thousands ? QStringLiteral("##,##0") : QStringLiteral("##0");
-    if (decimals > 0) f += u'.' + QString(decimals, u'0');
-    return f;
-}
 
 } // namespace gl::common

@@ -23,7 +23,7 @@ void OpenPersonArchive(QWidget* parent = nullptr);     // AS020Q 职员档案
 void OpenDepartmentArchive(QWidget* parent = nullptr); // AS021Q 部门档案
 void OpenCustomerArchive(QWidget* parent = nullptr);   // AS011Q 客户档案
 void OpenVendorArchive(QWidget* parent = nullptr);     // AS005Q 供应商档案
-void OpenItemArchive(QWidget* parent = nullptr);       // GL0101005 项目档案
+void ShowXmArchive(QWidget* parent = nullptr);         // GL0101005 项目档案
 void OpenUserDefItems(QWidget* parent = nullptr);      // GL01011 自定义项
 void OpenCommonDigests(QWidget* parent = nullptr);     // GL0210 常用摘要 (modal list)
 void OpenCommonVouchers(QWidget* parent = nullptr);    // GL0211 常用凭证 (modal list)
@@ -45,8 +45,5 @@ QString GetPersonName(const QString& code);
 QString GetItemName(const QString& itemClass, const QString& code);
 QString GetCusName(const QString& code);
 QString GetVenName(const QString& code);
-
-// "##0.00" style number formats of the book grids; thousands: "##,##0.00".
-QString GetNumFormat(int decimals, bool thousands = false);
 
 } // namespace gl::common

@@ -1,6 +1,5 @@
 #include "common/Refer.h"
 
-#include "common/BaseData.h"
 
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
@@ -237,8 +236,6 @@ void ShowAccountRefShared()
     if (gSysObj) ShowAccountRefShared(*gSysObj);
 }
 
-void ShowItemRefShared(SysObject& sys) { ShowAccSel(sys); }
-
 void ShowAccSel(SysObject& sys)
 {
     const QString cls = sys.RefParam().Para1.toString().trimmed();
@@ -279,11 +276,6 @@ void ShowXmClassSel(SysObject& sys)
 void ShowXmClassSel()
 {
     if (gSysObj) ShowXmClassSel(*gSysObj);
-}
-
-void ShowXmArchive()
-{
-    OpenItemArchive(nullptr);
 }
 
 } // namespace gl::common

@@ -45,15 +45,11 @@ void ShowRefer(int kind, QString& text, QString& code, QVariant& name, QVariant*
 // Result2 (name) come back in it.
 void ShowAccountRefShared(SysObject& sys);
 void ShowAccountRefShared();
-// Project item picker: Para1 class, Para2 start text.
-void ShowItemRefShared(SysObject& sys);
 // Items of the account's project class (Para1 class, Para2 text).
 void ShowAccSel(SysObject& sys);
 void ShowAccSel();
 // Categories of a project class (Para1 class, Para2 text); Result3 = last-grade flag.
 void ShowXmClassSel(SysObject& sys);
 void ShowXmClassSel();
-// The project archive window (no task, as the menu has it).
-void ShowXmArchive();
 
 } // namespace gl::common

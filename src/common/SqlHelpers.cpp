@@ -181,43 +181,6 @@ std::optional<QString> FormulaToSql(const QString& formula, const QStringList& c
     return IifToCaseWhen(out.simplified());
 }
 
-BoundSql GetDfKmSql(DbConnection& acc, const QString& code, int period, const QString& sign, int number,
-                    int includeUnposted, int fromPeriod, const QDate& endDate, int endPeriod)
-{
-    try {
-        QString filters;
-        QVariantList tailParams{fromPeriod};
-        if (endDate.isValid()) {
-            filters += QStringLiteral(" and dbill_date<=?");
-            tailParams << endDate;
-        }
-        if (endPeriod > 0) {
-            filters += QStringLiteral(" and iperiod<=?");
-            tailParams << endPeriod;
-        }
-        if (includeUnposted != 1) filters += QStringLiteral(" and ibook=1");
-        const QString tail = QStringLiteral(" and (iflag=2 or iflag is null) and iperiod<=12 and iperiod>=?") + filters
-            + QStringLiteral(" order by isignseq,ino_id,inid");
-        const QVariantList key{period, sign, number};
-
-        DbRecordset own = acc.OpenRecordset(
-            QStringLiteral("select md,mc from gl_accvouch where iperiod=? and csign=? and ino_id=? and ccode=?") + tail,
-            key + QVariantList{code} + tailParams);
-        if (own.RecordCount() != 1) return {};
-        const bool debit = !own.money(QStringLiteral("md")).isZero();
-        const bool credit = !own.money(QStringLiteral("mc")).isZero();
-        if (!debit && !credit) return {};
-        const QString same = debit ? QStringLiteral(" and md<>0") : QStringLiteral(" and mc<>0");
-        const QString other = debit ? QStringLiteral(" and mc<>0") : QStringLiteral(" and md<>0");
-        const QString base = QStringLiteral("select * from gl_accvouch where iperiod=? and csign=? and ino_id=?");
-        DbRecordset side = acc.OpenRecordset(base + same + tail, key + tailParams);
-        if (side.RecordCount() != 1) return {};
-        return {base + other + tail, key + tailParams};
-    } catch (...) {
-        return {};
-    }
-}
-
 AccYearList LoadAccYears(DbConnection& sys, const QString& accId)
 {
     AccYearList list;

@@ -14,12 +14,6 @@ class DbConnection;
 namespace gl::common {
 
 // A statement with its bound values.
-struct BoundSql {
-    QString sql;
-    QVariantList params;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
-
 // Rewrites iif(c,a,b) into (CASE WHEN c THEN a ELSE b END), inner ones first.
 // Only for formulas the program has vetted (see FormulaToSql); never hand it raw user text.
 QString IifToCaseWhen(const QString& text);
@@ -28,11 +22,6 @@ QString IifToCaseWhen(const QString& text);
 // (case-insensitive), numbers, + - * / ( ) , comparison operators, and/or/not, and iif with
 // three arguments. Anything else is refused with a message in *error.
 std::optional<QString> FormulaToSql(const QString& formula, const QStringList& columns, QString* error = nullptr);
-
-// Counter-side lines of one voucher line: empty when there is no unambiguous counter side.
-// endDate / endPeriod are optional limits (null date / 0 = none).
-BoundSql GetDfKmSql(DbConnection& acc, const QString& code, int period, const QString& sign, int number,
-                    int includeUnposted, int fromPeriod, const QDate& endDate = {}, int endPeriod = 0);
 
 // Years of one account set with their databases and first and last days.
 struct AccYearList {

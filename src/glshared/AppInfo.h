@@ -6,5 +6,4 @@ namespace gl {
 inline const QString kSystemId = QStringLiteral("GL");
 inline const QString kSubSystemMode = QStringLiteral("ZZ");
 inline const QString kAppTitle = QStringLiteral("总账");
-QString functionPrefix(const QString& systemId); // "GL" or "GF"
 } // namespace gl

@@ -1,5 +1,5 @@
 #pragma once
-// Messages for the result codes of the print-preview control and of the print control.
+// Messages for the result codes of the print control.
 #include <QString>
 
 namespace gl {
@@ -9,7 +9,5 @@ QString PrintErrorText(long code);
 // Shows the text of a print-engine code (error icon, "提示信息"); silent for 0 and for the
 // codes without a text. action: 1 print, 2 preview, 3 output (the message is the same).
 void ShowPrintError(long code, int action = 1);
-// Text of an error code of the print control.
-QString GetPrintCtlErrorText(long code);
 
 } // namespace gl

@@ -1,6 +1,8 @@
 #include "QcImport.h"
 #include "QcEngine.h"
 
+#include "common/ArchiveLookup.h"
+
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -63,13 +65,9 @@ QString ArApSide(const QString& mode) { return mode.contains(QLatin1Char('U')) ?
 QString ArApStartRefusal(SysObject& sys, const QString& side)
 {
     const bool ar = side == QLatin1String("AR");
-    auto parse = [](const QString& t) {
-        QString s = t.trimmed().left(10);
-        s.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
-        return QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-    };
-    const QDate gl = parse(sys.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")));
-    const QDate other = parse(sys.GetOption(side, ar ? QStringLiteral("dARNatStartDate") : QStringLiteral("dAPNatStartDate")));
+    const QDate gl = common::DateFromYmdText(sys.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")));
+    const QDate other =
+        common::DateFromYmdText(sys.GetOption(side, ar ? QStringLiteral("dARNatStartDate") : QStringLiteral("dAPNatStartDate")));
     if (other.isValid() && gl.isValid() && other == gl)
         return {};
     return ar ? QStringLiteral("应收系统与总账系统启用时间不一致，不能引入数据！") : QStringLiteral("应付系统与总账系统启用时间不一致，不能引入数据！");

@@ -247,16 +247,6 @@ struct FlushGuard {
 
 } // namespace
 
-const QStringList& dzKinds()
-{
-    static const QStringList k = [] {
-        QStringList out;
-        for (const KindDef& d : kKinds) out << QString::fromLatin1(d.kind);
-        return out;
-    }();
-    return k;
-}
-
 bool dzIsMovementKind(const QString& kind)
 {
     return kind == QLatin1String("D") || kind == QLatin1String("E") || kind == QLatin1String("H");

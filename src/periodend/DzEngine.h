@@ -68,8 +68,6 @@ struct DzOptions {
     std::function<QString(const QString& kind, const DzKey& key)> keyText;
 };
 
-// The thirteen check kinds, in the order of their letter codes.
-const QStringList& dzKinds();
 // Movement kinds compare the month's debit and credit movements, the others balances.
 bool dzIsMovementKind(const QString& kind);
 

@@ -71,7 +71,6 @@ public:
     // Task GL0208 for the lifetime of a posting window.
     bool beginTask();
     void endTask();
-    bool taskHeld() const { return taskHeld_; }
 
     // Selection into GL_mpostcond1; false (blocker list shown) when nothing may be posted.
     bool JzSelect(int p, const procs::JzCondition& cond);

@@ -43,11 +43,6 @@ std::function<void(bool)>& unpostSwitch()
     return fn;
 }
 
-std::function<void(QWidget*)>& errorListOpener()
-{
-    static std::function<void(QWidget*)> fn;
-    return fn;
-}
 
 int pxFrmSSPH(int twips) { return twips / 15; }
 
@@ -82,7 +77,6 @@ private:
     QElapsedTimer clock_;
 };
 
-void frmSSPH::setErrorListOpener(std::function<void(QWidget*)> fn) { errorListOpener() = std::move(fn); }
 
 void setUnpostItemSwitch(std::function<void(bool)> fn) { unpostSwitch() = std::move(fn); }
 
@@ -285,12 +279,8 @@ void frmSSPH::ClickButtonByKey(const QString& key)
             toggleMark(Grid->currentRow());
             lblMsg->clear();
         } else if (key == QLatin1String("display")) {
-            if (errorListOpener()) {
-                errorListOpener()(this);
-            } else {
-                frmDZErrMsg w(sys_, this);
-                w.exec();
-            }
+            frmDZErrMsg w(sys_, this);
+            w.exec();
         } else if (key == QLatin1String("balance")) {
             const int row = Grid->currentRow();
             if (row >= 0) opening::QcBalance(sys_, row + 1, this);

@@ -59,8 +59,6 @@ public:
     bool running() const { return running_; }
     // Tests: called after each step of a run with the month and step (to press 停止).
     void setStepHook(std::function<void(int period, int step)> fn) { stepHook_ = std::move(fn); }
-    // Opens the error list modally (tests replace it).
-    static void setErrorListOpener(std::function<void(QWidget* owner)> fn);
 
 protected:
     void reject() override;

@@ -108,7 +108,6 @@ QString cvDwl(qint32 stored) { return formatFixed(stored / 10.0, 1); }
 QString cvDwBl(qint32 stored) { return formatFixed(stored / 100.0, 2); }
 QString cvDw3(const QString& stored) { return formatFixed(numberOf(storedText(stored)) / 1000.0, 3); }
 QString reDw(const QString& shown) { return scaled(numberOf(shown), 10, false); }
-QString reDwl(qint32 value) { return scaled(value, 10, false); }
 QString reDwB(const QString& shown) { return scaled(numberOf(shown), 100, false); }
 QString reDw3(const QString& shown) { return scaled(numberOf(shown), 1000, true); }
 

@@ -59,7 +59,6 @@ QString cvDwl(qint32 stored);
 QString cvDwBl(qint32 stored);
 QString cvDw3(const QString& stored);
 QString reDw(const QString& shown);
-QString reDwl(qint32 value);
 QString reDwB(const QString& shown);
 QString reDw3(const QString& shown);
 // Empty when the shown length fits its store: whole tenths of a millimetre in 16 bits for

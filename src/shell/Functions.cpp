@@ -302,13 +302,6 @@ const FunctionRow* findFunction(const QString& id, bool groupMode)
     return nullptr;
 }
 
-QString functionCaption(const QString& id)
-{
-    if (const FunctionRow* r = findFunction(id, id.startsWith(QLatin1String("GF")) && !findFunction(id, false)))
-        return r->caption;
-    return {};
-}
-
 QList<QPair<QString, QString>> functionNameRows()
 {
     QList<QPair<QString, QString>> out;

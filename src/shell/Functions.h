@@ -33,9 +33,6 @@ const QList<FunctionRow>& glFunctionTable();
 const QList<FunctionRow>& gfFunctionTable();
 // Row of an id in the table of the mode (null when the id is not in it).
 const FunctionRow* findFunction(const QString& id, bool groupMode);
-// Caption of a FunctionId of either table ("" when unknown).
-QString functionCaption(const QString& id);
-
 // Names of every function id of the program (both tables, the archive editors' ids and the
 // task and right ids windows use), for the function-name table of the system database.
 QList<QPair<QString, QString>> functionNameRows();

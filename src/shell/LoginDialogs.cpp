@@ -45,11 +45,6 @@ std::optional<QStringList> parsePortalCommandLine(const QString& commandLine)
     return f;
 }
 
-QString LoginErrorText(int number)
-{
-    return loginErrorText(number);
-}
-
 void ShowLoginError()
 {
     if (gLoginObj) ui::MsgBox(gLoginObj->ErrDescription(), ui::vbExclamation, gstrTitle);

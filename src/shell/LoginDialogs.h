@@ -13,8 +13,6 @@ namespace gl {
 // operator, password, login date, server); nothing when the line holds no such launch.
 std::optional<QStringList> parsePortalCommandLine(const QString& commandLine);
 
-// Text of a login error number ("不明错误(n)。" for unknown numbers).
-QString LoginErrorText(int number);
 void ShowLoginError();
 
 class frmKSDL : public QDialog {

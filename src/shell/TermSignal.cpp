@@ -54,7 +54,6 @@ void TermSignal::onReadable()
     int sig = 0;
     while (::read(termPipe[0], &b, 1) == 1) sig = b;
     if (sig == 0) return;
-    last_ = sig;
     emit terminate(sig);
 }
 

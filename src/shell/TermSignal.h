@@ -15,8 +15,6 @@ public:
     ~TermSignal() override;
     // False when the pipe or the handlers could not be set up.
     bool installed() const { return notifier_ != nullptr; }
-    // The signal number received last (0 before any).
-    int lastSignal() const { return last_; }
 
 signals:
     void terminate(int signalNumber);
@@ -24,7 +22,6 @@ signals:
 private:
     void onReadable();
     QSocketNotifier* notifier_ = nullptr;
-    int last_ = 0;
 };
 
 } // namespace gl

@@ -147,6 +147,10 @@ void frmMain::showPlaced()
 frmMain::~frmMain()
 {
     if (!unloaded_) Unload();
+    // The children go after this class's part of the object: the work area activates its
+    // windows again while it is torn down and the panel's dock hides, and no slot of the frame
+    // may run then.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
     if (gMainForm == this) {
         ui::setHelpViewer({});
         gMainForm = nullptr;

@@ -423,7 +423,6 @@ TEST(TdTemplateStore, ConversionsAndSplitting)
     EXPECT_EQ(reDw("12.25"), "122");
     EXPECT_EQ(reDw3("293"), "293000");
     EXPECT_EQ(reDwB("3.5"), "350");
-    EXPECT_EQ(reDwl(12), "120");
     for (const char* over : {"3276.8", "-3276.9"}) EXPECT_THROW(reDw(over), TdValueError) << over;
     EXPECT_THROW(reDwB("327.68"), TdValueError);
     try {

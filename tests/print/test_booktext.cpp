@@ -97,8 +97,4 @@ TEST(PrintErrorTexts, ShownAndSilentCodes)
         EXPECT_EQ(ui::shownMessages()[0].style & 0xF0, int(ui::vbCritical));
     }
     ui::clearMessageScript();
-    EXPECT_EQ(GetPrintCtlErrorText(3013), "没有数据");
-    EXPECT_EQ(GetPrintCtlErrorText(1101), "没有数据");
-    EXPECT_EQ(GetPrintCtlErrorText(4), "未知错误");
-    EXPECT_EQ(GetPrintCtlErrorText(3999), "用户选择取消");
 }

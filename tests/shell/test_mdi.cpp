@@ -355,3 +355,35 @@ TEST_F(ShellTest, HelpOfAModalWindowOpensOverItAtItsTopic)
     for (QWidget* d : helps(main)) atCaption = atCaption || d->property("topic").toString() == QStringLiteral("总账");
     EXPECT_TRUE(atCaption) << "a book's help opens at its caption";
 }
+
+// The work area outlives the frame's own part while the frame is deleted, and signals the
+// activation of its windows again as they go: no slot of the frame may be reached then.
+TEST_F(ShellTest, DeletingTheFrameRunsNoActivationSlot)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 780);
+    main->show();
+    settleMdi();
+    QWidget* zz = openBook("zzmain");
+    openBook("mxzmain");
+    main->MDIClient->setActiveSubWindow(frameOf(zz));
+    settleMdi();
+
+    bool dying = false;
+    int signalledWhileDying = 0, frameSlotsWhileDying = 0;
+    QObject watcher;
+    QMdiArea* area = main->MDIClient;
+    QObject* frame = main;
+    QObject::connect(area, &QMdiArea::subWindowActivated, &watcher, [&](QMdiSubWindow*) {
+        if (!dying) return;
+        ++signalledWhileDying;
+        // True when some slot of the frame was still connected and ran for this signal.
+        if (QObject::disconnect(area, &QMdiArea::subWindowActivated, frame, nullptr)) ++frameSlotsWhileDying;
+    });
+    dying = true;
+    delete main;
+    main = nullptr;
+    EXPECT_GT(signalledWhileDying, 0);
+    EXPECT_EQ(frameSlotsWhileDying, 0);
+}

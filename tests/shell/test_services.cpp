@@ -79,7 +79,7 @@ TEST(ShellUtil, ToolbarStyleSetting)
     EXPECT_EQ(QSettings().value(key).toString(), QStringLiteral("P"));
 }
 
-TEST(ShellUtil, CalculatorArithmeticAndRandomSuffix)
+TEST(ShellUtil, CalculatorArithmetic)
 {
     struct Case { const char* text; bool ok; double value; };
     for (const Case& c : {Case{"1+2*3", true, 7}, Case{"(1+2)*3", true, 9}, Case{"-4/8", true, -0.5},
@@ -87,11 +87,6 @@ TEST(ShellUtil, CalculatorArithmeticAndRandomSuffix)
         double v = 0;
         EXPECT_EQ(evaluateArithmetic(QString::fromLatin1(c.text), v), c.ok) << c.text;
         if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
-    }
-    for (int i = 0; i < 200; ++i) {
-        const int n = RandomNumberText().toInt();
-        EXPECT_GE(n, 1);
-        EXPECT_LE(n, 100000);
     }
 }
 
@@ -148,10 +143,7 @@ TEST_F(ShellTest, OpenWindowLookups)
     start();
     auto* w = new QWidget;
     w->setWindowTitle(QStringLiteral("Detail明细账"));
-    w->setProperty("Tag", QStringLiteral("Cus1"));
     main->MDIClient->addSubWindow(w)->show();
     EXPECT_TRUE(IsFormOpenByCaption(QStringLiteral("DETAIL明细账")));
     EXPECT_FALSE(IsFormOpenByCaption(QStringLiteral("Detail明细账 ")));
-    EXPECT_FALSE(ShowFormByTag(QStringLiteral("cus1")));
-    EXPECT_TRUE(ShowFormByTag(QStringLiteral("Cus1")));
 }

@@ -59,13 +59,6 @@ TEST_F(Lookups, ByCodeOrNameFieldsAndQuotes)
     EXPECT_EQ(LookupCodeName(*conn, 3, 1, QStringLiteral("01")), QStringLiteral("财务部"));
     EXPECT_EQ(LookupCodeName(*conn, 0, 1, QStringLiteral("华东机械有限公司")), QStringLiteral("C1"));
     EXPECT_EQ(LookupCodeName(*conn, 0, 0, QStringLiteral("C1")), QStringLiteral("华东机械有限公司"));
-    const CreditInfo ci = GetCreditInfo(*conn, 0, QStringLiteral("C1"));
-    EXPECT_EQ(ci.Grade, QStringLiteral("A"));
-    EXPECT_EQ(ci.CreditLine, 50000);
-    EXPECT_EQ(ci.CreditDays, 45);
-    EXPECT_EQ(GetCusPayDays(*conn, QStringLiteral("C1")), 30);
-    EXPECT_EQ(GetSignByText(*conn, QStringLiteral("记账凭证")), QStringLiteral("记"));
-    EXPECT_EQ(GetCurrencyDecimals(*conn, QStringLiteral("无此币")), 2);
 }
 
 TEST_F(Lookups, AgeingDefaultsWrittenOnce)
@@ -80,7 +73,7 @@ TEST_F(Lookups, AgeingDefaultsWrittenOnce)
     EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from Ap_BillAge where cflag='GP'")).toInt(), 6);
 }
 
-TEST(DateTexts, CheckAndDotText)
+TEST(DateTexts, CheckedAndReadDates)
 {
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     ui::clearShownMessages();
@@ -88,8 +81,11 @@ TEST(DateTexts, CheckAndDotText)
     EXPECT_EQ(common::CheckDateText(QStringLiteral("2004-13-01"), true), QString());
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("日期非法!"));
-    EXPECT_EQ(common::DateToDotText(QDate(2004, 4, 21)), QStringLiteral("2004.04.21"));
-    EXPECT_EQ(common::DateFromYmdText(QStringLiteral("2004-04-21")), QDate(2004, 4, 21));
+    // Option dates: a time after the date and other separators are read too; no date is invalid.
+    struct Case { const char* text; QDate want; };
+    const Case cases[] = {{"2004-04-21", QDate(2004, 4, 21)}, {"2004.4.21", QDate(2004, 4, 21)},
+                          {" 2004/04/21 00:00:00", QDate(2004, 4, 21)}, {"", QDate()}, {"2004-13-01", QDate()}};
+    for (const Case& c : cases) EXPECT_EQ(common::DateFromYmdText(QString::fromUtf8(c.text)), c.want) << c.text;
     ui::clearMessageScript();
 }
 
@@ -119,29 +115,8 @@ TEST_F(Lookups, VoucherNumberPicker)
     EXPECT_TRUE(empty.bCancel);
 }
 
-TEST_F(Lookups, CounterSideAndAccountYears)
+TEST_F(Lookups, AccountYears)
 {
-    auto line = [&](int no, int inid, const char* code, qlonglong md, qlonglong mc) {
-        conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,md,mc,ibook) "
-                                     "values(1,'记',1,?,?,?,?,?,?,1)"),
-                      {no, inid, QDate(2026, 1, 5), QString::fromLatin1(code), md * 10000, mc * 10000});
-    };
-    line(1, 1, "6602", 100, 0);
-    line(1, 2, "1001", 0, 100);
-    line(2, 1, "6602", 60, 0); // two debit lines: no unambiguous counter side
-    line(2, 2, "6601", 40, 0);
-    line(2, 3, "1001", 0, 100);
-    common::BoundSql q = common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 1, 1);
-    ASSERT_FALSE(q.isEmpty());
-    DbRecordset rs = conn->OpenRecordset(q.sql, q.params);
-    ASSERT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs.str("ccode"), QStringLiteral("1001"));
-    EXPECT_TRUE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 2, 1, 1).isEmpty());
-    // Posted lines only: an unposted voucher has no counter side unless asked for.
-    conn->Execute(QStringLiteral("update GL_accvouch set ibook=0 where ino_id=1"));
-    EXPECT_TRUE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 0, 1).isEmpty());
-    EXPECT_FALSE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 1, 1).isEmpty());
-
     auto sys = db.system();
     const common::AccYearList years = common::LoadAccYears(*sys, QStringLiteral("001"));
     ASSERT_EQ(years.count(), 1);

@@ -63,14 +63,6 @@ TEST(LikeEscape, WildcardsBecomeText)
     EXPECT_EQ(suite::likePrefix(QStringLiteral("AB")), QStringLiteral("ab%"));
 }
 
-TEST(GetNumFormat, DecimalsAndThousands)
-{
-    EXPECT_EQ(common::GetNumFormat(2), QStringLiteral("##0.00"));
-    EXPECT_EQ(common::GetNumFormat(2, true), QStringLiteral("##,##0.00"));
-    EXPECT_EQ(common::GetNumFormat(0, true), QStringLiteral("##,##0"));
-    EXPECT_EQ(common::GetNumFormat(0), QStringLiteral("##0"));
-}
-
 TEST(MemoReportCols, SeventyOneCaptions)
 {
     const QStringList c = common::InitMemoReportCols();

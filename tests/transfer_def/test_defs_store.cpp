@@ -228,7 +228,4 @@ TEST(TransferDefs, SingleRowKindsAndTheirMarks)
     ASSERT_TRUE(bx);
     EXPECT_EQ(bx->entryCode, QStringLiteral("6603"));
     EXPECT_EQ(bx->exchangeCodes, QStringList{QStringLiteral("100202")});
-    deleteExchange(*e.c);
-    EXPECT_FALSE(readExchange(*e.c));
-    EXPECT_TRUE(markedAccount(*e.c, AccountMark::ExchEntry).isEmpty());
 }

@@ -38,13 +38,3 @@ TEST(TransferPrint, ProfitLossListPrintsItsHeadAndTail)
     EXPECT_EQ(e.sys->PrintDatabase()->scalar(QStringLiteral("SELECT P1 || P4 FROM %1").arg(t6[1])).toString(), QStringLiteral("a'd"));
 }
 
-TEST(TransferPrint, ThreeButtonQuestion)
-{
-    int shown = -1;
-    onNextModal([](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("cmd2"))->click(); });
-    shown = MsgThree(QStringLiteral("请选择您所要的操作"), QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消"),
-                     QStringLiteral("期初引入"));
-    EXPECT_EQ(shown, 2);
-    onNextModal([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
-    EXPECT_EQ(MsgThree(QStringLiteral("?"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("t")), 0);
-}

@@ -221,10 +221,10 @@ public:
         if (adjust) adjust(L);
         KmPro km;
         sys.GetKmPro(account, km);
-        const transfer::FormulaCheck je = transfer::checkFormula(formula, sys);
+        const transfer::FormulaCheck je = transfer::CheckTransferFormula(formula, sys);
         EXPECT_TRUE(je.ok()) << formula.toStdString() << " " << je.code;
-        const transfer::FormulaCheck wb = transfer::checkFormula(foreign.isEmpty() ? QStringLiteral("0") : foreign, sys);
-        const transfer::FormulaCheck sl = transfer::checkFormula(quantity.isEmpty() ? QStringLiteral("0") : quantity, sys);
+        const transfer::FormulaCheck wb = transfer::CheckTransferFormula(foreign.isEmpty() ? QStringLiteral("0") : foreign, sys);
+        const transfer::FormulaCheck sl = transfer::CheckTransferFormula(quantity.isEmpty() ? QStringLiteral("0") : quantity, sys);
         Eval e;
         e.result = engine.FormulaExec(L, km, formula, je.itemList, foreign, wb.itemList, quantity, sl.itemList);
         for (const transfer::OneTempRow& r : engine.buffer()) {

@@ -214,17 +214,14 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula.toStdString());
-        const FormulaCheck r = checkFormula(c.formula, e.sys);
+        const FormulaCheck r = CheckTransferFormula(c.formula, e.sys);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.text(), QString::fromUtf8(c.text));
         EXPECT_EQ(r.position, c.pos);
-        QString text = c.formula, items = QStringLiteral("stale");
-        EXPECT_EQ(CheckTransferFormula(text, items, e.sys), c.code);
-        if (c.code == 0) { EXPECT_EQ(items, r.itemList); }
     }
     // Messages say where the fault was found, and why a database query was refused.
-    EXPECT_EQ(checkFormula(QStringLiteral("QC(1001)/0"), e.sys).message(), QStringLiteral("计算错误（第 9 个字符）"));
-    EXPECT_EQ(checkFormula(QStringLiteral("1+TY(") + dbFile + QStringLiteral(",t,x,x=1 OR;)"), e.sys).message(),
+    EXPECT_EQ(CheckTransferFormula(QStringLiteral("QC(1001)/0"), e.sys).message(), QStringLiteral("计算错误（第 9 个字符）"));
+    EXPECT_EQ(CheckTransferFormula(QStringLiteral("1+TY(") + dbFile + QStringLiteral(",t,x,x=1 OR;)"), e.sys).message(),
               QStringLiteral("计算表达式或条件不合法（第 3 个字符）：条件不合法：不能识别的字符：;"));
     EXPECT_EQ(GetFormulaErrorText(3), QStringLiteral("未知错误"));
     EXPECT_EQ(GetFormulaErrorText(4), QString());
@@ -256,7 +253,7 @@ TEST(FormulaCheck, OutsideFilesComeFromTheDataFolderOnly)
     };
     for (const QString& f : refused) {
         SCOPED_TRACE(f.toStdString());
-        const FormulaCheck c = checkFormula(f, e.sys);
+        const FormulaCheck c = CheckTransferFormula(f, e.sys);
         EXPECT_EQ(c.code, FmOutsideFolder);
         EXPECT_EQ(c.text(), QStringLiteral("只能读取外部数据文件夹中的数据文件"));
         // The generation refuses the same term even when its check is skipped.
@@ -276,7 +273,7 @@ TEST(FormulaCheck, OutsideFilesComeFromTheDataFolderOnly)
     EXPECT_EQ(why, QStringLiteral("只能读取外部数据文件夹中的数据文件"));
     EXPECT_FALSE(readRavoValue(QStringLiteral("/etc/passwd"), 1, 1, 1, v));
     // A file of the folder is read.
-    EXPECT_TRUE(checkFormula(QStringLiteral("TY(goods.db,t,x)"), e.sys).ok());
+    EXPECT_TRUE(CheckTransferFormula(QStringLiteral("TY(goods.db,t,x)"), e.sys).ok());
     ASSERT_TRUE(readTyValue(QStringLiteral("goods.db"), QStringLiteral("t"), QStringLiteral("x"), {}, v));
     EXPECT_EQ(v.toText(), QStringLiteral("5"));
 }

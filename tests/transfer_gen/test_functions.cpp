@@ -142,7 +142,7 @@ TEST(TransferFunctions, CounterpartResultAndBalancingDifferenceReadTheLinesSoFar
     auto run = [&](int inid, const char* code, bool debit, const char* formula) {
         TransferLine L{.ctran_id = QStringLiteral("0001"), .inid = inid, .ccode = QString::fromLatin1(code), .bd_c = debit,
                        .cformula = QString::fromUtf8(formula)};
-        const FormulaCheck c = checkFormula(L.cformula, e.sys);
+        const FormulaCheck c = CheckTransferFormula(L.cformula, e.sys);
         EXPECT_TRUE(c.ok()) << formula;
         KmPro k;
         e.sys.GetKmPro(L.ccode, k);

@@ -15,6 +15,7 @@
 #include "common/ArchiveLookup.h"
 #include "common/widgets/BoxLookups.h"
 #include "glshared/AccCalendar.h"
+#include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -182,6 +183,14 @@ void headGrid(QTableWidget* g, const QStringList& top, const QStringList& bottom
         else if (top[c] == bottom[c]) g->setSpan(0, c, 2, 1);
         c = e + 1;
     }
+}
+
+// A print that failed names why in words: the print control's code alone tells the user nothing.
+void tellPrintFailure(long rc, QWidget* owner)
+{
+    const QString why = PrintErrorText(rc);
+    ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + (why.isEmpty() ? QString::number(rc) : why), ui::vbInformation,
+               QStringLiteral("打印信息"), owner);
 }
 
 } // namespace
@@ -649,7 +658,7 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     }
     if (rc == kDunNoSettings) return rc;
     if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
-        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
+        tellPrintFailure(rc, this);
     return rc;
 }
 
@@ -1172,7 +1181,7 @@ long frmGRWLDZD::PreparePrnData(int action, bool all, const QString& path)
     h.cutoffText = cond_.cutoff.isValid() ? cond_.cutoff.toString(QStringLiteral("yyyy.MM.dd")) : QString();
     const long rc = PrintGrDunLetters(*sys_, ctl, cond_, h, all, foreign(), action, path);
     if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
-        ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + QString::number(rc), ui::vbInformation, QStringLiteral("打印信息"), this);
+        tellPrintFailure(rc, this);
     return rc;
 }
 

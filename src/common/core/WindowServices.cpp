@@ -35,21 +35,6 @@ bool IsFormOpenByCaption(const QString& caption)
     return false;
 }
 
-bool ShowFormByTag(const QString& tag)
-{
-    for (QWidget* w : loadedWindows()) {
-        if (w->property("Tag").toString() == tag) {
-            if (auto* d = qobject_cast<QDialog*>(w)) d->exec();
-            else {
-                w->show();
-                w->activateWindow();
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
 void MinimizeMainIfIdle(QWidget* closing)
 {
     if (!gbLinkOpened || !MainWindow()) return;

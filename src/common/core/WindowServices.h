@@ -11,8 +11,6 @@ namespace gl {
 // True when a loaded window (an MDI child or a top-level window) has the caption; Latin
 // letters compared without case, nothing trimmed.
 bool IsFormOpenByCaption(const QString& caption);
-// Shows the first loaded window whose "Tag" property equals tag (exactly) modally.
-bool ShowFormByTag(const QString& tag);
 // After a command through the portal link: minimises the main window when no work window
 // other than the one closing is left.
 void MinimizeMainIfIdle(QWidget* closing);

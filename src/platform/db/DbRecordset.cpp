@@ -116,7 +116,6 @@ struct DbRecordset::Data {
     }
     bool writable() const { return type == rsUpdatable || type == rsBatch; }
 
-    void writeRow(int row);
     void insertRow(int row);
     void updateRow(int row);
     void deleteRow(int row);

@@ -301,11 +301,6 @@ TaskResult endTask(DbConnection& sys, const QString& station, const QString& acc
     return {true, 0};
 }
 
-void endAllTasks(DbConnection& sys, const QString& station)
-{
-    sys.Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ?"), {station});
-}
-
 QStringList tasksOf(DbConnection& sys, const QString& station)
 {
     QStringList out;

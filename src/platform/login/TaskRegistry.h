@@ -65,7 +65,6 @@ TaskResult beginTask(DbConnection& sys, const QString& station, const QString& a
 // Ends it; error 22 when this session has no such task.
 TaskResult endTask(DbConnection& sys, const QString& station, const QString& acc, int year,
                    const QString& functionId);
-void endAllTasks(DbConnection& sys, const QString& station);
 QStringList tasksOf(DbConnection& sys, const QString& station);
 
 } // namespace session

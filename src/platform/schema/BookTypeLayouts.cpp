@@ -136,10 +136,4 @@ QList<BookTypeValues> builtinBookTypeRows(int kind)
     return rows;
 }
 
-void insertBuiltinBookTypes(DbConnection& c, int kind)
-{
-    const QString sql = QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(bookTypeColumnList());
-    for (const BookTypeValues& r : builtinBookTypeRows(kind)) c.Execute(sql, r);
-}
-
 } // namespace gl::schema

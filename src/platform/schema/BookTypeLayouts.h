@@ -23,7 +23,5 @@ QList<BookTypeValues> builtinBookTypeRows(int kind);
 // The ten column names in that order, comma-separated.
 QString bookTypeColumnList();
 
-// Appends the rows of kind to the print-format table of the connection (GL_mybooktype).
-void insertBuiltinBookTypes(DbConnection& c, int kind);
 
 } // namespace gl::schema

@@ -78,13 +78,6 @@ QString ArchiveDef::codeColumn() const
     return k.isEmpty() ? QString() : k.last();
 }
 
-QString ArchiveDef::nameColumn() const
-{
-    for (const FieldDef& f : fields)
-        if (!f.key && f.kind == FieldKind::Text) return f.column;
-    return {};
-}
-
 ArchiveStore::ArchiveStore(DbConnectionPtr conn, ArchiveDef def) : conn_(std::move(conn)), def_(std::move(def))
 {
     DbConnection::checkedIdentifier(def_.table);

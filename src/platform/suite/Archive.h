@@ -69,7 +69,6 @@ struct ArchiveDef {
     const FieldDef* field(const QString& column) const;
     QStringList keyColumns() const;
     QString codeColumn() const;   // first key column
-    QString nameColumn() const;   // first non-key text column
 };
 
 class ArchiveStore {

@@ -22,7 +22,6 @@ public:
     QString subSys() const { return subSys_; }
     // Shows the tree; returns the tree the panel keeps.
     MenuTreePtr SetMenu(MenuTreePtr tree);
-    MenuTreePtr menuTree() const { return tree_; }
     // Button 1 closes the panel, button 2 pins it.
     void ShowButton(bool visible, int button);
     bool isButtonShown(int button) const;

@@ -102,9 +102,6 @@ void CtlSelList::Clear()
     next_ = 0;
 }
 
-int CtlSelList::LeftCount() const { return lstLeft->count(); }
-int CtlSelList::RightCount() const { return lstRight->count(); }
-QStringList CtlSelList::LeftItems() const { return textsOf(lstLeft); }
 QStringList CtlSelList::RightItems() const { return textsOf(lstRight); }
 
 void CtlSelList::MoveRight() { move(lstLeft, lstRight, chosenIn(lstLeft)); }

@@ -23,9 +23,6 @@ public:
     // Empties both sides.
     void Clear();
 
-    int LeftCount() const;
-    int RightCount() const;
-    QStringList LeftItems() const;
     QStringList RightItems() const;
 
     void MoveRight();

@@ -14,14 +14,9 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace gl {
 
@@ -140,29 +135,6 @@ int GetTdPaperType(SysObject& sys)
     } catch (...) {
         return 7;
     }
-}
-
-QString RandomNumberText()
-{
-    return QString::number(QRandomGenerator::global()->bounded(100000) + 1);
-}
-
-bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file)
-{
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(section + QLatin1Char('/') + key, value.left(128));
-    ini.sync();
-    return ini.status() == QSettings::NoError;
-}
-
-bool WaitForProcess(qint64 pid, int ms)
-{
-    if (pid <= 0) return false;
-    for (int waited = 0; waited <= ms; waited += 50) {
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
-        ::usleep(50 * 1000);
-    }
-    return true; // a time-out counts as done
 }
 
 namespace {

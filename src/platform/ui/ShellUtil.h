@@ -1,6 +1,6 @@
 #pragma once
 // Small services of the shell shared by the program and the voucher component: toolbar style
-// setting, continuous-paper kind, calculator, random suffixes.
+// setting, continuous-paper kind, calculator.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,13 +37,6 @@ int GetTdPaperType(SysObject& sys);
 const QStringList& tdPaperKindTexts();
 struct TdSizes { QString width, height, width1, height1, width2, height2; };
 const TdSizes& tdSizes();
-
-// 1..100000, appended to work-table names.
-QString RandomNumberText();
-// Writes key=value into section of an INI file (value cut to 128 characters).
-bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file);
-// Waits up to ms for a process to end; false only when the wait itself failed.
-bool WaitForProcess(qint64 pid, int ms);
 
 // The calculator pop-up ("计算器"); left/top applied when given and not 0.
 void ShowCalculator(QWidget* owner, int left = 0, int top = 0);

@@ -4,13 +4,6 @@
 
 namespace gl::transfer {
 
-bool CorrespondKeys::anyGiven() const
-{
-    for (int i = 0; i < 6; ++i)
-        if (!at(i).isEmpty()) return true;
-    return false;
-}
-
 QString CorrespondKeys::at(int i) const
 {
     switch (i) {

@@ -15,7 +15,6 @@ namespace gl::transfer {
 struct CorrespondKeys {
     QString person, cus, sup, dept, itemClass, item;
     bool operator==(const CorrespondKeys&) const = default;
-    bool anyGiven() const;
     // By position 0 person, 1 customer, 2 supplier, 3 department, 4 project class, 5 project.
     QString at(int i) const;
     void set(int i, const QString& v);

@@ -70,15 +70,6 @@ std::optional<DbQuery> singleRow(DbConnection& c, TransferKind k)
     return std::optional<DbQuery>(std::move(q));
 }
 
-// Removes every row of a kind and clears the marks it keeps, in one transaction.
-void dropKind(DbConnection& c, TransferKind k, std::initializer_list<AccountMark> marks)
-{
-    DbTransaction tx(c);
-    deleteKind(c, k);
-    for (AccountMark m : marks) clearMark(c, m);
-    tx.commit();
-}
-
 // The single row of a kind written anew: removed, then written again unless the definition
 // is empty.
 void rewriteSingleRow(DbConnection& c, const Row& r, bool keep)
@@ -442,11 +433,6 @@ void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& prof
     tx.commit();
 }
 
-void deleteProfitLoss(DbConnection& c)
-{
-    dropKind(c, TransferKind::ProfitLoss, {AccountMark::Profit});
-}
-
 // ---- sales cost ------------------------------------------------------------------------------
 
 std::optional<SalesCostDef> readSalesCost(DbConnection& c)
@@ -505,11 +491,6 @@ void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& list
     tx.commit();
 }
 
-void deleteExchange(DbConnection& c)
-{
-    dropKind(c, TransferKind::Exchange, {AccountMark::ExchEntry});
-}
-
 // ---- sales cost by price -------------------------------------------------------------------
 
 std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c)
@@ -547,11 +528,6 @@ void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
     r.formulaS = d.denominator;
     rewriteSingleRow(c, r, keep);
     tx.commit();
-}
-
-void deleteSalesCostByPrice(DbConnection& c)
-{
-    saveSalesCostByPrice(c, SalesCostByPriceDef{});
 }
 
 QString markedAccount(DbConnection& c, AccountMark m)

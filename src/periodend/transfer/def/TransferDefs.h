@@ -139,7 +139,6 @@ ProfitLossDef readProfitLoss(DbConnection& c);
 // Rewrites every kind-30 row and moves the profit mark (itrans 1) to profitCode
 // (empty = no profit account marked).
 void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& profitCode);
-void deleteProfitLoss(DbConnection& c);
 
 // ---- sales cost (40) ----------------------------------------------------------------
 
@@ -166,7 +165,6 @@ struct ExchangeDef {
 std::optional<ExchangeDef> readExchange(DbConnection& c);
 // listedCodes: every account the window lists; those not in exchangeCodes get bexchange 0.
 void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes);
-void deleteExchange(DbConnection& c);
 
 // ---- sales cost by selling / planned price (60) -------------------------------------
 
@@ -183,7 +181,6 @@ struct SalesCostByPriceDef {
 std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c);
 // All four accounts empty: the row is deleted and the marks cleared.
 void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d);
-void deleteSalesCostByPrice(DbConnection& c);
 
 // ---- account marks --------------------------------------------------------------------
 

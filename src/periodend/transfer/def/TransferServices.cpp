@@ -14,13 +14,8 @@
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzNumber.h"
 
-#include <QDialog>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMap>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace gl::transfer {
 
@@ -288,34 +283,6 @@ QString GetUserDefColumns(SysObject& sys)
         else if (r.Type == QStringLiteral("数字")) out += QStringLiteral(",cDefine%1 Float").arg(n);
     }
     return out;
-}
-
-int MsgThree(const QString& message, const QString& caption1, const QString& caption2, const QString& caption3,
-             const QString& title, QWidget* owner)
-{
-    QDialog dlg(owner);
-    dlg.setObjectName(QStringLiteral("frmThree"));
-    dlg.setWindowTitle(title);
-    auto* v = new QVBoxLayout(&dlg);
-    auto* lbl = new QLabel(message, &dlg);
-    lbl->setObjectName(QStringLiteral("lbl1"));
-    lbl->setWordWrap(true);
-    v->addWidget(lbl);
-    auto* h = new QHBoxLayout;
-    int choice = 0;
-    const QStringList caps{caption1, caption2, caption3};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(caps[i], &dlg);
-        b->setObjectName(QStringLiteral("cmd%1").arg(i + 1));
-        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &choice, i] {
-            choice = i + 1;
-            dlg.accept();
-        });
-        h->addWidget(b);
-    }
-    v->addLayout(h);
-    dlg.exec();
-    return choice;
 }
 
 // ---- printing ----------------------------------------------------------------------------

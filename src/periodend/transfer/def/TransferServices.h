@@ -62,9 +62,6 @@ void OpenTransferDef(SysObject& sys, int kind, QWidget* owner = nullptr);
 QString GetNewCancelNo(const QString& type, const QString& flag);
 // ",cDefine1 varchar(20),cDefine3 DATETIME" ... for the typed user-defined voucher items.
 QString GetUserDefColumns(SysObject& sys);
-// Three-button question; 1, 2 or 3 for the button pressed, 0 when closed otherwise.
-int MsgThree(const QString& message, const QString& caption1, const QString& caption2, const QString& caption3,
-             const QString& title, QWidget* owner = nullptr);
 
 // ---- printing of definitions and trial tables ------------------------------------------
 

@@ -594,7 +594,7 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
 {
     text = text.trimmed();
     auto formulaOk = [this, &text](const QString& label) {
-        const FormulaCheck fc = checkFormula(text, sys_);
+        const FormulaCheck fc = CheckTransferFormula(text, sys_);
         if (fc.ok()) return true;
         refuseFrmZZDY(label + fc.message());
         return false;

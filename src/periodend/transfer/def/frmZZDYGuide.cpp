@@ -104,7 +104,6 @@ void refuseFrmZZDYGuide(const QString& text)
 }
 } // namespace
 
-QString frmZZDYGuide::termTitle(int row) { return QString::fromUtf8(kTerms[row].title); }
 
 QString frmZZDYGuide::termFunction(int row)
 {

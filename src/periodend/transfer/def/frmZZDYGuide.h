@@ -89,7 +89,6 @@ public:
     bool buildTerm(QString& text);
     // Help text of a row.
     static QString helpText(int row);
-    static QString termTitle(int row);
     static QString termFunction(int row); // "QC", ... "" for the constant
 
 protected:

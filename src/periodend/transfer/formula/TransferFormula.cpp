@@ -177,17 +177,22 @@ QString FormulaCheck::message() const
     return m;
 }
 
-FormulaCheck checkFormula(const QString& formula, SysObject& sys)
+FormulaCheck CheckTransferFormula(const QString& formula, SysObject& sys)
 {
     FormulaCheck r;
-    int at = 0;
-    r.code = parseFormula(formula, &r.terms, &at);
+    FormulaEvaluator ev;
+    QString text = formula;
+    long code = FmOk;
+    ev.Parse(text, code, r.itemList);
+    r.code = int(code);
     if (r.code != FmOk) {
-        r.position = at;
+        r.position = ev.ErrorPosition();
+        r.itemList.clear();
         return r;
     }
-    for (const FormulaTerm& t : r.terms) r.itemList += formulaItemText(t);
+    r.terms = ev.terms();
     if (r.terms.isEmpty()) return r;
+    int at = 0;
     for (const FormulaTerm& t : r.terms) {
         QString list = formulaItemText(t);
         const int c = CheckFormulaItem(TakeFormulaItem(list), sys, &r.detail);
@@ -202,13 +207,6 @@ FormulaCheck checkFormula(const QString& formula, SysObject& sys)
     r.code = checkConstantArithmetic(formula, &at);
     r.position = r.code ? at : 0;
     return r;
-}
-
-int CheckTransferFormula(QString& formula, QString& itemList, SysObject& sys)
-{
-    const FormulaCheck r = checkFormula(formula, sys);
-    itemList = r.itemList;
-    return r.code;
 }
 
 } // namespace gl::transfer

@@ -48,8 +48,6 @@ struct FormulaCheck {
     // The text with where it was found ("计算错误（第 9 个字符）") and the detail.
     QString message() const;
 };
-FormulaCheck checkFormula(const QString& formula, SysObject& sys);
-// The classic form: code, item list handed back through the second argument.
-int CheckTransferFormula(QString& formula, QString& itemList, SysObject& sys);
+FormulaCheck CheckTransferFormula(const QString& formula, SysObject& sys);
 
 } // namespace gl::transfer

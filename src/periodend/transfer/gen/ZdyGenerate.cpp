@@ -58,7 +58,7 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L)
     const QString prefixes[3] = {QStringLiteral("金额公式不合法:"), QStringLiteral("外币公式不合法:"), QStringLiteral("数量公式不合法:")};
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && forms[i].trimmed().isEmpty()) continue;
-        const FormulaCheck c = checkFormula(forms[i], sys);
+        const FormulaCheck c = CheckTransferFormula(forms[i], sys);
         if (!c.ok()) {
             error(lineHead(L) + QStringLiteral("\r\n") + prefixes[i] + c.message());
             return LineFailed;
