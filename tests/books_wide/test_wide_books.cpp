@@ -288,14 +288,19 @@ TEST(WideBooks, BalancePrintKeepsEachColumnGroupOnOnePage)
                 // Debit beside credit; in 数量外币式 one group of these amounts fills a page.
                 for (const char* kind : {"本期", "累计"}) {
                     const QString debit = QString::fromUtf8(kind) + QStringLiteral("借方发生");
-                    if (style != PageStyle::SlWb)
+                    if (style != PageStyle::SlWb) {
                         EXPECT_EQ(page.contains(debit), page.contains(QString::fromUtf8(kind) + QStringLiteral("贷方发生"))) << shown;
+                    }
                     pairs += page.contains(debit);
                 }
                 // Every amount has its quantity and foreign amount beside it.
                 const qsizetype amounts = page.count(QStringLiteral("金额"));
-                if (style != PageStyle::WbJe) EXPECT_EQ(page.count(QStringLiteral("数量")), amounts) << shown;
-                if (style != PageStyle::SlJe) EXPECT_EQ(page.count(QStringLiteral("外币")), amounts) << shown;
+                if (style != PageStyle::WbJe) {
+                    EXPECT_EQ(page.count(QStringLiteral("数量")), amounts) << shown;
+                }
+                if (style != PageStyle::SlJe) {
+                    EXPECT_EQ(page.count(QStringLiteral("外币")), amounts) << shown;
+                }
             }
             EXPECT_GE(across, 2) << what;
             EXPECT_EQ(balances, 1) << what;

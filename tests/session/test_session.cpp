@@ -98,10 +98,10 @@ TEST(SessionChild, Run)
 
 TEST(LoginObject, ErrorTexts)
 {
-    EXPECT_EQ(loginErrorText(100), QStringLiteral("登录过程被取消(100)。"));
-    EXPECT_EQ(loginErrorText(22), QStringLiteral("无此任务号，不能释放任务(22)。"));
-    EXPECT_EQ(loginErrorText(24), QStringLiteral("不明错误(24)。"));
-    EXPECT_TRUE(loginErrorText(107).endsWith(QStringLiteral("请检查上述情况，确认后再登录(107)。")));
+    EXPECT_EQ(LoginErrorText(100), QStringLiteral("登录过程被取消(100)。"));
+    EXPECT_EQ(LoginErrorText(22), QStringLiteral("无此任务号，不能释放任务(22)。"));
+    EXPECT_EQ(LoginErrorText(24), QStringLiteral("不明错误(24)。"));
+    EXPECT_TRUE(LoginErrorText(107).endsWith(QStringLiteral("请检查上述情况，确认后再登录(107)。")));
 }
 
 TEST(LoginObject, PasswordChecksAndRefusals)
@@ -126,7 +126,7 @@ TEST(LoginObject, PasswordChecksAndRefusals)
         QString sys = QStringLiteral("GL");
         EXPECT_FALSE(lo.Login(sys, c.acc, c.year, c.user, c.pass, QStringLiteral("2026-01-05"), QString()));
         EXPECT_EQ(lo.ErrNumber(), c.err) << c.user.toStdString();
-        EXPECT_EQ(lo.ErrDescription(), loginErrorText(c.err));
+        EXPECT_EQ(lo.ErrDescription(), LoginErrorText(c.err));
         EXPECT_FALSE(lo.ErrDescription().contains(c.pass.isEmpty() ? QStringLiteral("\x02") : c.pass));
         lo.ClearError();
     }
@@ -212,7 +212,7 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     for (const Case& c : cases) {
         EXPECT_EQ(b.TaskExec(QString::fromLatin1(c.id), taskBegin), c.ok) << c.id;
         EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
-        if (!c.ok) { EXPECT_EQ(b.ErrDescription(), loginErrorText(c.err)); }
+        if (!c.ok) { EXPECT_EQ(b.ErrDescription(), LoginErrorText(c.err)); }
         b.ClearError();
     }
     // Closing excludes the whole year.
@@ -592,7 +592,6 @@ TEST(SysObject, TextsDatesAndPeriods)
 {
     EXPECT_EQ(SysObject::ByteLen(QStringLiteral("ab现金")), 6);
     EXPECT_EQ(SysObject::CutBytes(QStringLiteral("现金ab"), 3), QStringLiteral("现"));
-    EXPECT_EQ(SysObject::MidBytes(QStringLiteral("a现金b"), 2, 2), QStringLiteral("现"));
     EXPECT_EQ(SysObject::DateToText(QDate()), QStringLiteral("0100.01.01"));
     EXPECT_EQ(SysObject::TextToDate(QStringLiteral("2026.3.5")), QDate(2026, 3, 5));
     EXPECT_EQ(SysObject::TextToDate(QString::fromUtf8("２０２６－１２－３１")), QDate(2026, 12, 31));

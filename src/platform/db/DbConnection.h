@@ -20,7 +20,6 @@ class DbQuery;
 enum RecordsetType {
     rsForwardOnly = 0,
     rsUpdatable = 2,   // Update writes at once
-    rsBatch = 3,       // Update queues, UpdateBatch writes
     rsReadOnly = 4,
 };
 

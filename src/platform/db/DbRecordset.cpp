@@ -72,10 +72,8 @@ struct DbRecordset::Data {
     std::vector<QVariantList> rows;
     std::vector<QVariantList> orig;   // values as read, for the key of updates
     std::vector<char> deleted;
-    std::vector<char> isNew;          // added and not yet written (batch)
-    std::vector<char> dirty;          // changed and not yet written (batch)
     int pos = 0;
-    enum Mode { None, Adding, Editing } mode = None;
+    enum Mode { None, Editing } mode = None;
     QVariantList buf;
     // write-back target
     QString table;
@@ -101,8 +99,6 @@ struct DbRecordset::Data {
         }
         orig = rows;
         deleted.assign(rows.size(), 0);
-        isNew.assign(rows.size(), 0);
-        dirty.assign(rows.size(), 0);
         pos = 0;
         skipForward();
     }
@@ -114,9 +110,8 @@ struct DbRecordset::Data {
         if (!c) throw DbError(1, QStringLiteral("记录集没有连接"), sql);
         return c;
     }
-    bool writable() const { return type == rsUpdatable || type == rsBatch; }
+    bool writable() const { return type == rsUpdatable; }
 
-    void insertRow(int row);
     void updateRow(int row);
     void deleteRow(int row);
     QString whereKey(int row, QVariantList& binds) const;
@@ -140,37 +135,6 @@ QString DbRecordset::Data::whereKey(int row, QVariantList& binds) const
         }
     }
     return parts.join(QStringLiteral(" AND "));
-}
-
-void DbRecordset::Data::insertRow(int row)
-{
-    auto c = connection();
-    QStringList names, marks;
-    QVariantList binds;
-    QString idCol;
-    if (key.size() == 1) {
-        int ci = index.value(key[0].toLower(), -1);
-        if (ci < 0 || rows[row][ci].isNull()) idCol = key[0];
-    }
-    for (int i = 0; i < cols.size(); ++i) {
-        if (!tableCols.contains(cols[i].toLower())) continue;
-        if (!idCol.isEmpty() && cols[i].compare(idCol, Qt::CaseInsensitive) == 0) continue;
-        if (rows[row][i].isNull()) continue;
-        names << cols[i];
-        marks << QStringLiteral("?");
-        binds << rows[row][i];
-    }
-    QString sqlText = names.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    if (!idCol.isEmpty()) {
-        qint64 id = c->insertReturningId(sqlText, binds, idCol);
-        int ci = index.value(idCol.toLower(), -1);
-        if (ci >= 0) rows[row][ci] = QVariant::fromValue<qlonglong>(id);
-    } else {
-        c->Execute(sqlText, binds);
-    }
-    orig[row] = rows[row];
 }
 
 void DbRecordset::Data::updateRow(int row)
@@ -240,8 +204,6 @@ DbRecordset DbRecordset::fromRows(const QStringList& columns, const std::vector<
         while (r.size() < columns.size()) r << QVariant();
     rs.d_->orig = rs.d_->rows;
     rs.d_->deleted.assign(rows.size(), 0);
-    rs.d_->isNew.assign(rows.size(), 0);
-    rs.d_->dirty.assign(rows.size(), 0);
     return rs;
 }
 
@@ -311,7 +273,6 @@ void DbRecordset::setAbsolutePosition(int row)
     Move(row);
 }
 void DbRecordset::Close() { if (d_) d_->closed = true; }
-QString DbRecordset::Source() const { return d_ ? d_->sql : QString(); }
 QStringList DbRecordset::columnNames() const { return d_ ? d_->cols : QStringList(); }
 bool DbRecordset::hasColumn(const QString& name) const { return d_ && d_->index.contains(name.toLower()); }
 
@@ -372,15 +333,6 @@ void DbRecordset::setValue(const QString& name, const QVariant& v)
     d_->buf[c] = val;
 }
 
-void DbRecordset::AddNew()
-{
-    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
-    if (d_->mode != Data::None) Update();
-    d_->mode = Data::Adding;
-    d_->buf = QVariantList();
-    for (int i = 0; i < d_->cols.size(); ++i) d_->buf << QVariant();
-}
-
 void DbRecordset::Edit()
 {
     if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
@@ -404,44 +356,19 @@ void DbRecordset::Update()
     if (!d_ || d_->mode == Data::None) return;
     const bool backed = !d_->conn.expired();
     if (backed && !d_->writable()) throw DbError(13, QStringLiteral("记录集是只读的"), d_->sql);
-    int row;
-    if (d_->mode == Data::Adding) {
-        d_->rows.push_back(d_->buf);
-        d_->orig.push_back(d_->buf);
-        d_->deleted.push_back(0);
-        d_->isNew.push_back(1);
-        d_->dirty.push_back(0);
-        row = int(d_->rows.size()) - 1;
-    } else {
-        row = d_->pos;
-        d_->rows[row] = d_->buf;
-        if (!d_->isNew[row]) d_->dirty[row] = 1;
-    }
+    const int row = d_->pos;
+    d_->rows[row] = d_->buf;
     d_->mode = Data::None;
     d_->buf.clear();
-    d_->pos = row;
     if (!backed) {
-        d_->isNew[row] = 0;
-        d_->dirty[row] = 0;
         d_->orig[row] = d_->rows[row];
         return;
     }
-    if (d_->type == rsUpdatable) {
-        try {
-            if (d_->isNew[row]) d_->insertRow(row);
-            else d_->updateRow(row);
-        } catch (...) {
-            if (d_->isNew[row]) {
-                d_->deleted[row] = 1;
-            } else {
-                d_->rows[row] = d_->orig[row];
-            }
-            d_->isNew[row] = 0;
-            d_->dirty[row] = 0;
-            throw;
-        }
-        d_->isNew[row] = 0;
-        d_->dirty[row] = 0;
+    try {
+        d_->updateRow(row);
+    } catch (...) {
+        d_->rows[row] = d_->orig[row];
+        throw;
     }
 }
 
@@ -452,30 +379,9 @@ void DbRecordset::Delete()
     CancelUpdate();
     const int row = d_->pos;
     const bool backed = !d_->conn.expired();
-    if (backed && d_->type == rsUpdatable && !d_->isNew[row]) d_->deleteRow(row);
-    else if (backed && !d_->writable()) throw DbError(13, QStringLiteral("记录集是只读的"), d_->sql);
-    d_->deleted[row] = backed && d_->type == rsBatch && !d_->isNew[row] ? 2 : 1;
-}
-
-void DbRecordset::UpdateBatch()
-{
-    if (!d_) return;
-    if (d_->mode != Data::None) Update();
-    if (d_->type != rsBatch || d_->conn.expired()) return;
-    for (int r = 0; r < int(d_->rows.size()); ++r) {
-        if (d_->deleted[r] == 2) {
-            d_->deleteRow(r);
-            d_->deleted[r] = 1;
-        } else if (d_->deleted[r]) {
-            continue;
-        } else if (d_->isNew[r]) {
-            d_->insertRow(r);
-            d_->isNew[r] = 0;
-        } else if (d_->dirty[r]) {
-            d_->updateRow(r);
-            d_->dirty[r] = 0;
-        }
-    }
+    if (backed && !d_->writable()) throw DbError(13, QStringLiteral("记录集是只读的"), d_->sql);
+    if (backed) d_->deleteRow(row);
+    d_->deleted[row] = 1;
 }
 
 namespace {
@@ -539,31 +445,11 @@ bool DbRecordset::FindFirst(const QString& criteria)
         if (d_->deleted[r]) continue;
         if (rowMatches(d_->rows[r], conds)) {
             d_->pos = r;
-            noMatch_ = false;
             return true;
         }
     }
-    noMatch_ = true;
     return false;
 }
-
-bool DbRecordset::FindNext(const QString& criteria)
-{
-    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
-    auto conds = parseCriteria(criteria, d_->index);
-    for (int r = d_->pos + 1; r < int(d_->rows.size()); ++r) {
-        if (d_->deleted[r]) continue;
-        if (rowMatches(d_->rows[r], conds)) {
-            d_->pos = r;
-            noMatch_ = false;
-            return true;
-        }
-    }
-    noMatch_ = true;
-    return false;
-}
-
-bool DbRecordset::NoMatch() const { return noMatch_; }
 
 void DbRecordset::Requery()
 {

@@ -34,7 +34,6 @@ public:
     int AbsolutePosition() const; // 0-based, -1 when off the ends
     void setAbsolutePosition(int row);
     void Close();
-    QString Source() const;
     QStringList columnNames() const;
     bool hasColumn(const QString& name) const;
 
@@ -50,22 +49,17 @@ public:
     QDate date(const QString& name) const;
     bool flag(const QString& name) const;        // bit columns
     void setValue(const QString& name, const QVariant& v);
-    void setMoney(const QString& name, Money m) { setValue(name, m.toDb()); }
 
     // Editing (updatable recordsets).
-    void AddNew();
     void Edit();
-    void Update();          // rsUpdatable: writes now; rsBatch: queues
+    void Update();          // writes the edited row now
     void CancelUpdate();
-    void UpdateBatch();     // writes every queued change
     void Delete();          // current row
     bool editing() const;
 
     // Criteria: "col op value [and col op value ...]", op one of = <> < > <= >=,
-    // value a number, 'text' or Null. Returns !NoMatch.
+    // value a number, 'text' or Null. True when a row matched (the current row then).
     bool FindFirst(const QString& criteria);
-    bool FindNext(const QString& criteria);
-    bool NoMatch() const;
 
     // Runs the source again with the same parameters; position goes to the first row.
     void Requery();
@@ -80,7 +74,6 @@ private:
     struct Data;
     std::shared_ptr<Data> d_;
     int pos_ = 0;
-    bool noMatch_ = false;
     int col(const QString& name) const;
     static DbRecordset open(DbConnection& c, const QString& sql, const QVariantList& params, int type);
 };

@@ -103,20 +103,6 @@ Money Money::fromDb(const QVariant& v)
     }
 }
 
-Money Money::fromDecimal(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid()) return {};
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return fromUnits(v.toLongLong());
-    case QMetaType::Double:
-        return fromDouble(v.toDouble());
-    default:
-        return parse(v.toString());
-    }
-}
-
 Money Money::fromDouble(double yuan)
 {
     double r = std::round(yuan * Scale);
@@ -164,11 +150,5 @@ Money Money::operator-() const
 Money& Money::operator+=(Money o) { v_ = checkedAdd(v_, o.v_); return *this; }
 Money& Money::operator-=(Money o) { v_ = checkedAdd(v_, (-o).v_); return *this; }
 Money Money::mulInt(int64_t k) const { return fromRaw(checkedMul(v_, k)); }
-Money Money::mulDouble(double f) const
-{
-    long double r = std::roundl(static_cast<long double>(v_) * f);
-    if (!std::isfinite(double(r)) || std::fabs(double(r)) > 9.2e18) throw MoneyError("金额溢出");
-    return fromRaw(static_cast<int64_t>(r));
-}
 
 } // namespace gl

@@ -28,8 +28,6 @@ public:
     // From a database value: integer ten-thousandths, or decimal text of ten-thousandths
     // (aggregates), never via a binary double unless the value is a double already.
     static Money fromDb(const QVariant& v);
-    // From a decimal amount held in a QVariant (number or text in yuan).
-    static Money fromDecimal(const QVariant& v);
     // Rounds a double amount in yuan to the nearest ten-thousandth (rates, quantities * price).
     static Money fromDouble(double yuan);
 
@@ -50,8 +48,6 @@ public:
     friend Money operator+(Money a, Money b) { a += b; return a; }
     friend Money operator-(Money a, Money b) { a -= b; return a; }
     Money mulInt(int64_t k) const;
-    // Multiply by a double factor (rates), rounded to four decimals.
-    Money mulDouble(double f) const;
     Money abs() const { return v_ < 0 ? -*this : *this; }
 
     friend constexpr auto operator<=>(Money a, Money b) = default;

@@ -18,7 +18,7 @@
 
 namespace gl {
 
-QString loginErrorText(int number)
+QString LoginErrorText(int number)
 {
     switch (number) {
     case 1: return QStringLiteral("缺少参数(1)。");
@@ -134,7 +134,7 @@ void LoginObject::ClearError()
 bool LoginObject::setError(int number, const QString& text)
 {
     errNumber_ = number;
-    errDescription_ = text.isEmpty() ? loginErrorText(number) : text;
+    errDescription_ = text.isEmpty() ? LoginErrorText(number) : text;
     return false;
 }
 

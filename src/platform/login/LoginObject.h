@@ -20,7 +20,7 @@ using DbConnectionPtr = std::shared_ptr<DbConnection>;
 QString sessionStationOf(const DbConnection* conn);
 
 // Texts of the login error numbers ("登录过程被取消(100)。", "不明错误(24)。" ...).
-QString loginErrorText(int number);
+QString LoginErrorText(int number);
 
 // Login error numbers used by the login object.
 enum LoginError {
@@ -91,8 +91,6 @@ public:
     // place for the same operator (quick login). Never shown or stored.
     QString Password() const { return ticket_; }
     QString Server() const { return server_; }
-    // Database credentials are never handed out; always "".
-    QString DbPassword() const { return {}; }
     bool IsAdmin() const { return isAdmin_; }  // account-set supervisor
     // Whether password is the logged-in operator's password: verified as typed against the
     // stored salted hash; the password itself is never read back. False when not logged in.

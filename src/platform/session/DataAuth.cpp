@@ -13,13 +13,6 @@ QString AuthSubQuery::inCondition(const QString& field) const
     return QStringLiteral("%1 in (%2)").arg(DbConnection::checkedIdentifier(field), sql);
 }
 
-QString AuthSubQuery::notInCondition(const QString& field) const
-{
-    if (none) return QStringLiteral("1=1");
-    if (sql.isEmpty()) return {};
-    return QStringLiteral("%1 not in (%2)").arg(DbConnection::checkedIdentifier(field), sql);
-}
-
 DataAuth::DataAuth() = default;
 DataAuth::~DataAuth() = default;
 

@@ -25,8 +25,6 @@ struct AuthSubQuery {
     // Condition keeping rows whose field is authorised: "" when unrestricted, "1=2" when none,
     // else "field in (sub-query)". Append params() of the result to the statement's values.
     QString inCondition(const QString& field) const;
-    // The reverse: rows that are not authorised ("" when unrestricted, "1=1" when none).
-    QString notInCondition(const QString& field) const;
 };
 
 class DataAuth {
@@ -39,7 +37,6 @@ public:
     void Init(DbConnectionPtr conn, const QString& userId, bool isAdmin = false);
     void Init(DbConnectionPtr conn, const QString& userId, int, int) { Init(conn, userId, false); }
     bool IsAdmin() const { return isAdmin_; }
-    void setAdmin(bool a) { isAdmin_ = a; }
 
     // kind: "code", "department", "person", "fitem" (subKey = project class), "customer",
     // "vendor", "dsign", "user"; mode "R", "W" or "" (any right).

@@ -284,7 +284,6 @@ public:
     // A per-session unique table name in PrintDatabase from base.
     QString TempTableName(const QString& base);
     QString StationId() const { return station_; }
-    void setStationId(const QString& s) { station_ = s; }
     QString OutVouchTable() const { return QStringLiteral("GL_accvouch"); }
     const SysPath& Paths() const { return paths_; }
     // Program and template folders and the help file, set by the shell at every login.
@@ -312,7 +311,6 @@ public:
     const gl::LoginInfo& LoginInfo() const { return login_; }
     const gl::StartInfo& StartInfo() const { return start_; }
     const gl::CurUser& CurUser() const { return user_; }
-    void setMaster(bool m) { user_.IsMaster = m; }
     // Display name of a function (UA_Auth.cAuth_name; the id itself when unknown).
     QString AuthName(const QString& functionId);
 
@@ -354,7 +352,6 @@ public:
     QString ResolveKm(const QString& text, int mode = 2, bool leafOnly = false);
     // Codes of the account and its superiors, one per grade, deepest last.
     QStringList ParentCodes(const QString& code);
-    int KmClassCount();
     QList<KmClassItem> KmClasses();
     QList<int> GradeLens();                 // coding scheme of accounts (4-2-2 -> 4,2,2)
     int GradeLen(int gradeIndex);           // total code length up to grade index (from 0)
@@ -377,11 +374,9 @@ public:
     QString ResolveVen(const QString& text, int mode = 0);
     bool GetSign(const QString& sign, SignRec& out);
     int SignSeq(const QString& sign);       // 0 when unknown
-    bool CheckSign(const QString& sign);
     // Fills combo with the voucher types ("csign ctext"), optionally an empty first item.
     void FillSignCombo(QComboBox* combo, bool addBlank = true);
     bool GetCurrency(const QString& name, ExchRec& out);
-    bool GetCurrencyByCode(const QString& code, ExchRec& out);
     // Rate of a currency: kind 1 floating rate of a date (arg QDate), 2 or 3 fixed rate of a
     // period (arg int). 0 when none.
     double ExchRate(const QString& currency, int kind, const QVariant& periodOrDate);
@@ -391,8 +386,6 @@ public:
 
     // Byte-counted text (characters above 255 count 2).
     static int ByteLen(const QString& s);
-    static QString LeftBytes(const QString& s, int bytes);
-    static QString MidBytes(const QString& s, int startByte, int bytes = -1); // start from 1
     static QString CutBytes(const QString& s, int bytes); // left part that fits, never half a character
     // Dates: "yyyy.mm.dd"; "0100.01.01" = no date. TextToDate accepts "." "-" "/" separators.
     static QString DateToText(const QDate& d);

@@ -235,8 +235,6 @@ QList<KmClassItem> SysObject::KmClasses()
     return out;
 }
 
-int SysObject::KmClassCount() { return int(KmClasses().size()); }
-
 void SysObject::CheckIndustry(bool& ok)
 {
     // Classes of the chart for the industry kind: budget-type sets (26..29) keep 收入/支出 classes
@@ -432,12 +430,6 @@ int SysObject::SignSeq(const QString& sign)
     return GetSign(sign, r) ? r.SignSeq : 0;
 }
 
-bool SysObject::CheckSign(const QString& sign)
-{
-    SignRec r;
-    return GetSign(sign, r);
-}
-
 void SysObject::FillSignCombo(QComboBox* combo, bool addBlank)
 {
     if (!combo) return;
@@ -461,13 +453,6 @@ bool SysObject::GetCurrency(const QString& name, ExchRec& out)
     out.MaxError = rs.dbl(QStringLiteral("nerr"));
     out.Found = true;
     return true;
-}
-
-bool SysObject::GetCurrencyByCode(const QString& code, ExchRec& out)
-{
-    const QVariant n = conn_->scalar(QStringLiteral("SELECT cexch_name FROM foreigncurrency WHERE cexch_code = ?"), {code.trimmed()});
-    if (!n.isValid()) { out = ExchRec(); return false; }
-    return GetCurrency(n.toString(), out);
 }
 
 double SysObject::ExchRate(const QString& currency, int kind, const QVariant& periodOrDate)
@@ -511,24 +496,6 @@ bool SysObject::CheckCodeText(const QString& text)
 int SysObject::ByteLen(const QString& s) { return textBytes(s); }
 
 QString SysObject::CutBytes(const QString& s, int bytes) { return cutTextBytes(s, bytes); }
-
-QString SysObject::LeftBytes(const QString& s, int bytes) { return CutBytes(s, bytes); }
-
-QString SysObject::MidBytes(const QString& s, int startByte, int bytes)
-{
-    QString out;
-    int pos = 1, taken = 0;
-    for (QChar c : s) {
-        const int w = c.unicode() > 255 ? 2 : 1;
-        if (pos >= startByte) {
-            if (bytes >= 0 && taken + w > bytes) break;
-            out += c;
-            taken += w;
-        }
-        pos += w;
-    }
-    return out;
-}
 
 QString SysObject::DateToText(const QDate& d)
 {
