@@ -234,16 +234,6 @@ void mxz::RequeryFromPageOne()
     cond_->exec();
 }
 
-void mxz::PrintThisPage(int action)
-{
-    switch (action) {
-    case 1: rPrint(); break;
-    case 0: rPreview(); break;
-    case 2: rDataOut(); break;
-    default: break;
-    }
-}
-
 void mxz::mnufilter_Click()
 {
     if (isFilling() || !sys_) return;
