@@ -153,7 +153,7 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint&) { popupRightMenu(this, menuKeywords()); });
+            [this](const QPoint&) { PopupRightMenu(this, menuKeywords()); });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
         if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);
     });
@@ -718,7 +718,7 @@ void BookWindow::contextMenuEvent(QContextMenuEvent* e)
         QWidget::contextMenuEvent(e);
         return;
     }
-    popupRightMenu(this, menuKeywords());
+    PopupRightMenu(this, menuKeywords());
 }
 
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
