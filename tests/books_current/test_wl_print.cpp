@@ -139,10 +139,6 @@ TEST_F(WlPrint, BooksOfARunAndTheirSelection)
     pc.side = WlSide::Supplier;
     pc.accounts = {QStringLiteral("8830")};
     EXPECT_EQ(books(pc), (QStringList{"8830/V9901"}));
-    EXPECT_TRUE(HasWlOpening(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
-    EXPECT_FALSE(HasWlEntries(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
-    // A parent account finds the lines of its subordinates.
-    EXPECT_TRUE(HasWlEntries(*sys, WlSide::Customer, QStringLiteral("7740"), QStringLiteral("C9901"), 1));
 }
 
 // Pages of four lines: carry rows, the partial last page on request, and paging by year.

@@ -159,19 +159,6 @@ CarryCols wlpCarryCols(const BookLayout& l, bool priceCols = false)
 } // namespace
 
 namespace {
-// A row of the table for the account (or its subordinates), the unit and the period test.
-bool wlpAnyRow(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& unit, int period,
-               const QString& rest)
-{
-    QVariantList p;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + wlpCodeTest(sys, code, p) +
-                        QStringLiteral(" AND ") + wlpUnitColumn(side) + QStringLiteral(" = ? AND ") + rest + QStringLiteral(" LIMIT 1");
-    p << unit << period;
-    return sys.AccConn()->scalar(sql, p).isValid();
-}
-} // namespace
-
-namespace {
 // What every book of one account in a run shares, read once for the account instead of once
 // for each of its units: the form, the lines, the layout and the cells' context, the names in
 // the head, the units with lines (and openings) from the first month, the units' names.
@@ -247,16 +234,6 @@ std::optional<WlPrintBook> wlpBookOf(SysObject& sys, const WlPrintCond& c, const
                                      const WlpAccountFacts& f);
 } // namespace
 
-bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
-{
-    return wlpAnyRow(sys, QStringLiteral("GL_accvouch"), side, code, unit, period, kWlEntriesTest);
-}
-
-bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
-{
-    return wlpAnyRow(sys, QStringLiteral("GL_accass"), side, code, unit, period, kWlOpeningTest);
-}
-
 QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& account)
 {
     const bool cus = c.side == WlSide::Customer;
@@ -328,12 +305,6 @@ int WlPrintLines(SysObject& sys, const WlPrintCond& c)
     const AccInfo& a = sys.AccInfo();
     if (c.threeCol) return styleLinesPerPage(a, c.style);
     return a.LinesMulti < 3 ? 30 : a.LinesMulti;
-}
-
-std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
-                                         BookStop* stop)
-{
-    return wlpBookOf(sys, c, account, unit, stop, wlpFactsOf(sys, c, account, {unit}));
 }
 
 namespace {

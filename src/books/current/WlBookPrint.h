@@ -20,12 +20,6 @@ class QRadioButton;
 
 namespace gl::books::current {
 
-// Posted lines of the unit on the account (a code not last grade: its subordinates) from the
-// period on.
-bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period);
-// A posted opening (amount, foreign or quantity) of the unit on the account in the period.
-bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period);
-
 struct WlPrintCond {
     WlSide side = WlSide::Customer;
     bool threeCol = true;       // else multi-column books of a parent account
@@ -61,9 +55,6 @@ long WlTdLayoutId(WlSide side, PageStyle style);
 long WlTdLayoutOf(SysObject& sys, const WlPrintCond& c);
 // Lines a page of the run's books (on a form: the form's lines).
 int WlPrintLines(SysObject& sys, const WlPrintCond& c);
-// The book of one account and unit, or nothing when it is not printed.
-std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
-                                         BookStop* stop = nullptr);
 // The books of a run in print order, each handed to sink as it is made (false from sink ends
 // the run). Accounts of another page style are skipped with sameStyleOnly (styleMismatch
 // set). Throws DbError and std::invalid_argument (a parent account without columns).

@@ -59,8 +59,6 @@ zzmain::~zzmain()
     if (cond_) cond_->deleteLater();
 }
 
-ZzSource* zzmain::zzSource() const { return zz_.get(); }
-
 void zzmain::setCondDialog(zzCond* d) { cond_ = d; }
 
 void zzmain::setQuery(const QStringList& accounts, bool includeUnposted)
@@ -82,16 +80,6 @@ void zzmain::onPageShown()
     for (const char* k : {"SL", "WB"})
         if (!currentPage().head.value(QLatin1String(k)).isEmpty()) labels << currentPage().head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
-}
-
-void zzmain::PrintProcess(int choice)
-{
-    switch (choice) {
-    case 0: rPrint(); break;
-    case 1: rPreview(); break;
-    case 2: rDataOut(); break;
-    default: break;
-    }
 }
 
 void zzmain::DrillMxz()
