@@ -36,7 +36,6 @@ using CurrencyTotals = std::vector<CurrencyTotal>;
 QString DirText(Money balance);
 QString DirTextEn(Money balance);
 inline QString directionText(Money me) { return DirText(me); }
-inline QString directionTextEn(Money me) { return DirTextEn(me); }
 
 // Debit and credit figures, name and used flag cleared; balances and directions kept.
 void ClearBalanceRow(CurrencyTotal& r);
