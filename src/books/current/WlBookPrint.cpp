@@ -159,6 +159,30 @@ CarryCols wlpCarryCols(const BookLayout& l, bool priceCols = false)
 } // namespace
 
 namespace {
+const QString kWlEntriesTest = QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)");
+const QString kWlOpeningTest = QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)");
+} // namespace
+
+QSet<QString> wlpUnitsWith(SysObject& sys, WlUnitRows rows, WlSide side, const QString& code, const QString& one, int period)
+{
+    const bool entries = rows == WlUnitRows::Entries;
+    QVariantList p;
+    const QString col = wlpUnitColumn(side);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" AS u FROM ") +
+                  (entries ? QStringLiteral("GL_accvouch") : QStringLiteral("GL_accass")) + QStringLiteral(" WHERE ") +
+                  wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") + col + QStringLiteral(" IS NOT NULL AND ") +
+                  (entries ? kWlEntriesTest : kWlOpeningTest);
+    p << period;
+    if (!one.isNull()) {
+        sql += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
+        p << one;
+    }
+    QSet<QString> out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext()) out.insert(rs.str(QStringLiteral("u")));
+    return out;
+}
+
+namespace {
 // What every book of one account in a run shares, read once for the account instead of once
 // for each of its units: the form, the lines, the layout and the cells' context, the names in
 // the head, the units with lines (and openings) from the first month, the units' names.
@@ -174,28 +198,6 @@ struct WlpAccountFacts {
     QHash<QString, QString> unitNames;
     mutable WlDetailShare detail; // what the books' detail reads read alike
 };
-
-// The units of the table's rows for the account (or its subordinates) and the period test;
-// of the one unit only when one is given.
-QSet<QString> wlpUnitsWith(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& one, int period,
-                           const QString& rest)
-{
-    QVariantList p;
-    const QString col = wlpUnitColumn(side);
-    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" AS u FROM ") + table + QStringLiteral(" WHERE ") +
-                  wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") + col + QStringLiteral(" IS NOT NULL AND ") + rest;
-    p << period;
-    if (!one.isNull()) {
-        sql += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
-        p << one;
-    }
-    QSet<QString> out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext()) out.insert(rs.str(QStringLiteral("u")));
-    return out;
-}
-
-const QString kWlEntriesTest = QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)");
-const QString kWlOpeningTest = QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)");
 
 WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QStringList& units)
 {
@@ -213,8 +215,8 @@ WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& 
     const bool byYear = sys.AccInfo().PageByYear;
     if (byYear || !(c.threeCol && c.allNone)) {
         const QString one = units.size() == 1 ? units.first() : QString();
-        f.withEntries = wlpUnitsWith(sys, QStringLiteral("GL_accvouch"), c.side, account, one, c.m1, kWlEntriesTest);
-        if (!byYear && c.haveQc) f.withOpening = wlpUnitsWith(sys, QStringLiteral("GL_accass"), c.side, account, one, c.m1, kWlOpeningTest);
+        f.withEntries = wlpUnitsWith(sys, WlUnitRows::Entries, c.side, account, one, c.m1);
+        if (!byYear && c.haveQc) f.withOpening = wlpUnitsWith(sys, WlUnitRows::Opening, c.side, account, one, c.m1);
     }
     // The names of the units in one read over their range; a unit outside it (another
     // collation's order) is looked up alone.

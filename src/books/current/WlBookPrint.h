@@ -10,6 +10,7 @@
 #include "books/frame/BookRunDialog.h"
 
 #include <QMap>
+#include <QSet>
 #include <functional>
 
 class QCheckBox;
@@ -19,6 +20,12 @@ class QPushButton;
 class QRadioButton;
 
 namespace gl::books::current {
+
+enum class WlUnitRows { Entries, Opening };
+// The units with posted lines on the account (a code not last grade: its subordinates) from
+// the period on, or with a posted opening (amount, foreign or quantity) in the period; of the
+// one unit only when one is given.
+QSet<QString> wlpUnitsWith(SysObject& sys, WlUnitRows rows, WlSide side, const QString& code, const QString& one, int period);
 
 struct WlPrintCond {
     WlSide side = WlSide::Customer;
