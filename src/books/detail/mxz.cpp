@@ -37,6 +37,7 @@ mxz* openMxzWindow() { return current().data(); }
 mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("明细账"), parent)
 {
     setObjectName(QStringLiteral("mxz"));
+    setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     if (sys_) {

@@ -645,7 +645,10 @@ QStringList BookWindow::exportCaptions() const
     const BookLayout& l = grid_->bookLayout();
     for (int c = 0; c < l.count(); ++c) {
         if (grid_->colWidthTwips(c) == 0) continue;
-        out << l.columns[c].group + l.columns[c].caption;
+        const BookColumn& col = l.columns[c];
+        if (exportNames_.contains(col.name)) out << exportNames_.value(col.name);
+        else if (!exportGroups_ || exportGroups_->contains(col.group)) out << col.group + col.caption;
+        else out << col.caption;
     }
     return out;
 }

@@ -30,6 +30,7 @@ zzmain* openZzWindow() { return current().data(); }
 zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("总账"), parent)
 {
     setObjectName(QStringLiteral("zzmain"));
+    setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     zz_ = std::make_shared<ZzSource>(sys_, QStringList(), false);
