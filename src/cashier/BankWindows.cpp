@@ -611,7 +611,7 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this, [this, g] {
             bankClicked_ = g == MsGrid2;
-            popupRightMenu(this, {QStringLiteral("bankcheck"), QStringLiteral("bankuncheck"), QStringLiteral("se4"), QStringLiteral("filt"),
+            PopupRightMenu(this, {QStringLiteral("bankcheck"), QStringLiteral("bankuncheck"), QStringLiteral("se4"), QStringLiteral("filt"),
                                   QStringLiteral("ref"), QStringLiteral("se5"), QStringLiteral("check"), QStringLiteral("se7"),
                                   QStringLiteral("help"), QStringLiteral("exit")});
         });
@@ -992,7 +992,7 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
     QAction* view = ui::toolButton(Toolbar1, QStringLiteral("view"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     auto rightMenu = [this] {
-        popupRightMenu(this, {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+        PopupRightMenu(this, {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                               QStringLiteral("se1"), QStringLiteral("view3"), QStringLiteral("se9"), QStringLiteral("help"),
                               QStringLiteral("exit")});
     };

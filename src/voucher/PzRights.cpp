@@ -51,9 +51,9 @@ bool HasDataRight(const QString& kind, const QString& code, const QString& cls, 
     return pzsys().hasRight(kind, code, cls, mode);
 }
 
-bool CheckBillerRight(const QString& billerName)
+bool CheckBillerRight(PzSession& s, const QString& billerName)
 {
-    return pzsys().hasRight(QStringLiteral("user"), billerName, QStringLiteral("0"), QStringLiteral("V"));
+    return s.hasRight(QStringLiteral("user"), billerName, QStringLiteral("0"), QStringLiteral("V"));
 }
 
 bool TaskBeginEnd(QString& id, int flag, bool showMessage)
@@ -144,41 +144,6 @@ AuthCondition GetAuthSql(const QString& field, const QString& kind, const QStrin
                   q.sql + QStringLiteral("))) ");
     } else {
         out.sql = QStringLiteral(" and (") + f + QStringLiteral(" is null or ") + f + QStringLiteral(" in (") + q.sql + QStringLiteral(")) ");
-    }
-    return out;
-}
-
-AuthCondition GetNoAuthSql(const QString& field, const QString& kind, const QString& itemClass, const QString& deptField, const QString& mode)
-{
-    AuthCondition out;
-    const QString f = DbConnection::checkedIdentifier(field);
-    const QString k = kind.toLower();
-    const QString m = normMode(mode);
-    if (pzsys().isAdmin() || !kindInForce(k)) return out;
-    if (k == QLatin1String("fitem") && itemClass == QLatin1String("ch")) return out;
-    // Project items are listed by their read rights, as the rights set-up keeps them.
-    const AuthSubQuery q = pzsys().authSql(k, k == QLatin1String("fitem") ? itemClass : QString(), k == QLatin1String("fitem") ? QStringLiteral("R") : m);
-    if (q.isUnrestricted()) return out;
-    if (q.none) {
-        if (m == QLatin1String("W") && k == QLatin1String("code")) out.sql = QStringLiteral("  ");
-        else if (m == QLatin1String("W") && k == QLatin1String("dsign")) out.sql = QStringLiteral(" ");
-        else out.sql = QStringLiteral(" or ") + f + QStringLiteral(" is not null ");
-        return out;
-    }
-    out.params = q.params;
-    if (k == QLatin1String("code") || k == QLatin1String("dsign")) {
-        out.sql = QStringLiteral(" or ") + f + QStringLiteral(" not in (") + q.sql + QStringLiteral(") ");
-    } else if (k == QLatin1String("department")) {
-        const QString d = deptField.isEmpty() ? QString() : DbConnection::checkedIdentifier(deptField) + QLatin1Char('.');
-        out.sql = QStringLiteral(" or ") + f + QStringLiteral(" is not null and ") + d + QStringLiteral("cperson_id is null and ") + f +
-                  QStringLiteral(" not in (") + q.sql + QStringLiteral(")");
-    } else if (k == QLatin1String("customer") || k == QLatin1String("vendor")) {
-        const bool cus = k == QLatin1String("customer");
-        out.sql = QStringLiteral(" or ") + f + QStringLiteral(" is not null and ") + f +
-                  (cus ? QStringLiteral(" not in (select cCusCode from customer where iID in (") : QStringLiteral(" not in (select cVenCode from vendor where iID in (")) +
-                  q.sql + QStringLiteral(")) ");
-    } else {
-        out.sql = QStringLiteral(" or ") + f + QStringLiteral(" is not null and ") + f + QStringLiteral(" not in (") + q.sql + QStringLiteral(")");
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 namespace gl::pz {
 
+class PzSession;
+
 // A condition to append to a statement, with the values it binds.
 struct AuthCondition {
     QString sql;
@@ -15,9 +17,6 @@ struct AuthCondition {
 // field is the column of the code; deptField the table whose cperson_id the department rule reads.
 AuthCondition GetAuthSql(const QString& field, const QString& kind, const QString& itemClass = {},
                          const QString& deptField = {}, const QString& mode = QStringLiteral("R"));
-// Rows the operator may not read or write: " or ..." or empty.
-AuthCondition GetNoAuthSql(const QString& field, const QString& kind, const QString& itemClass = {},
-                           const QString& deptField = {}, const QString& mode = QStringLiteral("R"));
 // Whether record rights are in force for the operator (the window then turns browsing off).
 bool LoadAuthControl();
 
@@ -25,7 +24,8 @@ bool LoadAuthControl();
 void InitDataRights();
 // True when the operator has the right (always when item rights are off or the class is "ch").
 bool HasDataRight(const QString& kind, const QString& code, const QString& cls, const QString& mode);
-bool CheckBillerRight(const QString& billerName);
+// Whether the operator of the session may act on vouchers of that maker.
+bool CheckBillerRight(PzSession& s, const QString& billerName);
 // Begins (-1) or ends (0) a task; in group finance "GL..." becomes "GF..." in id.
 bool TaskBeginEnd(QString& id, int flag, bool showMessage = true);
 // Registers the cash-flow right in the system database once.

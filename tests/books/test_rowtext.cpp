@@ -201,8 +201,8 @@ TEST(BookRowText, GeneralLedgerGridRows)
     EXPECT_EQ(c[12], QStringLiteral("70.00"));
     EXPECT_EQ(GetBalanceRowCells(2, QString(), QStringLiteral("  美元"), fx, cr, QStringLiteral("贷"), env()).size(), 13);
     EXPECT_TRUE(GetBalanceRowCells(7, QString(), QString(), fx, cr, QString(), env()).isEmpty());
-    EXPECT_EQ(GetBalanceRowText(9, QString(), QString(), fx, cr, QString(), env()), QString());
-    EXPECT_EQ(GetBalanceRowText(1, QString(), QStringLiteral("d"), plain, r, QStringLiteral("借"), env()).count(QLatin1Char('\t')), 13);
+    EXPECT_TRUE(GetBalanceRowCells(9, QString(), QString(), fx, cr, QString(), env()).isEmpty());
+    EXPECT_EQ(GetBalanceRowCells(1, QString(), QStringLiteral("d"), plain, r, QStringLiteral("借"), env()).size(), 14);
 }
 
 TEST(BookRowText, SmallRoutines)

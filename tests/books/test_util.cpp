@@ -5,7 +5,6 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookUtil.h"
-#include "books/frame/GridPageOut.h"
 #include "books/frame/MxzLayout.h"
 #include "books/frame/QuickSeek.h"
 #include "platform/print/PrintData.h"
@@ -164,40 +163,6 @@ TEST(BookUtil, DetailLedgerLayoutByStyle)
     EXPECT_EQ(MxzWidthKey(true, true), QStringLiteral("GL03051"));
     EXPECT_EQ(MxzWidthKey(false, true), QStringLiteral("GL03052"));
     EXPECT_EQ(MxzWidthKey(false, false), QStringLiteral("GL03053"));
-}
-
-TEST(BookUtil, GridOutputCaptions)
-{
-    print::PrintTableData grid(22);
-    print::PrintHeaderData header;
-    for (int i = 0; i < 29; ++i) header.bottom << QStringLiteral("h%1").arg(i);
-    QStringList c = GridPageCaptions(QStringLiteral("mxz"), QStringLiteral("数量金额式"), grid, &header);
-    EXPECT_EQ(c[10], QStringLiteral("借方h10"));
-    EXPECT_EQ(c[15], QStringLiteral("贷方h15"));
-    EXPECT_EQ(c[21], QStringLiteral("余额h21"));
-    EXPECT_EQ(c[6], QStringLiteral("h6"));
-    c = GridPageCaptions(QStringLiteral("mxz"), QStringLiteral("金额式"), grid, &header);
-    EXPECT_EQ(c[10], QStringLiteral("h10"));
-    c = GridPageCaptions(QStringLiteral("frmrbb"), QStringLiteral("金额式"), grid, &header);
-    EXPECT_EQ(c[8], QStringLiteral("余额方向"));
-    c = GridPageCaptions(QStringLiteral("yemain"), QStringLiteral("数量金额式"), grid, &header);
-    ASSERT_EQ(c.size(), 29);
-    EXPECT_EQ(c[0], QStringLiteral("会计年度"));
-    EXPECT_EQ(c[6], QStringLiteral("期初h4"));
-    EXPECT_EQ(c[11], QStringLiteral("本期借方h9"));
-    EXPECT_EQ(c[20], QStringLiteral("累计贷方h18"));
-    EXPECT_EQ(c[23], QStringLiteral("期末方向"));
-    EXPECT_EQ(c[28], QStringLiteral("期末h26"));
-    EXPECT_TRUE(GridPageCaptions(QStringLiteral("frmOther"), QStringLiteral("金额式"), grid, &header).isEmpty());
-    // General ledger: the upper caption before 数量, 金额 and 外币.
-    print::PrintTableData zz(3);
-    print::PrintHeaderData zh;
-    zh.bottom = {QStringLiteral("摘要"), QStringLiteral("数量"), QStringLiteral("金额")};
-    zh.items = {{QStringLiteral("借方"), 1, 2}};
-    c = GridPageCaptions(QStringLiteral("zzmain"), QStringLiteral("数量金额式"), zz, &zh);
-    EXPECT_EQ(c, (QStringList{QStringLiteral("摘要"), QStringLiteral("借方数量"), QStringLiteral("借方金额")}));
-    c = GridPageCaptions(QStringLiteral("zzmain"), QStringLiteral("金额式"), zz, &zh);
-    EXPECT_EQ(c, (QStringList{QString(), QString(), QString()}));
 }
 
 TEST(BookUtil, SeekRowSkipsHiddenRowsAndEmptyCodes)

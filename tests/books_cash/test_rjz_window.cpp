@@ -225,6 +225,9 @@ TEST(RjzWindow, PrintedToPdfAndMenuFunctionsRegistered)
     const QString xlsx = e.tmp.filePath(QStringLiteral("rjz.xlsx"));
     ASSERT_EQ(w->exportTo(xlsx), 0);
     const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    // The date columns keep their own captions (the year over them is not written).
+    EXPECT_EQ(w->exportCaptions(), (QStringList{"月", "日", "凭证号数", "摘要", "对方科目", "借方", "贷方", "方向", "余额"}));
+    EXPECT_FALSE(strings.contains(QStringLiteral("年月")));
     for (const char* s : {"凭证号数", "摘要", "对方科目", "借方", "贷方", "余额", "本日合计", "记-0003"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(strings.contains(QStringLiteral("结算号")));

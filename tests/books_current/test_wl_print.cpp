@@ -139,10 +139,25 @@ TEST_F(WlPrint, BooksOfARunAndTheirSelection)
     pc.side = WlSide::Supplier;
     pc.accounts = {QStringLiteral("8830")};
     EXPECT_EQ(books(pc), (QStringList{"8830/V9901"}));
-    EXPECT_TRUE(HasWlOpening(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
-    EXPECT_FALSE(HasWlEntries(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
-    // A parent account finds the lines of its subordinates.
-    EXPECT_TRUE(HasWlEntries(*sys, WlSide::Customer, QStringLiteral("7740"), QStringLiteral("C9901"), 1));
+}
+
+// The units a run's books are made for: posted lines from the month on (a parent account
+// takes its subordinates' lines), or a posted opening in the month.
+TEST_F(WlPrint, UnitsWithLinesOrOpening)
+{
+    const QString none; // every unit
+    const QString s8830 = QStringLiteral("8830"), v = QStringLiteral("V9901");
+    EXPECT_EQ(wlpUnitsWith(*sys, WlUnitRows::Opening, WlSide::Supplier, s8830, v, 3), QSet<QString>{v});
+    EXPECT_TRUE(wlpUnitsWith(*sys, WlUnitRows::Entries, WlSide::Supplier, s8830, v, 3).isEmpty());
+    // Lines only on 774001 and 774002: the parent finds C9901, and C9902 has neither.
+    const QString p7740 = QStringLiteral("7740");
+    EXPECT_EQ(wlpUnitsWith(*sys, WlUnitRows::Entries, WlSide::Customer, p7740, QStringLiteral("C9901"), 1),
+              QSet<QString>{QStringLiteral("C9901")});
+    EXPECT_EQ(wlpUnitsWith(*sys, WlUnitRows::Entries, WlSide::Customer, p7740, none, 1), QSet<QString>{QStringLiteral("C9901")});
+    EXPECT_TRUE(wlpUnitsWith(*sys, WlUnitRows::Entries, WlSide::Customer, p7740, QStringLiteral("C9902"), 1).isEmpty());
+    EXPECT_TRUE(wlpUnitsWith(*sys, WlUnitRows::Opening, WlSide::Customer, p7740, none, 1).isEmpty());
+    // A supplier's lines are not a customer's.
+    EXPECT_TRUE(wlpUnitsWith(*sys, WlUnitRows::Entries, WlSide::Supplier, p7740, none, 1).isEmpty());
 }
 
 // Pages of four lines: carry rows, the partial last page on request, and paging by year.

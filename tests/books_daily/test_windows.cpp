@@ -24,6 +24,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -152,6 +153,14 @@ TEST(RbbWindow, ConditionsReportYesterdayAndSlip)
     w->runCommand(QStringLiteral("rLastDay"));
     EXPECT_GT(w->grid()->colWidthTwips(rbMb), 0);
     EXPECT_GT(w->grid()->colWidthTwips(rbDirB), 0);
+    // The output names today's direction column 余额方向.
+    {
+        const QString csv = e.tmp.filePath(QStringLiteral("rbb.csv"));
+        ASSERT_EQ(w->exportTo(csv), 0);
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("科目编码,科目名称,币种,方向,昨日余额,今日共借,今日共贷,余额方向,今日余额,借方笔数,贷方笔数")));
+    }
     w->runCommand(QStringLiteral("rLastDay"));
     EXPECT_EQ(w->grid()->colWidthTwips(rbMb), 0);
     // The slip of the dollar account's currency line shows the account with its currency.

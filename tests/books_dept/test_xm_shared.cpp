@@ -38,9 +38,9 @@ TEST(XmShared, ListColumnsOfAClass)
     // A class code is a value, never SQL.
     EXPECT_TRUE(GetXmListCols(env.sys, QStringLiteral("77' OR '1'='1")).isEmpty());
 
-    EXPECT_EQ(GetXmColDecFormat(env.sys, QStringLiteral("77"), QStringLiteral("预算")), QStringLiteral(".00"));
-    EXPECT_EQ(GetXmColDecFormat(env.sys, QStringLiteral("77"), QStringLiteral("负责人")), QString());
-    EXPECT_EQ(GetXmColDecFormat(env.sys, QStringLiteral("77"), QStringLiteral("没有")), QString());
+    EXPECT_EQ(GetXmColScale(env.sys, QStringLiteral("77"), QStringLiteral("预算")), QStringLiteral("2"));
+    EXPECT_EQ(GetXmColScale(env.sys, QStringLiteral("77"), QStringLiteral("负责人")).toInt(), 0);
+    EXPECT_EQ(GetXmColScale(env.sys, QStringLiteral("77"), QStringLiteral("没有")), QString());
     EXPECT_EQ(GetXmClassName(env.sys, QString()), QStringLiteral("项目"));
     // Cost objects only: another class reads nothing; a missing product structure gives "".
     EXPECT_EQ(GetXmPspName(env.sys, QStringLiteral("01"), QStringLiteral("001")), QString());
@@ -49,7 +49,6 @@ TEST(XmShared, ListColumnsOfAClass)
 
 TEST(XmShared, RowsWidthsAndDescriptions)
 {
-    EXPECT_EQ(JoinTab({QStringLiteral("a"), QString(), QStringLiteral("c")}), QStringLiteral("a\t\tc"));
     // 30 columns with 3 list columns keep 27 widths: 0-4 and 8-29.
     QList<int> widths;
     for (int i = 0; i < 30; ++i) widths << 100 + i;

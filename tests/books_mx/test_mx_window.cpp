@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -247,4 +248,31 @@ TEST(MxWindow, DrillsToAndFromTheGeneralLedgerKeepTheAccount)
     ASSERT_NE(zz, nullptr);
     EXPECT_EQ(zz->SeparateCode(), QStringLiteral("880102"));
     EXPECT_TRUE(w->toolBar()->isEnabled());
+}
+
+// The page output writes the shown columns with their captions: the debit, credit and balance
+// groups go before the quantity, foreign and amount captions, the amount style names its three
+// money columns alone; hidden columns are not written.
+TEST(MxWindow, OutputCaptionsByPageStyle)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    auto captions = [&](const QString& style) {
+        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(style));
+        const QString csv = e.tmp.filePath(QStringLiteral("mx.csv"));
+        EXPECT_EQ(w->exportTo(csv), 0);
+        QFile f(csv);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        for (const QString& l : lines)
+            if (l.contains(QStringLiteral("摘要"))) return l.split(QLatin1Char(','));
+        return QStringList();
+    };
+    const QStringList sl = captions(QStringLiteral("数量金额式"));
+    EXPECT_EQ(sl.mid(sl.indexOf(QStringLiteral("摘要"))),
+              (QStringList{"摘要", "单价", "借方数量", "借方金额", "贷方数量", "贷方金额", "方向", "余额数量", "余额单价", "余额金额"}));
+    EXPECT_EQ(sl.mid(0, 2), (QStringList{"月", "日"}));
+    const QStringList je = captions(QStringLiteral("金额式"));
+    EXPECT_EQ(je.mid(je.indexOf(QStringLiteral("摘要"))), (QStringList{"摘要", "借方", "贷方", "方向", "余额"}));
 }

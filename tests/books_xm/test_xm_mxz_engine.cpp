@@ -15,6 +15,14 @@ using namespace gl::books::project;
 
 namespace {
 
+// The rows of the pairs, kept.
+QVector<XmMxzRow> xmRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop = nullptr)
+{
+    QVector<XmMxzRow> out;
+    KV_XmMxz(sys, c, pairs, o, [&out](XmMxzRow&& r) { out.push_back(std::move(r)); }, stop);
+    return out;
+}
+
 // kind | period | code | item | digest | debit | credit | dir | balance
 QStringList mxzShown(const XmMxzRow& r)
 {
@@ -28,7 +36,7 @@ QVector<QStringList> mxzRun(SysObject& sys, XmBook book, const XmMxzCond& c, Boo
     XmMxzOptions o;
     o.book = book;
     QVector<QStringList> out;
-    for (const XmMxzRow& r : KV_XmMxz(sys, c, XmMxzPairs(sys, book, c), o, stop)) {
+    for (const XmMxzRow& r : xmRows(sys, c, XmMxzPairs(sys, book, c), o, stop)) {
         EXPECT_EQ(r.cells.size(), r.kind == XmMxzRow::Line ? xmLineCellCount : xmColCount);
         out.push_back(mxzShown(r));
     }
@@ -237,14 +245,14 @@ TEST(XmMxzEngine, DetailLedgersAgreeWithTheVoucherLinesOnARandomYear)
             c.m2 = m2;
             XmMxzOptions o;
             o.book = XmBook::KmMxz;
-            const QVector<XmMxzRow> rows = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), o);
+            const QVector<XmMxzRow> rows = xmRows(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), o);
             ASSERT_FALSE(rows.isEmpty()) << at.toStdString();
             // The first screen read by itself and the rest read on from its last line give the
             // same book.
             XmMxzOptions screened = o;
             screened.firstScreenRows = 3;
             screened.firstScreen = [] {};
-            const QVector<XmMxzRow> again = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), screened);
+            const QVector<XmMxzRow> again = xmRows(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), screened);
             ASSERT_EQ(again.size(), rows.size()) << at.toStdString();
             for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(again[i].cells, rows[i].cells) << at.toStdString() << " row " << i;
             // Each pair: lines keep the running balance; month rows hold the month's lines.
@@ -311,7 +319,7 @@ TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
     const QVector<XmPair> pairs = XmMxzPairs(env.sys, XmBook::XmMxz, c);
     XmMxzOptions plain;
     plain.book = XmBook::XmMxz;
-    const QVector<XmMxzRow> whole = KV_XmMxz(env.sys, c, pairs, plain);
+    const QVector<XmMxzRow> whole = xmRows(env.sys, c, pairs, plain);
     // The rest of the book goes on from the last line of the first screen, wherever it ends:
     // no line lost or repeated.
     for (int screenRows : {1, 2, 3, 5}) {
@@ -319,7 +327,7 @@ TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
         QVector<XmMxzRow> all;
         QVector<QVector<XmMxzRow>> screens;
         o.firstScreen = [&] { screens.push_back(all); };
-        XmMxzRows(env.sys, c, pairs, o, [&](XmMxzRow&& r) { all.push_back(std::move(r)); });
+        KV_XmMxz(env.sys, c, pairs, o, [&](XmMxzRow&& r) { all.push_back(std::move(r)); });
         ASSERT_EQ(screens.size(), 1) << screenRows;
         ASSERT_GE(screens[0].size(), screenRows);
         ASSERT_LT(screens[0].size(), all.size());
@@ -355,7 +363,7 @@ TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
     c.include = true;
     XmMxzOptions o;
     o.book = XmBook::SlMxz;
-    const QVector<XmMxzRow> rows = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::SlMxz, c), o);
+    const QVector<XmMxzRow> rows = xmRows(env.sys, c, XmMxzPairs(env.sys, XmBook::SlMxz, c), o);
     const XmMxzRow* month = nullptr;
     for (const XmMxzRow& r : rows)
         if (r.kind == XmMxzRow::MonthTotal) month = &r;

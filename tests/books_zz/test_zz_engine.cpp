@@ -306,9 +306,12 @@ TEST(CurrencyTotal, CurrencyListAndSameCurrency)
     LedgerEnv e;
     const QStringList names = CountCurrencies(*e.c, QStringLiteral("人民币"));
     EXPECT_EQ(names, (QStringList{QStringLiteral("人民币"), QStringLiteral("美元"), QStringLiteral("港币")}));
-    EXPECT_FALSE(IsSameCurrency(*e.c, QStringLiteral("8801"), QStringLiteral("人民币")));
-    EXPECT_TRUE(IsSameCurrency(*e.c, QStringLiteral("8802"), QStringLiteral("人民币")));
-    EXPECT_TRUE(IsSameCurrency(*e.c, QStringLiteral("7777"), QStringLiteral("人民币")));
+    // The ledger's chart: a parent whose subordinates keep different currencies, one whose
+    // subordinates keep one, a prefix of no account.
+    const auto ctx = ZzLoadContext(e.sys);
+    EXPECT_FALSE(IsSameCurrency(*ctx, QStringLiteral("8801")));
+    EXPECT_TRUE(IsSameCurrency(*ctx, QStringLiteral("8802")));
+    EXPECT_TRUE(IsSameCurrency(*ctx, QStringLiteral("7777")));
     EXPECT_TRUE(KmExists(*e.c, QStringLiteral("8801")));
     EXPECT_FALSE(KmExists(*e.c, QStringLiteral("880")));
 }

@@ -253,6 +253,9 @@ TEST(ZzWindow, PrintedToPdfAndExportedReadBack)
     const QString xlsx = e.tmp.filePath(QStringLiteral("zz.xlsx"));
     ASSERT_EQ(w->exportTo(xlsx), 0);
     const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    // The date columns keep their own captions (the year over them is not written).
+    EXPECT_EQ(w->exportCaptions(), (QStringList{"月", "日", "凭证号数", "摘要", "借方", "贷方", "方向", "余额"}));
+    EXPECT_FALSE(strings.contains(QStringLiteral("年月")));
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
     for (const char* s : {"上年结转", "本月合计", "本年累计"}) EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
     for (const char* n : {"<v>1710</v>", "<v>1981</v>", "<v>1773</v>", "<v>363</v>", "<v>271</v>"})

@@ -181,7 +181,7 @@ TEST(DlzLayout, ProjectCategoryLedger)
     cond.itemClass = QStringLiteral("01");
     cond.category = QStringLiteral("01");
     books::BookStop stop;
-    const auto rows = ShowXmFlDlzData(e.sys, def, head, cond, stop).rows;
+    const auto rows = ShowDlzData(e.sys, def, head, cond, stop).rows;
     const QVector<QStringList> want = {
         dlzCells({"", "", "A1", "一号楼", "", "期初余额", "", "", "借", "100.00", "", ""}),
         dlzCells({"03", "01", "A1", "一号楼", "记-0001", "摘要", "50.00", "", "借", "150.00", "50.00", ""}),
@@ -203,7 +203,7 @@ TEST(DlzLayout, ProjectCategoryLedger)
 
     // A category without items: nothing, not even the total.
     cond.category = QStringLiteral("09");
-    EXPECT_TRUE(ShowXmFlDlzData(e.sys, def, head, cond, stop).rows.isEmpty());
+    EXPECT_TRUE(ShowDlzData(e.sys, def, head, cond, stop).rows.isEmpty());
 }
 
 TEST(DlzLists, NamesAndParentAccounts)

@@ -1,6 +1,7 @@
 // The auxiliary items of a line, the calculator and the back-calculation keys, the business date.
 #include "EntryWindowFixture.h"
 
+#include "platform/schema/Operators.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/Calculator.h"
 #include "voucher/bill/PZBill.h"
@@ -590,6 +591,39 @@ TEST_F(FzxDialogTest, PersonLookupAlsoSetsTheDepartment)
     ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
     EXPECT_EQ(line_.cdept_id, QStringLiteral("02"));
     EXPECT_EQ(line_.cperson_id, QStringLiteral("002"));
+}
+
+// Under auxiliary data rights the lookups of the boxes offer only what the operator may read.
+TEST_F(FzxDialogTest, LookupsKeepToTheOperatorsDataRights)
+{
+    QStringList offered;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        offered.clear();
+        for (int i = 0; i < r.rowCount(); ++i) offered << r.grdRefer->item(i, 0)->text();
+    });
+    auto lookUp = [&](int box) {
+        offered.clear();
+        auto d = dialog(QStringLiteral("1221"));
+        d->show();
+        d->txtFZX[box]->setFocus();
+        QTest::keyClick(d->txtFZX[box], Qt::Key_F2);
+        return offered;
+    };
+    conn->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'person')"));
+    conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '02', 'R'), "
+                                 "('person', 0, 'u2', '002', 'R')"));
+    const QStringList allDepts = lookUp(2), allPeople = lookUp(3);
+    ASSERT_GT(allDepts.size(), 1);
+    ASSERT_GT(allPeople.size(), 1);
+
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    test::Station clerk(db.settings(), QStringLiteral("u2"));
+    clerk.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True"));
+    pzg().sys = clerk.session;
+    EXPECT_EQ(lookUp(2), QStringList{QStringLiteral("02")});
+    EXPECT_EQ(lookUp(3), QStringList{QStringLiteral("002")});
+    pzg().sys = st->session;
+    suite::clearReferHook();
 }
 
 // Under xvfb with QT_QPA_PLATFORM=xcb and GL_SHOT naming a picture file: the dialog, for a look.

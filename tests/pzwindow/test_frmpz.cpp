@@ -5,6 +5,7 @@
 #include "voucher/bat/frmReport.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/include/Peltra.h"
+#include "platform/schema/Operators.h"
 #include "voucher/window/frmFZXInfor.h"
 #include "voucher/window/PzWinUtil.h"
 #include "voucher/window/frmPz.h"
@@ -444,4 +445,38 @@ TEST_F(PzWindowTest, TransferNoticeOpensForTheVoucherOnScreen)
         w.reset();
         scope.reset();
     }
+}
+
+// Under data rights a drilled voucher is shown alone: the drill lists every voucher of the book,
+// so find and paging would lead past the operator's rights. Account rights alone put them in force.
+TEST_F(PzWindowTest, DrilledVoucherUnderDataRightsCannotPageOrFind)
+{
+    storedThisMonth();
+    const PzHead second = storedThisMonth();
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True"));
+    conn->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '1001', 'R'), "
+                                 "('code', 0, 'u2', '100201', 'R')"));
+    registerVoucherWindow();
+    const char* browse[] = {"menuFind", "Key7", "menuFirst", "menuPrev", "Key11", "Key12"};
+    struct Case { const char* user; bool browsing; };
+    for (const Case& c : {Case{"demo", true}, Case{"u2", false}}) {
+        const test::Station station(db.settings(), QString::fromLatin1(c.user));
+        QMap<QString, bool> enabled;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmPz*>(top); f && f->isVisible()) {
+                    for (const char* a : browse) enabled[QString::fromLatin1(a)] = f->action(QString::fromLatin1(a))->isEnabled();
+                    f->close();
+                }
+        });
+        clsPZ pz;
+        pz.zzSession(station.session);
+        QString sys = QStringLiteral("GL"), auth = QStringLiteral("GL0201");
+        pz.StartUpPz(sys, auth, Pz_LC, {}, 0, second.iperiod, QStringLiteral("记"), second.ino_id);
+        ASSERT_EQ(enabled.size(), 6) << c.user << " " << messages().join(QLatin1Char('|')).toStdString();
+        for (const char* a : browse) EXPECT_EQ(enabled.value(QString::fromLatin1(a)), c.browsing) << c.user << " " << a;
+    }
+    setPzWindowFactory({});
 }

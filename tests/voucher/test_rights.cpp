@@ -21,18 +21,15 @@ TEST_F(VoucherTest, DataRightFiltersAreBoundSubQueries)
         const pz::AuthCondition c = pz::GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign"), {}, {}, mode);
         return count(QStringLiteral("SELECT count(*) FROM dsign WHERE 1=1") + c.sql, c.params);
     };
-    // No right at all: nothing to see; the write check of accounts reports no line.
+    // No right at all: nothing to see.
     EXPECT_EQ(pz::GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign")).sql, QStringLiteral(" and 1=2 "));
     EXPECT_EQ(typesSeen(QStringLiteral("R")), 0);
-    EXPECT_EQ(pz::GetNoAuthSql(QStringLiteral("ccode"), QStringLiteral("code"), {}, {}, QStringLiteral("W")).sql, QStringLiteral("  "));
 
     // A read right on one type keeps that type only.
     conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('dsign', 0, 'u2', ?, 'R')"),
                   {QStringLiteral("记")});
     EXPECT_EQ(typesSeen(QStringLiteral("R")), 1);
     EXPECT_EQ(typesSeen(QStringLiteral("W")), 0);
-    const pz::AuthCondition no = pz::GetNoAuthSql(QStringLiteral("csign"), QStringLiteral("dsign"), {}, {}, QStringLiteral("R"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dsign WHERE 1=2") + no.sql, no.params), 1); // 收
 
     // Only own vouchers unless others may be viewed.
     clerk.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bViewOtherPZ"), QStringLiteral("False"));
@@ -54,6 +51,5 @@ TEST_F(VoucherTest, DataRightFiltersAreBoundSubQueries)
     // The supervisor is never restricted.
     pz::pzg().sys = st->session;
     EXPECT_TRUE(pz::GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign")).sql.isEmpty());
-    EXPECT_TRUE(pz::GetNoAuthSql(QStringLiteral("ccode"), QStringLiteral("code"), {}, {}, QStringLiteral("W")).sql.isEmpty());
     pz::pzg().sys = clerk.session;
 }

@@ -402,7 +402,7 @@ void AnalysisWindow::showRightMenu()
 {
     // A table that had nothing to show (没有发生!) offers nothing.
     if (noData_) return;
-    popupRightMenu(this, menuKeywords());
+    PopupRightMenu(this, menuKeywords());
 }
 
 // ---------------------------------------------------------------- filter

@@ -46,7 +46,6 @@ public:
     // The next fill runs the engine again (else the rows of the last run are shown again,
     // as when only the page style changes).
     void requery() { dirty_ = true; }
-    const QVector<BookRow>& lastRows() const { return rows_; }
 
 private:
     std::shared_ptr<SysObject> sys_;

@@ -25,7 +25,6 @@ public:
 
     // Runs a query and shows its table.
     void runQuery(const YeQuery& q);
-    YeSource* yeSource() const { return ye_.get(); }
     void setCondDialog(YeCond* d);
     YeCond* condDialog() const { return cond_; }
     // The month range and include switch of the table shown.

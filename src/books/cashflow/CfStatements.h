@@ -38,7 +38,6 @@ class CfWindow : public BookWindow {
 public:
     CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent = nullptr);
     CfSource* cf() const { return src_.get(); }
-    bool isSummary() const { return summary_; }
     // Fills the window; "没有相应的数据，请重新设置查询条件！" when nothing matches.
     void load();
     void rSearch();

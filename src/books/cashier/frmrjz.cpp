@@ -36,6 +36,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : BookWindow(rjzBookName(kind), parent), kind_(std::clamp(kind, 0, 2))
 {
     setObjectName(QStringLiteral("frmrjz"));
+    setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     if (sys_) {

@@ -175,8 +175,6 @@ void frmBookCodeAcc::showBusy(bool on, const QString& hint)
     if (toolBar()) toolBar()->setEnabled(!on);
 }
 
-void frmBookCodeAcc::setHint(const QString& hint) { lblHint->setText(hint); }
-
 void frmBookCodeAcc::rSearch()
 {
     if (!parent || parent->bBusy || !parent->fQryCond) return;

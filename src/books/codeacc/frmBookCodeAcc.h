@@ -37,7 +37,6 @@ public:
     // The rows of the last answer (empty: header rows only).
     void setRows(const QVector<BookRow>& rows);
     void showBusy(bool on, const QString& hint = QString());
-    void setHint(const QString& hint);
 
     void rSearch();
     void rRestore();

@@ -159,17 +159,28 @@ CarryCols wlpCarryCols(const BookLayout& l, bool priceCols = false)
 } // namespace
 
 namespace {
-// A row of the table for the account (or its subordinates), the unit and the period test.
-bool wlpAnyRow(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& unit, int period,
-               const QString& rest)
-{
-    QVariantList p;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + wlpCodeTest(sys, code, p) +
-                        QStringLiteral(" AND ") + wlpUnitColumn(side) + QStringLiteral(" = ? AND ") + rest + QStringLiteral(" LIMIT 1");
-    p << unit << period;
-    return sys.AccConn()->scalar(sql, p).isValid();
-}
+const QString kWlEntriesTest = QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)");
+const QString kWlOpeningTest = QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)");
 } // namespace
+
+QSet<QString> wlpUnitsWith(SysObject& sys, WlUnitRows rows, WlSide side, const QString& code, const QString& one, int period)
+{
+    const bool entries = rows == WlUnitRows::Entries;
+    QVariantList p;
+    const QString col = wlpUnitColumn(side);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" AS u FROM ") +
+                  (entries ? QStringLiteral("GL_accvouch") : QStringLiteral("GL_accass")) + QStringLiteral(" WHERE ") +
+                  wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") + col + QStringLiteral(" IS NOT NULL AND ") +
+                  (entries ? kWlEntriesTest : kWlOpeningTest);
+    p << period;
+    if (!one.isNull()) {
+        sql += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
+        p << one;
+    }
+    QSet<QString> out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext()) out.insert(rs.str(QStringLiteral("u")));
+    return out;
+}
 
 namespace {
 // What every book of one account in a run shares, read once for the account instead of once
@@ -188,28 +199,6 @@ struct WlpAccountFacts {
     mutable WlDetailShare detail; // what the books' detail reads read alike
 };
 
-// The units of the table's rows for the account (or its subordinates) and the period test;
-// of the one unit only when one is given.
-QSet<QString> wlpUnitsWith(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& one, int period,
-                           const QString& rest)
-{
-    QVariantList p;
-    const QString col = wlpUnitColumn(side);
-    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" AS u FROM ") + table + QStringLiteral(" WHERE ") +
-                  wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") + col + QStringLiteral(" IS NOT NULL AND ") + rest;
-    p << period;
-    if (!one.isNull()) {
-        sql += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
-        p << one;
-    }
-    QSet<QString> out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext()) out.insert(rs.str(QStringLiteral("u")));
-    return out;
-}
-
-const QString kWlEntriesTest = QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)");
-const QString kWlOpeningTest = QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)");
-
 WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QStringList& units)
 {
     WlpAccountFacts f;
@@ -226,8 +215,8 @@ WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& 
     const bool byYear = sys.AccInfo().PageByYear;
     if (byYear || !(c.threeCol && c.allNone)) {
         const QString one = units.size() == 1 ? units.first() : QString();
-        f.withEntries = wlpUnitsWith(sys, QStringLiteral("GL_accvouch"), c.side, account, one, c.m1, kWlEntriesTest);
-        if (!byYear && c.haveQc) f.withOpening = wlpUnitsWith(sys, QStringLiteral("GL_accass"), c.side, account, one, c.m1, kWlOpeningTest);
+        f.withEntries = wlpUnitsWith(sys, WlUnitRows::Entries, c.side, account, one, c.m1);
+        if (!byYear && c.haveQc) f.withOpening = wlpUnitsWith(sys, WlUnitRows::Opening, c.side, account, one, c.m1);
     }
     // The names of the units in one read over their range; a unit outside it (another
     // collation's order) is looked up alone.
@@ -246,16 +235,6 @@ WlpAccountFacts wlpFactsOf(SysObject& sys, const WlPrintCond& c, const QString& 
 std::optional<WlPrintBook> wlpBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, BookStop* stop,
                                      const WlpAccountFacts& f);
 } // namespace
-
-bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
-{
-    return wlpAnyRow(sys, QStringLiteral("GL_accvouch"), side, code, unit, period, kWlEntriesTest);
-}
-
-bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
-{
-    return wlpAnyRow(sys, QStringLiteral("GL_accass"), side, code, unit, period, kWlOpeningTest);
-}
 
 QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& account)
 {
@@ -328,12 +307,6 @@ int WlPrintLines(SysObject& sys, const WlPrintCond& c)
     const AccInfo& a = sys.AccInfo();
     if (c.threeCol) return styleLinesPerPage(a, c.style);
     return a.LinesMulti < 3 ? 30 : a.LinesMulti;
-}
-
-std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
-                                         BookStop* stop)
-{
-    return wlpBookOf(sys, c, account, unit, stop, wlpFactsOf(sys, c, account, {unit}));
 }
 
 namespace {

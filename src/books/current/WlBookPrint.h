@@ -10,6 +10,7 @@
 #include "books/frame/BookRunDialog.h"
 
 #include <QMap>
+#include <QSet>
 #include <functional>
 
 class QCheckBox;
@@ -20,11 +21,11 @@ class QRadioButton;
 
 namespace gl::books::current {
 
-// Posted lines of the unit on the account (a code not last grade: its subordinates) from the
-// period on.
-bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period);
-// A posted opening (amount, foreign or quantity) of the unit on the account in the period.
-bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period);
+enum class WlUnitRows { Entries, Opening };
+// The units with posted lines on the account (a code not last grade: its subordinates) from
+// the period on, or with a posted opening (amount, foreign or quantity) in the period; of the
+// one unit only when one is given.
+QSet<QString> wlpUnitsWith(SysObject& sys, WlUnitRows rows, WlSide side, const QString& code, const QString& one, int period);
 
 struct WlPrintCond {
     WlSide side = WlSide::Customer;
@@ -61,9 +62,6 @@ long WlTdLayoutId(WlSide side, PageStyle style);
 long WlTdLayoutOf(SysObject& sys, const WlPrintCond& c);
 // Lines a page of the run's books (on a form: the form's lines).
 int WlPrintLines(SysObject& sys, const WlPrintCond& c);
-// The book of one account and unit, or nothing when it is not printed.
-std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
-                                         BookStop* stop = nullptr);
 // The books of a run in print order, each handed to sink as it is made (false from sink ends
 // the run). Accounts of another page style are skipped with sameStyleOnly (styleMismatch
 // set). Throws DbError and std::invalid_argument (a parent account without columns).

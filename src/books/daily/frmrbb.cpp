@@ -48,6 +48,7 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : BookWindow(rbbTitle(kind), parent), kind_(kind == rbbFunds ? rbbFunds : rbbDaily)
 {
     setObjectName(QStringLiteral("frmrbb"));
+    setExportCaption(QStringLiteral("ed_c"), QStringLiteral("余额方向"));
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     src_ = std::make_shared<RbbSource>(sys_, kind_);

@@ -44,7 +44,6 @@ public:
     void rRbd();
     void rLastDay();
     void rRestore();
-    bool yesterdayShown() const { return yesterday_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -102,8 +102,6 @@ QString XmItemCatText(SysObject& sys, const QString& itemClass, const QString& c
     return db.scalar(QStringLiteral("SELECT cInvCName FROM InventoryClass WHERE cInvCCode = ?"), {category.trimmed()}).toString().trimmed();
 }
 
-QString JoinTab(const QStringList& cells) { return cells.join(QLatin1Char('\t')); }
-
 QList<int> XmZzKeptWidths(const QList<int>& columnWidths, int listCount)
 {
     QList<int> out;
@@ -118,13 +116,6 @@ int XmStyleIndex(const QString& styleText)
     static const QStringList styles = {QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
                                        QStringLiteral("数量外币式")};
     return std::max<int>(0, int(styles.indexOf(styleText.trimmed())));
-}
-
-void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QString& functionId, const QString& styleText,
-                       int listCount)
-{
-    if (columnWidths.isEmpty()) return;
-    sys.SaveColWidths(functionId, XmStyleIndex(styleText), XmZzKeptWidths(columnWidths, listCount), QString());
 }
 
 bool HasMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, int first, int last)
@@ -182,12 +173,6 @@ QString GetXmColScale(SysObject& sys, const QString& itemClass, const QString& c
     } catch (const std::exception&) {
         return QString();
     }
-}
-
-QString GetXmColDecFormat(SysObject& sys, const QString& itemClass, const QString& caption)
-{
-    const int n = GetXmColScale(sys, itemClass, caption).trimmed().toInt();
-    return n > 0 ? QStringLiteral(".") + QString(n, QLatin1Char('0')) : QString();
 }
 
 QString GetAssDesc(SysObject& sys, const LineRow& line, const KmPro& account, bool deptFlag)

@@ -59,17 +59,12 @@ QString XmItemCatText(SysObject& sys, const QString& itemClass, const QString& c
 QString XmCatCodeField(const QString& itemClass);
 QString XmCatNameField(const QString& itemClass);
 
-// Cells 0 to the last joined by one TAB.
-QString JoinTab(const QStringList& cells);
-
 // The widths a project general ledger keeps: columns 0-4, then those after the list columns
 // (columns 5 to count + 4 are left out, so the layout keeps one shape whatever the class).
 QList<int> XmZzKeptWidths(const QList<int>& columnWidths, int listCount);
 // Style index of a page-style text (trimmed): 金额式 0, 数量金额式 1, 外币金额式 2, 数量外币式 3,
 // anything else 0.
 int XmStyleIndex(const QString& styleText);
-void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QString& functionId, const QString& styleText,
-                       int listCount);
 // True when the saved output layout (GL_myoutput) of a function id and page style gives a field
 // numbered first..last a length other than 0; false when there is none or the read fails. Books
 // show their cumulative columns from the start when it holds.
@@ -81,10 +76,8 @@ void SaveMyOutput(SysObject& sys, const QString& functionId, const QString& styl
 
 // Heading of the project column: the class's second name; "项目" without a class.
 QString GetXmClassName(SysObject& sys, const QString& itemClass);
-// iscale of the class's column captioned so ("" when none or on error).
+// iscale of the class's column captioned so ("" when none or on error): the decimals its list values show.
 QString GetXmColScale(SysObject& sys, const QString& itemClass, const QString& caption);
-// "." and that many zeros for a scale above 0, else "".
-QString GetXmColDecFormat(SysObject& sys, const QString& itemClass, const QString& caption);
 
 // "_" + name of each auxiliary item of the line that applies: its department (deptFlag,
 // department accounting, no person on the line), its project (not deptFlag), its customer,

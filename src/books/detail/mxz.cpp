@@ -37,6 +37,7 @@ mxz* openMxzWindow() { return current().data(); }
 mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("明细账"), parent)
 {
     setObjectName(QStringLiteral("mxz"));
+    setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     if (sys_) {
@@ -232,16 +233,6 @@ void mxz::RequeryFromPageOne()
     cond_->setWindow(this);
     cond_->txtKm1->setText(cCode());
     cond_->exec();
-}
-
-void mxz::PrintThisPage(int action)
-{
-    switch (action) {
-    case 1: rPrint(); break;
-    case 0: rPreview(); break;
-    case 2: rDataOut(); break;
-    default: break;
-    }
 }
 
 void mxz::mnufilter_Click()

@@ -28,7 +28,6 @@ public:
 
     // Lists the accounts ("code name") of the query and shows the first (or the one of key).
     void setQuery(const QStringList& accounts, const MxQuery& conditions, const QString& key = QString());
-    MxSource* mxSource() const { return src_.get(); }
     const MxQuery& conditions() const;
     void setCondDialog(mxzCond* d);
     mxzCond* condDialog() const { return cond_; }
@@ -43,7 +42,6 @@ public:
     void rRestore();
     void rDigestOpt();
     void RequeryFromPageOne();
-    void PrintThisPage(int action);    // 1 print, 0 preview, 2 output
     void mnufilter_Click();            // the filter dialog over the page shown
     // Hides the rows of the page that fail the conditions and writes the total block.
     void applyFilter(const LineFilterCond& c);

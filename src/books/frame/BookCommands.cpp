@@ -1,11 +1,8 @@
 #include "books/frame/BookCommands.h"
 
-#include "common/core/Globals.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCursor>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 
@@ -123,7 +120,7 @@ const RightMenuItem* rightMenuItemByName(const QString& name)
     return nullptr;
 }
 
-void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled)
+void PopupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled)
 {
     if (!window) return;
     QMenu* menu = buildRightMenu(window, keywords, disabled);
@@ -133,13 +130,6 @@ void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringL
         if (!a->isSeparator()) any = true;
     if (any) menu->exec(QCursor::pos());
     menu->deleteLater();
-}
-
-void PopupRightMenu(const QStringList& keywords, const QStringList& disabled)
-{
-    QMdiArea* area = MdiClient();
-    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-    popupRightMenu(sub ? sub->widget() : nullptr, keywords, disabled);
 }
 
 } // namespace gl

@@ -59,8 +59,6 @@ QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStrin
 // ticking runs the window's "TBReDraw" command, which rebuilds them.
 QMenu* buildToolbarMenu(QWidget* window);
 // Shows the menu for window at the mouse position; nothing when no command would show.
-void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
-// The same over the main window's active MDI child.
-void PopupRightMenu(const QStringList& keywords, const QStringList& disabled = {});
+void PopupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
 
 } // namespace gl

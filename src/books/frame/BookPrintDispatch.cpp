@@ -66,8 +66,6 @@ QString itemName(SysObject& sys, const QString& cls, const QString& code)
 
 } // namespace
 
-bool isZzBookKey(const QString& key) { return keyTable().contains(key); }
-
 QString ZzFormatKey(const QString& key, const QString& style)
 {
     const KeyInfo k = keyTable().value(key, {key, true});

@@ -43,7 +43,6 @@ struct ZzBookArgs {
 
 // Format key of a book key and a page style ("BmSLMxz", "外币金额式" -> "GLBmMxzWb").
 QString ZzFormatKey(const QString& key, const QString& style);
-bool isZzBookKey(const QString& key);
 // Head columns of the key's layout.
 QStringList ZzHeadColumns(const QString& key);
 // The head row (a column not written is missing).

@@ -95,8 +95,6 @@ BookRefPicker::~BookRefPicker() = default;
 
 QWidget* BookRefPicker::popup() const { return popup_; }
 
-void BookRefPicker::setColumns(const QStringList& captions) { captions_ = captions; }
-
 void BookRefPicker::setRows(QVector<RefPickRow> rows)
 {
     rows_ = std::move(rows);

@@ -39,10 +39,6 @@ public:
     explicit BookRefPicker(QWidget* parent = nullptr);
     ~BookRefPicker() override;
 
-    // Column captions of the grid (default "编码", "名称").
-    void setColumns(const QStringList& captions);
-    // Column whose text the box shows for a row (default 1, the name).
-    void setTextColumn(int col) { textCol_ = col; }
     void setRows(QVector<RefPickRow> rows);
     const QVector<RefPickRow>& rows() const { return rows_; }
     // Asked for the rows each time the grid drops (the rows set stay otherwise).

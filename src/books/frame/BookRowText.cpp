@@ -234,12 +234,6 @@ QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString
     return c;
 }
 
-QString GetBalanceRowText(int kind, const QString& monthText, const QString& digest, const KmPro& a,
-                          const CurrencyTotal& r, const QString& direction, const BookTextEnv& env)
-{
-    return GetBalanceRowCells(kind, monthText, digest, a, r, direction, env).join(QLatin1Char('\t'));
-}
-
 bool IsPageCarryRow(const print::PrintGridSource& grid, int row)
 {
     const int last = std::min(200, grid.Cols() - 1);

@@ -68,9 +68,6 @@ int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStrin
 // without balance (year cumulative), 6 its sub-row. Empty list for another kind.
 QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString& digest, const KmPro& a,
                                const CurrencyTotal& r, const QString& direction, const BookTextEnv& env);
-// The same joined by TAB; "" for another kind.
-QString GetBalanceRowText(int kind, const QString& monthText, const QString& digest, const KmPro& a,
-                          const CurrencyTotal& r, const QString& direction, const BookTextEnv& env);
 
 // True when a cell of the row reads "过次页" or "承前页".
 bool IsPageCarryRow(const print::PrintGridSource& grid, int row);

@@ -166,12 +166,6 @@ int GetBeginMonth(const SysObject& sys)
     return sy == sys.LoginInfo().Year && sp > 1 ? sp : 1;
 }
 
-void SaveColWidth(SysObject& sys, const BookGrid& grid, const QString& functionId, int styleIndex)
-{
-    if (grid.Cols() == 0) return;
-    sys.SaveColWidths(functionId, styleIndex, grid.colWidthsTwips());
-}
-
 void RefKm(QLineEdit* box)
 {
     auto sys = bookSession();

@@ -58,9 +58,6 @@ Money TypedAmount(const QString& text);
 // First month offered by month combos (same rule as GetStartMonth).
 int GetBeginMonth(const SysObject& sys);
 
-// ---- column widths kept per function id and page-style index ----
-void SaveColWidth(SysObject& sys, const BookGrid& grid, const QString& functionId, int styleIndex);
-
 // ---- account lookup: the chosen account's code into the box ----
 void RefKm(QLineEdit* box);
 

@@ -153,7 +153,7 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint&) { popupRightMenu(this, menuKeywords()); });
+            [this](const QPoint&) { PopupRightMenu(this, menuKeywords()); });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
         if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);
     });
@@ -645,7 +645,10 @@ QStringList BookWindow::exportCaptions() const
     const BookLayout& l = grid_->bookLayout();
     for (int c = 0; c < l.count(); ++c) {
         if (grid_->colWidthTwips(c) == 0) continue;
-        out << l.columns[c].group + l.columns[c].caption;
+        const BookColumn& col = l.columns[c];
+        if (exportNames_.contains(col.name)) out << exportNames_.value(col.name);
+        else if (!exportGroups_ || exportGroups_->contains(col.group)) out << col.group + col.caption;
+        else out << col.caption;
     }
     return out;
 }
@@ -718,7 +721,7 @@ void BookWindow::contextMenuEvent(QContextMenuEvent* e)
         QWidget::contextMenuEvent(e);
         return;
     }
-    popupRightMenu(this, menuKeywords());
+    PopupRightMenu(this, menuKeywords());
 }
 
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)

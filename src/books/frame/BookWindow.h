@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QComboBox;
@@ -91,6 +92,12 @@ public:
     QString formatKey() const;
     // Styles offered in cboStyle (default: all four).
     void setStyles(const QList<PageStyle>& styles);
+    // Upper captions put before the lower ones in the page output (default: every one), and a
+    // column's own caption there by the column's name.
+    void setExportGroups(const QStringList& groups) { exportGroups_ = groups; }
+    void setExportCaption(const QString& column, const QString& caption) { exportNames_[column] = caption; }
+    // The debit, credit and balance groups (not the year over month and day).
+    static QStringList moneyGroups() { return {QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额")}; }
     // Keywords of the right-click menu (default: every registered command with separators).
     void setMenuKeywords(const QStringList& keywords) { menuKeywords_ = keywords; }
     QStringList menuKeywords() const;
@@ -267,6 +274,8 @@ private:
     QLabel* lblPage_ = nullptr;
     QComboBox* cboKM_ = nullptr;
     QComboBox* cboStyle_ = nullptr;
+    std::optional<QStringList> exportGroups_;
+    QMap<QString, QString> exportNames_;
     QPushButton* cmdStop_ = nullptr;
     BookGrid* grid_ = nullptr;
     print::RTPrn* prn_ = nullptr;

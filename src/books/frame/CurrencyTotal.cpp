@@ -178,20 +178,6 @@ void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const Q
     }
 }
 
-bool IsSameCurrency(DbConnection& c, const QString& prefix, const QString& localName)
-{
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("select ccode, cexch_name from code where substr(ccode, 1, ?) = ? order by ccode"),
-                                     {int(prefix.size()), prefix});
-    QString first;
-    bool any = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString cur = rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty() ? localName : rs.str(QStringLiteral("cexch_name")).trimmed();
-        if (!any) { first = cur; any = true; continue; }
-        if (cur != first) return false;
-    }
-    return true;
-}
-
 bool KmExists(DbConnection& c, const QString& code)
 {
     return c.scalar(QStringLiteral("select ccode from code where ccode = ?"), {code}).isValid();

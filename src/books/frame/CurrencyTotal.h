@@ -36,7 +36,6 @@ using CurrencyTotals = std::vector<CurrencyTotal>;
 QString DirText(Money balance);
 QString DirTextEn(Money balance);
 inline QString directionText(Money me) { return DirText(me); }
-inline QString directionTextEn(Money me) { return DirTextEn(me); }
 
 // Debit and credit figures, name and used flag cleared; balances and directions kept.
 void ClearBalanceRow(CurrencyTotal& r);
@@ -72,8 +71,6 @@ void LoadForeignOpening(SysObject& sys, const QString& code, int month, bool inc
 void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const QString& localName, QStringList& names,
                         CurrencyTotals& rows);
 
-// Every account whose code begins with prefix keeps the same currency (true when none).
-bool IsSameCurrency(DbConnection& c, const QString& prefix, const QString& localName);
 // An account with exactly this code exists.
 bool KmExists(DbConnection& c, const QString& code);
 

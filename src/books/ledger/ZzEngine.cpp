@@ -110,24 +110,24 @@ struct ZzContext {
         auto it = chart.find(code);
         return it == chart.end() ? nullptr : &it.value();
     }
-    // Every account under the prefix keeps one currency.
-    bool sameCurrency(const QString& prefix) const
-    {
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix);
-        QString first;
-        bool any = false;
-        for (; it != sorted.end() && it->startsWith(prefix); ++it) {
-            const QString cur = chart.value(*it).cur.isEmpty() ? local : chart.value(*it).cur;
-            if (!any) {
-                first = cur;
-                any = true;
-            } else if (cur != first) {
-                return false;
-            }
-        }
-        return true;
-    }
 };
+
+bool IsSameCurrency(const ZzContext& ctx, const QString& prefix)
+{
+    auto it = std::lower_bound(ctx.sorted.begin(), ctx.sorted.end(), prefix);
+    QString first;
+    bool any = false;
+    for (; it != ctx.sorted.end() && it->startsWith(prefix); ++it) {
+        const QString cur = ctx.chart.value(*it).cur.isEmpty() ? ctx.local : ctx.chart.value(*it).cur;
+        if (!any) {
+            first = cur;
+            any = true;
+        } else if (cur != first) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys)
 {
@@ -230,7 +230,7 @@ ZzBook fillBook(SysObject& sys, const ZzContext& ctx, const QString& code, int s
 
     // Currency rows: foreign styles, superiors whose sub-accounts keep different currencies.
     int s = styleIndex;
-    if (!km.IsEnd && ctx.sameCurrency(km.Code)) s -= 10;
+    if (!km.IsEnd && IsSameCurrency(ctx, km.Code)) s -= 10;
     const bool currencyRows = s >= styleWbJe && !km.IsEnd;
 
     // One read of the year serves the opening and the months.

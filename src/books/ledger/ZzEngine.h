@@ -63,6 +63,8 @@ int GetStartMonth(const SysObject& sys);
 // scheme. A caller that fills many ledgers reads it once and hands it to each fill.
 struct ZzContext;
 std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys);
+// Every account whose code begins with the prefix keeps the same currency (true when none).
+bool IsSameCurrency(const ZzContext& ctx, const QString& prefix);
 
 // The three-column ledger of one account. Throws DbError on database failures and
 // std::invalid_argument for an unknown account.

@@ -30,6 +30,7 @@ zzmain* openZzWindow() { return current().data(); }
 zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("总账"), parent)
 {
     setObjectName(QStringLiteral("zzmain"));
+    setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     zz_ = std::make_shared<ZzSource>(sys_, QStringList(), false);
@@ -59,8 +60,6 @@ zzmain::~zzmain()
     if (cond_) cond_->deleteLater();
 }
 
-ZzSource* zzmain::zzSource() const { return zz_.get(); }
-
 void zzmain::setCondDialog(zzCond* d) { cond_ = d; }
 
 void zzmain::setQuery(const QStringList& accounts, bool includeUnposted)
@@ -82,16 +81,6 @@ void zzmain::onPageShown()
     for (const char* k : {"SL", "WB"})
         if (!currentPage().head.value(QLatin1String(k)).isEmpty()) labels << currentPage().head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
-}
-
-void zzmain::PrintProcess(int choice)
-{
-    switch (choice) {
-    case 0: rPrint(); break;
-    case 1: rPreview(); break;
-    case 2: rDataOut(); break;
-    default: break;
-    }
 }
 
 void zzmain::DrillMxz()

@@ -19,13 +19,11 @@ public:
 
     // Lists the accounts ("code name") and shows the first; the flag adds unposted vouchers.
     void setQuery(const QStringList& accounts, bool includeUnposted);
-    ZzSource* zzSource() const;
     // The condition dialog the window was opened with (shown again by the query command).
     void setCondDialog(zzCond* d);
     zzCond* condDialog() const { return cond_; }
 
     QString SeparateCode() const;
-    void PrintProcess(int choice);     // 0 print, 1 preview, 2 output
     void DrillMxz();
     void rRestore();
     void mnuLookUpQuery_Click();

@@ -57,8 +57,6 @@ public:
 
     // The load: both sides read and shown; a side that could not be read says why.
     void ThreadProc();
-    const LtdzSide& tongSide() const { return tong_; }
-    const LtdzSide& lingSide() const { return ling_; }
     // The condition dialog that fills this sheet (owned by the sheet once it has one).
     void setCondDialog(frmLTDZCon* d);
     frmLTDZCon* condDialog() const { return cond_; }

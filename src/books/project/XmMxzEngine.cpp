@@ -549,7 +549,7 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     return out;
 }
 
-void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+void KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
                const std::function<void(XmMxzRow&&)>& take, BookStop* stop)
 {
     if (pairs.isEmpty()) return;
@@ -750,13 +750,6 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
         row.cells = r;
         put(std::move(row));
     }
-}
-
-QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
-{
-    QVector<XmMxzRow> out;
-    XmMxzRows(sys, c, pairs, o, [&out](XmMxzRow&& r) { out.push_back(std::move(r)); }, stop);
-    return out;
 }
 
 } // namespace gl::books::project

@@ -93,12 +93,9 @@ struct XmMxzOptions {
 // Rows of the pairs: opening, lines with running balance, month and year rows; 科目合计 block
 // (KmMxz) and the 合计 row (XmMxz, FlMxz) after the last pair. A stop keeps the rows so far and
 // writes no total after it. Throws DbError: an error never leaves a ledger that looks complete.
-// XmMxzRows hands each row to take as it is made (a long book is kept once, the caller's way);
-// KV_XmMxz returns them.
-void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
-               const std::function<void(XmMxzRow&&)>& take, BookStop* stop = nullptr);
-QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
-                           BookStop* stop = nullptr);
+// Each row goes to take as it is made (a long book is kept once, the caller's way).
+void KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+              const std::function<void(XmMxzRow&&)>& take, BookStop* stop = nullptr);
 
 // 部门项目明细账 of the account c.code: department-project pairs with lines in the months or a
 // balance before them (c.dept: that department and those below it; rights on departments and

@@ -267,7 +267,7 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             o.firstScreenRows = firstScreenRows;
             o.firstScreen = [this, &p] { onBatch(p.rows); };
         }
-        XmMxzRows(*sys_, c, XmMxzPairs(*sys_, book_, c), o, [&p](XmMxzRow&& r) { p.rows.push_back(XmMxzBookRow(std::move(r))); },
+        KV_XmMxz(*sys_, c, XmMxzPairs(*sys_, book_, c), o, [&p](XmMxzRow&& r) { p.rows.push_back(XmMxzBookRow(std::move(r))); },
                   &stop);
     }
     p.head = XmMxzHead(*sys_, book_, c);

@@ -103,7 +103,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             o.book = XmBook::SlMxzPrn;
             o.digest = digest;
             QVector<BookRow> rows;
-            XmMxzRows(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
+            KV_XmMxz(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
             if (stop && stop->stopped()) break;
             deptproj::SlPagedRows pg;
             if (!rows.isEmpty())

@@ -599,7 +599,6 @@ void clsVoucherBatTrans::zzSession(std::shared_ptr<pz::PzSession> session) { d->
 
 const VoucherListFilter& clsVoucherBatTrans::condition() const { return d->filter; }
 frmVoucherBatTrans* clsVoucherBatTrans::listWindow() const { return d->list; }
-frmVoucherBatTransCond* clsVoucherBatTrans::filterDialog() const { return d->cond.get(); }
 
 void clsVoucherBatTrans::OnVoucherBatTrans()
 {

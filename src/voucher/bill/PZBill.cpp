@@ -253,7 +253,6 @@ void PZBill::ForeignRow(bool show, int row)
 }
 
 void PZBill::SetRowColor(int row, const QColor& color) { if (row >= 0 && row < Rows) rows_[row].color = color; update(); }
-void PZBill::SetRowState(int row, int state) { if (row >= 0 && row < Rows) rows_[row].state = state; update(); }
 
 void PZBill::Clear()
 {

@@ -76,10 +76,7 @@ public:
     // Codes behind the strip: 15 project, 16 supplier, 17 department, 19 person, 20 customer.
     QString AuxCode(int i) const { return auxCode_.value(i); }
     void setAuxCode(int i, const QString& code) { auxCode_[i] = code; }
-    int AuxPointer() const { return auxPointer_; }
     void setAuxPointer(int p) { auxPointer_ = p; update(); }
-    int AuxIcon() const { return auxIcon_; }
-    void setAuxIcon(int i) { auxIcon_ = i; update(); }
     bool AuxIsCustomer() const { return auxIsCustomer_; }
     void setAuxIsCustomer(bool b) { auxIsCustomer_ = b; update(); }
     void ClearAux();
@@ -91,7 +88,6 @@ public:
     void setDefVisible(int slot, bool v) { defVisible_[slot] = v; update(); }
 
     // Footer of outside vouchers: 0 source system, 2 type, 3 number, 4 bill date, 5 bill type, 6 outside id.
-    QString FootText(int i) const { return foot_.value(i); }
     void setFootText(int i, const QString& t) { foot_[i] = t; update(); }
 
     // 0 none, 1 error, 2 void, 3 error (outside), 4 already generated.
@@ -110,12 +106,10 @@ public:
     void setShowCodes(bool b) { showCodes_ = b; update(); }
     int RateDecimals() const { return rateDecimals_; }
     void setRateDecimals(int d) { rateDecimals_ = d; }
-    int Language() const { return language_; }
     void setLanguage(int l) { language_ = l; }
 
     void ForeignRow(bool show, int row = -1);
     void SetRowColor(int row, const QColor& color);
-    void SetRowState(int row, int state);
     void Clear();
     void Reset();
     void KeyCtrlL();
@@ -160,10 +154,8 @@ private:
         QString curCode;
         bool foreignShown = true;
         QColor color;
-        int state = 0;
     };
     bool handleKey(QKeyEvent* k);
-    bool commitEditor();                       // writes the editor into the cell; false when refused
     bool leaveCurrent(int toRow, int toCol);   // runs the leave events; false when they refuse
     void enterCell(int row, int col, bool emitEnter = true);
     void placeEditor();
@@ -192,7 +184,7 @@ private:
     int row_ = -1, col_ = 0;      // row -1 and headCell_ >= 0: header
     int headCell_ = -1;
     Money debitSum_, creditSum_;
-    int stamp_ = 0, auxPointer_ = 0, auxIcon_ = 0, rateDecimals_ = 6, language_ = 0;
+    int stamp_ = 0, auxPointer_ = 0, rateDecimals_ = 6, language_ = 0;
     bool auxIsCustomer_ = false, locked_ = false, headLocked_ = false, updating_ = false;
     bool foreignCols_ = false, showCodes_ = false;
     bool editStarted_ = false;    // BeforeEdit asked for this cell visit

@@ -93,7 +93,6 @@ public:
     // The condition of the last confirmed filter.
     const pz::VoucherListFilter& condition() const;
     pz::frmVoucherBatTrans* listWindow() const;
-    pz::frmVoucherBatTransCond* filterDialog() const;
 
 private:
     struct Impl;

@@ -32,7 +32,6 @@ public:
     QString zyxStr = QStringLiteral("1=1");
     QVariantList zyxParams;
     bool fresh = true;
-    frmZYX* zyx() const { return zyx_; }
     void cmdZYX_Click();
 
     QRadioButton *OptHeadAll, *optBooked, *optBook;

@@ -4,6 +4,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzNumber.h"
+#include "voucher/PzRights.h"
 #include "voucher/PzSession.h"
 
 namespace gl::pz {
@@ -104,11 +105,7 @@ bool auditByUser(PzSession& s)
 {
     return s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
 }
-bool hasMakerRight(PzSession& s, const QString& biller)
-{
-    return s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"));
-}
-bool mayAuditMaker(PzSession& s, const QString& biller) { return !auditByUser(s) || hasMakerRight(s, biller); }
+bool mayAuditMaker(PzSession& s, const QString& biller) { return !auditByUser(s) || CheckBillerRight(s, biller); }
 QString noRightText(const QString& biller) { return QStringLiteral("你没有权限审核[") + biller + QStringLiteral("]填制的凭证"); }
 
 QString auditSql(bool valid)
@@ -352,7 +349,7 @@ BatchResult batchAudit(PzSession& s, const QList<VoucherKey>& list, const QStrin
             r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), QStringLiteral("已审核")};
         } else if (flagOf(rs) != 255) {
             fail(flagOf(rs) == 2 ? QStringLiteral("有错误") : QStringLiteral("已作废"));
-        } else if (byUser && !hasMakerRight(s, biller)) {
+        } else if (byUser && !CheckBillerRight(s, biller)) {
             fail(QStringLiteral("没权审核"));
         } else {
             const bool valid = !validate || CheckVouchers(s, k);

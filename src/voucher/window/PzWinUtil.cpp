@@ -253,7 +253,16 @@ bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
         switch (kind) {
         case 1:
             archive("部门", "department", "cDepCode", "cDepName");
-            addRights(QStringLiteral("cDepCode"), QStringLiteral("department"));
+            if (rights && !pzsys().isAdmin()) {
+                // The line condition of departments reads a line's person: the archive takes the codes alone.
+                const AuthSubQuery q = pzsys().authSql(QStringLiteral("department"), QString(), QStringLiteral("R"));
+                if (q.none) {
+                    where << QStringLiteral("1=2");
+                } else if (!q.isUnrestricted()) {
+                    where << QStringLiteral("cDepCode IN (") + q.sql + QLatin1Char(')');
+                    params += q.params;
+                }
+            }
             break;
         case 2:
             archive("职员", "person", "cPersonCode", "cPersonName");

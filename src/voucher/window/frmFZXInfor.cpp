@@ -544,77 +544,36 @@ void frmFZXInfor::lookup(int i)
     auto pick = [&](suite::ReferSource src, const QString& filter, suite::ReferRow& row) {
         return suite::runRefer(pzsys().accConn(), src, filter, row, this);
     };
-    auto personSource = [] {
-        suite::ReferSource src;
-        src.title = QStringLiteral("职员参照");
-        src.from = QStringLiteral("person");
-        src.columns = {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName"), QStringLiteral("cDepCode")};
-        src.captions = {QStringLiteral("职员编码"), QStringLiteral("职员名称"), QStringLiteral("部门编码")};
-        src.searchCols = {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName")};
-        src.orderBy = QStringLiteral("cPersonCode");
-        return src;
-    };
+    // The archive lookups keep to the operator's data rights; the box shows the chosen one's display text.
+    auto shown = [](const QString& display, const QString& code) { return display.isEmpty() ? code : display; };
     try {
         suite::ReferRow row; // keyed by lower-case column names
+        QString code = text;
         switch (i) {
-        case 2: {
-            suite::ReferSource src;
-            src.title = QStringLiteral("部门参照");
-            src.from = QStringLiteral("department");
-            src.columns = {QStringLiteral("cDepCode"), QStringLiteral("cDepName")};
-            src.captions = {QStringLiteral("部门编码"), QStringLiteral("部门名称")};
-            src.searchCols = src.columns;
-            src.orderBy = QStringLiteral("cDepCode");
-            if (pick(src, text, row)) txtFZX[2]->setText(row.value(QStringLiteral("cdepname")).toString());
+        case 2:
+            if (ShowPzRefer(1, code, nullptr, this)) txtFZX[2]->setText(shown(s->ResolveDept(code, 1), code));
             break;
-        }
         case 3: {
-            suite::ReferSource src = personSource();
-            const QString dept = s->ResolveDept(txtFZX[2]->text().trimmed(), 0);
-            if (!dept.isEmpty()) {
-                src.where = QStringLiteral("cDepCode = ?");
-                src.params = {dept};
-            }
-            if (pick(src, text, row)) {
-                const QString d = row.value(QStringLiteral("cdepcode")).toString();
-                if (!d.isEmpty()) txtFZX[2]->setText(s->ResolveDept(d, 1).isEmpty() ? d : s->ResolveDept(d, 1));
-                txtFZX[3]->setText(row.value(QStringLiteral("cpersonname")).toString());
+            QString dept = s->ResolveDept(txtFZX[2]->text().trimmed(), 0);
+            if (ShowPzRefer(2, code, &dept, this)) {
+                if (!dept.isEmpty()) txtFZX[2]->setText(shown(s->ResolveDept(dept, 1), dept));
+                txtFZX[3]->setText(shown(s->ResolvePerson(code, 1), code));
             }
             break;
         }
-        case 4: {
-            const QString table = dataTable(acc(), QStringLiteral("fitemss") + km_.ItemClass);
-            suite::ReferSource src;
-            src.title = QStringLiteral("项目参照");
-            src.from = table;
-            src.columns = {QStringLiteral("citemcode"), QStringLiteral("citemname")};
-            src.captions = {QStringLiteral("项目编码"), QStringLiteral("项目名称")};
-            src.searchCols = src.columns;
-            src.orderBy = QStringLiteral("citemcode");
-            if (pick(src, text, row)) txtFZX[4]->setText(row.value(QStringLiteral("citemname")).toString());
+        case 4:
+            code = km_.ItemClass + QLatin1Char(' ') + text;
+            if (ShowPzRefer(4, code, nullptr, this)) txtFZX[4]->setText(shown(s->ResolveItem(km_.ItemClass, code, 1), code));
             break;
-        }
         case 5:
-        case 6: {
-            const bool cus = i == 5;
-            suite::ReferSource src;
-            src.title = cus ? QStringLiteral("客户参照") : QStringLiteral("供应商参照");
-            src.from = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
-            const QString p = cus ? QStringLiteral("cCus") : QStringLiteral("cVen");
-            src.columns = {p + QStringLiteral("Code"), p + QStringLiteral("Name"), p + QStringLiteral("AbbName")};
-            src.captions = cus ? QStringList{QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("客户简称")}
-                               : QStringList{QStringLiteral("供应商编码"), QStringLiteral("供应商名称"), QStringLiteral("供应商简称")};
-            src.searchCols = src.columns;
-            src.orderBy = src.columns.first();
-            if (pick(src, text, row)) {
-                const QString code = row.value(src.columns.first().toLower()).toString();
-                txtFZX[i]->setText(cus ? s->ResolveCus(code, 1) : s->ResolveVen(code, 1));
+        case 6:
+            if (ShowPzRefer(i == 5 ? 11 : 12, code, nullptr, this)) {
+                txtFZX[i]->setText(i == 5 ? s->ResolveCus(code, 1) : s->ResolveVen(code, 1));
                 fillResponsiblePerson(i);
             }
             break;
-        }
         case 7:
-            if (pick(personSource(), text, row)) txtFZX[7]->setText(row.value(QStringLiteral("cpersonname")).toString());
+            if (ShowPzRefer(2, code, nullptr, this)) txtFZX[7]->setText(shown(s->ResolvePerson(code, 1), code));
             break;
         case 8: {
             QString code;

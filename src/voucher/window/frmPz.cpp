@@ -10,6 +10,7 @@
 #include "voucher/PzEngine.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/PzNumber.h"
+#include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 #include "voucher/PzTools.h"
 #include "voucher/PzUtil.h"
@@ -536,7 +537,8 @@ void frmPz::startMode()
             next = pos >= 0 && pos + 1 < z.RecordCount();
         }
         updateNavigation(prev, prev, next, next);
-        if (c.mode == ModeDrill && !c.rights.isAdmin && !c.rights.noItemRights) {
+        // Under data rights a drill shows its voucher only: the list holds every voucher of the book.
+        if (c.mode == ModeDrill && LoadAuthControl()) {
             actions_.value(QStringLiteral("menuFind"))->setEnabled(false);
             actions_.value(QStringLiteral("Key7"))->setEnabled(false);
             updateNavigation(false, false, false, false);

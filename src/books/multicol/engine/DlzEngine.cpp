@@ -1436,10 +1436,6 @@ bool DlzRun::fetch(QVector<BookRow>& out, int n, BookStop& stop)
 }
 bool DlzRun::done() const { return d_->finished && d_->out.empty(); }
 bool DlzRun::stopped() const { return d_->stopped; }
-void DlzRun::setItems(const QVector<DlzItem>& items)
-{
-    if (d_->itemIndex < 0) d_->items = items;
-}
 qint64 DlzRun::linesRead() const { return d_->lines; }
 
 namespace {
@@ -1519,28 +1515,6 @@ QVector<DlzItem> DlzCategoryItems(SysObject& sys, const QString& itemClass, cons
     DbRecordset rs = c.OpenRecordset(sql, {int(cat.size()), cat});
     for (; !rs.Eof(); rs.MoveNext()) out << DlzItem{rs.str(QStringLiteral("code")).trimmed(), rs.str(QStringLiteral("name")).trimmed()};
     return out;
-}
-
-BookPage ShowXmFlDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
-{
-    DlzDef d = def;
-    d.kind = dlzItemCategory;
-    return dlzRunAll(sys, d, head, cond, stop);
-}
-
-BookPage ShowDlzDataByItem(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
-                           const QVector<DlzItem>& items, BookStop& stop)
-{
-    DlzDef d = def;
-    d.kind = dlzItemCategory;
-    BookPage page;
-    page.ref.key = def.account;
-    page.ref.caption = def.account + QLatin1Char(' ') + sys.KmName(def.account);
-    DlzRun run(sys, d, head, cond);
-    run.setItems(items);
-    while (run.fetch(page.rows, 64, stop)) {
-    }
-    return page;
 }
 
 } // namespace gl::books::multicol

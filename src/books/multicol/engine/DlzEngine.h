@@ -199,7 +199,6 @@ public:
     qint64 linesRead() const override;
     // Kind 5: runs these items instead of those of the condition's category (before the
     // first fetch).
-    void setItems(const QVector<DlzItem>& items);
 
 private:
     struct Impl;
@@ -213,6 +212,7 @@ private:
 // screen, other rows 0xFFFFFF.
 
 // The whole ledger (merged or not by cond.merged); a stopped run returns the rows so far.
+// A project-category definition gives each item of cond.category as a section, and the 合计 row.
 BookPage ShowDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop);
 // The merged display: one row per voucher (as ShowDlzData with cond.merged set).
 BookPage ShowDlzDataMerged(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
@@ -224,11 +224,6 @@ QStringList XmClassItems(SysObject& sys, const QString& itemClass);
 void FillXmClassCombo(SysObject& sys, const QString& itemClass, QComboBox* combo);
 // The items of a category and of its subcategories, in code order.
 QVector<DlzItem> DlzCategoryItems(SysObject& sys, const QString& itemClass, const QString& category);
-// The items of cond.category, each as a section of rows, and the 合计 row.
-BookPage ShowXmFlDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
-                         BookStop& stop);
-BookPage ShowDlzDataByItem(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
-                           const QVector<DlzItem>& items, BookStop& stop);
 
 // ---- Record-level rights of the auxiliary ledgers' selectors ----
 
