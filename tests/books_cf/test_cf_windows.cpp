@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::test;
@@ -175,9 +176,11 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
 {
     frmZYHZcon d(sys);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("摘要汇总表查询条件"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有输入科目！"));
     d.txtKm->setText(QStringLiteral("9999"));
     EXPECT_FALSE(d.cmdOK_Click());
-    EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法！"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目输入非法！"));
     d.txtKm->setText(QStringLiteral("8801"));
     d.txtZyLen->setText(QStringLiteral("31"));
     EXPECT_FALSE(d.cmdOK_Click());
@@ -213,6 +216,7 @@ TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)
     env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '8801'"));
     frmZYHZcon d(sys);
     d.txtKm->setText(QStringLiteral("8801"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
     d.txtZyLen->setText(QStringLiteral("2"));
     d.txtXm->setText(QStringLiteral("无此项目"));
     EXPECT_FALSE(d.cmdOK_Click());
@@ -222,6 +226,64 @@ TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)
     ASSERT_TRUE(d.window());
     EXPECT_EQ(d.window()->digest()->cond.item, QStringLiteral("04"));
     EXPECT_EQ(d.window()->digest()->cond.itemClass, QStringLiteral("98"));
+    delete d.window();
+}
+
+// Enter in the account box shows the account's name and opens exactly the auxiliary boxes
+// the account keeps, with their lookups; the focus lands on the one to fill. Enter in such a
+// box checks the entry before the focus moves on.
+TEST_F(CfWindowTest, DigestDialogAccountEnterOpensItsAuxiliaryBoxes)
+{
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '880101'"));
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '880102'"));
+    env.c->Execute(QStringLiteral("UPDATE code SET bcus = 1 WHERE ccode = '880103'"));
+    frmZYHZcon d(sys);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QLineEdit* boxes[5] = {d.txtBm, d.txtXm, d.txtKH, d.txtGYS, d.txtGR};
+    QPushButton* lookups[5] = {d.cmdBmRef, d.cmdXmRef, d.cmdKHRef, d.cmdGYSRef, d.cmdGRRef};
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(boxes[i]->isEnabled() || lookups[i]->isEnabled()) << i;
+    EXPECT_TRUE(d.cmdKmRef->isEnabled());
+    struct Case {
+        const char* account;
+        int open; // index into boxes, -1 none
+    } cases[] = {{"880201", -1}, {"880101", 0}, {"880102", 1}, {"880103", 2}};
+    for (const Case& c : cases) {
+        d.txtBm->setEnabled(true);
+        d.txtBm->setText(QStringLiteral("left over"));
+        d.txtKm->setText(QString::fromLatin1(c.account));
+        d.txtKm->setFocus();
+        QTest::keyClick(d.txtKm, Qt::Key_Return);
+        EXPECT_EQ(d.txtKm->text(), env.sys.KmName(QString::fromLatin1(c.account))) << c.account;
+        EXPECT_FALSE(d.window()) << "Enter in the account box does not run the summary";
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(boxes[i]->isEnabled(), i == c.open) << c.account << " box " << i;
+            EXPECT_EQ(lookups[i]->isEnabled(), i == c.open) << c.account << " lookup " << i;
+            EXPECT_TRUE(boxes[i]->text().isEmpty()) << c.account << " box " << i;
+        }
+        if (c.open >= 0) EXPECT_EQ(d.focusWidget(), boxes[c.open]) << c.account;
+    }
+    // A department the archive lacks is refused in place; a known one shows and moves on.
+    QTest::keyClick(d.txtKm, Qt::Key_A, Qt::ControlModifier);
+    d.txtKm->setText(QStringLiteral("880101"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
+    d.txtBm->setText(QStringLiteral("无此部门"));
+    ui::clearShownMessages();
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
+    EXPECT_EQ(d.focusWidget(), d.txtBm);
+    d.txtBm->setText(QStringLiteral("02"));
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    EXPECT_EQ(d.txtBm->text(), QStringLiteral("财务部"));
+    EXPECT_EQ(d.focusWidget(), d.txtYE1);
+    // Balance bounds take no minus sign; the name shown is the account OK sums.
+    d.txtYE1->setFocus();
+    QTest::keyClicks(d.txtYE1, QStringLiteral("-50"));
+    EXPECT_EQ(d.txtYE1->text(), QStringLiteral("50"));
+    d.txtYE1->clear();
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    EXPECT_EQ(d.window()->digest()->cond.account, QStringLiteral("880101"));
+    EXPECT_EQ(d.window()->digest()->cond.dept, QStringLiteral("02"));
     delete d.window();
 }
 
