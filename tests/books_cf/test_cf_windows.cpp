@@ -11,6 +11,7 @@
 #include "books/cashflow/DigestWindow.h"
 #include "books/cashflow/XmCombos.h"
 #include "platform/session/QueryStore.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,8 +90,21 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
         EXPECT_EQ(d.SuperGrid1->item(0, 1)->text(), QStringLiteral("销售商品、提供劳务收到的现金"));
         EXPECT_EQ(d.SuperGrid1->item(0, 2)->text(), QStringLiteral("50.00"));
         d.SuperGrid1->item(0, 2)->setText(QStringLiteral("40"));
+        // The second item is picked with F2 from the items of class 98.
         d.cmdAdd->click();
-        d.SuperGrid1->item(1, 0)->setText(QStringLiteral("02"));
+        QStringList offered;
+        suite::setReferHook([&offered](suite::ReferDialog& r) {
+            for (int i = 0; i < r.grdRefer->rowCount(); ++i) {
+                offered << r.grdRefer->item(i, 0)->text();
+                if (offered.last() == QLatin1String("02")) r.chooseRow(i);
+            }
+        });
+        d.SuperGrid1->setCurrentCell(1, 0);
+        QTest::keyClick(d.SuperGrid1, Qt::Key_F2);
+        suite::clearReferHook();
+        EXPECT_TRUE(offered.contains(QStringLiteral("01")) && offered.contains(QStringLiteral("02")));
+        EXPECT_EQ(d.SuperGrid1->item(1, 0)->text(), QStringLiteral("02"));
+        EXPECT_FALSE(d.SuperGrid1->item(1, 1)->text().isEmpty());
         EXPECT_EQ(d.SuperGrid1->item(1, 2)->text(), QStringLiteral("10.00"));
         d.SuperGrid1->item(1, 2)->setText(QStringLiteral("9.99"));
         EXPECT_FALSE(d.cmdSave_Click());

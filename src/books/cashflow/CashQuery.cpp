@@ -17,6 +17,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
+#include "voucher/window/frmCashFL.h"
 
 #include <QAction>
 #include <QHash>
@@ -552,6 +553,7 @@ frmCashFLMdy::frmCashFLMdy(std::shared_ptr<SysObject> sys, const CashLine& line,
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kInfo);
         }
     });
+    SuperGrid1->installEventFilter(this);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { addRow(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] {
         const int r = SuperGrid1->currentRow();
@@ -646,6 +648,25 @@ bool frmCashFLMdy::cmdSave_Click()
     }
     accept();
     return true;
+}
+
+void frmCashFLMdy::lookupItem()
+{
+    const int r = SuperGrid1->currentRow();
+    if (r < 0 || SuperGrid1->currentColumn() != 0 || !SuperGrid1->item(r, 0)) return;
+    const QString code = pz::referCashFlowItem(sys_->AccConn(), SuperGrid1->item(r, 0)->text(), this);
+    // The cell's check fills the name and proposes the amount.
+    if (!code.isEmpty()) SuperGrid1->item(r, 0)->setText(code);
+}
+
+bool frmCashFLMdy::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SuperGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+        && SuperGrid1->currentColumn() == 0) {
+        lookupItem();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmCashFLMdy::keyPressEvent(QKeyEvent* e)

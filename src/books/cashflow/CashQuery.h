@@ -85,9 +85,12 @@ public:
     QPushButton *cmdAdd, *cmdDel, *cmdSave, *cmdCancel;
     void addRow(const QString& code = {}, const QString& name = {}, const QString& amount = {});
     bool cmdSave_Click();
+    // F2 on an item code: the item picker; the chosen code goes into the cell.
+    void lookupItem();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void cellChanged(int row, int col);
