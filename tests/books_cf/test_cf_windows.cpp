@@ -126,6 +126,29 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
     delete w;
 }
 
+// The query's lookups and calendars: the calendars follow the date mode; F2 in the item box
+// picks a cash-flow item's code, and a cancelled pick empties the box.
+TEST_F(CfWindowTest, QueryLookupsAndCalendars)
+{
+    frmCashQuery q(sys);
+    for (QPushButton* b : {q.cmdCode, q.cmdDigest, q.cmdItemId}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(q.cmdBeginDate->isEnabled() || q.cmdEndDate->isEnabled());
+    q.optDate->setChecked(true);
+    EXPECT_TRUE(q.cmdBeginDate->isEnabled() && q.cmdEndDate->isEnabled());
+    q.OptMonth->setChecked(true);
+    EXPECT_FALSE(q.cmdBeginDate->isEnabled() || q.cmdEndDate->isEnabled());
+    for (const char* pick : {"02", ""}) {
+        suite::setReferHook([pick](suite::ReferDialog& r) {
+            for (int i = 0; i < r.grdRefer->rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text() == QLatin1String(pick)) r.chooseRow(i);
+        });
+        q.txtItemId->setText(QStringLiteral("0"));
+        QTest::keyClick(q.txtItemId, Qt::Key_F2);
+        suite::clearReferHook();
+        EXPECT_EQ(q.txtItemId->text(), QString::fromLatin1(pick));
+    }
+}
+
 TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
 {
     env.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (1, 1, 1, 1, '01', ?, 0)"),

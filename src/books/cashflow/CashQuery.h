@@ -28,6 +28,8 @@ public:
     QComboBox *cboSign, *cboBill, *cboCheck, *cboCashier, *cboSource, *cboDirec;
     QCheckBox* chkSource;
     QLineEdit *txtCode, *txtDigest, *txtItemId;
+    // Lookups of the account, the digest and the cash-flow item; calendars of the dates.
+    QPushButton *cmdCode, *cmdDigest, *cmdItemId, *cmdBeginDate, *cmdEndDate;
     QRadioButton *OptAllVouch, *optBook, *optUnBook, *optAll, *optCash, *OptUnCash;
     QPushButton *cmdOK, *cmdCancel;
     // Checks the boxes and builds the query; "" when accepted, else the message (focus set).
