@@ -324,6 +324,27 @@ TEST_F(CfWindowTest, DigestDialogAccountEnterOpensItsAuxiliaryBoxes)
     delete d.window();
 }
 
+// Books that start in March: the digest summary's months start there, and the range runs to
+// the year's last month at first.
+TEST(DigestDialogMonths, StartAtTheFirstMonthOfTheBooks)
+{
+    OwnSettings own;
+    LedgerEnv env(3);
+    auto sys = std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {});
+    bookServices().session = [sys] { return sys; };
+    frmZYHZcon d(sys);
+    ASSERT_EQ(d.cboMonthStart->count(), 10);
+    EXPECT_EQ(d.cboMonthStart->itemText(0), env.sys.Periods().MonthText(2));
+    EXPECT_EQ(d.cboMonthEnd->currentText(), env.sys.Periods().MonthText(11));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.txtKm->setText(QStringLiteral("8801"));
+    ASSERT_TRUE(d.cmdOK_Click());
+    EXPECT_EQ(d.window()->digest()->cond.m1, 3);
+    EXPECT_EQ(d.window()->digest()->cond.m2, 12);
+    delete d.window();
+    bookServices().session = nullptr;
+}
+
 // ---- saved conditions of the statements and the voucher list's print
 
 #include "../print/PrintTestUtil.h"

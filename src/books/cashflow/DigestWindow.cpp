@@ -185,7 +185,11 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
-    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
+    // From the first month of the books; the range runs to the last month at first.
+    if (sys_) {
+        fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
+        cboMonthEnd->setCurrentIndex(cboMonthEnd->count() - 1);
+    }
     auto* g = new QGridLayout;
     int r = 0;
     auto row = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
@@ -270,8 +274,8 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
         (box == txtYE1 ? c.hasYe1 : c.hasYe2) = true;
     }
     if (c.hasYe2 && c.ye2 < c.ye1) return fail(txtYE2, QStringLiteral("余额输入有误！"));
-    c.m1 = cboMonthStart->currentIndex() + 1;
-    c.m2 = qMax(c.m1, cboMonthEnd->currentIndex() + 1);
+    c.m1 = cboMonthStart->currentData().toInt();
+    c.m2 = qMax(c.m1, cboMonthEnd->currentData().toInt());
     c.contains = TxtInclude->text().trimmed();
     c.includeUnposted = chkInclude->isChecked();
     head.insert(QStringLiteral("Month"), QStringLiteral("月份:") + cboMonthStart->currentText() + QLatin1Char('-') + cboMonthEnd->currentText());
