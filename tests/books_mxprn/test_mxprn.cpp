@@ -453,6 +453,17 @@ TEST(FrmRjzPrn1, DateBoxesHaveTheirCalendars)
     QTest::keyClick(d.txtDateEnd, Qt::Key_F2);
     EXPECT_EQ(d.txtDateEnd->text(), picked.toString(QStringLiteral("yyyy.MM.dd")));
     EXPECT_EQ(d.txtDateBegin->text(), begin);
+    // A text that is no date is refused as the box is left, and the box keeps the focus.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.txtDateBegin->setFocus();
+    d.txtDateBegin->setText(QStringLiteral("13.45"));
+    ui::clearShownMessages();
+    d.chkOpen->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("非法日期！"));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtDateBegin);
     d.optMon->setChecked(true);
     EXPECT_FALSE(d.cmdDate1->isEnabled() || d.cmdDate2->isEnabled());
 }

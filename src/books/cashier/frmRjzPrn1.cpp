@@ -130,6 +130,8 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     cmdDate2 = LookupButton(nullptr, "cmdDate2", [this] { PickDate(txtDateEnd); });
     PressOnF2(txtDateBegin, cmdDate1);
     PressOnF2(txtDateEnd, cmdDate2);
+    RefuseBadDateOnLeave(txtDateBegin, {cmdDate1, cmdExit});
+    RefuseBadDateOnLeave(txtDateEnd, {cmdDate2, cmdExit});
     g->addWidget(WithButton(this, txtDateBegin, cmdDate1), 2, 1);
     g->addWidget(WithButton(this, txtDateEnd, cmdDate2), 2, 2);
 
