@@ -48,6 +48,17 @@ protected:
     QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
 };
 
+// The commands that F3 and Ctrl+P run on a book window (its own commands stood in for).
+QStringList commandsOfF3AndCtrlP(BookWindow* w)
+{
+    QStringList ran;
+    for (const char* name : {"rSearch", "rPrint", "rDetail1"})
+        if (w->implements(QLatin1String(name))) w->registerCommand(QLatin1String(name), [&ran, name] { ran << QLatin1String(name); });
+    QTest::keyClick(w, Qt::Key_F3);
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    return ran;
+}
+
 } // namespace
 
 TEST_F(CfWindowTest, QueryListAndCorrection)
@@ -202,6 +213,9 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(seen.type, QStringLiteral("记"));
     EXPECT_TRUE(seen.posted);
     registerDrillTarget(drillVoucher(), {});
+    // Both statements: F3 asks again, Ctrl+P prints.
+    EXPECT_EQ(commandsOfF3AndCtrlP(det), (QStringList{"rSearch", "rPrint"}));
+    EXPECT_EQ(commandsOfF3AndCtrlP(s), (QStringList{"rSearch", "rPrint"}));
     const QString out = QDir::temp().filePath(QStringLiteral("cf_sum_%1.csv").arg(QCoreApplication::applicationPid()));
     EXPECT_EQ(s->exportTo(out), 0);
     QFile::remove(out);
@@ -245,6 +259,8 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     EXPECT_EQ(rows[0].cells.value(4), QStringLiteral("300.00"));
     EXPECT_EQ(rows[0].cells.value(5), QStringLiteral("63.00"));
     EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
+    // F3 asks again, Ctrl+P prints.
+    EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;
 }
 

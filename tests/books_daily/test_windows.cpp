@@ -284,6 +284,14 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     ASSERT_EQ(z.size(), 3);
     EXPECT_EQ(cells(z[0], {5, 7}), (QStringList{"112201", "300.00"}));
     EXPECT_EQ(cells(z[1], {5, 6, 7}), (QStringList{"  01  ", "  一部  ", "200.00"}));
+    // Both breakdowns print on Ctrl+P; F3 runs nothing there.
+    for (BookWindow* b : {static_cast<BookWindow*>(zx), static_cast<BookWindow*>(df)}) {
+        QStringList ran;
+        b->registerCommand(QStringLiteral("rPrint"), [&ran] { ran << QStringLiteral("rPrint"); });
+        QTest::keyClick(b, Qt::Key_F3);
+        QTest::keyClick(b, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(ran, QStringList{QStringLiteral("rPrint")}) << b->objectName().toStdString();
+    }
 
     // 定位: an account no row shows is refused and asked again; the next one finds its row.
     QString absent;

@@ -418,4 +418,11 @@ bool frmZYHZcon::cmdOK_Click()
     return true;
 }
 
+void frmZYHZ::keyPressEvent(QKeyEvent* e)
+{
+    // F3 asks again, Ctrl+P prints.
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
 } // namespace gl::books::cashflow
