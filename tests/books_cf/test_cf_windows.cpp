@@ -11,6 +11,7 @@
 #include "books/cashflow/DigestWindow.h"
 #include "books/cashflow/XmCombos.h"
 #include "platform/session/QueryStore.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::test;
@@ -45,6 +47,17 @@ protected:
     void TearDown() override { bookServices().session = nullptr; }
     QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
 };
+
+// The commands that F3 and Ctrl+P run on a book window (its own commands stood in for).
+QStringList commandsOfF3AndCtrlP(BookWindow* w)
+{
+    QStringList ran;
+    for (const char* name : {"rSearch", "rPrint", "rDetail1"})
+        if (w->implements(QLatin1String(name))) w->registerCommand(QLatin1String(name), [&ran, name] { ran << QLatin1String(name); });
+    QTest::keyClick(w, Qt::Key_F3);
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    return ran;
+}
 
 } // namespace
 
@@ -88,8 +101,21 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
         EXPECT_EQ(d.SuperGrid1->item(0, 1)->text(), QStringLiteral("销售商品、提供劳务收到的现金"));
         EXPECT_EQ(d.SuperGrid1->item(0, 2)->text(), QStringLiteral("50.00"));
         d.SuperGrid1->item(0, 2)->setText(QStringLiteral("40"));
+        // The second item is picked with F2 from the items of class 98.
         d.cmdAdd->click();
-        d.SuperGrid1->item(1, 0)->setText(QStringLiteral("02"));
+        QStringList offered;
+        suite::setReferHook([&offered](suite::ReferDialog& r) {
+            for (int i = 0; i < r.grdRefer->rowCount(); ++i) {
+                offered << r.grdRefer->item(i, 0)->text();
+                if (offered.last() == QLatin1String("02")) r.chooseRow(i);
+            }
+        });
+        d.SuperGrid1->setCurrentCell(1, 0);
+        QTest::keyClick(d.SuperGrid1, Qt::Key_F2);
+        suite::clearReferHook();
+        EXPECT_TRUE(offered.contains(QStringLiteral("01")) && offered.contains(QStringLiteral("02")));
+        EXPECT_EQ(d.SuperGrid1->item(1, 0)->text(), QStringLiteral("02"));
+        EXPECT_FALSE(d.SuperGrid1->item(1, 1)->text().isEmpty());
         EXPECT_EQ(d.SuperGrid1->item(1, 2)->text(), QStringLiteral("10.00"));
         d.SuperGrid1->item(1, 2)->setText(QStringLiteral("9.99"));
         EXPECT_FALSE(d.cmdSave_Click());
@@ -109,6 +135,29 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
     f.remove();
     w->close();
     delete w;
+}
+
+// The query's lookups and calendars: the calendars follow the date mode; F2 in the item box
+// picks a cash-flow item's code, and a cancelled pick empties the box.
+TEST_F(CfWindowTest, QueryLookupsAndCalendars)
+{
+    frmCashQuery q(sys);
+    for (QPushButton* b : {q.cmdCode, q.cmdDigest, q.cmdItemId}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(q.cmdBeginDate->isEnabled() || q.cmdEndDate->isEnabled());
+    q.optDate->setChecked(true);
+    EXPECT_TRUE(q.cmdBeginDate->isEnabled() && q.cmdEndDate->isEnabled());
+    q.OptMonth->setChecked(true);
+    EXPECT_FALSE(q.cmdBeginDate->isEnabled() || q.cmdEndDate->isEnabled());
+    for (const char* pick : {"02", ""}) {
+        suite::setReferHook([pick](suite::ReferDialog& r) {
+            for (int i = 0; i < r.grdRefer->rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text() == QLatin1String(pick)) r.chooseRow(i);
+        });
+        q.txtItemId->setText(QStringLiteral("0"));
+        QTest::keyClick(q.txtItemId, Qt::Key_F2);
+        suite::clearReferHook();
+        EXPECT_EQ(q.txtItemId->text(), QString::fromLatin1(pick));
+    }
 }
 
 TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
@@ -164,6 +213,9 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(seen.type, QStringLiteral("记"));
     EXPECT_TRUE(seen.posted);
     registerDrillTarget(drillVoucher(), {});
+    // Both statements: F3 asks again, Ctrl+P prints.
+    EXPECT_EQ(commandsOfF3AndCtrlP(det), (QStringList{"rSearch", "rPrint"}));
+    EXPECT_EQ(commandsOfF3AndCtrlP(s), (QStringList{"rSearch", "rPrint"}));
     const QString out = QDir::temp().filePath(QStringLiteral("cf_sum_%1.csv").arg(QCoreApplication::applicationPid()));
     EXPECT_EQ(s->exportTo(out), 0);
     QFile::remove(out);
@@ -175,9 +227,11 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
 {
     frmZYHZcon d(sys);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("摘要汇总表查询条件"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有输入科目！"));
     d.txtKm->setText(QStringLiteral("9999"));
     EXPECT_FALSE(d.cmdOK_Click());
-    EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法！"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目输入非法！"));
     d.txtKm->setText(QStringLiteral("8801"));
     d.txtZyLen->setText(QStringLiteral("31"));
     EXPECT_FALSE(d.cmdOK_Click());
@@ -205,6 +259,8 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     EXPECT_EQ(rows[0].cells.value(4), QStringLiteral("300.00"));
     EXPECT_EQ(rows[0].cells.value(5), QStringLiteral("63.00"));
     EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
+    // F3 asks again, Ctrl+P prints.
+    EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;
 }
 
@@ -213,6 +269,7 @@ TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)
     env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '8801'"));
     frmZYHZcon d(sys);
     d.txtKm->setText(QStringLiteral("8801"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
     d.txtZyLen->setText(QStringLiteral("2"));
     d.txtXm->setText(QStringLiteral("无此项目"));
     EXPECT_FALSE(d.cmdOK_Click());
@@ -223,6 +280,85 @@ TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)
     EXPECT_EQ(d.window()->digest()->cond.item, QStringLiteral("04"));
     EXPECT_EQ(d.window()->digest()->cond.itemClass, QStringLiteral("98"));
     delete d.window();
+}
+
+// Enter in the account box shows the account's name and opens exactly the auxiliary boxes
+// the account keeps, with their lookups; the focus lands on the one to fill. Enter in such a
+// box checks the entry before the focus moves on.
+TEST_F(CfWindowTest, DigestDialogAccountEnterOpensItsAuxiliaryBoxes)
+{
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '880101'"));
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '880102'"));
+    env.c->Execute(QStringLiteral("UPDATE code SET bcus = 1 WHERE ccode = '880103'"));
+    frmZYHZcon d(sys);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QLineEdit* boxes[5] = {d.txtBm, d.txtXm, d.txtKH, d.txtGYS, d.txtGR};
+    QPushButton* lookups[5] = {d.cmdBmRef, d.cmdXmRef, d.cmdKHRef, d.cmdGYSRef, d.cmdGRRef};
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(boxes[i]->isEnabled() || lookups[i]->isEnabled()) << i;
+    EXPECT_TRUE(d.cmdKmRef->isEnabled());
+    struct Case {
+        const char* account;
+        int open; // index into boxes, -1 none
+    } cases[] = {{"880201", -1}, {"880101", 0}, {"880102", 1}, {"880103", 2}};
+    for (const Case& c : cases) {
+        d.txtBm->setEnabled(true);
+        d.txtBm->setText(QStringLiteral("left over"));
+        d.txtKm->setText(QString::fromLatin1(c.account));
+        d.txtKm->setFocus();
+        QTest::keyClick(d.txtKm, Qt::Key_Return);
+        EXPECT_EQ(d.txtKm->text(), env.sys.KmName(QString::fromLatin1(c.account))) << c.account;
+        EXPECT_FALSE(d.window()) << "Enter in the account box does not run the summary";
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(boxes[i]->isEnabled(), i == c.open) << c.account << " box " << i;
+            EXPECT_EQ(lookups[i]->isEnabled(), i == c.open) << c.account << " lookup " << i;
+            EXPECT_TRUE(boxes[i]->text().isEmpty()) << c.account << " box " << i;
+        }
+        if (c.open >= 0) EXPECT_EQ(d.focusWidget(), boxes[c.open]) << c.account;
+    }
+    // A department the archive lacks is refused in place; a known one shows and moves on.
+    QTest::keyClick(d.txtKm, Qt::Key_A, Qt::ControlModifier);
+    d.txtKm->setText(QStringLiteral("880101"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
+    d.txtBm->setText(QStringLiteral("无此部门"));
+    ui::clearShownMessages();
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
+    EXPECT_EQ(d.focusWidget(), d.txtBm);
+    d.txtBm->setText(QStringLiteral("02"));
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    EXPECT_EQ(d.txtBm->text(), QStringLiteral("财务部"));
+    EXPECT_EQ(d.focusWidget(), d.txtYE1);
+    // Balance bounds take no minus sign; the name shown is the account OK sums.
+    d.txtYE1->setFocus();
+    QTest::keyClicks(d.txtYE1, QStringLiteral("-50"));
+    EXPECT_EQ(d.txtYE1->text(), QStringLiteral("50"));
+    d.txtYE1->clear();
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    EXPECT_EQ(d.window()->digest()->cond.account, QStringLiteral("880101"));
+    EXPECT_EQ(d.window()->digest()->cond.dept, QStringLiteral("02"));
+    delete d.window();
+}
+
+// Books that start in March: the digest summary's months start there, and the range runs to
+// the year's last month at first.
+TEST(DigestDialogMonths, StartAtTheFirstMonthOfTheBooks)
+{
+    OwnSettings own;
+    LedgerEnv env(3);
+    auto sys = std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {});
+    bookServices().session = [sys] { return sys; };
+    frmZYHZcon d(sys);
+    ASSERT_EQ(d.cboMonthStart->count(), 10);
+    EXPECT_EQ(d.cboMonthStart->itemText(0), env.sys.Periods().MonthText(2));
+    EXPECT_EQ(d.cboMonthEnd->currentText(), env.sys.Periods().MonthText(11));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.txtKm->setText(QStringLiteral("8801"));
+    ASSERT_TRUE(d.cmdOK_Click());
+    EXPECT_EQ(d.window()->digest()->cond.m1, 3);
+    EXPECT_EQ(d.window()->digest()->cond.m2, 12);
+    delete d.window();
+    bookServices().session = nullptr;
 }
 
 // ---- saved conditions of the statements and the voucher list's print

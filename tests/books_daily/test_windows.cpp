@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -292,6 +293,14 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     ASSERT_EQ(z.size(), 3);
     EXPECT_EQ(cells(z[0], {5, 7}), (QStringList{"112201", "300.00"}));
     EXPECT_EQ(cells(z[1], {5, 6, 7}), (QStringList{"  01  ", "  一部  ", "200.00"}));
+    // Both breakdowns print on Ctrl+P; F3 runs nothing there.
+    for (BookWindow* b : {static_cast<BookWindow*>(zx), static_cast<BookWindow*>(df)}) {
+        QStringList ran;
+        b->registerCommand(QStringLiteral("rPrint"), [&ran] { ran << QStringLiteral("rPrint"); });
+        QTest::keyClick(b, Qt::Key_F3);
+        QTest::keyClick(b, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(ran, QStringList{QStringLiteral("rPrint")}) << b->objectName().toStdString();
+    }
 
     // 定位: an account no row shows is refused and asked again; the next one finds its row.
     QString absent;
@@ -340,6 +349,25 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     EXPECT_FALSE(a.contains(QStringLiteral("美元")));
     EXPECT_TRUE(b.contains(QStringLiteral("美元")));
     EXPECT_EQ(w->pageStyle(), PageStyle::SlWb);
+    // 打印 asks for the print style in its frame 类型, 金额式 chosen; 退出 closes the question.
+    QString caption, frameTitle, command1;
+    QStringList styles;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("frmPrintHz")) return;
+        caption = d->windowTitle();
+        if (auto* f = d->findChild<QGroupBox*>(QStringLiteral("Frame4"))) {
+            frameTitle = f->title();
+            for (auto* o : f->findChildren<QRadioButton*>()) styles << o->text() + (o->isChecked() ? QStringLiteral("*") : QString());
+        }
+        if (auto* c = d->findChild<QPushButton*>(QStringLiteral("Command1"))) command1 = c->text();
+        if (auto* c = d->findChild<QPushButton*>(QStringLiteral("Command2"))) c->click();
+    });
+    w->runCommand(QStringLiteral("rPrint"));
+    EXPECT_EQ(caption, QStringLiteral("打印科目汇总结果"));
+    EXPECT_EQ(frameTitle, QStringLiteral("类型"));
+    EXPECT_EQ(styles, (QStringList{QStringLiteral("金额式*"), QStringLiteral("数量外币式")}));
+    EXPECT_EQ(command1, QStringLiteral("打印"));
     // The breakdowns close with the summary.
     QPointer<frmPzhzDf> dfp = df;
     QPointer<frmPzhzZx> zxp = zx;

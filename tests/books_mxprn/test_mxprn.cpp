@@ -21,6 +21,8 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/TdTemplateStore.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::books;
@@ -429,6 +432,41 @@ struct CashPrintEnv : CashEnv, PrintEnv {
 };
 
 } // namespace
+
+// The dates of 按日打印 have their calendars, usable only in that mode; F2 in a date box
+// opens its calendar, whose choice goes into that box.
+TEST(FrmRjzPrn1, DateBoxesHaveTheirCalendars)
+{
+    CashPrintEnv e;
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    EXPECT_FALSE(d.cmdDate1->isEnabled() || d.cmdDate2->isEnabled());
+    d.optPage->setChecked(true);
+    EXPECT_TRUE(d.cmdDate1->isEnabled() && d.cmdDate2->isEnabled());
+    const QDate picked(e.c->year(), 2, 14);
+    QTimer::singleShot(0, [picked] {
+        auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
+        if (auto* cal = pop->findChild<QCalendarWidget*>()) cal->setSelectedDate(picked);
+        pop->accept();
+    });
+    const QString begin = d.txtDateBegin->text();
+    QTest::keyClick(d.txtDateEnd, Qt::Key_F2);
+    EXPECT_EQ(d.txtDateEnd->text(), picked.toString(QStringLiteral("yyyy.MM.dd")));
+    EXPECT_EQ(d.txtDateBegin->text(), begin);
+    // A text that is no date is refused as the box is left, and the box keeps the focus.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.txtDateBegin->setFocus();
+    d.txtDateBegin->setText(QStringLiteral("13.45"));
+    ui::clearShownMessages();
+    d.chkOpen->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("非法日期！"));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtDateBegin);
+    d.optMon->setChecked(true);
+    EXPECT_FALSE(d.cmdDate1->isEnabled() || d.cmdDate2->isEnabled());
+}
 
 TEST(FrmRjzPrn1, CashJournalToPdfWithCarryRows)
 {

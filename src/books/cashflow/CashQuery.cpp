@@ -5,6 +5,7 @@
 #include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/CondKit.h"
+#include "common/widgets/BoxLookups.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WindowHelp.h"
+#include "voucher/window/frmCashFL.h"
 
 #include <QAction>
 #include <QHash>
@@ -87,6 +89,20 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     condCombos(nullptr, {{&cboMonth, "cboMonth"}, {&cboSign, "cboSign"}, {&cboBill, "cboBill"}, {&cboCheck, "cboCheck"},
                          {&cboCashier, "cboCashier"}, {&cboSource, "cboSource"}, {&cboDirec, "cboDirec"}});
     chkSource = named(new QCheckBox(QStringLiteral("来源")), "chkSource");
+    cmdCode = LookupButton(nullptr, "cmdCode", [] {});
+    setupAccountBox(txtCode, cmdCode);
+    cmdDigest = LookupButton(nullptr, "cmdDigest", [this] {
+        if (sys_) PickDigest(*sys_, txtDigest, this);
+    });
+    PressOnF2(txtDigest, cmdDigest, false);
+    cmdItemId = LookupButton(nullptr, "cmdItemId", [this] {
+        if (!sys_) return;
+        txtItemId->setText(pz::referCashFlowItem(sys_->AccConn(), txtItemId->text(), this));
+        txtItemId->setFocus();
+    });
+    PressOnF2(txtItemId, cmdItemId);
+    cmdBeginDate = LookupButton(nullptr, "cmdBeginDate", [this] { PickDate(txtBeginDate); });
+    cmdEndDate = LookupButton(nullptr, "cmdEndDate", [this] { PickDate(txtEndDate); });
     OptAllVouch = named(new QRadioButton(QStringLiteral("全部凭证")), "OptAllVouch");
     optBook = named(new QRadioButton(QStringLiteral("已记账凭证")), "optBook");
     optUnBook = named(new QRadioButton(QStringLiteral("未记账凭证")), "optUnBook");
@@ -130,12 +146,13 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     row(OptMonth, cboMonth, named(new QLabel(QStringLiteral("凭证号")), "Label5"), nullptr);
     g->addWidget(txtNo, r - 1, 3);
     g->addWidget(txtNo1, r - 1, 4);
-    row(optDate, txtBeginDate, new QLabel(QStringLiteral("-")), txtEndDate);
+    row(optDate, WithButton(nullptr, txtBeginDate, cmdBeginDate), new QLabel(QStringLiteral("-")), WithButton(nullptr, txtEndDate, cmdEndDate));
     row(named(new QLabel(QStringLiteral("凭证类别")), "lblSign"), cboSign, named(new QLabel(QStringLiteral("制单人")), "lblBill"), cboBill);
     row(named(new QLabel(QStringLiteral("审核人")), "lblCheck"), cboCheck, named(new QLabel(QStringLiteral("出纳人")), "lblCashier"), cboCashier);
     row(chkSource, cboSource, named(new QLabel(QStringLiteral("方向")), "lblDirec"), cboDirec);
-    row(named(new QLabel(QStringLiteral("科目编码")), "lblCode"), txtCode, named(new QLabel(QStringLiteral("摘要")), "lblDigest"), txtDigest);
-    row(named(new QLabel(QStringLiteral("项目编号")), "Label6"), txtItemId);
+    row(named(new QLabel(QStringLiteral("科目编码")), "lblCode"), WithButton(nullptr, txtCode, cmdCode), named(new QLabel(QStringLiteral("摘要")), "lblDigest"),
+        WithButton(nullptr, txtDigest, cmdDigest));
+    row(named(new QLabel(QStringLiteral("项目编号")), "Label6"), WithButton(nullptr, txtItemId, cmdItemId));
     auto* p2 = named(new QWidget, "Picture2");
     auto* l2 = new QHBoxLayout(p2);
     l2->addWidget(OptAllVouch);
@@ -182,6 +199,8 @@ void frmCashQuery::modeChanged()
     txtNo1->setEnabled(m);
     txtBeginDate->setEnabled(!m);
     txtEndDate->setEnabled(!m);
+    cmdBeginDate->setEnabled(!m);
+    cmdEndDate->setEnabled(!m);
 }
 
 QString frmCashQuery::buildQuery(CashQuery& q)
@@ -550,6 +569,7 @@ frmCashFLMdy::frmCashFLMdy(std::shared_ptr<SysObject> sys, const CashLine& line,
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kInfo);
         }
     });
+    SuperGrid1->installEventFilter(this);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { addRow(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] {
         const int r = SuperGrid1->currentRow();
@@ -644,6 +664,25 @@ bool frmCashFLMdy::cmdSave_Click()
     }
     accept();
     return true;
+}
+
+void frmCashFLMdy::lookupItem()
+{
+    const int r = SuperGrid1->currentRow();
+    if (r < 0 || SuperGrid1->currentColumn() != 0 || !SuperGrid1->item(r, 0)) return;
+    const QString code = pz::referCashFlowItem(sys_->AccConn(), SuperGrid1->item(r, 0)->text(), this);
+    // The cell's check fills the name and proposes the amount.
+    if (!code.isEmpty()) SuperGrid1->item(r, 0)->setText(code);
+}
+
+bool frmCashFLMdy::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SuperGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+        && SuperGrid1->currentColumn() == 0) {
+        lookupItem();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmCashFLMdy::keyPressEvent(QKeyEvent* e)

@@ -28,6 +28,8 @@ public:
     QComboBox *cboSign, *cboBill, *cboCheck, *cboCashier, *cboSource, *cboDirec;
     QCheckBox* chkSource;
     QLineEdit *txtCode, *txtDigest, *txtItemId;
+    // Lookups of the account, the digest and the cash-flow item; calendars of the dates.
+    QPushButton *cmdCode, *cmdDigest, *cmdItemId, *cmdBeginDate, *cmdEndDate;
     QRadioButton *OptAllVouch, *optBook, *optUnBook, *optAll, *optCash, *OptUnCash;
     QPushButton *cmdOK, *cmdCancel;
     // Checks the boxes and builds the query; "" when accepted, else the message (focus set).
@@ -85,9 +87,12 @@ public:
     QPushButton *cmdAdd, *cmdDel, *cmdSave, *cmdCancel;
     void addRow(const QString& code = {}, const QString& name = {}, const QString& amount = {});
     bool cmdSave_Click();
+    // F2 on an item code: the item picker; the chosen code goes into the cell.
+    void lookupItem();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void cellChanged(int row, int col);

@@ -559,4 +559,11 @@ bool CfCondDialog::cmdCommit_Click()
     return true;
 }
 
+void CfWindow::keyPressEvent(QKeyEvent* e)
+{
+    // F3 asks again, Ctrl+P prints.
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
 } // namespace gl::books::cashflow

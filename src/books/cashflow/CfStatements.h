@@ -48,6 +48,7 @@ public:
 
 protected:
     void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::shared_ptr<SysObject> sys_;

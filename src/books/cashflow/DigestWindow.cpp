@@ -3,7 +3,10 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/frame/CondKit.h"
+#include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -12,10 +15,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace gl::books::cashflow {
@@ -151,10 +156,40 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     condEdits(nullptr, {{&txtKm, "txtKm"}, {&txtBm, "txtBm"}, {&txtXm, "txtXm"}, {&txtKH, "txtKH"}, {&txtGYS, "txtGYS"}, {&txtGR, "txtGR"},
                         {&txtZyLen, "txtZyLen"}, {&TxtInclude, "TxtInclude"}, {&txtYE1, "txtYE1"}, {&txtYE2, "txtYE2"}});
     txtZyLen->setText(QStringLiteral("8"));
+    cmdKmRef = LookupButton(nullptr, "cmdKmRef", [this] {
+        RefKm(txtKm);
+        txtKm->setFocus();
+        kmEntered();
+    });
+    cmdBmRef = LookupButton(nullptr, "cmdBmRef", [this] { PickDept(sys_.get(), txtBm); });
+    cmdXmRef = LookupButton(nullptr, "cmdXmRef", [this] {
+        if (sys_) PickProject(*sys_, xmClass_, txtXm);
+    });
+    cmdKHRef = LookupButton(nullptr, "cmdKHRef", [this] { PickArchive(txtKH, common::rfCustomer, nullptr, true); });
+    cmdGYSRef = LookupButton(nullptr, "cmdGYSRef", [this] { PickArchive(txtGYS, common::rfVendor, nullptr, true); });
+    cmdGRRef = LookupButton(nullptr, "cmdGRRef", [this] { PickPersonOfDept(sys_.get(), txtBm, txtGR, false); });
+    // The texts go into the statement: an apostrophe is not taken; a balance bound is never negative.
+    installKeyFilter(txtKm, 3);
+    PressOnF2(txtKm, cmdKmRef);
+    txtKm->installEventFilter(this);
+    for (auto [box, button] : auxBoxes()) {
+        installKeyFilter(box, 0);
+        PressOnF2(box, button);
+        box->installEventFilter(this);
+        box->setEnabled(false);
+        button->setEnabled(false);
+    }
+    installKeyFilter(TxtInclude, 0);
+    for (QLineEdit* box : {txtYE1, txtYE2})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^-－]*")), box));
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
-    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
+    // From the first month of the books; the range runs to the last month at first.
+    if (sys_) {
+        fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
+        cboMonthEnd->setCurrentIndex(cboMonthEnd->count() - 1);
+    }
     auto* g = new QGridLayout;
     int r = 0;
     auto row = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
@@ -164,12 +199,12 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
         ++r;
     };
     row(QStringLiteral("月份："), cboMonthStart, cboMonthEnd);
-    row(QStringLiteral("科目："), txtKm);
-    row(QStringLiteral("部门："), txtBm);
-    row(QStringLiteral("项目："), txtXm);
-    row(QStringLiteral("客户："), txtKH);
-    row(QStringLiteral("供应商："), txtGYS);
-    row(QStringLiteral("个人："), txtGR);
+    row(QStringLiteral("科目："), WithButton(nullptr, txtKm, cmdKmRef));
+    row(QStringLiteral("部门："), WithButton(nullptr, txtBm, cmdBmRef));
+    row(QStringLiteral("项目："), WithButton(nullptr, txtXm, cmdXmRef));
+    row(QStringLiteral("客户："), WithButton(nullptr, txtKH, cmdKHRef));
+    row(QStringLiteral("供应商："), WithButton(nullptr, txtGYS, cmdGYSRef));
+    row(QStringLiteral("个人："), WithButton(nullptr, txtGR, cmdGRRef));
     row(QStringLiteral("摘要前"), txtZyLen, new QLabel(QStringLiteral("位")));
     row(QStringLiteral("摘要中包含："), TxtInclude);
     row(QStringLiteral("余额："), txtYE1, txtYE2);
@@ -190,9 +225,16 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
     };
     c = DigestCond();
     head.clear();
-    const QString km = sys_->ResolveKm(txtKm->text().trimmed(), 2);
+    const QString typed = txtKm->text().trimmed();
+    if (typed.isEmpty()) return fail(txtKm, QStringLiteral("没有输入科目！"));
+    const QString km = !kmCode_.isEmpty() && typed == kmName_ ? kmCode_ : sys_->ResolveKm(typed, 2);
     KmPro pro;
-    if (txtKm->text().trimmed().isEmpty() || km.isEmpty() || !sys_->GetKmPro(km, pro)) return fail(txtKm, QStringLiteral("科目不合法！"));
+    if (km.isEmpty() || !sys_->GetKmPro(km, pro)) return fail(txtKm, QStringLiteral("科目输入非法！"));
+    // Another account than the one entered: its auxiliary boxes start empty.
+    if (km != kmCode_) {
+        kmEntered();
+        txtKm->setFocus();
+    }
     c.account = km;
     c.debitNature = pro.DebitSide;
     head.insert(QStringLiteral("Km"), QStringLiteral(" 科目：") + km + QLatin1Char(' ') + pro.Name);
@@ -200,15 +242,13 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
     // another item than the one shown.
     struct Aux { QLineEdit* box; bool used; QString* code; const char* key; const char* label; std::function<QString(const QString&)> resolve; };
     // The project class of the account, also of its combined department and project items.
-    c.itemClass = pro.ItemClass;
-    for (const QString& cls : {pro.DeptPersonItemClass, pro.DeptCusItemClass, pro.DeptVenItemClass})
-        if (c.itemClass.isEmpty()) c.itemClass = cls;
+    c.itemClass = xmClass_;
     const QList<Aux> aux = {
-        {txtXm, !c.itemClass.isEmpty(), &c.item, "Xm", " 项目：", [this, &c](const QString& t) { return sys_->ResolveItem(c.itemClass, t, 0); }},
-        {txtBm, pro.IsDept, &c.dept, "Bm", " 部门：", [this](const QString& t) { return sys_->ResolveDept(t, 0); }},
-        {txtKH, pro.IsCus, &c.cus, "KH", " 客户：", [this](const QString& t) { return sys_->ResolveCus(t, 0); }},
-        {txtGYS, pro.IsVen, &c.sup, "GYS", " 供应商：", [this](const QString& t) { return sys_->ResolveVen(t, 0); }},
-        {txtGR, pro.IsPerson, &c.person, "GR", " 个人：", [this](const QString& t) { return sys_->ResolvePerson(t, 0); }},
+        {txtXm, txtXm->isEnabled(), &c.item, "Xm", " 项目：", [this, &c](const QString& t) { return sys_->ResolveItem(c.itemClass, t, 0); }},
+        {txtBm, txtBm->isEnabled(), &c.dept, "Bm", " 部门：", [this](const QString& t) { return sys_->ResolveDept(t, 0); }},
+        {txtKH, txtKH->isEnabled(), &c.cus, "KH", " 客户：", [this](const QString& t) { return sys_->ResolveCus(t, 0); }},
+        {txtGYS, txtGYS->isEnabled(), &c.sup, "GYS", " 供应商：", [this](const QString& t) { return sys_->ResolveVen(t, 0); }},
+        {txtGR, txtGR->isEnabled(), &c.person, "GR", " 个人：", [this](const QString& t) { return sys_->ResolvePerson(t, 0); }},
     };
     for (const Aux& a : aux) {
         const QString t = a.box->text().trimmed();
@@ -234,12 +274,124 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
         (box == txtYE1 ? c.hasYe1 : c.hasYe2) = true;
     }
     if (c.hasYe2 && c.ye2 < c.ye1) return fail(txtYE2, QStringLiteral("余额输入有误！"));
-    c.m1 = cboMonthStart->currentIndex() + 1;
-    c.m2 = qMax(c.m1, cboMonthEnd->currentIndex() + 1);
+    c.m1 = cboMonthStart->currentData().toInt();
+    c.m2 = qMax(c.m1, cboMonthEnd->currentData().toInt());
     c.contains = TxtInclude->text().trimmed();
     c.includeUnposted = chkInclude->isChecked();
     head.insert(QStringLiteral("Month"), QStringLiteral("月份:") + cboMonthStart->currentText() + QLatin1Char('-') + cboMonthEnd->currentText());
     return {};
+}
+
+QList<std::pair<QLineEdit*, QPushButton*>> frmZYHZcon::auxBoxes() const
+{
+    return {{txtBm, cmdBmRef}, {txtXm, cmdXmRef}, {txtKH, cmdKHRef}, {txtGYS, cmdGYSRef}, {txtGR, cmdGRRef}};
+}
+
+void frmZYHZcon::kmEntered()
+{
+    xmClass_.clear();
+    kmCode_.clear();
+    kmName_.clear();
+    for (auto [box, button] : auxBoxes()) {
+        box->clear();
+        box->setEnabled(false);
+        button->setEnabled(false);
+    }
+    KmPro pro;
+    const QString code = sys_ ? sys_->ResolveKm(txtKm->text().trimmed(), 2) : QString();
+    if (code.isEmpty() || !sys_->GetKmPro(code, pro)) return;
+    kmCode_ = code;
+    kmName_ = sys_->KmName(code);
+    txtKm->setText(kmName_);
+    if (!pro.IsAss) return;
+    auto use = [](QLineEdit* box, QPushButton* button, bool on) {
+        box->setEnabled(on);
+        button->setEnabled(on);
+        if (on) box->setFocus();
+    };
+    if (pro.IsPerson) use(txtGR, cmdGRRef, true);
+    if (pro.IsVen) use(txtGYS, cmdGYSRef, true);
+    if (pro.IsCus) use(txtKH, cmdKHRef, true);
+    if (!pro.ItemClass.isEmpty()) {
+        xmClass_ = pro.ItemClass;
+        use(txtXm, cmdXmRef, true);
+    }
+    if (pro.IsDept) use(txtBm, cmdBmRef, true);
+    // Department and project with a person, a customer or a supplier.
+    const QString combined[3] = {pro.DeptPersonItemClass, pro.DeptCusItemClass, pro.DeptVenItemClass};
+    QLineEdit* third[3] = {txtGR, txtKH, txtGYS};
+    QPushButton* thirdButton[3] = {cmdGRRef, cmdKHRef, cmdGYSRef};
+    for (int k = 0; k < 3; ++k) {
+        if (combined[k].isEmpty()) continue;
+        xmClass_ = combined[k];
+        for (int j = 0; j < 3; ++j) use(third[j], thirdButton[j], false);
+        third[k]->setEnabled(true);
+        thirdButton[k]->setEnabled(true);
+        use(txtBm, cmdBmRef, true);
+        use(txtXm, cmdXmRef, true);
+        (k == 0 ? txtXm : txtBm)->setFocus();
+        break;
+    }
+}
+
+bool frmZYHZcon::auxEntered(QLineEdit* box)
+{
+    const QString t = box->text().trimmed();
+    if (!t.isEmpty() && sys_) {
+        QString code, shown;
+        if (box == txtXm) {
+            code = xmClass_.isEmpty() ? QString() : sys_->ResolveItem(xmClass_, t, 0);
+            shown = t;
+        } else if (box == txtBm) {
+            code = sys_->ResolveDept(t, 0);
+            shown = sys_->ResolveDept(t, 1);
+        } else if (box == txtKH) {
+            code = sys_->ResolveCus(t, 0);
+            shown = sys_->ResolveCus(t, 1);
+        } else if (box == txtGYS) {
+            code = sys_->ResolveVen(t, 0);
+            shown = sys_->ResolveVen(t, 1);
+        } else {
+            code = sys_->ResolvePerson(t, 0);
+            shown = sys_->ResolvePerson(t, 1);
+        }
+        if (code.isEmpty()) {
+            if (box == txtXm) ui::MsgBox(QStringLiteral("项目非法！"), ui::vbInformation, QString());
+            else ui::MsgBox(QStringLiteral("输入有误,请重输!"), ui::vbInformation, QStringLiteral("提示信息"));
+            box->setFocus();
+            return false;
+        }
+        if (!shown.isEmpty()) box->setText(shown);
+    }
+    QList<QLineEdit*> next;
+    if (box == txtBm) next = {txtXm, txtKH, txtGYS, txtGR};
+    else if (box == txtXm) next = {txtKH, txtGYS, txtGR};
+    for (QLineEdit* n : next)
+        if (n->isEnabled()) {
+            n->setFocus();
+            return true;
+        }
+    txtYE1->setFocus();
+    return true;
+}
+
+bool frmZYHZcon::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (o == txtKm) {
+                RunShowingError([this] { kmEntered(); });
+                return true;
+            }
+            for (auto [box, button] : auxBoxes())
+                if (o == box) {
+                    RunShowingError([this, box = box] { auxEntered(box); });
+                    return true;
+                }
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 bool frmZYHZcon::cmdOK_Click()
@@ -264,6 +416,13 @@ bool frmZYHZcon::cmdOK_Click()
     showBookWindow(w);
     accept();
     return true;
+}
+
+void frmZYHZ::keyPressEvent(QKeyEvent* e)
+{
+    // F3 asks again, Ctrl+P prints.
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
 }
 
 } // namespace gl::books::cashflow

@@ -29,6 +29,7 @@ public:
 
 protected:
     void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::shared_ptr<SysObject> sys_;
@@ -41,17 +42,29 @@ public:
     explicit frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
     QComboBox *cboMonthStart, *cboMonthEnd;
     QLineEdit *txtKm, *txtBm, *txtXm, *txtKH, *txtGYS, *txtGR, *txtZyLen, *TxtInclude, *txtYE1, *txtYE2;
+    QPushButton *cmdKmRef, *cmdBmRef, *cmdXmRef, *cmdKHRef, *cmdGYSRef, *cmdGRRef;
     QCheckBox* chkInclude;
     QPushButton *cmdOK, *cmdCancel;
+    // Enter in the account box: the account's name shown, the auxiliary boxes emptied and
+    // enabled as the account keeps them, the focus on the one to fill.
+    void kmEntered();
+    // Enter in an auxiliary box: its entry checked and shown, the focus on the next box.
+    bool auxEntered(QLineEdit* box);
     // Checks every box; "" with the condition filled, else the message (focus set).
     QString buildCond(DigestCond& c, QMap<QString, QString>& head);
     bool cmdOK_Click();
     frmZYHZ* window() const { return win_; }
     void setWindow(frmZYHZ* w) { win_ = w; }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // The auxiliary boxes with their lookups.
+    QList<std::pair<QLineEdit*, QPushButton*>> auxBoxes() const;
     std::shared_ptr<SysObject> sys_;
     QPointer<frmZYHZ> win_;
+    QString kmCode_, kmName_, xmClass_;
 };
 
 frmZYHZ* openDigestWindow();

@@ -144,6 +144,8 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     root->addWidget(frame3);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
     cmdexit = condButton(this, QStringLiteral("cmdexit"), QStringLiteral("取消"));
+    // A date that is not one takes the focus back, unless the calendar or 取消 got it.
+    for (int i = 0; i < 2; ++i) RefuseBadDateOnLeave(txtDay[i], {cmdDayRef[i], cmdexit});
     root->addLayout(condButtonRow(this, cmdOK, cmdexit, [this] { cmdOK_Click(); }));
     outer->addLayout(savedConditionsColumn(), 2);
 
@@ -220,17 +222,6 @@ bool frmRjzCond::eventFilter(QObject* o, QEvent* e)
             cmdDayRef[i]->setFocus();
             cmdDayRef[i]->click();
             return true;
-        }
-        if (e->type() == QEvent::FocusOut) {
-            // A date that is not one takes the focus back, unless the calendar or 取消 got it.
-            QWidget* to = QApplication::focusWidget();
-            const QString t = txtDay[i]->text().trimmed();
-            if (to != cmdDayRef[i] && to != cmdexit && isVisible() && !t.isEmpty() && !SysObject::CheckDateText(t)) {
-                QTimer::singleShot(0, this, [this, i] {
-                    info(QStringLiteral("非法日期！"));
-                    txtDay[i]->setFocus();
-                });
-            }
         }
     }
     return QDialog::eventFilter(o, e);

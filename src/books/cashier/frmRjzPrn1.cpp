@@ -7,6 +7,7 @@
 #include "books/frame/DigestDisp.h"
 #include "books/cashier/RjzEngine.h"
 #include "books/cashier/RjzSource.h"
+#include "common/widgets/BoxLookups.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/login/LoginObject.h"
@@ -125,8 +126,14 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     txtDateBegin->setMaxLength(10);
     txtDateEnd->setMaxLength(10);
     g->addWidget(optPage, 2, 0);
-    g->addWidget(txtDateBegin, 2, 1);
-    g->addWidget(txtDateEnd, 2, 2);
+    cmdDate1 = LookupButton(nullptr, "cmdDate1", [this] { PickDate(txtDateBegin); });
+    cmdDate2 = LookupButton(nullptr, "cmdDate2", [this] { PickDate(txtDateEnd); });
+    PressOnF2(txtDateBegin, cmdDate1);
+    PressOnF2(txtDateEnd, cmdDate2);
+    RefuseBadDateOnLeave(txtDateBegin, {cmdDate1, cmdExit});
+    RefuseBadDateOnLeave(txtDateEnd, {cmdDate2, cmdExit});
+    g->addWidget(WithButton(this, txtDateBegin, cmdDate1), 2, 1);
+    g->addWidget(WithButton(this, txtDateEnd, cmdDate2), 2, 2);
 
     auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
     auto* go = new QGridLayout(frame1);
@@ -184,8 +191,7 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         const bool byMonth = optMon->isChecked();
         cboMonthStart->setEnabled(byMonth);
         cboMonthEnd->setEnabled(byMonth);
-        txtDateBegin->setEnabled(!byMonth);
-        txtDateEnd->setEnabled(!byMonth);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtDateBegin, txtDateEnd, cmdDate1, cmdDate2}) w->setEnabled(!byMonth);
     };
     connect(optMon, &QRadioButton::toggled, this, mode);
     optMon->setChecked(true);

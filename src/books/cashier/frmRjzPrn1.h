@@ -43,6 +43,7 @@ public:
     QComboBox *cboKm1, *cboKm2, *cboMonthStart, *cboMonthEnd, *cboStyle;
     QRadioButton *optMon, *optPage, *optName, *optCode, *optFirst, *optLast, *optStyle1, *optStyle2;
     QLineEdit *txtDateBegin, *txtDateEnd;
+    QPushButton *cmdDate1, *cmdDate2; // calendars of the two dates (F2 in a date box)
     QCheckBox *chkAllPrn, *chkLastPage, *chkOpen;
     QGroupBox* Frame4;
     QLabel* lblTitle;

@@ -7,6 +7,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -191,6 +192,13 @@ void frmPzhzDf::rRedMode()
         return;
     redInk_ = !redInk_;
     ReloadData();
+}
+
+void frmPzhzDf::keyPressEvent(QKeyEvent* e)
+{
+    // Ctrl+P prints; F7 and F9 as every book; F3 has no command here.
+    if (e->key() != Qt::Key_F3 && bookKeys(e, QString())) return;
+    BookWindow::keyPressEvent(e);
 }
 
 } // namespace gl::books::kmhz

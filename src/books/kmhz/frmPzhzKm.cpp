@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -338,14 +339,17 @@ void frmPzhzKm::printDialog(bool setup)
     d.setObjectName(QStringLiteral("frmPrintHz"));
     d.setWindowTitle(setup ? QStringLiteral("科目汇总打印设置") : QStringLiteral("打印科目汇总结果"));
     auto* root = new QVBoxLayout(&d);
-    auto* o1 = new QRadioButton(QStringLiteral("金额式"), &d);
+    auto* frame = new QGroupBox(QStringLiteral("类型"), &d);
+    frame->setObjectName(QStringLiteral("Frame4"));
+    auto* o1 = new QRadioButton(QStringLiteral("金额式"), frame);
     o1->setObjectName(QStringLiteral("Option1"));
-    auto* o2 = new QRadioButton(QStringLiteral("数量外币式"), &d);
+    auto* o2 = new QRadioButton(QStringLiteral("数量外币式"), frame);
     o2->setObjectName(QStringLiteral("Option2"));
     o1->setChecked(true);
-    root->addWidget(new QLabel(QStringLiteral("类型"), &d));
-    root->addWidget(o1);
-    root->addWidget(o2);
+    auto* types = new QHBoxLayout(frame);
+    types->addWidget(o1);
+    types->addWidget(o2);
+    root->addWidget(frame);
     auto* buttons = new QHBoxLayout;
     auto* c1 = new QPushButton(setup ? QStringLiteral("设置") : QStringLiteral("打印"), &d);
     c1->setObjectName(QStringLiteral("Command1"));

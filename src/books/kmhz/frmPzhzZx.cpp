@@ -5,6 +5,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/session/SysObject.h"
 
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 
@@ -84,6 +85,13 @@ void frmPzhzZx::onPageShown()
 {
     titleLabel()->setText(head_.title);
     pageLabel()->setText(head_.month);
+}
+
+void frmPzhzZx::keyPressEvent(QKeyEvent* e)
+{
+    // Ctrl+P prints; F7 and F9 as every book; F3 has no command here.
+    if (e->key() != Qt::Key_F3 && bookKeys(e, QString())) return;
+    BookWindow::keyPressEvent(e);
 }
 
 } // namespace gl::books::kmhz

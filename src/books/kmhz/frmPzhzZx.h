@@ -24,6 +24,7 @@ public:
 
 protected:
     void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     PzhzAuxHead head_;

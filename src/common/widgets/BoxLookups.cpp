@@ -6,7 +6,10 @@
 #include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +34,33 @@ public:
 private:
     QPushButton* button_;
     bool moveFocus_;
+};
+
+class DateLeave : public QObject {
+public:
+    DateLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) : QObject(box), box_(box)
+    {
+        for (QWidget* w : keepOut) keepOut_ << w;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            QWidget* to = QApplication::focusWidget();
+            const QString t = box_->text().trimmed();
+            if (!keepOut_.contains(to) && box_->window()->isVisible() && !t.isEmpty() && !SysObject::CheckDateText(t)) {
+                QPointer<QLineEdit> box = box_;
+                QTimer::singleShot(0, box_, [box] {
+                    ui::MsgBox(QStringLiteral("非法日期！"), ui::vbInformation, QStringLiteral("提示信息"));
+                    if (box) box->setFocus();
+                });
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* box_;
+    QList<QPointer<QWidget>> keepOut_;
 };
 } // namespace
 
@@ -131,6 +161,8 @@ void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent)
     if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result2.toString());
     sys.SetRefParam(RefParam());
 }
+
+void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) { box->installEventFilter(new DateLeave(box, keepOut)); }
 
 void PickDate(QLineEdit* box)
 {

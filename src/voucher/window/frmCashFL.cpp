@@ -429,7 +429,7 @@ int frmCashFL::rowLeave(int row)
     return -1;
 }
 
-QString frmCashFL::referItem(const QString& text)
+QString referCashFlowItem(const DbConnectionPtr& conn, const QString& text, QWidget* parent)
 {
     suite::ReferSource s;
     s.title = QStringLiteral("现金流量项目");
@@ -440,12 +440,14 @@ QString frmCashFL::referItem(const QString& text)
     s.orderBy = QStringLiteral("citemcode");
     suite::ReferRow row;
     try {
-        if (suite::runRefer(pzsys().accConn(), s, text.trimmed(), row, this)) return row.value(QStringLiteral("citemcode")).toString();
+        if (suite::runRefer(conn, s, text.trimmed(), row, parent)) return row.value(QStringLiteral("citemcode")).toString();
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     return {};
 }
+
+QString frmCashFL::referItem(const QString& text) { return referCashFlowItem(pzsys().accConn(), text, this); }
 
 void frmCashFL::cmdAdd_Click()
 {

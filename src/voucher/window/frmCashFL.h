@@ -1,5 +1,6 @@
 #pragma once
 // Cash-flow items of one voucher line, and the editing grid the line dialogs share.
+#include "platform/db/DbConnection.h"
 #include "voucher/PzCashFlow.h"
 
 #include <QDialog>
@@ -65,6 +66,9 @@ private:
     bool readOnly_ = false;
     void reopen(const QModelIndex& idx, const QString& text);
 };
+
+// The cash-flow item picker (items of class 98) started with text; the chosen code, "" when none.
+QString referCashFlowItem(const DbConnectionPtr& conn, const QString& text, QWidget* parent);
 
 // The button row of the line dialogs: 增加, 删除, 确认 and 退出 at the right.
 QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& save, QPushButton*& cancel);
