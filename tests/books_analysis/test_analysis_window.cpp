@@ -1037,6 +1037,45 @@ TEST_F(AnalysisWindowTest, StatisticsAndAnalysisToolbarsAreTheirOwn)
     }
 }
 
+// The construction and asset tables: 设置 打印 预览 输出 | 查询 | 帮助 退出, nothing to locate;
+// 查询 brings back the table's own condition dialog, and the stop button reads 停止处理.
+TEST_F(AnalysisWindowTest, ConstructionAndAssetToolbarsAskAgainAndLocateNothing)
+{
+    struct Case {
+        AnalysisKind kind;
+        AnalysisCond cond;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "frmViewItemCon"},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "frmItemZCCon"},
+    };
+    for (const Case& k : cases) {
+        AnalysisWindow* w = showAnalysisTable(k.kind, k.cond);
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        QStringList row;
+        for (QAction* a : w->toolBar()->actions()) row << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        EXPECT_EQ(row.join(QLatin1Char(' ')), QStringLiteral("设置 打印 预览 输出 | 查询 | 帮助 退出"));
+        EXPECT_EQ(w->toolBar()->findChild<QAction*>(QStringLiteral("tbFind")), nullptr);
+        auto* stop = w->findChild<QPushButton*>(QStringLiteral("cmdStop"));
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->text(), QStringLiteral("停止处理"));
+        QAction* search = w->toolBar()->findChild<QAction*>(QStringLiteral("tbSearch"));
+        ASSERT_NE(search, nullptr);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = d->objectName();
+                d->reject();
+            }
+        });
+        search->trigger();
+        EXPECT_EQ(shown, QLatin1String(k.dialog));
+        EXPECT_EQ(openAnalysisWindow(k.kind), w);
+    }
+}
+
 // The project statistics and department analysis dialogs ask their choices in their frames,
 // with the hint on the filter beside the months; the department analysis table is titled
 // 部门收支分析表 on screen and on paper, and the construction and asset tables give their unit.

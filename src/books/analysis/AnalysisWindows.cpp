@@ -347,6 +347,16 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 
 // ---------------------------------------------------------------- window
 
+namespace {
+// The tables' toolbar: 设置 打印 预览 输出 | the table's own command | 帮助 退出.
+QList<BookTool> analysisTools(const BookTool& own)
+{
+    return {{QStringLiteral("rSetup"), QStringLiteral("打印设置"), 263}, {QStringLiteral("rPrint"), QStringLiteral("打印"), 141},
+            {QStringLiteral("rPreview"), QStringLiteral("打印预览"), 140}, {QStringLiteral("rDataOut"), QStringLiteral("数据输出"), 235},
+            {}, own, {}, {QStringLiteral("rHelp"), QStringLiteral("帮助"), 125}, {QStringLiteral("rExit"), QStringLiteral("退出"), 118}};
+}
+} // namespace
+
 AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookWindow(analysisCaption(kind), parent), kind_(kind), sys_(sys)
 {
@@ -367,7 +377,13 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     // The project statistics and department analysis are asked again from their menu item:
     // their toolbar has no 查询 and nothing to locate.
     const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
-    if (!table) addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    if (!table) {
+        // The construction and asset tables: 查询 asks again; there is nothing to locate.
+        addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+        removeCommand(QStringLiteral("rFind"));
+        setToolLayout(analysisTools({QStringLiteral("rSearch"), QStringLiteral("查询"), 122}));
+        if (auto* stop = findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->setText(QStringLiteral("停止处理"));
+    }
     if (kind == AnalysisKind::BmSz) titleLabel()->setText(QStringLiteral("部门收支分析表"));
     if (kind == AnalysisKind::ViewItem || kind == AnalysisKind::ItemZc) {
         // The construction table is in ten-thousands, the asset table in yuan.
@@ -382,10 +398,7 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
         addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
         removeCommand(QStringLiteral("rFind"));
-        setToolLayout({{QStringLiteral("rSetup"), QStringLiteral("打印设置"), 263}, {QStringLiteral("rPrint"), QStringLiteral("打印"), 141},
-                       {QStringLiteral("rPreview"), QStringLiteral("打印预览"), 140}, {QStringLiteral("rDataOut"), QStringLiteral("数据输出"), 235},
-                       {}, {QStringLiteral("rFilt"), QStringLiteral("过滤"), 120}, {}, {QStringLiteral("rHelp"), QStringLiteral("帮助"), 125},
-                       {QStringLiteral("rExit"), QStringLiteral("退出"), 118}});
+        setToolLayout(analysisTools({QStringLiteral("rFilt"), QStringLiteral("过滤"), 120}));
         setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                          QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help")});
         // The grid, the title with its month range and the progress strip share one menu.
