@@ -1115,10 +1115,13 @@ TEST_F(AnalysisWindowTest, ConstructionAndAssetToolbarsAskAgainAndLocateNothing)
         AnalysisKind kind;
         AnalysisCond cond;
         const char* dialog;
+        QStringList controls; // the dialog's controls by name
     };
     const Case cases[] = {
-        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "frmViewItemCon"},
-        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "frmItemZCCon"},
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "frmViewItemCon",
+         {"cboItem", "cboMonth1", "chkClude", "cmdOK", "cmdCancel"}},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "frmItemZCCon",
+         {"cboItem", "txtNum1", "cmdNumRef1", "txtNum2", "cmdNumRef2", "txtDate", "cmdDate", "cmdKm", "CtlSelList1", "cmdOK", "cmdCancel"}},
     };
     for (const Case& k : cases) {
         AnalysisWindow* w = showAnalysisTable(k.kind, k.cond);
@@ -1137,6 +1140,7 @@ TEST_F(AnalysisWindowTest, ConstructionAndAssetToolbarsAskAgainAndLocateNothing)
         QTimer::singleShot(0, [&] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 shown = d->objectName();
+                for (const QString& n : k.controls) EXPECT_NE(d->findChild<QWidget*>(n), nullptr) << n.toStdString();
                 d->reject();
             }
         });

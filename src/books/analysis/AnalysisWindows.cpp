@@ -750,7 +750,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     if (kind == AnalysisKind::BmSz) frame("Frame4", QStringLiteral("请选择进行分析的月份"));
     if (kind != AnalysisKind::ItemZc) {
         cboMonthStart = new QComboBox(this);
-        named(cboMonthStart, "cboMonthStart");
+        named(cboMonthStart, kind == AnalysisKind::ViewItem ? "cboMonth1" : "cboMonthStart");
         const PeriodList& p = sys_->Periods();
         for (int i = 0; i < p.Count(); ++i) cboMonthStart->addItem(p.MonthText(i));
         form->addRow(kind == AnalysisKind::ViewItem ? QStringLiteral("月份") : QStringLiteral("起始月份"), cboMonthStart);
