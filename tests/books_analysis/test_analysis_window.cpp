@@ -273,6 +273,7 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     d.cmdKm->click();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(d.cmdKm->isEnabled());
+    EXPECT_LE(d.height(), 800);
     ui::clearShownMessages();
     d.cmdOK->click();
     ASSERT_EQ(ui::shownMessages().size(), 1);

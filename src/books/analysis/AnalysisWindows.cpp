@@ -828,7 +828,8 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
             auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), box);
             f2->setContext(Qt::WidgetShortcut);
             connect(f2, &QShortcut::activated, ref, &QPushButton::click);
-            range->addWidget(box);
+            ref->setFixedWidth(ref->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+            range->addWidget(box, 1);
             range->addWidget(ref);
         };
         end(txtNum1, cmdNumRef1, "txtNum1", "cmdNumRef1");
