@@ -80,6 +80,13 @@ private:
 
 void setUnpostItemSwitch(std::function<void(bool)> fn) { unpostSwitch() = std::move(fn); }
 
+void showUnpostItem(bool show)
+{
+    if (unpostSwitch()) unpostSwitch()(show);
+    else if (gMenuTree) gMenuTree->setVisible(sysFunctionId(QStringLiteral("GL0209")), show);
+    gbUnpostShown = show ? -1 : 0;
+}
+
 frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmSSPH"));
@@ -421,9 +428,7 @@ void frmSSPH::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_H && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
         const bool show = !gbUnpostShown;
-        if (unpostSwitch()) unpostSwitch()(show);
-        else if (gMenuTree) gMenuTree->setVisible(sysFunctionId(QStringLiteral("GL0209")), show);
-        gbUnpostShown = show ? -1 : 0;
+        showUnpostItem(show);
         ui::MsgBox(show ? QStringLiteral("恢复记账前状态功能已被激活。") : QStringLiteral("恢复记账前状态功能已被隐藏。"),
                    ui::vbInformation, QStringLiteral("提示信息"), this);
         return;

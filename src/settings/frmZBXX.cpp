@@ -7,6 +7,7 @@
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
 #include "common/core/WindowServices.h"
+#include "periodend/frmSSPH.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -799,6 +800,8 @@ void frmZBXX::onOk()
         return;
     }
     common::InitColWidths();
+    // The command panel as laid out afresh: 恢复记账前状态 hidden again.
+    periodend::showUnpostItem(false);
     if (QWidget* m = MainWindow()) QMetaObject::invokeMethod(m, "CallDispCusSup");
     if (!TaskCheck(edit, 0)) return;
     if (TaskCheck(view, -1)) accept();

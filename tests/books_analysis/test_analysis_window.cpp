@@ -32,8 +32,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include "platform/session/QueryStore.h"
+#include "platform/suite/ReferDialog.h"
 
 using namespace gl;
 using namespace gl::books;
@@ -214,6 +216,75 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     EXPECT_FALSE(d.makeCond(zc, why));
     EXPECT_EQ(why, QStringLiteral("起始项目不能大于终止项目！"));
     d.txtNum1->clear();
+
+    // Each end of the range has its project look-up, by button or F2 in the box, listing the
+    // class's projects from the typed text; the chosen project's code goes into the box and
+    // the focus back to it. A look-up left without a choice keeps the box.
+    EXPECT_EQ(d.txtNum1->maxLength(), 20);
+    QStringList listed;
+    QString pick, typed;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        typed = r.txtFilter->text();
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == pick) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    d.show();
+    ASSERT_NE(d.cmdNumRef1, nullptr);
+    ASSERT_NE(d.cmdNumRef2, nullptr);
+    pick = QStringLiteral("X3");
+    d.cmdNumRef1->click();
+    EXPECT_EQ(listed, (QStringList{"X1", "X2", "X3", "X4"}));
+    EXPECT_EQ(d.txtNum1->text(), QStringLiteral("X3"));
+    EXPECT_EQ(d.focusWidget(), d.txtNum1);
+    d.txtNum2->setText(QStringLiteral("X4"));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtNum2->setFocus();
+    pick = QStringLiteral("X4");
+    QTest::keyClick(d.txtNum2, Qt::Key_F2);
+    EXPECT_EQ(typed, QStringLiteral("X4"));
+    EXPECT_EQ(d.txtNum2->text(), QStringLiteral("X4"));
+    pick.clear();
+    d.cmdNumRef2->click();
+    EXPECT_EQ(d.txtNum2->text(), QStringLiteral("X4"));
+    ASSERT_TRUE(d.makeCond(zc, why)) << why.toStdString();
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectFrom, QStringLiteral("X3"));
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectTo, QStringLiteral("X4"));
+    d.hide();
+
+    // The accounts wait behind 科目范围: closed, they restrict nothing; opened, one must be
+    // chosen (an error box, the dialog stays) and the chosen ones restrict the table.
+    auto* panel = d.findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(d.cmdKm, nullptr);
+    ASSERT_NE(panel, nullptr);
+    d.show();
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_GE(d.CtlSelList1->count(), 1);
+    const QString firstAccount = d.CtlSelList1->item(0)->text().section(QLatin1Char(' '), 0, 0);
+    d.CtlSelList1->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(d.makeCond(zc, why)) << why.toStdString();
+    EXPECT_TRUE(std::get<ItemZcCond>(zc).accounts.isEmpty());
+    d.CtlSelList1->item(0)->setCheckState(Qt::Unchecked);
+    d.cmdKm->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(d.cmdKm->isEnabled());
+    EXPECT_LE(d.height(), 800);
+    ui::clearShownMessages();
+    d.cmdOK->click();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请选择科目！"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbCritical);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+    d.CtlSelList1->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(d.makeCond(zc, why)) << why.toStdString();
+    EXPECT_EQ(std::get<ItemZcCond>(zc).accounts, QStringList{firstAccount});
+    d.hide();
 
     AnalysisCondDialog x(AnalysisKind::XmTj, sys);
     ui::clearShownMessages();
@@ -1034,6 +1105,49 @@ TEST_F(AnalysisWindowTest, StatisticsAndAnalysisToolbarsAreTheirOwn)
         }
         EXPECT_EQ(row.join(QLatin1Char(' ')), QStringLiteral("设置 打印 预览 输出 | 过滤 | 帮助 退出"));
         for (const char* gone : {"tbSearch", "tbFind"}) EXPECT_EQ(w->toolBar()->findChild<QAction*>(QLatin1String(gone)), nullptr) << gone;
+    }
+}
+
+// The construction and asset tables: 设置 打印 预览 输出 | 查询 | 帮助 退出, nothing to locate;
+// 查询 brings back the table's own condition dialog, and the stop button reads 停止处理.
+TEST_F(AnalysisWindowTest, ConstructionAndAssetToolbarsAskAgainAndLocateNothing)
+{
+    struct Case {
+        AnalysisKind kind;
+        AnalysisCond cond;
+        const char* dialog;
+        QStringList controls; // the dialog's controls by name
+    };
+    const Case cases[] = {
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "frmViewItemCon",
+         {"cboItem", "cboMonth1", "chkClude", "cmdOK", "cmdCancel"}},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "frmItemZCCon",
+         {"cboItem", "txtNum1", "cmdNumRef1", "txtNum2", "cmdNumRef2", "txtDate", "cmdDate", "cmdKm", "CtlSelList1", "cmdOK", "cmdCancel"}},
+    };
+    for (const Case& k : cases) {
+        AnalysisWindow* w = showAnalysisTable(k.kind, k.cond);
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        QStringList row;
+        for (QAction* a : w->toolBar()->actions()) row << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        EXPECT_EQ(row.join(QLatin1Char(' ')), QStringLiteral("设置 打印 预览 输出 | 查询 | 帮助 退出"));
+        EXPECT_EQ(w->toolBar()->findChild<QAction*>(QStringLiteral("tbFind")), nullptr);
+        auto* stop = w->findChild<QPushButton*>(QStringLiteral("cmdStop"));
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->text(), QStringLiteral("停止处理"));
+        QAction* search = w->toolBar()->findChild<QAction*>(QStringLiteral("tbSearch"));
+        ASSERT_NE(search, nullptr);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = d->objectName();
+                for (const QString& n : k.controls) EXPECT_NE(d->findChild<QWidget*>(n), nullptr) << n.toStdString();
+                d->reject();
+            }
+        });
+        search->trigger();
+        EXPECT_EQ(shown, QLatin1String(k.dialog));
+        EXPECT_EQ(openAnalysisWindow(k.kind), w);
     }
 }
 

@@ -2,6 +2,9 @@
 // the save in one piece, the session following at once.
 #include "SettingsFixture.h"
 
+#include "common/core/Globals.h"
+#include "platform/ui/MenuTree.h"
+
 #include "periodend/PostingRun.h"
 #include "periodend/PostingSession.h"
 #include "platform/suite/Archives.h"
@@ -147,6 +150,33 @@ TEST(OptionsWindow, ASaveAfterAnotherStationChangedTheOptionsIsRefused)
     EXPECT_TRUE(s.messages().last().startsWith(QStringLiteral("设置有误,请检查!")));
     EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("False"));
     EXPECT_FALSE(s.sys->AccInfo().CashierSign);
+}
+
+// 恢复记账前状态, once shown in the command panel, goes back into hiding with a saved set of
+// options; a refused save leaves the panel as it was.
+TEST(OptionsWindow, ASaveHidesTheUndoPostingCommandAgain)
+{
+    SettingsSession s;
+    const ui::MenuTreePtr kept = gMenuTree;
+    gMenuTree = std::make_shared<ui::MenuTree>();
+    gMenuTree->add(QStringLiteral("GL02"), QStringLiteral("凭证"));
+    gMenuTree->add(QStringLiteral("GL0209"), QStringLiteral("恢复记账前状态"), QStringLiteral("GL02"));
+    struct Restore {
+        ui::MenuTreePtr tree;
+        ~Restore() { gMenuTree = tree; gbUnpostShown = 0; }
+    } restore{kept};
+    gbUnpostShown = -1;
+    auto w = openEditable();
+    w->Edit7->setText(QStringLiteral("7"));
+    w->Command1->click();
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
+    EXPECT_TRUE(gMenuTree->isShown(QStringLiteral("GL0209")));
+    EXPECT_EQ(gbUnpostShown, -1);
+    w->Edit7->setText(QStringLiteral("2"));
+    w->Command1->click();
+    EXPECT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(gMenuTree->isShown(QStringLiteral("GL0209")));
+    EXPECT_EQ(gbUnpostShown, 0);
 }
 
 TEST(OptionsWindow, DepartmentCodeSchemeIsCheckedAgainstExistingDepartments)

@@ -4,6 +4,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
+#include "common/Refer.h"
 #include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -347,6 +348,16 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 
 // ---------------------------------------------------------------- window
 
+namespace {
+// The tables' toolbar: 设置 打印 预览 输出 | the table's own command | 帮助 退出.
+QList<BookTool> analysisTools(const BookTool& own)
+{
+    return {{QStringLiteral("rSetup"), QStringLiteral("打印设置"), 263}, {QStringLiteral("rPrint"), QStringLiteral("打印"), 141},
+            {QStringLiteral("rPreview"), QStringLiteral("打印预览"), 140}, {QStringLiteral("rDataOut"), QStringLiteral("数据输出"), 235},
+            {}, own, {}, {QStringLiteral("rHelp"), QStringLiteral("帮助"), 125}, {QStringLiteral("rExit"), QStringLiteral("退出"), 118}};
+}
+} // namespace
+
 AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookWindow(analysisCaption(kind), parent), kind_(kind), sys_(sys)
 {
@@ -367,7 +378,13 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     // The project statistics and department analysis are asked again from their menu item:
     // their toolbar has no 查询 and nothing to locate.
     const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
-    if (!table) addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    if (!table) {
+        // The construction and asset tables: 查询 asks again; there is nothing to locate.
+        addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+        removeCommand(QStringLiteral("rFind"));
+        setToolLayout(analysisTools({QStringLiteral("rSearch"), QStringLiteral("查询"), 122}));
+        if (auto* stop = findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->setText(QStringLiteral("停止处理"));
+    }
     if (kind == AnalysisKind::BmSz) titleLabel()->setText(QStringLiteral("部门收支分析表"));
     if (kind == AnalysisKind::ViewItem || kind == AnalysisKind::ItemZc) {
         // The construction table is in ten-thousands, the asset table in yuan.
@@ -382,10 +399,7 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
         addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
         removeCommand(QStringLiteral("rFind"));
-        setToolLayout({{QStringLiteral("rSetup"), QStringLiteral("打印设置"), 263}, {QStringLiteral("rPrint"), QStringLiteral("打印"), 141},
-                       {QStringLiteral("rPreview"), QStringLiteral("打印预览"), 140}, {QStringLiteral("rDataOut"), QStringLiteral("数据输出"), 235},
-                       {}, {QStringLiteral("rFilt"), QStringLiteral("过滤"), 120}, {}, {QStringLiteral("rHelp"), QStringLiteral("帮助"), 125},
-                       {QStringLiteral("rExit"), QStringLiteral("退出"), 118}});
+        setToolLayout(analysisTools({QStringLiteral("rFilt"), QStringLiteral("过滤"), 120}));
         setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                          QStringLiteral("se2"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("help")});
         // The grid, the title with its month range and the progress strip share one menu.
@@ -690,8 +704,26 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         CtlSelList1 = new QListWidget(this);
         named(CtlSelList1, "CtlSelList1");
         CtlSelList1->setMaximumHeight(framed ? 150 : 170);
-        if (framed) form->addRow(CtlSelList1);
-        else form->addRow(QStringLiteral("科目"), CtlSelList1);
+        if (framed) {
+            form->addRow(CtlSelList1);
+        } else {
+            // The asset table's accounts wait behind 科目范围: once opened, the chosen accounts
+            // restrict the table and one must be chosen.
+            cmdKm = new QPushButton(QStringLiteral("科目范围"), this);
+            named(cmdKm, "cmdKm");
+            cmdKm->setAutoDefault(false);
+            form->addRow(QString(), cmdKm);
+            auto* panel = new QGroupBox(QStringLiteral("科目范围"), this);
+            named(panel, "Frame2");
+            (new QVBoxLayout(panel))->addWidget(CtlSelList1);
+            panel->hide();
+            form->addRow(panel);
+            connect(cmdKm, &QPushButton::clicked, this, [this, panel] {
+                panel->show();
+                cmdKm->setEnabled(false);
+                adjustSize();
+            });
+        }
     }
     if (kind == AnalysisKind::BmSz) {
         frame("Frame3", QStringLiteral("请选择进行分析的部门"));
@@ -718,7 +750,7 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     if (kind == AnalysisKind::BmSz) frame("Frame4", QStringLiteral("请选择进行分析的月份"));
     if (kind != AnalysisKind::ItemZc) {
         cboMonthStart = new QComboBox(this);
-        named(cboMonthStart, "cboMonthStart");
+        named(cboMonthStart, kind == AnalysisKind::ViewItem ? "cboMonth1" : "cboMonthStart");
         const PeriodList& p = sys_->Periods();
         for (int i = 0; i < p.Count(); ++i) cboMonthStart->addItem(p.MonthText(i));
         form->addRow(kind == AnalysisKind::ViewItem ? QStringLiteral("月份") : QStringLiteral("起始月份"), cboMonthStart);
@@ -775,15 +807,34 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         date->addWidget(txtDate);
         date->addWidget(cmdDate);
         form->addRow(QStringLiteral("日期"), date);
-        // A project code range beside the chosen projects (either end may stay open).
-        txtNum1 = new QLineEdit(this);
-        named(txtNum1, "txtNum1");
-        txtNum2 = new QLineEdit(this);
-        named(txtNum2, "txtNum2");
+        // A project code range beside the chosen projects (either end may stay open), each
+        // end with its project look-up (F2 in the box): the chosen project's code goes in.
         auto* range = new QHBoxLayout;
-        range->addWidget(txtNum1);
+        auto end = [&](QLineEdit*& box, QPushButton*& ref, const char* boxName, const char* refName) {
+            box = new QLineEdit(this);
+            named(box, boxName);
+            box->setMaxLength(20);
+            ref = new QPushButton(QStringLiteral("..."), this);
+            named(ref, refName);
+            ref->setAutoDefault(false);
+            QLineEdit* b = box;
+            connect(ref, &QPushButton::clicked, this, [this, b] {
+                QString text = cboItem->currentText().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + b->text().trimmed(), code;
+                QVariant name;
+                common::ShowRefer(common::referContextOf(sys_.get()), common::rfItem, text, code, name);
+                if (!code.isEmpty()) b->setText(code);
+                b->setFocus();
+            });
+            auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), box);
+            f2->setContext(Qt::WidgetShortcut);
+            connect(f2, &QShortcut::activated, ref, &QPushButton::click);
+            ref->setFixedWidth(ref->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+            range->addWidget(box, 1);
+            range->addWidget(ref);
+        };
+        end(txtNum1, cmdNumRef1, "txtNum1", "cmdNumRef1");
         range->addWidget(new QLabel(QStringLiteral("至"), this));
-        range->addWidget(txtNum2);
+        end(txtNum2, cmdNumRef2, "txtNum2", "cmdNumRef2");
         form->addRow(QStringLiteral("项目范围"), range);
     }
     auto* v = new QVBoxLayout;
@@ -980,7 +1031,10 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         switch (i.ObjectNum) {
         case 2: check(lstXm, i.Value); break;
-        case 3: check(CtlSelList1, i.Value); break;
+        case 3:
+            check(CtlSelList1, i.Value);
+            if (cmdKm && cmdKm->isEnabled() && !i.Value.isEmpty()) cmdKm->click();
+            break;
         case 4: check(CtlSelList2, i.Value); break;
         case 5: if (cboMonthStart) cboMonthStart->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthStart->count() - 1)); break;
         case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
@@ -1038,6 +1092,11 @@ void AnalysisCondDialog::fillClass()
     }
 }
 
+bool AnalysisCondDialog::accountsOpen() const
+{
+    return cmdKm && !cmdKm->isEnabled();
+}
+
 bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
 {
     int style = ui::vbInformation;
@@ -1053,6 +1112,11 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
         for (int p = 0; p < 2; ++p)
             if (!stepCheck(p, message, style)) return false;
     } else {
+        if (accountsOpen() && anChecked(CtlSelList1).isEmpty()) {
+            message = QStringLiteral("请选择科目！");
+            style = ui::vbCritical;
+            return false;
+        }
         if (cboItem) {
             if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
             // The inventory class is read through the inventory archive by the project
@@ -1087,7 +1151,7 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
         ItemZcCond c;
         c.itemClass = cls;
         c.projects = anChecked(lstXm);
-        c.accounts = anChecked(CtlSelList1);
+        if (accountsOpen()) c.accounts = anChecked(CtlSelList1);
         c.date = anDate(txtDate->text()); // not a date: refused as outside the year
         c.projectFrom = gl::foldWidth(txtNum1->text()).trimmed();
         c.projectTo = gl::foldWidth(txtNum2->text()).trimmed();

@@ -158,6 +158,11 @@ public:
     QPushButton* cmdDate = nullptr;     // its calendar
     QLineEdit* txtNum1 = nullptr;       // project code range (asset table)
     QLineEdit* txtNum2 = nullptr;
+    QPushButton* cmdNumRef1 = nullptr;  // their project look-ups
+    QPushButton* cmdNumRef2 = nullptr;
+    QPushButton* cmdKm = nullptr;       // 科目范围 (asset table): opens the account list
+    // The asset table's account list was opened: its choice restricts the table.
+    bool accountsOpen() const;
     QPushButton* cmdOK = nullptr;       // the one-page dialogs
     QPushButton* cmdCancel = nullptr;   // 取消 (named cmdCancal in the project statistics)
     // The project statistics and the department analysis ask their choices in three steps:
