@@ -62,6 +62,7 @@ protected:
 private:
     void applyRowVisibility();
     void updateView1();
+    void showRowUnits();
 
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<YeSource> ye_;
