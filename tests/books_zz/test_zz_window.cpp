@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableView>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
@@ -124,6 +126,34 @@ TEST(ZzWindow, QueryShowsTheLedgerOfEachAccountInEveryStyle)
     EXPECT_EQ(again, w);
     EXPECT_EQ(w->pageCombo()->count(), 1);
     EXPECT_EQ(w->grid()->Rows(), 15); // month 4's total rows and the year's currency rows
+}
+
+TEST(ZzWindow, OnlyTheDigestAndTheShownValueColumnsCanBeResized)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    const auto resizable = [&] {
+        QList<int> cols;
+        for (int c = 0; c < w->grid()->Cols(); ++c) {
+            if (w->grid()->isColumnHidden(c)) continue;
+            const QHeaderView* h = c < w->grid()->fixedCols() ? frozen->horizontalHeader() : w->grid()->horizontalHeader();
+            if (h->sectionResizeMode(c) == QHeaderView::Interactive) cols << c;
+        }
+        return cols;
+    };
+    const QList<QPair<QString, QList<int>>> cases = {
+        {QStringLiteral("金额式"), {3, 6, 9, 13}},
+        {QStringLiteral("数量金额式"), {3, 4, 6, 7, 9, 11, 13}},
+        {QStringLiteral("外币金额式"), {3, 5, 6, 8, 9, 12, 13}},
+        {QStringLiteral("数量外币式"), {3, 4, 5, 6, 7, 8, 9, 11, 12, 13}},
+    };
+    for (const auto& [style, cols] : cases) {
+        w->styleCombo()->setCurrentText(style);
+        EXPECT_EQ(resizable(), cols) << style.toStdString();
+    }
 }
 
 TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
