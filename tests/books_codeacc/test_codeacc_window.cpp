@@ -350,6 +350,22 @@ TEST_F(CodeAccWindow, PrintAndOutputReadBack)
         << lines[0].toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("记-0002"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("P01")));
+    // A column narrowed to 50 twips or less stays out too, its title and its cells alike.
+    int digest = -1;
+    for (int c = 0; c < w->grid()->bookLayout().count(); ++c)
+        if (w->grid()->bookLayout().columns[c].caption == QStringLiteral("摘要")) digest = c;
+    ASSERT_GE(digest, 0);
+    for (const auto& [twips, shown] : {std::pair{60, true}, std::pair{45, false}}) {
+        w->grid()->setColWidthTwips(digest, twips);
+        ASSERT_EQ(ctl->Prints(3, w, csv), 0);
+        QFile g(csv);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        const QString out = QString::fromUtf8(g.readAll());
+        const QString head = out.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_EQ(head.contains(QStringLiteral("摘要")), shown) << twips;
+        EXPECT_EQ(head.contains(QStringLiteral("借方-金额")), true) << twips;
+        EXPECT_EQ(out.contains(QStringLiteral("摘要2")), shown) << twips;
+    }
 
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     ASSERT_EQ(ctl->Prints(4, w, pdf), 0);
