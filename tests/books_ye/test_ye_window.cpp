@@ -19,6 +19,10 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
 
+#include <QTimer>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -182,6 +186,26 @@ TEST(YeWindow, RowChangeShowsTheAccountsUnitAndCurrency)
         EXPECT_EQ(label.contains(QStringLiteral("币种：")), !c.currency.isEmpty()) << c.code;
         if (!c.unit.isEmpty()) EXPECT_TRUE(label.contains(c.unit)) << c.code;
         if (!c.currency.isEmpty()) EXPECT_TRUE(label.contains(c.currency)) << c.code;
+    }
+}
+
+TEST(YeWindow, KeysOpenCalendarAndCalculator)
+{
+    WindowEnv e;
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    struct Case { Qt::Key key; const char* name; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
     }
 }
 

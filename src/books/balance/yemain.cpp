@@ -367,6 +367,7 @@ void yemain::keyPressEvent(QKeyEvent* e)
         runCommand(QStringLiteral("rCode"));
         return;
     }
+    if (calendarCalculatorKey(e)) return;
     BookWindow::keyPressEvent(e);
 }
 
