@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -330,6 +331,26 @@ TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
     const QVector<BookRow>& again = wd->grid()->bookRows();
     ASSERT_EQ(again.size(), 4); // D2/P01: opening, line, month and year totals
     EXPECT_EQ(again[1].cell(3), QStringLiteral("记-0003"));
+}
+
+TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
+{
+    auto ctl = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* w = ctl->window;
+    ASSERT_TRUE(w);
+    struct Case { Qt::Key key; const char* name; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
+    }
 }
 
 TEST_F(CodeAccWindow, PrintAndOutputReadBack)

@@ -384,10 +384,10 @@ void frmBookCodeAcc::closeEvent(QCloseEvent* e)
 
 void frmBookCodeAcc::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rSearch"));
-        return;
-    }
+    // A new query and print wait for the running query.
+    const bool queryOrPrint = e->key() == Qt::Key_F3 || (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier));
+    if (queryOrPrint && parent && parent->bBusy) return;
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 
