@@ -125,6 +125,40 @@ TEST_F(CodeAccWindow, KindsFollowTheOrderOfTicking)
     EXPECT_TRUE(d.chkXmClass->isEnabled());
 }
 
+TEST_F(CodeAccWindow, EnterMovesToTheNextFieldOfTheCondition)
+{
+    frmBookCodeAccCond d(sys, CodeAccMode::Detail);
+    d.chkDept->click();
+    d.chkXmClass->click();
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    const QList<QPair<QWidget*, QWidget*>> cases = {
+        {d.txtCode[0], d.txtCode[1]},   {d.cboMonth[0], d.cboMonth[1]}, {d.chkDept, d.txtDept[0]},
+        {d.txtDept[0], d.txtDept[1]},   {d.chkXmClass, d.cboXmClass},  {d.txtItem[0], d.txtItem[1]},
+    };
+    for (const auto& [from, to] : cases) {
+        from->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), from) << from->objectName().toStdString();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), to) << from->objectName().toStdString();
+    }
+    // The end month, the project class and the include box move on too, without running the query.
+    for (QWidget* from : std::initializer_list<QWidget*>{d.cboMonth[1], d.cboXmClass, d.chkInclude}) {
+        from->setFocus();
+        QApplication::processEvents();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << from->objectName().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), from) << from->objectName().toStdString();
+        EXPECT_FALSE(d.bOkExit) << from->objectName().toStdString();
+    }
+}
+
 TEST_F(CodeAccWindow, ChecksAtOkAndSavedConditions)
 {
     frmBookCodeAccCond d(sys, CodeAccMode::Summary);
