@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,6 +123,40 @@ TEST_F(CodeAccWindow, KindsFollowTheOrderOfTicking)
     EXPECT_FALSE(d.chkCust->isEnabled());
     EXPECT_FALSE(d.chkSup->isEnabled());
     EXPECT_TRUE(d.chkXmClass->isEnabled());
+}
+
+TEST_F(CodeAccWindow, EnterMovesToTheNextFieldOfTheCondition)
+{
+    frmBookCodeAccCond d(sys, CodeAccMode::Detail);
+    d.chkDept->click();
+    d.chkXmClass->click();
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    const QList<QPair<QWidget*, QWidget*>> cases = {
+        {d.txtCode[0], d.txtCode[1]},   {d.cboMonth[0], d.cboMonth[1]}, {d.chkDept, d.txtDept[0]},
+        {d.txtDept[0], d.txtDept[1]},   {d.chkXmClass, d.cboXmClass},  {d.txtItem[0], d.txtItem[1]},
+    };
+    for (const auto& [from, to] : cases) {
+        from->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), from) << from->objectName().toStdString();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), to) << from->objectName().toStdString();
+    }
+    // The end month, the project class and the include box move on too, without running the query.
+    for (QWidget* from : std::initializer_list<QWidget*>{d.cboMonth[1], d.cboXmClass, d.chkInclude}) {
+        from->setFocus();
+        QApplication::processEvents();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << from->objectName().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), from) << from->objectName().toStdString();
+        EXPECT_FALSE(d.bOkExit) << from->objectName().toStdString();
+    }
 }
 
 TEST_F(CodeAccWindow, ChecksAtOkAndSavedConditions)
@@ -332,6 +367,26 @@ TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
     EXPECT_EQ(again[1].cell(3), QStringLiteral("记-0003"));
 }
 
+TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
+{
+    auto ctl = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* w = ctl->window;
+    ASSERT_TRUE(w);
+    struct Case { Qt::Key key; const char* name; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
+    }
+}
+
 TEST_F(CodeAccWindow, PrintAndOutputReadBack)
 {
     auto ctl = open(QStringLiteral("GL8901"));
@@ -350,6 +405,22 @@ TEST_F(CodeAccWindow, PrintAndOutputReadBack)
         << lines[0].toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("记-0002"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("P01")));
+    // A column narrowed to 50 twips or less stays out too, its title and its cells alike.
+    int digest = -1;
+    for (int c = 0; c < w->grid()->bookLayout().count(); ++c)
+        if (w->grid()->bookLayout().columns[c].caption == QStringLiteral("摘要")) digest = c;
+    ASSERT_GE(digest, 0);
+    for (const auto& [twips, shown] : {std::pair{60, true}, std::pair{45, false}}) {
+        w->grid()->setColWidthTwips(digest, twips);
+        ASSERT_EQ(ctl->Prints(3, w, csv), 0);
+        QFile g(csv);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        const QString out = QString::fromUtf8(g.readAll());
+        const QString head = out.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_EQ(head.contains(QStringLiteral("摘要")), shown) << twips;
+        EXPECT_EQ(head.contains(QStringLiteral("借方-金额")), true) << twips;
+        EXPECT_EQ(out.contains(QStringLiteral("摘要2")), shown) << twips;
+    }
 
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     ASSERT_EQ(ctl->Prints(4, w, pdf), 0);

@@ -19,9 +19,14 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
 
+#include <QTimer>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -153,6 +158,55 @@ TEST(YeWindow, QueryShowsTheTableInEveryStyle)
     EXPECT_EQ(again, w);
     EXPECT_EQ(w->grid()->TextMatrix(0, colCode), QStringLiteral("8801"));
     EXPECT_EQ(w->grid()->TextMatrix(0, colEndAmt), QStringLiteral("1,981.00"));
+}
+
+TEST(YeWindow, RowChangeShowsTheAccountsUnitAndCurrency)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = '吨' WHERE ccode = '880201'"));
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    const QString month = w->currentPage().head.value(QStringLiteral("Month"));
+    auto* info = w->findChild<QLabel*>(QStringLiteral("lblPageInfo"));
+    ASSERT_NE(info, nullptr);
+    struct Case {
+        const char* code;
+        QString unit, currency;
+    } cases[] = {{"880102", {}, QStringLiteral("币种：美元")},
+                 {"880201", QStringLiteral("数量单位：吨"), {}},
+                 {"880101", {}, {}},
+                 {"合计", {}, {}}};
+    for (const Case& c : cases) {
+        const int r = rowOfCode(w, QString::fromUtf8(c.code));
+        ASSERT_GE(r, 0) << c.code;
+        w->grid()->setCurrentRowIndex(r);
+        const QString label = info->text();
+        EXPECT_TRUE(label.startsWith(month)) << c.code;
+        EXPECT_EQ(label.contains(QStringLiteral("数量单位：")), !c.unit.isEmpty()) << c.code;
+        EXPECT_EQ(label.contains(QStringLiteral("币种：")), !c.currency.isEmpty()) << c.code;
+        if (!c.unit.isEmpty()) EXPECT_TRUE(label.contains(c.unit)) << c.code;
+        if (!c.currency.isEmpty()) EXPECT_TRUE(label.contains(c.currency)) << c.code;
+    }
+}
+
+TEST(YeWindow, KeysOpenCalendarAndCalculator)
+{
+    WindowEnv e;
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    struct Case { Qt::Key key; const char* name; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
+    }
 }
 
 TEST(YeWindow, ConditionRefusalsAndSavedConditions)

@@ -4,6 +4,8 @@
 #include "LedgerFixture.h"
 #include "OwnSettings.h"
 
+#include "books/detail/DetailArea.h"
+#include "books/detail/mxz.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
@@ -20,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableView>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
@@ -124,6 +128,34 @@ TEST(ZzWindow, QueryShowsTheLedgerOfEachAccountInEveryStyle)
     EXPECT_EQ(again, w);
     EXPECT_EQ(w->pageCombo()->count(), 1);
     EXPECT_EQ(w->grid()->Rows(), 15); // month 4's total rows and the year's currency rows
+}
+
+TEST(ZzWindow, OnlyTheDigestAndTheShownValueColumnsCanBeResized)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    const auto resizable = [&] {
+        QList<int> cols;
+        for (int c = 0; c < w->grid()->Cols(); ++c) {
+            if (w->grid()->isColumnHidden(c)) continue;
+            const QHeaderView* h = c < w->grid()->fixedCols() ? frozen->horizontalHeader() : w->grid()->horizontalHeader();
+            if (h->sectionResizeMode(c) == QHeaderView::Interactive) cols << c;
+        }
+        return cols;
+    };
+    const QList<QPair<QString, QList<int>>> cases = {
+        {QStringLiteral("金额式"), {3, 6, 9, 13}},
+        {QStringLiteral("数量金额式"), {3, 4, 6, 7, 9, 11, 13}},
+        {QStringLiteral("外币金额式"), {3, 5, 6, 8, 9, 12, 13}},
+        {QStringLiteral("数量外币式"), {3, 4, 5, 6, 7, 8, 9, 11, 12, 13}},
+    };
+    for (const auto& [style, cols] : cases) {
+        w->styleCombo()->setCurrentText(style);
+        EXPECT_EQ(resizable(), cols) << style.toStdString();
+    }
 }
 
 TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
@@ -236,6 +268,36 @@ TEST(ZzWindow, DrillToTheDetailLedgerSaysItIsNotBuiltYet)
     w->DrillMxz();
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("明细账功能在本版本中尚未提供。"));
+}
+
+TEST(ZzWindow, NoDrillIntoADetailLedgerThatIsStillFilling)
+{
+    WindowEnv e;
+    detail::RegisterDetailArea(nullptr);
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCurrentRowIndex(3);
+    w->DrillMxz();
+    std::unique_ptr<detail::mxz> m(detail::openMxzWindow());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->conditions().m1, 3);
+    // While the drill to month 1 fills the detail ledger, a second drill to month 3 comes in.
+    int hints = 0;
+    const QMetaObject::Connection c = QObject::connect(m.get(), &BookWindow::progressText, m.get(), [&] {
+        if (m->conditions().m1 != 1 || hints++) return;
+        w->grid()->setCurrentRowIndex(3);
+        w->DrillMxz();
+    });
+    w->grid()->setCurrentRowIndex(1);
+    ASSERT_EQ(w->currentRow()->key.value(QStringLiteral("iperiod")).toInt(), 1);
+    w->DrillMxz();
+    QObject::disconnect(c);
+    ASSERT_GT(hints, 0);
+    // The ledger and its conditions stay those of the drill that was filling.
+    EXPECT_EQ(m->conditions().m1, 1);
+    EXPECT_EQ(m->conditions().m2, 1);
+    EXPECT_FALSE(m->isFilling());
+    registerDrillTarget(drillDetailLedger(), {});
 }
 
 TEST(ZzWindow, PrintedToPdfAndExportedReadBack)

@@ -4,6 +4,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/balance/YeCond.h"
 #include "books/balance/YeFind.h"
 #include "books/balance/YeSource.h"
@@ -141,7 +142,10 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     ye_->hint = [this](const QString& t) { pageLabel()->setText(t); };
     grid()->viewport()->setMouseTracking(true);
     grid()->viewport()->installEventFilter(this);
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateView1(); });
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        updateView1();
+        showRowUnits();
+    });
     current() = this;
 }
 
@@ -173,6 +177,23 @@ void yemain::onPageShown()
     englishNames_ = false;
     applyRowVisibility();
     updateView1();
+    showRowUnits();
+}
+
+void yemain::showRowUnits()
+{
+    // The unit and currency of the current row's account beside the month range.
+    QMap<QString, QString> head;
+    const BookRow* row = isFilling() ? nullptr : currentRow();
+    const QString code = row ? row->key.value(QStringLiteral("ccode")).toString().trimmed() : QString();
+    KmPro k;
+    try {
+        if (sys_ && !code.isEmpty() && sys_->GetKmPro(code, k)) deptproj::MxzAccountHead(*sys_, code, head);
+    } catch (const std::exception&) {
+        head.clear();
+    }
+    head.insert(QStringLiteral("Month"), currentPage().head.value(QStringLiteral("Month")));
+    showMonthAndUnits(head);
 }
 
 void yemain::applyRowVisibility()
@@ -346,6 +367,7 @@ void yemain::keyPressEvent(QKeyEvent* e)
         runCommand(QStringLiteral("rCode"));
         return;
     }
+    if (calendarCalculatorKey(e)) return;
     BookWindow::keyPressEvent(e);
 }
 

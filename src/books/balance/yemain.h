@@ -1,7 +1,7 @@
 #pragma once
 // The balance table window "发生额及余额表": the table of the last query in the page style of
 // the style combo. Commands: print set-up, print, preview, output, query (Ctrl+K), find,
-// filter, account name switch (F8), restore widths, drill (专项, double click, Enter),
+// filter, account name switch (F8), calendar (F7), calculator (F9), restore widths, drill (专项, double click, Enter),
 // cumulative columns on or off (累计), help, exit.
 #include "books/frame/BookWindow.h"
 
@@ -61,6 +61,7 @@ protected:
 private:
     void applyRowVisibility();
     void updateView1();
+    void showRowUnits();
 
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<YeSource> ye_;

@@ -297,6 +297,28 @@ QMap<QString, QString> frmBookCodeAcc::printHead() const
     return h;
 }
 
+namespace {
+// Columns this wide or narrower stay out of the output.
+constexpr int kNarrowOut = 50;
+
+// The grid as the output reads it: a column of kNarrowOut twips or less counts as hidden.
+class WideColumnsOnly : public print::PrintGridSource {
+public:
+    explicit WideColumnsOnly(const print::PrintGridSource& g) : g_(g) {}
+    int Rows() const override { return g_.Rows(); }
+    int Cols() const override { return g_.Cols(); }
+    int FixedRows() const override { return g_.FixedRows(); }
+    QString TextMatrix(int row, int col) const override { return g_.TextMatrix(row, col); }
+    void RowTexts(int row, QStringList& out) const override { g_.RowTexts(row, out); }
+    int ColWidth(int col) const override { return g_.ColWidth(col) > kNarrowOut ? g_.ColWidth(col) : 0; }
+    int RowHeight(int row) const override { return g_.RowHeight(row); }
+    int ColAlignment(int col) const override { return g_.ColAlignment(col); }
+
+private:
+    const print::PrintGridSource& g_;
+};
+} // namespace
+
 long frmBookCodeAcc::outputTo(const QString& path)
 {
     // Columns wider than 50 twips, titled and typed by their logical number.
@@ -310,7 +332,7 @@ long frmBookCodeAcc::outputTo(const QString& path)
     QVector<Col> cols;
     for (int c = 0; c < l.count(); ++c) {
         const int w = grid()->colWidthTwips(c);
-        if (w == 0) continue; // the print control exports every column with a width
+        if (w <= kNarrowOut) continue;
         const int lg = logicalColumn(iFrmMode, n, c);
         const BookColumn& col = l.columns[c];
         const QString row1 = col.caption;
@@ -332,13 +354,15 @@ long frmBookCodeAcc::outputTo(const QString& path)
         cols.push_back({title, kind == 20 ? 7 : kind, w / 90});
     }
     print::RTPrn& prn = *printControl();
-    prn.objrtpBodyGrid = grid();
+    const WideColumnsOnly out(*grid());
+    prn.objrtpBodyGrid = &out;
     prn.objrtpHeader = nullptr;
     prn.strrtpExportFile = path;
     long rc = prn.rtpPrintToFile(-1, QString(), 0, int(cols.size()));
     for (int k = 0; rc == 0 && k < cols.size(); ++k) rc = prn.rtpPrintToFile(k, cols[k].title, cols[k].kind, std::max(1, cols[k].width));
     if (rc == 0) rc = prn.rtpPrintToFile(-2, QString(), 0, 0);
     prn.strrtpExportFile.clear();
+    prn.objrtpBodyGrid = grid();
     return rc;
 }
 
@@ -358,10 +382,10 @@ void frmBookCodeAcc::closeEvent(QCloseEvent* e)
 
 void frmBookCodeAcc::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rSearch"));
-        return;
-    }
+    // A new query and print wait for the running query.
+    const bool queryOrPrint = e->key() == Qt::Key_F3 || (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier));
+    if (queryOrPrint && parent && parent->bBusy) return;
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 

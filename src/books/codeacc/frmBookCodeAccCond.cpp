@@ -90,6 +90,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
     ++row;
     pair(QStringLiteral("项目"), nullptr, "txtItem", txtItem, "cmdItem", cmdItem);
     chkInclude = check(QStringLiteral("包含末记账凭证"), "chkInclude");
+    for (QComboBox* c : {cboMonth[0], cboMonth[1], cboXmClass}) c->installEventFilter(this);
     g->addWidget(chkInclude, row, 1, 1, 2);
     lblStyle = new QLabel(QStringLiteral("统计方式:"), this);
     lblStyle->setObjectName(QStringLiteral("lblStyle"));
@@ -465,14 +466,19 @@ bool frmBookCodeAccCond::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter moves on: start box to end box, end box and check boxes to the next field.
-            QLineEdit* const* pairs[] = {txtCode, txtDept, txtPerson, txtCust, txtSup, txtItem};
-            for (QLineEdit* const* p : pairs)
-                if (box == p[0]) {
-                    p[1]->setFocus();
+            // Enter moves on: a start box to its end box, the start month to the end month, a
+            // kind to its start box (项目大类 to its class), any other field to the next one.
+            const QPair<QObject*, QWidget*> next[] = {
+                {txtCode[0], txtCode[1]}, {txtDept[0], txtDept[1]},     {txtPerson[0], txtPerson[1]},
+                {txtCust[0], txtCust[1]}, {txtSup[0], txtSup[1]},       {txtItem[0], txtItem[1]},
+                {cboMonth[0], cboMonth[1]}, {chkDept, txtDept[0]},      {chkPerson, txtPerson[0]},
+                {chkCust, txtCust[0]},    {chkSup, txtSup[0]},          {chkXmClass, cboXmClass}};
+            for (const auto& [from, to] : next)
+                if (o == from && to->isEnabled()) {
+                    to->setFocus();
                     return true;
                 }
-            if (box || qobject_cast<QCheckBox*>(o)) {
+            if (box || qobject_cast<QCheckBox*>(o) || qobject_cast<QComboBox*>(o)) {
                 focusNextChild();
                 return true;
             }

@@ -17,6 +17,8 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
     registerDrillTarget(drillDetailLedger(), [](const DrillRequest& r) {
         if (r.account.isEmpty()) return;
         mxz* w = openMxzWindow();
+        // A detail ledger still filling its page takes no new account or months.
+        if (w && w->isFilling()) return;
         const bool fresh = !w;
         if (fresh) {
             if (!bookTask(QStringLiteral("GL0305"), -1)) return;

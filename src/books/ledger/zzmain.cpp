@@ -4,6 +4,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/FzYeGrid.h"
+#include "books/ledger/ZzEngine.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzCond.h"
 #include "glshared/PrintError.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
@@ -81,6 +83,8 @@ void zzmain::onPageShown()
     for (const char* k : {"SL", "WB"})
         if (!currentPage().head.value(QLatin1String(k)).isEmpty()) labels << currentPage().head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    // The direction column keeps its width (the fixed columns and the hidden ones do anyway).
+    grid()->horizontalHeader()->setSectionResizeMode(colDir, QHeaderView::Fixed);
 }
 
 void zzmain::DrillMxz()
