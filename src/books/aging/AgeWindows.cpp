@@ -169,6 +169,8 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     setToolPressed(QStringLiteral("rXX"), false);
     setToolPressed(QStringLiteral("rBL"), true);
     connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
+    // The toolbar keeps its 文字标签 menu; the grid has no right-click menu.
+    grid()->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void FrmYEZLFX2::prnSet(int action)
