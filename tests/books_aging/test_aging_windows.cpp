@@ -641,6 +641,7 @@ TEST_F(AgingWindows, PersonalConditionsCalendar)
 {
     frmGRZLFXCond dlg(sys);
     dlg.show();
+    test::shootWindow(&dlg, "gr_aging_cond.png", "GL_SHOTS");
     auto* cal = dlg.findChild<QPushButton*>(QStringLiteral("cmdCal"));
     ASSERT_TRUE(cal);
     EXPECT_EQ(cal, dlg.cmdCal);
