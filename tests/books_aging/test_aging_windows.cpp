@@ -262,6 +262,16 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     line({"8804", "P2", aged(365), 30});
     frmGRZLFX* w = runGrDialog(sys);
     ASSERT_TRUE(w);
+    // 部门 and 姓名 fixed at 2000 and 1000 twips, the amounts at 1400.
+    QStringList heads;
+    QList<int> widths;
+    for (const auto& col : w->grid()->bookLayout().columns) {
+        heads << col.caption;
+        widths << col.width;
+    }
+    EXPECT_EQ(heads, (QStringList{"部门", "姓名", "余额", "1-30天", "31-60天", "61-90天", "91-120天", "121-365天", "365天以上"}));
+    EXPECT_EQ(widths, (QList<int>{2000, 1000, 1400, 1400, 1400, 1400, 1400, 1400, 1400}));
+    EXPECT_EQ(w->grid()->bookLayout().fixedCols, 2);
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
     EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));
@@ -583,6 +593,7 @@ TEST_F(AgingWindows, PersonalConditionsOfferTheAccountsCurrency)
     fresh->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
     frmGRZLFXCond dlg(fresh);
     EXPECT_TRUE(dlg.optSYWL->isChecked());
+    EXPECT_EQ(dlg.txtLastDate->text(), QStringLiteral("2026.12.31"));
     struct Case {
         const char* account;
         const char* currency;

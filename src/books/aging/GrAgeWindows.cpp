@@ -37,12 +37,12 @@ GrAgeSource::GrAgeSource(std::shared_ptr<SysObject> sys, const GrAgeCond& c) : c
 BookLayout GrAgeSource::layout(PageStyle) const
 {
     BookLayout l;
-    l.add(QStringLiteral("dept"), QString(), QStringLiteral("部门"), 1500, kGrLeft, 10);
-    l.add(QStringLiteral("person"), QString(), QStringLiteral("个人"), 1500, kGrLeft, 10);
-    l.add(QStringLiteral("ye"), QString(), last.foreign ? QStringLiteral("折合本位币余额") : QStringLiteral("余额"), 1500, kGrRight, 5);
-    if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1500, kGrRight, 5);
+    l.add(QStringLiteral("dept"), QString(), QStringLiteral("部门"), 2000, kGrLeft, 10);
+    l.add(QStringLiteral("person"), QString(), QStringLiteral("姓名"), 1000, kGrLeft, 10);
+    l.add(QStringLiteral("ye"), QString(), last.foreign ? QStringLiteral("折合本位币余额") : QStringLiteral("余额"), 1400, kGrRight, 5);
+    if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1400, kGrRight, 5);
     for (size_t k = 0; k < last.intervals.size(); ++k)
-        l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1500, kGrRight, 5);
+        l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1400, kGrRight, 5);
     l.fixedCols = 2;
     return l;
 }
@@ -166,7 +166,7 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     lay->addLayout(condButtonRow(this, cmdOK, cmdCancal, [this] { runOk(); }));
     connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZLSet, &QPushButton::clicked, this, [this] { editIntervals(); });
-    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy.MM.dd")));
     connect(chkWB, &QCheckBox::toggled, this, [this](bool on) {
         cboWB->setEnabled(on);
         lblWB_->setEnabled(on);
