@@ -736,6 +736,33 @@ TEST_F(AgingWindows, PersonalConditionsCheckTheDateOnEnter)
     EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("日期非法！"));
 }
 
+// 输出 of an analysis without rows writes nothing and asks for no file.
+TEST_F(AgingWindows, OutputOfAnEmptyAnalysisDoesNothing)
+{
+    QStringList dialogs;
+    print::RTPrn::setDialogScript([&dialogs](QDialog* d) {
+        dialogs << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    struct Reset {
+        ~Reset() { print::RTPrn::setDialogScript({}); }
+    } reset;
+    auto* dlg = new frmYEZLFX1(sys, true);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8803"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->currentPage().rows.isEmpty());
+    QAction* out = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDataOut"));
+    ASSERT_TRUE(out);
+    ui::clearShownMessages();
+    out->trigger();
+    EXPECT_EQ(dialogs, QStringList());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    w->close();
+    delete w.data();
+}
+
 // A right click on the aging grid opens nothing; the toolbar's gives 文字标签, which takes the
 // captions off and puts them back with 比率 still down. The personal window's grid and strips
 // give its own menu.

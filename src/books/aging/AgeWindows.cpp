@@ -192,7 +192,12 @@ void FrmYEZLFX2::prnSet(int action)
 
 void FrmYEZLFX2::rPrint() { prnSet(current::CusVenPrint); }
 void FrmYEZLFX2::rPreview() { prnSet(current::CusVenPreview); }
-void FrmYEZLFX2::rDataOut() { prnSet(current::CusVenDataOut); }
+void FrmYEZLFX2::rDataOut()
+{
+    // Nothing to write without a row under the heading.
+    if (currentPage().rows.isEmpty()) return;
+    prnSet(current::CusVenDataOut);
+}
 
 bool FrmYEZLFX2::detailOn() const { return ageSource() && ageSource()->cond.detail; }
 bool FrmYEZLFX2::ratioOn() const { return !ageSource() || ageSource()->ratio; }
