@@ -16,6 +16,8 @@
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
+#include "platform/schema/PrintTemplateRows.h"
+#include "RightClick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +27,9 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QToolBar>
 #include <QComboBox>
@@ -258,6 +262,16 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     line({"8804", "P2", aged(365), 30});
     frmGRZLFX* w = runGrDialog(sys);
     ASSERT_TRUE(w);
+    // 部门 and 姓名 fixed at 2000 and 1000 twips, the amounts at 1400.
+    QStringList heads;
+    QList<int> widths;
+    for (const auto& col : w->grid()->bookLayout().columns) {
+        heads << col.caption;
+        widths << col.width;
+    }
+    EXPECT_EQ(heads, (QStringList{"部门", "姓名", "余额", "1-30天", "31-60天", "61-90天", "91-120天", "121-365天", "365天以上"}));
+    EXPECT_EQ(widths, (QList<int>{2000, 1000, 1400, 1400, 1400, 1400, 1400, 1400, 1400}));
+    EXPECT_EQ(w->grid()->bookLayout().fixedCols, 2);
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
     EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));
@@ -579,6 +593,7 @@ TEST_F(AgingWindows, PersonalConditionsOfferTheAccountsCurrency)
     fresh->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
     frmGRZLFXCond dlg(fresh);
     EXPECT_TRUE(dlg.optSYWL->isChecked());
+    EXPECT_EQ(dlg.txtLastDate->text(), QStringLiteral("2026.12.31"));
     struct Case {
         const char* account;
         const char* currency;
@@ -598,6 +613,197 @@ TEST_F(AgingWindows, PersonalConditionsOfferTheAccountsCurrency)
             EXPECT_TRUE(dlg.cboWB->isEnabled());
         }
     }
+}
+
+// The personal analysis keeps one page set-up under GLGrZl: 设置 stores it there, the print
+// reads it, and every set carries the template row of that key.
+TEST_F(AgingWindows, PersonalAgingPrintsUnderItsOwnKey)
+{
+    line({"8804", "P1", aged(10), 100});
+    QStringList saved, read;
+    BookPrintEnv& pe = bookPrintEnv();
+    pe.savePrnSetup = [&saved](const QString& key, const QStringList&) { saved << key; };
+    pe.getPrnSetup = [&read](const QString& key) {
+        read << key;
+        return QStringList();
+    };
+    print::RTPrn::setDialogScript([](QDialog* d) {
+        return qobject_cast<QPageSetupDialog*>(d) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    struct Reset {
+        ~Reset() { print::RTPrn::setDialogScript({}); }
+    } reset;
+    std::unique_ptr<frmGRZLFX> w(runGrDialog(sys));
+    ASSERT_TRUE(w);
+    QAction* setup = w->toolBar()->findChild<QAction*>(QStringLiteral("tbSetup"));
+    ASSERT_TRUE(setup);
+    setup->trigger();
+    EXPECT_EQ(saved, QStringList{QStringLiteral("GLGrZl")});
+    read.clear();
+    ASSERT_EQ(w->printToPdf(tmp.filePath(QStringLiteral("gr.pdf"))), 0);
+    EXPECT_EQ(read, QStringList{QStringLiteral("GLGrZl")});
+    schema::addPrintTemplateRows(*c);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM PrintEx WHERE cSystemName = 'GL' AND cTableCode = 'GLGrZl'")).toInt(), 1);
+}
+
+// The calendar of the cut-off date: its button, and F2 wherever the focus is in the dialog,
+// open it under the date box; the chosen day lands in the box, which gets the focus back.
+TEST_F(AgingWindows, PersonalConditionsCalendar)
+{
+    frmGRZLFXCond dlg(sys);
+    dlg.show();
+    test::shootWindow(&dlg, "gr_aging_cond.png", "GL_SHOTS");
+    auto* cal = dlg.findChild<QPushButton*>(QStringLiteral("cmdCal"));
+    ASSERT_TRUE(cal);
+    EXPECT_EQ(cal, dlg.cmdCal);
+    EXPECT_FALSE(cal->icon().isNull());
+    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("cmdCancal")), dlg.cmdCancal);
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+        QDate day;
+    };
+    auto f2 = [](QWidget* on) {
+        return [on] {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(on, &e);
+        };
+    };
+    const QList<Case> cases{{"cmdCal", [&] { dlg.cmdCal->click(); }, QDate(2026, 5, 6)},
+                            {"F2 in chkBook", f2(dlg.chkBook), QDate(2026, 7, 8)},
+                            {"F2 in cboKM", f2(dlg.cboKM), QDate(2026, 9, 10)},
+                            {"F2 in grdQJ", f2(dlg.grdQJ), QDate(2026, 11, 12)}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        dlg.chkBook->setFocus();
+        bool under = false, popped = false;
+        QTimer::singleShot(0, [&] {
+            auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
+            popped = true;
+            under = pop->pos() == dlg.txtLastDate->mapToGlobal(QPoint(0, dlg.txtLastDate->height()));
+            if (auto* c = pop->findChild<QCalendarWidget*>()) c->setSelectedDate(k.day);
+            pop->accept();
+        });
+        k.press();
+        EXPECT_TRUE(popped);
+        EXPECT_TRUE(under);
+        EXPECT_EQ(dlg.txtLastDate->text(), k.day.toString(QStringLiteral("yyyy.MM.dd")));
+        EXPECT_EQ(dlg.focusWidget(), dlg.txtLastDate);
+    }
+}
+
+// Enter in the cut-off date only checks it: a date is written back as the program reads it,
+// anything else is 日期非法！ and the box keeps it; no analysis opens. 确定 says the same.
+TEST_F(AgingWindows, PersonalConditionsCheckTheDateOnEnter)
+{
+    line({"8804", "P1", aged(10), 100});
+    frmGRZLFXCond dlg(sys);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    dlg.show();
+    auto analysisOpen = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QStringLiteral("frmGRZLFX")) return true;
+        return false;
+    };
+    struct Case {
+        const char* typed;
+        const char* after;
+        bool refused;
+    };
+    for (const Case& k : {Case{"2026.12.31", "2026-12-31", false}, Case{"2026-13-01", "2026-13-01", true}, Case{"", "", true}}) {
+        SCOPED_TRACE(k.typed);
+        dlg.txtLastDate->setText(QString::fromUtf8(k.typed));
+        dlg.txtLastDate->setFocus();
+        ui::clearShownMessages();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg.txtLastDate, &enter);
+        EXPECT_EQ(dlg.txtLastDate->text(), QString::fromUtf8(k.after));
+        if (k.refused) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(std::tuple(ui::shownMessages()[0].text, ui::shownMessages()[0].title, ui::shownMessages()[0].style & 0x70),
+                      std::tuple(QStringLiteral("日期非法！"), QStringLiteral("提示信息"), int(ui::vbInformation)));
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+        }
+        EXPECT_FALSE(analysisOpen());
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    ui::clearShownMessages();
+    dlg.txtLastDate->setText(QStringLiteral("2026-02-30"));
+    EXPECT_EQ(dlg.runOk(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("日期非法！"));
+}
+
+// 输出 of an analysis without rows writes nothing and asks for no file.
+TEST_F(AgingWindows, OutputOfAnEmptyAnalysisDoesNothing)
+{
+    QStringList dialogs;
+    print::RTPrn::setDialogScript([&dialogs](QDialog* d) {
+        dialogs << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    struct Reset {
+        ~Reset() { print::RTPrn::setDialogScript({}); }
+    } reset;
+    auto* dlg = new frmYEZLFX1(sys, true);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8803"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->currentPage().rows.isEmpty());
+    QAction* out = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDataOut"));
+    ASSERT_TRUE(out);
+    ui::clearShownMessages();
+    out->trigger();
+    EXPECT_EQ(dialogs, QStringList());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    w->close();
+    delete w.data();
+}
+
+// A right click on the aging grid opens nothing; the toolbar's gives 文字标签, which takes the
+// captions off and puts them back with 比率 still down. The personal window's grid and strips
+// give its own menu.
+TEST_F(AgingWindows, RightClickMenusOfTheAgingWindows)
+{
+    line({"8804", "P1", aged(10), 100});
+    auto* dlg = new frmYEZLFX1(sys, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    ASSERT_TRUE(w);
+    w->show();
+    EXPECT_EQ(test::menuOnRightClick(w->grid()), QStringList());
+    EXPECT_EQ(test::menuOnRightClick(w->toolBar()), QStringList{QStringLiteral("文字标签")});
+    {
+        std::unique_ptr<QMenu> m(buildToolbarMenu(w));
+        QAction* xz = m->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+        ASSERT_TRUE(xz && xz->isChecked());
+        xz->trigger();
+    }
+    for (QAction* a : w->toolBar()->actions()) EXPECT_EQ(a->text(), QString());
+    {
+        std::unique_ptr<QMenu> m(buildToolbarMenu(w));
+        QAction* xz = m->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+        ASSERT_TRUE(xz && !xz->isChecked());
+        xz->trigger();
+    }
+    EXPECT_EQ(ageToolRow(w), QStringLiteral("打印 预览 输出 | 查询 详细 比率 | 帮助 退出"));
+    QAction* bl = w->toolBar()->findChild<QAction*>(QStringLiteral("tbBL"));
+    ASSERT_TRUE(bl);
+    EXPECT_TRUE(bl->isChecked());
+    w->close();
+    delete w.data();
+
+    std::unique_ptr<frmGRZLFX> g(runGrDialog(sys));
+    ASSERT_TRUE(g);
+    g->show();
+    const QStringList menu{"打印设置", "打印", "打印预览", "数据输出", "-", "查询", "-", "帮助", "退出"};
+    EXPECT_EQ(test::menuOnRightClick(g->grid()), menu);
+    EXPECT_EQ(test::menuOnRightClick(g->lblLastDate), menu);
+    EXPECT_EQ(test::menuOnRightClick(g->toolBar()), QStringList{QStringLiteral("文字标签")});
 }
 
 } // namespace gl::books::aging

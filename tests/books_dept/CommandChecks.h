@@ -5,6 +5,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookWindow.h"
 #include "books/frame/QuickSeek.h"
+#include "RightClick.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -56,33 +57,6 @@ inline void expectToolTipsAndPictures(books::BookWindow* w, const QMap<QString, 
         EXPECT_EQ(a->toolTip(), tips.value(a->text(), a->text())) << a->text().toStdString();
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
     }
-}
-
-// The items of a menu as the user sees them, "-" for a separator.
-inline QStringList menuItems(const QMenu* m)
-{
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-// The items of the menu that a right click on target pops up; empty when none shows.
-inline QStringList menuOnRightClick(QWidget* target)
-{
-    auto items = std::make_shared<QStringList>();
-    QTimer::singleShot(0, [items] {
-        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            *items = menuItems(m);
-            m->close();
-        }
-    });
-    // A grid takes the click on its viewport.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-    const QPoint at(2, 2);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &e);
-    QCoreApplication::processEvents();
-    return *items;
 }
 
 // A right click on each named control of w (the grid, the title, the information line, the

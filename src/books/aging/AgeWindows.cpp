@@ -169,6 +169,8 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     setToolPressed(QStringLiteral("rXX"), false);
     setToolPressed(QStringLiteral("rBL"), true);
     connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
+    // The toolbar keeps its 文字标签 menu; the grid has no right-click menu.
+    grid()->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void FrmYEZLFX2::prnSet(int action)
@@ -190,7 +192,12 @@ void FrmYEZLFX2::prnSet(int action)
 
 void FrmYEZLFX2::rPrint() { prnSet(current::CusVenPrint); }
 void FrmYEZLFX2::rPreview() { prnSet(current::CusVenPreview); }
-void FrmYEZLFX2::rDataOut() { prnSet(current::CusVenDataOut); }
+void FrmYEZLFX2::rDataOut()
+{
+    // Nothing to write without a row under the heading.
+    if (currentPage().rows.isEmpty()) return;
+    prnSet(current::CusVenDataOut);
+}
 
 bool FrmYEZLFX2::detailOn() const { return ageSource() && ageSource()->cond.detail; }
 bool FrmYEZLFX2::ratioOn() const { return !ageSource() || ageSource()->ratio; }

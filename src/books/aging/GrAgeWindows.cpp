@@ -6,9 +6,11 @@
 #include "books/frame/CondKit.h"
 #include "books/personal/GrEngine.h"
 #include "common/ArchiveLookup.h"
+#include "common/widgets/BoxLookups.h"
 #include "frmSetRange.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,12 +37,12 @@ GrAgeSource::GrAgeSource(std::shared_ptr<SysObject> sys, const GrAgeCond& c) : c
 BookLayout GrAgeSource::layout(PageStyle) const
 {
     BookLayout l;
-    l.add(QStringLiteral("dept"), QString(), QStringLiteral("部门"), 1500, kGrLeft, 10);
-    l.add(QStringLiteral("person"), QString(), QStringLiteral("个人"), 1500, kGrLeft, 10);
-    l.add(QStringLiteral("ye"), QString(), last.foreign ? QStringLiteral("折合本位币余额") : QStringLiteral("余额"), 1500, kGrRight, 5);
-    if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1500, kGrRight, 5);
+    l.add(QStringLiteral("dept"), QString(), QStringLiteral("部门"), 2000, kGrLeft, 10);
+    l.add(QStringLiteral("person"), QString(), QStringLiteral("姓名"), 1000, kGrLeft, 10);
+    l.add(QStringLiteral("ye"), QString(), last.foreign ? QStringLiteral("折合本位币余额") : QStringLiteral("余额"), 1400, kGrRight, 5);
+    if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1400, kGrRight, 5);
     for (size_t k = 0; k < last.intervals.size(); ++k)
-        l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1500, kGrRight, 5);
+        l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1400, kGrRight, 5);
     l.fixedCols = 2;
     return l;
 }
@@ -74,7 +76,8 @@ frmGRZLFX::frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setObjectName(QStringLiteral("frmGRZLFX"));
     setSession(std::move(sys));
     setTaskId(QStringLiteral("GL1006"));
-    setPrintKey(QStringLiteral("GLGrZlfx"));
+    // One page set-up and template row, whatever the style.
+    setPrintKey(QStringLiteral("GLGrZl"), QString(), false);
     setPageCaption(QStringLiteral("科目"));
     setStyles({PageStyle::Je});
     titleLabel()->setText(QStringLiteral("个人往来账龄分析表"));
@@ -139,12 +142,15 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     lblWB_ = new QLabel(QStringLiteral("外币币种"), this);
     cmdZLSet = condButton(this, QStringLiteral("cmdZLSet"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
-    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
+    cmdCal = LookupButton(this, "cmdCal", [this] { PickDate(txtLastDate); });
+    cmdCal->setText(QString());
+    cmdCal->setIcon(ui::programPicture(212));
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("指定科目"), this), 0, 0);
     g->addWidget(cboKM, 0, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("截止日期"), this), 1, 0);
-    g->addWidget(txtLastDate, 1, 1);
+    g->addWidget(WithButton(this, txtLastDate, cmdCal), 1, 1);
     g->addWidget(chkWB, 2, 1);
     g->addWidget(lblWB_, 3, 0);
     g->addWidget(cboWB, 3, 1, 1, 2);
@@ -157,10 +163,10 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     g->addWidget(cmdZLSet, 7, 1);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(g);
-    lay->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { runOk(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    lay->addLayout(condButtonRow(this, cmdOK, cmdCancal, [this] { runOk(); }));
+    connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZLSet, &QPushButton::clicked, this, [this] { editIntervals(); });
-    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy.MM.dd")));
     connect(chkWB, &QCheckBox::toggled, this, [this](bool on) {
         cboWB->setEnabled(on);
         lblWB_->setEnabled(on);
@@ -173,6 +179,32 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
     accountChosen();
     showIntervals();
+}
+
+bool frmGRZLFXCond::checkDate()
+{
+    const QString d = common::CheckDateText(txtLastDate->text(), false);
+    if (d.isEmpty()) {
+        grAgeInfo(QStringLiteral("日期非法！"));
+        txtLastDate->setFocus();
+        return false;
+    }
+    txtLastDate->setText(d);
+    return true;
+}
+
+void frmGRZLFXCond::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in the date box checks the date there and runs nothing.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == txtLastDate) {
+        checkDate();
+        return;
+    }
+    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
+        cmdCal->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmGRZLFXCond::accountChosen()
@@ -217,12 +249,8 @@ void frmGRZLFXCond::editIntervals()
 
 frmGRZLFX* frmGRZLFXCond::runOk()
 {
-    const QString d = common::CheckDateText(txtLastDate->text(), true);
-    if (d.isEmpty()) {
-        txtLastDate->setFocus();
-        return nullptr;
-    }
-    txtLastDate->setText(d);
+    if (!checkDate()) return nullptr;
+    const QString d = txtLastDate->text();
     GrAgeCond c;
     c.account = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
     if (c.account.isEmpty()) {

@@ -50,13 +50,19 @@ public:
     QCheckBox *chkWB = nullptr, *chkBook = nullptr;
     QLineEdit* txtLastDate = nullptr;
     QRadioButton *optLQ_NO = nullptr, *optSYWL = nullptr;
-    QPushButton *cmdZLSet = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
+    // cmdCal: the calendar under the cut-off date (also F2 anywhere in the dialog).
+    QPushButton *cmdCal = nullptr, *cmdZLSet = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr;
     QTableWidget* grdQJ = nullptr;
     // Reads the persons' intervals into grdQJ, writing the default list where there is none.
     void showIntervals();
     // 确定: checks the date and the account's rights, runs the window; null when refused.
     frmGRZLFX* runOk();
     void editIntervals();
+    // The cut-off date written back as the program reads it; "日期非法！" and false when it is none.
+    bool checkDate();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // The account's currency in 外币币种 ("无" without one, then 外币账龄分析 cannot be ticked).

@@ -193,13 +193,14 @@ void BookWindow::setSource(std::shared_ptr<BookSource> source)
     layoutApplied_ = false;
 }
 
-void BookWindow::setPrintKey(const QString& formatBase, const QString& tableKey)
+void BookWindow::setPrintKey(const QString& formatBase, const QString& tableKey, bool styled)
 {
     printBase_ = formatBase;
+    printStyled_ = styled;
     printTable_ = tableKey.isEmpty() ? formatBase : tableKey;
 }
 
-QString BookWindow::formatKey() const { return PrnSetupKey(printBase_, pageStyleText(style_)); }
+QString BookWindow::formatKey() const { return printStyled_ ? PrnSetupKey(printBase_, pageStyleText(style_)) : printBase_; }
 
 void BookWindow::setStyles(const QList<PageStyle>& styles)
 {

@@ -85,10 +85,11 @@ public:
     void setWidthKey(const QString& functionId) { widthKey_ = functionId; }
     QString widthKey() const { return widthKey_.isEmpty() ? taskId_ : widthKey_; }
     // Print: format key base ("GLZz"; the style suffix is appended) and the name of the head
-    // and tail tables (key + "Head", key + "Tail"; default: the base).
-    void setPrintKey(const QString& formatBase, const QString& tableKey = QString());
+    // and tail tables (key + "Head", key + "Tail"; default: the base). A book of one page
+    // set-up for all its styles passes styled false: its key stands as given.
+    void setPrintKey(const QString& formatBase, const QString& tableKey = QString(), bool styled = true);
     // Format key of the current style: base + "Je", "Sl", "Wb" or "SlWb"; the keys of one
-    // set-up for every style (GLXs, GLRbb, ...) as they stand.
+    // set-up for every style (GLXs, GLRbb, ..., and those set unstyled) as they stand.
     QString formatKey() const;
     // Styles offered in cboStyle (default: all four).
     void setStyles(const QList<PageStyle>& styles);
@@ -243,6 +244,7 @@ private:
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<BookSource> source_;
     QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_;
+    bool printStyled_ = true;
     QStringList menuKeywords_;
     QList<PageStyle> styles_;
     PageStyle style_ = PageStyle::Je;

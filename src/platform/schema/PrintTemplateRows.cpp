@@ -114,7 +114,7 @@ const Key kKeys[] = {
     {0, "个人往来余额表", "GLGrYeb", 1, "", "", kEveryStyle},
     {0, "个人往来多栏账", "GLGrDl", 1, "", "", kEveryStyle},
     {0, "个人往来勾对", "GLGrGd", 1, "", "", kEveryStyle},
-    {0, "个人往来账龄分析", "GLGrZlfx", 1, "", "", kEveryStyle},
+    {0, "个人往来账龄分析", "GLGrZl", 1, "", ""},
     {0, "部门明细账", "GLBmMx", 1, "", "", kEveryStyle},
     {0, "部门明细账", "GLBmMxz", 1, "", "", kEveryStyle},
     {0, "部门总账", "GLBmZZ", 1, "", "", kEveryStyle},

@@ -289,6 +289,20 @@ QPixmap drawPicture(int number)
         p.setBrush(kBlue);
         p.drawEllipse(QPointF(16, 16), 3.5, 3.5);
         break;
+    case 212: // calendar: a leaf with its red head and a grid of days
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(4, 6, 24, 22));
+        p.setBrush(kRed);
+        p.drawRect(QRectF(4, 6, 24, 6));
+        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 3), QPointF(10, 8));
+        p.drawLine(QPointF(22, 3), QPointF(22, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) p.drawRect(QRectF(7 + col * 5.5, 15 + row * 4.2, 3, 2.5));
+        break;
     case 236: // detail: a row opened into its page
         sheet(p, QRectF(9, 3, 20, 26));
         p.setPen(QPen(kInk, 1.2));
