@@ -7,6 +7,8 @@
 #include "BankWindowKit.h"
 #include "../opening_fz/FzFixture.h"
 
+#include "books/aging/AgeWindows.h"
+#include "books/aging/GrAgeWindows.h"
 #include "books/cashflow/CashQuery.h"
 #include "books/compmc/frmSynDl.h"
 #include "books/multicol/frmdlz.h"
@@ -102,6 +104,20 @@ QMap<QString, QString> with(QMap<QString, QString> m, const QMap<QString, QStrin
     return m;
 }
 
+// A book window lays its toolbar out when it first shows; the rows read it before.
+QWidget* laidOut(books::BookWindow* w)
+{
+    w->TBReDraw();
+    return w;
+}
+
+// A result window keeps the condition dialog that filled it, hidden, until it closes.
+QDialog* withDialog(QWidget* window, QDialog* dlg)
+{
+    QObject::connect(window, &QObject::destroyed, dlg, &QObject::deleteLater);
+    return dlg;
+}
+
 const Case kCases[] = {
     {"frmYHDZDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZDNew(s.bank.sys); },
      {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "import", "|", "help", "exit"},
@@ -183,6 +199,18 @@ const Case kCases[] = {
     {"frmSynDl", [](Sets& s) -> QWidget* { return new books::compmc::frmSynDl(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
     {"frmZBGL", [](Sets& s) -> QWidget* { return new books::reports::frmZBGL(s.fzSys); }, {"Open", "Delete", "Refresh", "Help", "Exit"},
      {{"Open", "打开所选报表"}, {"Delete", "删除所选的报表"}, {"Exit", "退出总账报表"}}, {}, nullptr, {}},
+    {"FrmYEZLFX2", [](Sets& s) -> QWidget* {
+         auto* w = new books::aging::FrmYEZLFX2(s.fzSys, false);
+         w->TJform = withDialog(w, new books::aging::frmYEZLFX1(s.fzSys, false));
+         return laidOut(w);
+     },
+     {"tbPrint", "tbPreview", "tbDataOut", "|", "tbQuery", "tbXX", "tbBL", "|", "tbHelp", "tbExit"}, {}, {"tbXX", "tbBL"}, nullptr, {}},
+    {"frmGRZLFX", [](Sets& s) -> QWidget* {
+         auto* w = new books::aging::frmGRZLFX(s.fzSys);
+         w->condDialog = withDialog(w, new books::aging::frmGRZLFXCond(s.fzSys));
+         return laidOut(w);
+     },
+     {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbSearch", "|", "tbHelp", "tbExit"}, {}, {}, nullptr, {}},
 };
 
 } // namespace
@@ -228,11 +256,19 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 
 namespace {
 
-// The button of a row's key, whatever its case ("help" or "Help").
+// A button's key as the rows' rules read it: lower case, without the "tb" of a book window's
+// buttons ("tbHelp", "Help" and "help" are all "help").
+QString plainKey(const QString& name)
+{
+    const bool book = name.size() > 2 && name.startsWith(QLatin1String("tb")) && name.at(2).isUpper();
+    return (book ? name.mid(2) : name).toLower();
+}
+
+// The button of a row's key, whatever its case or "tb" ("help", "Help" or "tbHelp").
 QAction* buttonOf(QToolBar* bar, const QString& key)
 {
     for (QAction* a : bar->actions())
-        if (a->objectName().compare(key, Qt::CaseInsensitive) == 0 && a->isVisible()) return a;
+        if (!a->isSeparator() && plainKey(a->objectName()) == plainKey(key) && a->isVisible()) return a;
     return nullptr;
 }
 
@@ -432,7 +468,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 if (!a->isSeparator() && a->isVisible()) keys << a->objectName();
         }
         for (const QString& key : keys) {
-            const QString k = key.toLower();
+            const QString k = plainKey(key);
             if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
             QPointer<QWidget> w(c.make(sets));
             w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -444,8 +480,9 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 continue;
             }
             const QString before = stateOf(w);
-            const QWidgetList topList = QApplication::topLevelWidgets();
-            const QSet<QWidget*> tops(topList.begin(), topList.end());
+            QSet<QWidget*> tops;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible()) tops.insert(t);
             ui::clearShownMessages();
             log.asked.clear();
             DialogCloser closer;
