@@ -10,6 +10,7 @@
 #include "books/aging/AgeWindows.h"
 #include "books/aging/GrAgeWindows.h"
 #include "books/cashflow/CashQuery.h"
+#include "books/clearing/ClearWindow.h"
 #include "books/compmc/frmSynDl.h"
 #include "books/multicol/frmdlz.h"
 #include "books/reports/frmZBGL.h"
@@ -118,6 +119,15 @@ QDialog* withDialog(QWidget* window, QDialog* dlg)
     return dlg;
 }
 
+// The unbalanced check of a clearing window, which goes with it.
+QWidget* clearCheck(Sets& s, books::clearing::ClearKind kind)
+{
+    auto* w = new books::clearing::ClearWindow(s.fzSys, kind);
+    auto* chk = new books::clearing::ClearCheckDialog(w, Money(), Money(), false);
+    QObject::connect(chk, &QObject::destroyed, w, &QObject::deleteLater);
+    return chk;
+}
+
 const Case kCases[] = {
     {"frmYHDZDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZDNew(s.bank.sys); },
      {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "import", "|", "help", "exit"},
@@ -199,6 +209,10 @@ const Case kCases[] = {
     {"frmSynDl", [](Sets& s) -> QWidget* { return new books::compmc::frmSynDl(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
     {"frmZBGL", [](Sets& s) -> QWidget* { return new books::reports::frmZBGL(s.fzSys); }, {"Open", "Delete", "Refresh", "Help", "Exit"},
      {{"Open", "打开所选报表"}, {"Delete", "删除所选的报表"}, {"Exit", "退出总账报表"}}, {}, nullptr, {}},
+    {"frmYEKHQL4", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Customer); },
+     {"print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
+    {"frmGRWLLQCheck", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Person); },
+     {"setup", "print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
     {"FrmYEZLFX2", [](Sets& s) -> QWidget* {
          auto* w = new books::aging::FrmYEZLFX2(s.fzSys, false);
          w->TJform = withDialog(w, new books::aging::frmYEZLFX1(s.fzSys, false));
