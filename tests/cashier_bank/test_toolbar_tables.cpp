@@ -12,6 +12,7 @@
 #include "books/cashflow/CashQuery.h"
 #include "books/clearing/ClearWindow.h"
 #include "books/compmc/frmSynDl.h"
+#include "books/dunning/DunWindows.h"
 #include "books/multicol/frmdlz.h"
 #include "books/reports/frmZBGL.h"
 #include "cashier/BankWindows.h"
@@ -213,6 +214,11 @@ const Case kCases[] = {
      {"print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
     {"frmGRWLLQCheck", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Person); },
      {"setup", "print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
+    {"FrmYECKD2", [](Sets& s) -> QWidget* { return new books::dunning::FrmYECKD2(s.fzSys, 0, {}); },
+     {"TB_Print", "TB_View", "TB_Out", "|", "TB_Find", "TB_Set", "TB_Digest", "|", "TB_Help", "TB_Exit"}, {}, {}, nullptr, {}},
+    {"frmGRWLDZD", [](Sets& s) -> QWidget* { return new books::dunning::frmGRWLDZD(s.fzSys, {}); },
+     {"setup", "print", "preview", "dout", "|", "search", "|", "Lock", "|", "help", "exit"}, {}, {"Lock"}, "mnuRight",
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "查询", "-", "锁定摘要", "-", "帮助"}},
     {"FrmYEZLFX2", [](Sets& s) -> QWidget* {
          auto* w = new books::aging::FrmYEZLFX2(s.fzSys, false);
          w->TJform = withDialog(w, new books::aging::frmYEZLFX1(s.fzSys, false));
@@ -270,10 +276,11 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 
 namespace {
 
-// A button's key as the rows' rules read it: lower case, without the "tb" of a book window's
-// buttons ("tbHelp", "Help" and "help" are all "help").
+// A button's key as the rows' rules read it: lower case, without the "tb" or "TB_" that some
+// windows put before it ("tbHelp", "TB_Help", "Help" and "help" are all "help").
 QString plainKey(const QString& name)
 {
+    if (name.startsWith(QLatin1String("TB_"))) return name.mid(3).toLower();
     const bool book = name.size() > 2 && name.startsWith(QLatin1String("tb")) && name.at(2).isUpper();
     return (book ? name.mid(2) : name).toLower();
 }
@@ -461,6 +468,8 @@ const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
 // when its grid has lines; a new definition empties a form that is empty already.
 const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
+// An empty letter prints, previews and exports nothing, and says nothing.
+const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out"};
 
 } // namespace
 
@@ -509,7 +518,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                     t->close();
                 }
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
-            if (!shown && !kWantDefinitions.contains(name)) dead << name;
+            if (!shown && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             delete w.data();
         }
     }
