@@ -8,6 +8,7 @@
 #include "../opening_fz/FzFixture.h"
 
 #include "books/aging/AgeWindows.h"
+#include "books/analysis/AnalysisWindows.h"
 #include "books/aging/GrAgeWindows.h"
 #include "books/cashflow/CashQuery.h"
 #include "books/clearing/ClearWindow.h"
@@ -129,6 +130,18 @@ QWidget* clearCheck(Sets& s, books::clearing::ClearKind kind)
     return chk;
 }
 
+// An analysis table keeps its condition dialog while it is open; the construction and asset
+// tables ask it again through 查询.
+QWidget* analysis(Sets& s, books::analysis::AnalysisKind kind)
+{
+    auto* w = new books::analysis::AnalysisWindow(kind, s.fzSys);
+    w->setCondDialog(new books::analysis::AnalysisCondDialog(kind, s.fzSys, w));
+    return laidOut(w);
+}
+const QStringList kAnTableBar{"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbFilt", "|", "tbHelp", "tbExit"};
+const QMap<QString, QString> kAnTableTips{{"tbSetup", "打印设置"}, {"tbPreview", "打印预览"}, {"tbDataOut", "数据输出"}};
+const QStringList kAnQueryBar{"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbSearch", "|", "tbHelp", "tbExit"};
+
 const Case kCases[] = {
     {"frmYHDZDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZDNew(s.bank.sys); },
      {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "import", "|", "help", "exit"},
@@ -219,6 +232,10 @@ const Case kCases[] = {
     {"frmGRWLDZD", [](Sets& s) -> QWidget* { return new books::dunning::frmGRWLDZD(s.fzSys, {}); },
      {"setup", "print", "preview", "dout", "|", "search", "|", "Lock", "|", "help", "exit"}, {}, {"Lock"}, "mnuRight",
      {"打印设置", "打印", "打印预览", "数据输出", "-", "查询", "-", "锁定摘要", "-", "帮助"}},
+    {"frmXmTjTable", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::XmTj); }, kAnTableBar, kAnTableTips, {}, nullptr, {}},
+    {"frmBmSzFx", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::BmSz); }, kAnTableBar, kAnTableTips, {}, nullptr, {}},
+    {"frmViewItem", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::ViewItem); }, kAnQueryBar, {}, {}, nullptr, {}},
+    {"frmItemZc", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::ItemZc); }, kAnQueryBar, {}, {}, nullptr, {}},
     {"FrmYEZLFX2", [](Sets& s) -> QWidget* {
          auto* w = new books::aging::FrmYEZLFX2(s.fzSys, false);
          w->TJform = withDialog(w, new books::aging::frmYEZLFX1(s.fzSys, false));
@@ -468,8 +485,10 @@ const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
 // when its grid has lines; a new definition empties a form that is empty already.
 const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
-// An empty letter prints, previews and exports nothing, and says nothing.
-const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out"};
+// An empty letter prints, previews and exports nothing, and says nothing; an analysis table not
+// computed yet (here built without its dialog's run) has no rows to filter.
+const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out", "frmXmTjTable:tbFilt",
+                                  "frmBmSzFx:tbFilt"};
 
 } // namespace
 

@@ -367,7 +367,18 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     // The project statistics and department analysis are asked again from their menu item:
     // their toolbar has no 查询 and nothing to locate.
     const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
-    if (!table) addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    if (!table) {
+        // The construction and asset tables are asked again through 查询 and have no locator.
+        addCommand(QStringLiteral("rSearch"), [this] {
+            // The dialog kept with the table comes back as it was left.
+            if (condDialog()) condDialog()->exec();
+            else ShowAnalysisCond(kind_);
+        }, QStringLiteral("查询"));
+        removeCommand(QStringLiteral("rFind"));
+        setToolLayout({{QStringLiteral("rSetup"), {}, 263}, {QStringLiteral("rPrint"), {}, 141}, {QStringLiteral("rPreview"), {}, 140},
+                       {QStringLiteral("rDataOut"), {}, 235}, {}, {QStringLiteral("rSearch"), {}, 122}, {}, {QStringLiteral("rHelp"), {}, 125},
+                       {QStringLiteral("rExit"), {}, 118}});
+    }
     if (kind == AnalysisKind::BmSz) titleLabel()->setText(QStringLiteral("部门收支分析表"));
     if (kind == AnalysisKind::ViewItem || kind == AnalysisKind::ItemZc) {
         // The construction table is in ten-thousands, the asset table in yuan.
@@ -1157,8 +1168,10 @@ void ShowAnalysisCond(AnalysisKind k)
         w->condDialog()->exec();
         return;
     }
+    const std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
     if (!w && !bookTask(analysisFunctionId(k), -1)) return;
-    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, bookSession(), w);
+    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, sys, w);
     if (d->NoXmClassFlag) {
         if (!w) bookTask(analysisFunctionId(k), 0);
         delete d;
