@@ -223,6 +223,14 @@ const Case kCases[] = {
     {"frmSynDl", [](Sets& s) -> QWidget* { return new books::compmc::frmSynDl(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
     {"frmZBGL", [](Sets& s) -> QWidget* { return new books::reports::frmZBGL(s.fzSys); }, {"Open", "Delete", "Refresh", "Help", "Exit"},
      {{"Open", "打开所选报表"}, {"Delete", "删除所选的报表"}, {"Exit", "退出总账报表"}}, {}, nullptr, {}},
+    {"FrmYeKHQL2", [](Sets& s) -> QWidget* { return laidOut(new books::clearing::ClearWindow(s.fzSys, books::clearing::ClearKind::Customer)); },
+     {"tbPrint", "tbPreview", "tbDataOut", "|", "tbAutoCheck", "tbUndoCheck", "|", "tbCheck", "|", "tbSearch", "tbDrillZZ", "tbDrillPZ", "|",
+      "tbHelp", "tbExit"},
+     {}, {}, nullptr, {}},
+    {"frmGRWLLQ", [](Sets& s) -> QWidget* { return laidOut(new books::clearing::ClearWindow(s.fzSys, books::clearing::ClearKind::Person)); },
+     {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbAutoCheck", "tbUndoCheck", "|", "tbSearch", "|", "tbLock", "|", "tbCheck", "|",
+      "tbDrillZZ", "tbDrillPZ", "|", "tbHelp", "tbExit"},
+     {}, {"tbLock"}, nullptr, {}},
     {"frmYEKHQL4", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Customer); },
      {"print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
     {"frmGRWLLQCheck", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Person); },
@@ -488,7 +496,11 @@ const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
 // An empty letter prints, previews and exports nothing, and says nothing; an analysis table not
 // computed yet (here built without its dialog's run) has no rows to filter.
 const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out", "frmXmTjTable:tbFilt",
-                                  "frmBmSzFx:tbFilt"};
+                                  "frmBmSzFx:tbFilt",
+                                  // The list of units puts out nothing without entries and a voucher
+                                  // drill needs an entry row; the balance table is the condition's
+                                  // account, which a window built without one lacks.
+                                  "FrmYeKHQL2:tbDataOut", "FrmYeKHQL2:tbDrillPZ", "frmGRWLLQ:tbDrillPZ", "FrmYeKHQL2:tbDrillZZ"};
 
 } // namespace
 
