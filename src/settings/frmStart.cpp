@@ -5,12 +5,11 @@
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,10 +110,8 @@ frmStart::frmStart(QWidget* parent) : QDialog(parent)
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
         }
     });
-    connect(Command2, &QPushButton::clicked, this, [] {
-        if (QWidget* m = MainWindow())
-            QCoreApplication::postEvent(m, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-    });
+    ui::bindHelpKey(this);
+    connect(Command2, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
 
     if (!gSysObj) return;
     SetFormIcon(this);

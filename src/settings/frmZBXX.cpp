@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -461,10 +462,8 @@ void frmZBXX::build()
         }
     });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command3, &QPushButton::clicked, this, [] {
-        if (QWidget* m = MainWindow())
-            QCoreApplication::postEvent(m, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-    });
+    ui::bindHelpKey(this);
+    connect(Command3, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     resize(900, 640);
 }
 

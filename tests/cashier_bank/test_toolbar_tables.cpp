@@ -7,8 +7,13 @@
 #include "BankWindowKit.h"
 #include "../opening_fz/FzFixture.h"
 
+#include "books/aging/AgeWindows.h"
+#include "books/analysis/AnalysisWindows.h"
+#include "books/aging/GrAgeWindows.h"
 #include "books/cashflow/CashQuery.h"
+#include "books/clearing/ClearWindow.h"
 #include "books/compmc/frmSynDl.h"
+#include "books/dunning/DunWindows.h"
 #include "books/multicol/frmdlz.h"
 #include "books/reports/frmZBGL.h"
 #include "cashier/BankWindows.h"
@@ -102,6 +107,41 @@ QMap<QString, QString> with(QMap<QString, QString> m, const QMap<QString, QStrin
     return m;
 }
 
+// A book window lays its toolbar out when it first shows; the rows read it before.
+QWidget* laidOut(books::BookWindow* w)
+{
+    w->TBReDraw();
+    return w;
+}
+
+// A result window keeps the condition dialog that filled it, hidden, until it closes.
+QDialog* withDialog(QWidget* window, QDialog* dlg)
+{
+    QObject::connect(window, &QObject::destroyed, dlg, &QObject::deleteLater);
+    return dlg;
+}
+
+// The unbalanced check of a clearing window, which goes with it.
+QWidget* clearCheck(Sets& s, books::clearing::ClearKind kind)
+{
+    auto* w = new books::clearing::ClearWindow(s.fzSys, kind);
+    auto* chk = new books::clearing::ClearCheckDialog(w, Money(), Money(), false);
+    QObject::connect(chk, &QObject::destroyed, w, &QObject::deleteLater);
+    return chk;
+}
+
+// An analysis table keeps its condition dialog while it is open; the construction and asset
+// tables ask it again through 查询.
+QWidget* analysis(Sets& s, books::analysis::AnalysisKind kind)
+{
+    auto* w = new books::analysis::AnalysisWindow(kind, s.fzSys);
+    w->setCondDialog(new books::analysis::AnalysisCondDialog(kind, s.fzSys, w));
+    return laidOut(w);
+}
+const QStringList kAnTableBar{"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbFilt", "|", "tbHelp", "tbExit"};
+const QMap<QString, QString> kAnTableTips{{"tbSetup", "打印设置"}, {"tbPreview", "打印预览"}, {"tbDataOut", "数据输出"}};
+const QStringList kAnQueryBar{"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbSearch", "|", "tbHelp", "tbExit"};
+
 const Case kCases[] = {
     {"frmYHDZDNew", [](Sets& s) -> QWidget* { return new cashier::frmYHDZDNew(s.bank.sys); },
      {"setup", "print", "preview", "dout", "|", "add", "save", "del", "|", "filt", "|", "import", "|", "help", "exit"},
@@ -183,6 +223,39 @@ const Case kCases[] = {
     {"frmSynDl", [](Sets& s) -> QWidget* { return new books::compmc::frmSynDl(s.fzSys); }, kMcBar, kMcTips, {}, "mnuBar", kMcMenu},
     {"frmZBGL", [](Sets& s) -> QWidget* { return new books::reports::frmZBGL(s.fzSys); }, {"Open", "Delete", "Refresh", "Help", "Exit"},
      {{"Open", "打开所选报表"}, {"Delete", "删除所选的报表"}, {"Exit", "退出总账报表"}}, {}, nullptr, {}},
+    {"FrmYeKHQL2", [](Sets& s) -> QWidget* { return laidOut(new books::clearing::ClearWindow(s.fzSys, books::clearing::ClearKind::Customer)); },
+     {"tbPrint", "tbPreview", "tbDataOut", "|", "tbAutoCheck", "tbUndoCheck", "|", "tbCheck", "|", "tbSearch", "tbDrillZZ", "tbDrillPZ", "|",
+      "tbHelp", "tbExit"},
+     {}, {}, nullptr, {}},
+    {"frmGRWLLQ", [](Sets& s) -> QWidget* { return laidOut(new books::clearing::ClearWindow(s.fzSys, books::clearing::ClearKind::Person)); },
+     {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbAutoCheck", "tbUndoCheck", "|", "tbSearch", "|", "tbLock", "|", "tbCheck", "|",
+      "tbDrillZZ", "tbDrillPZ", "|", "tbHelp", "tbExit"},
+     {}, {"tbLock"}, nullptr, {}},
+    {"frmYEKHQL4", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Customer); },
+     {"print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
+    {"frmGRWLLQCheck", [](Sets& s) { return clearCheck(s, books::clearing::ClearKind::Person); },
+     {"setup", "print", "preview", "dout", "|", "help", "exit"}, {}, {}, nullptr, {}},
+    {"FrmYECKD2", [](Sets& s) -> QWidget* { return new books::dunning::FrmYECKD2(s.fzSys, 0, {}); },
+     {"TB_Print", "TB_View", "TB_Out", "|", "TB_Find", "TB_Set", "TB_Digest", "|", "TB_Help", "TB_Exit"}, {}, {}, nullptr, {}},
+    {"frmGRWLDZD", [](Sets& s) -> QWidget* { return new books::dunning::frmGRWLDZD(s.fzSys, {}); },
+     {"setup", "print", "preview", "dout", "|", "search", "|", "Lock", "|", "help", "exit"}, {}, {"Lock"}, "mnuRight",
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "查询", "-", "锁定摘要", "-", "帮助"}},
+    {"frmXmTjTable", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::XmTj); }, kAnTableBar, kAnTableTips, {}, nullptr, {}},
+    {"frmBmSzFx", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::BmSz); }, kAnTableBar, kAnTableTips, {}, nullptr, {}},
+    {"frmViewItem", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::ViewItem); }, kAnQueryBar, {}, {}, nullptr, {}},
+    {"frmItemZc", [](Sets& s) { return analysis(s, books::analysis::AnalysisKind::ItemZc); }, kAnQueryBar, {}, {}, nullptr, {}},
+    {"FrmYEZLFX2", [](Sets& s) -> QWidget* {
+         auto* w = new books::aging::FrmYEZLFX2(s.fzSys, false);
+         w->TJform = withDialog(w, new books::aging::frmYEZLFX1(s.fzSys, false));
+         return laidOut(w);
+     },
+     {"tbPrint", "tbPreview", "tbDataOut", "|", "tbQuery", "tbXX", "tbBL", "|", "tbHelp", "tbExit"}, {}, {"tbXX", "tbBL"}, nullptr, {}},
+    {"frmGRZLFX", [](Sets& s) -> QWidget* {
+         auto* w = new books::aging::frmGRZLFX(s.fzSys);
+         w->condDialog = withDialog(w, new books::aging::frmGRZLFXCond(s.fzSys));
+         return laidOut(w);
+     },
+     {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "|", "tbSearch", "|", "tbHelp", "tbExit"}, {}, {}, nullptr, {}},
 };
 
 } // namespace
@@ -228,11 +301,20 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 
 namespace {
 
-// The button of a row's key, whatever its case ("help" or "Help").
+// A button's key as the rows' rules read it: lower case, without the "tb" or "TB_" that some
+// windows put before it ("tbHelp", "TB_Help", "Help" and "help" are all "help").
+QString plainKey(const QString& name)
+{
+    if (name.startsWith(QLatin1String("TB_"))) return name.mid(3).toLower();
+    const bool book = name.size() > 2 && name.startsWith(QLatin1String("tb")) && name.at(2).isUpper();
+    return (book ? name.mid(2) : name).toLower();
+}
+
+// The button of a row's key, whatever its case or "tb" ("help", "Help" or "tbHelp").
 QAction* buttonOf(QToolBar* bar, const QString& key)
 {
     for (QAction* a : bar->actions())
-        if (a->objectName().compare(key, Qt::CaseInsensitive) == 0 && a->isVisible()) return a;
+        if (!a->isSeparator() && plainKey(a->objectName()) == plainKey(key) && a->isVisible()) return a;
     return nullptr;
 }
 
@@ -411,6 +493,14 @@ const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
 // when its grid has lines; a new definition empties a form that is empty already.
 const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
+// An empty letter prints, previews and exports nothing, and says nothing; an analysis table not
+// computed yet (here built without its dialog's run) has no rows to filter.
+const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out", "frmXmTjTable:tbFilt",
+                                  "frmBmSzFx:tbFilt",
+                                  // The list of units puts out nothing without entries and a voucher
+                                  // drill needs an entry row; the balance table is the condition's
+                                  // account, which a window built without one lacks.
+                                  "FrmYeKHQL2:tbDataOut", "FrmYeKHQL2:tbDrillPZ", "frmGRWLLQ:tbDrillPZ", "FrmYeKHQL2:tbDrillZZ"};
 
 } // namespace
 
@@ -432,7 +522,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 if (!a->isSeparator() && a->isVisible()) keys << a->objectName();
         }
         for (const QString& key : keys) {
-            const QString k = key.toLower();
+            const QString k = plainKey(key);
             if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
             QPointer<QWidget> w(c.make(sets));
             w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -444,8 +534,9 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 continue;
             }
             const QString before = stateOf(w);
-            const QWidgetList topList = QApplication::topLevelWidgets();
-            const QSet<QWidget*> tops(topList.begin(), topList.end());
+            QSet<QWidget*> tops;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible()) tops.insert(t);
             ui::clearShownMessages();
             log.asked.clear();
             DialogCloser closer;
@@ -458,7 +549,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                     t->close();
                 }
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
-            if (!shown && !kWantDefinitions.contains(name)) dead << name;
+            if (!shown && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             delete w.data();
         }
     }

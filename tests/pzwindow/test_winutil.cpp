@@ -253,6 +253,31 @@ TEST_F(WinUtilTest, ToolbarStyleShowsOneOfTheTwoBarsWithPictures)
     }
 }
 
+// An open voucher window follows a switch of the session's style both ways: the other bar shows.
+TEST_F(WinUtilTest, OpenWindowFollowsASwitchOfTheToolbarStyle)
+{
+    ToolbarSetting keep;
+    QSettings().setValue(appearanceKey() + QStringLiteral("/Toolbar Style"), QStringLiteral("T"));
+    openWindow();
+    QCoreApplication::processEvents();
+    auto* large = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto* text = w->findChild<QToolBar*>(QStringLiteral("CTBCtrl1"));
+    ASSERT_TRUE(large && text);
+    ASSERT_TRUE(text->isVisible());
+    ApplyToolbarStyleEverywhere(1);
+    EXPECT_TRUE(large->isVisible());
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_EQ(large->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(pzg().tbStyle, 1);
+    ApplyToolbarStyleEverywhere(0);
+    EXPECT_FALSE(large->isVisible());
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(pzg().tbStyle, 0);
+    w->close();
+    w.reset();
+    scope.reset();
+}
+
 // In text-button style the voucher window in entry mode, at the size it opens with, shows
 // every button of its bar: none (首张 to 退出 included) sits behind the overflow arrow.
 TEST_F(WinUtilTest, TextToolbarShowsEveryButtonAtTheWindowsOwnSize)

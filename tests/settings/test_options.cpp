@@ -11,6 +11,7 @@
 #include "settings/PaperKinds.h"
 #include "settings/frmStart.h"
 #include "settings/frmZBXX.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -274,4 +275,34 @@ TEST(StartWindow, StartMonthsAndAlwaysKeepsCurrentAccountsInTheLedger)
     EXPECT_TRUE(s.sys->AccInfo().CusByAR);
     EXPECT_TRUE(s.sys->AccInfo().ManualVouchNo);
     gdtGLStart = QDate();
+}
+
+// 帮助 and F1 of the start and options windows open the help over the window, at its caption.
+TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
+{
+    SettingsSession s;
+    QList<QPair<QWidget*, QString>> asked;
+    ui::setHelpViewer([&asked](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+    frmStart start;
+    frmZBXX options;
+    const struct {
+        QDialog* window;
+        QPushButton* help;
+        QString topic;
+    } rows[] = {{&start, start.Command2, QStringLiteral("总账系统启用")}, {&options, options.Command3, QStringLiteral("选项")}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.topic.toStdString());
+        r.window->show();
+        QCoreApplication::processEvents();
+        asked.clear();
+        r.help->click();
+        QWidget* target = r.window->focusWidget() ? r.window->focusWidget() : r.window;
+        QTest::keyClick(target, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        const QPair<QWidget*, QString> once(r.window, r.topic);
+        const QList<QPair<QWidget*, QString>> want{once, once};
+        EXPECT_EQ(asked, want);
+        r.window->hide();
+    }
+    ui::setHelpViewer({});
 }

@@ -379,8 +379,12 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     // their toolbar has no 查询 and nothing to locate.
     const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;
     if (!table) {
-        // The construction and asset tables: 查询 asks again; there is nothing to locate.
-        addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+        // The construction and asset tables are asked again through 查询 and have no locator.
+        addCommand(QStringLiteral("rSearch"), [this] {
+            // The dialog kept with the table comes back as it was left.
+            if (condDialog()) condDialog()->exec();
+            else ShowAnalysisCond(kind_);
+        }, QStringLiteral("查询"));
         removeCommand(QStringLiteral("rFind"));
         setToolLayout(analysisTools({QStringLiteral("rSearch"), QStringLiteral("查询"), 122}));
         if (auto* stop = findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->setText(QStringLiteral("停止处理"));
@@ -1221,8 +1225,10 @@ void ShowAnalysisCond(AnalysisKind k)
         w->condDialog()->exec();
         return;
     }
+    const std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
     if (!w && !bookTask(analysisFunctionId(k), -1)) return;
-    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, bookSession(), w);
+    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, sys, w);
     if (d->NoXmClassFlag) {
         if (!w) bookTask(analysisFunctionId(k), 0);
         delete d;

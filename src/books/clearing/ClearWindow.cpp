@@ -817,8 +817,8 @@ void ClearWindow::prnSet(int action, const QString& path)
 
 void ClearWindow::rDataOut()
 {
-    // Only a list with entries is put out.
-    if (grid()->bookRows().isEmpty()) return;
+    // Only a list of units with entries is put out; the personal list is put out as it stands.
+    if (kind_ != ClearKind::Person && grid()->bookRows().isEmpty()) return;
     ShowPrintError(dataOut(), 3);
 }
 

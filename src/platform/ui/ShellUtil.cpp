@@ -52,11 +52,43 @@ void WriteMainGeometry(const QByteArray& geometry)
     s.sync();
 }
 
+namespace {
+
+// The style handler of a window that shows its toolbar style itself.
+class ToolbarStyleOwner : public QObject {
+public:
+    ToolbarStyleOwner(QWidget* window, std::function<void(int)> apply) : QObject(window), apply(std::move(apply)) {}
+    std::function<void(int)> apply;
+};
+
+} // namespace
+
+void OwnToolbarStyle(QWidget* window, std::function<void(int tbStyle)> apply)
+{
+    if (!window) return;
+    for (QObject* child : window->children())
+        if (auto* owner = dynamic_cast<ToolbarStyleOwner*>(child)) {
+            owner->apply = std::move(apply);
+            return;
+        }
+    new ToolbarStyleOwner(window, std::move(apply));
+}
+
 void ApplyToolbarStyle(QWidget* window, int tbStyle)
 {
     if (!window) return;
+    QList<QPair<QWidget*, std::function<void(int)>>> owners;
+    for (QObject* o : window->findChildren<QObject*>())
+        if (auto* owner = dynamic_cast<ToolbarStyleOwner*>(o)) owners << qMakePair(static_cast<QWidget*>(owner->parent()), owner->apply);
+    auto owned = [&owners](QWidget* w) {
+        for (const auto& o : owners)
+            if (o.first == w || o.first->isAncestorOf(w)) return true;
+        return false;
+    };
     for (QToolBar* tb : window->findChildren<QToolBar*>(QStringLiteral("Toolbar1")))
-        tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        if (!owned(tb)) tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    for (const auto& o : owners)
+        if (o.second) o.second(tbStyle);
 }
 
 namespace {

@@ -24,6 +24,9 @@ void WriteMainGeometry(const QByteArray& geometry);
 // Shows the window's toolbar in the style (0 text buttons, 1 large buttons): a window with
 // a QToolBar named "Toolbar1" gets text beside or under its icons.
 void ApplyToolbarStyle(QWidget* window, int tbStyle);
+// The window shows the style itself: ApplyToolbarStyle calls apply(tbStyle) for it and leaves
+// its "Toolbar1" alone.
+void OwnToolbarStyle(QWidget* window, std::function<void(int tbStyle)> apply);
 // Every window follows the session's style from now on: a window or work-area window is styled
 // when it is shown and when it is activated. style() reads the session's style (0 or 1).
 void FollowToolbarStyle(std::function<int()> style);

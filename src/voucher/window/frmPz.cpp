@@ -5,6 +5,7 @@
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
 #include "voucher/PzCheque.h"
 #include "voucher/PzEngine.h"
@@ -472,6 +473,11 @@ bool frmPz::load()
     }
     pzg().tbStyle = readPzToolbarStyle();
     SetPzToolbarStyle(this);
+    // A switch of the session's style swaps the two bars of the open window.
+    OwnToolbarStyle(this, [this](int style) {
+        pzg().tbStyle = style;
+        SetPzToolbarStyle(this);
+    });
     SetHelpFunNo();
     return true;
 }
