@@ -177,13 +177,6 @@ QVector<QPair<QString, QString>> bankAccounts(DbConnection& c)
     return out;
 }
 
-QString codeOfCaption(const QString& caption)
-{
-    const int open = caption.indexOf(QLatin1Char('('));
-    if (open < 0 || caption.size() < open + 2) return {};
-    return caption.mid(open + 1, caption.size() - open - 2);
-}
-
 QDate GetDzStartDate(SysObject& sys, const QString& code) { return readBankAccount(sys, code).start; }
 
 bool SetBankDc(DbConnection& c, const QString& code, bool debit)

@@ -34,8 +34,6 @@ struct BankAccount {
 BankAccount readBankAccount(SysObject& sys, const QString& code);
 // Accounts under reconciliation (be = 1, last grade) as (code, name), by code.
 QVector<QPair<QString, QString>> bankAccounts(DbConnection& c);
-// The code inside "name(code)": after the first "(" up to the last character.
-QString codeOfCaption(const QString& caption);
 
 QDate GetDzStartDate(SysObject& sys, const QString& code);
 bool SetBankDc(DbConnection& c, const QString& code, bool debit);

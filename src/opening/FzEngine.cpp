@@ -77,7 +77,6 @@ char BmxmGroup(const QString& m)
     return 0;
 }
 
-bool IsBmxmMode(const QString& m) { return BmxmGroup(m) != 0; }
 
 FzEngine::FzEngine(SysObject& sys, int openingPeriod)
     : sys_(sys), conn_(sys.AccConn()), openingPeriod_(openingPeriod), qtyDec_(sys.AccInfo().QtyDecimals)

@@ -87,7 +87,6 @@ QString OpeningDateText(const QDate& before);
 
 // Auxiliary type codes served by each window.
 bool IsWlMode(const QString& mode);
-bool IsBmxmMode(const QString& mode);
 // Department, project or department-and-project group of a department and project mode:
 // 'C', 'D' or 'B'.
 char BmxmGroup(const QString& mode);

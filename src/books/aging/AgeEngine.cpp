@@ -317,11 +317,6 @@ QString ageObjectText(AgeObject o, bool supplier)
     return {};
 }
 
-bool ageObjectHasClasses(AgeObject o)
-{
-    return o == AgeObject::UnitClass || o == AgeObject::District || o == AgeObject::Dept || o == AgeObject::ManagerDept;
-}
-
 bool ageAccountAllowed(SysObject& sys, const QString& account)
 {
     for (const auto& [field, q] : chrono::XszSessionRights(sys)) {

@@ -22,8 +22,6 @@ namespace gl::books::aging {
 // Analysis objects (分析对象) in list order.
 enum class AgeObject { Unit, UnitClass, HeadOffice, District, Dept, ManagerDept, Salesman, ManagerSalesman };
 QString ageObjectText(AgeObject o, bool supplier);
-// Whether the kind groups its units by classes (class subtotals).
-bool ageObjectHasClasses(AgeObject o);
 
 enum class AgeMethod { Balance, Actual }; // 余额分析法, 实际发生法
 

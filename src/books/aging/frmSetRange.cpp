@@ -20,14 +20,6 @@ namespace {
 void rangeInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 } // namespace
 
-std::optional<AgeKind> ageKindOfCusVen(const QString& fCusVen)
-{
-    if (fCusVen == QLatin1String("Person")) return AgeKind::Person;
-    if (fCusVen == QLatin1String("Customer")) return AgeKind::CustomerDunning;
-    if (fCusVen == QLatin1String("Vendor")) return AgeKind::SupplierDunning;
-    return std::nullopt;
-}
-
 frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* parent)
     : QDialog(parent), sys_(std::move(sys)), kind_(kind)
 {

@@ -67,7 +67,5 @@ private:
     bool closing_ = false;      // 退出 is running
 };
 
-// fCusVen "Person" / "Customer" / "Vendor" of the twin window.
-std::optional<AgeKind> ageKindOfCusVen(const QString& fCusVen);
 
 } // namespace gl::books::aging

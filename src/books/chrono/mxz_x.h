@@ -23,7 +23,6 @@ public:
 
     // Runs the query; dateText is the caption "日期：…-…".
     void setQuery(const XszCond& c, const QString& dateText);
-    XszSource* xszSource() const { return src_.get(); }
     void setCondDialog(mxcond1* d) { cond_ = d; }
     mxcond1* condDialog() const { return cond_; }
 

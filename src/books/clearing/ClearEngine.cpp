@@ -545,12 +545,6 @@ QString clearFunctionId(ClearKind k)
     }
 }
 
-int clearMarkOf(const SysObject& sys, const QDate& d)
-{
-    const int p = sys.DateToPeriod(d);
-    return p > 0 ? p : 1;
-}
-
 ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules, const ClearProgress& progress,
                          const ClearWorking& working, const ClearPhase& phase)
 {

@@ -115,8 +115,6 @@ struct ClearCheck {
 };
 ClearCheck clearCheck(SysObject& sys, const ClearScope& scope);
 
-// The mark of a date: its period, 1 outside the year.
-int clearMarkOf(const SysObject& sys, const QDate& d);
 
 } // namespace gl::books::clearing
 

@@ -30,7 +30,6 @@ public:
     frmSynDef(std::shared_ptr<SysObject> sys, const QString& name, QWidget* parent = nullptr);
 
     SynDef& def() { return def_; }
-    QString storedName() const { return oldName_; }
     // The definition's auxiliary kind ("" for 无) and project class as the boxes show them.
     QString assKind() const;
     QString itemClass() const;

@@ -218,22 +218,6 @@ int DunIntervalIndex(const std::vector<DunInterval>& intervals, int age)
     return n;
 }
 
-QString DunObjectField(DunObject kind, int cusOrSup)
-{
-    const bool c = cusOrSup == 0;
-    switch (kind) {
-    case DunObject::Unit: return c ? QStringLiteral("ccus_id") : QStringLiteral("csup_id");
-    case DunObject::Head: return c ? QStringLiteral("cCusHeadCode") : QStringLiteral("cVenHeadCode");
-    case DunObject::Class: return c ? QStringLiteral("cDwCCodeC") : QStringLiteral("cDwCCodeV");
-    case DunObject::District: return QStringLiteral("cDwDCode");
-    case DunObject::Dept: return QStringLiteral("cDeptCode");
-    case DunObject::SupDept: return c ? QStringLiteral("cCusDepart") : QStringLiteral("cVenDepart");
-    case DunObject::Person: return QStringLiteral("cPerson");
-    case DunObject::SupPerson: return c ? QStringLiteral("cCusPPerson") : QStringLiteral("cVenPPerson");
-    }
-    return {};
-}
-
 bool DunObjectGroups(DunObject kind)
 {
     return kind == DunObject::Class || kind == DunObject::District || kind == DunObject::Dept || kind == DunObject::SupDept;

@@ -33,8 +33,6 @@ int DunIntervalIndex(const std::vector<DunInterval>& intervals, int age);
 
 // Kinds of analysis object, in the order of the condition dialog's list.
 enum class DunObject { Unit, Class, Head, District, Dept, SupDept, Person, SupPerson };
-// The selecting field (StrCXXM) of a kind: "ccus_id", "cDwCCodeC", ... by side.
-QString DunObjectField(DunObject kind, int cusOrSup);
 // Kinds that group the letter (class, district, department, supervising department).
 bool DunObjectGroups(DunObject kind);
 

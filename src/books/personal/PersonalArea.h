@@ -17,7 +17,6 @@ inline QString GrAccountBalanceTarget() { return QStringLiteral("个人往来科
 
 // Drill-target names of the books the three launchers open.
 inline QString GrClearingTarget() { return QStringLiteral("个人往来两清"); }
-inline QString GrDunningTarget() { return QStringLiteral("个人往来催款单"); }
 inline QString GrAgingTarget() { return QStringLiteral("个人往来账龄分析"); }
 
 // The launcher of GL1004, GL1005 or GL1006: the task, "无明细账，…" without voucher lines,

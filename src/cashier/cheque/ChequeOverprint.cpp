@@ -52,20 +52,6 @@ ChequeLayout loadChequeLayout()
     return l;
 }
 
-void saveChequeLayout(const ChequeLayout& l)
-{
-    QSettings st;
-    st.beginGroup(QStringLiteral("ChequeLayout"));
-    st.setValue(QStringLiteral("Paper"), l.paper);
-    st.setValue(QStringLiteral("Date"), l.date);
-    st.setValue(QStringLiteral("Payee"), l.payee);
-    st.setValue(QStringLiteral("Capitals"), l.capitals);
-    st.setValue(QStringLiteral("Amount"), l.amount);
-    st.setValue(QStringLiteral("Purpose"), l.purpose);
-    st.setValue(QStringLiteral("Password"), l.password);
-    st.setValue(QStringLiteral("FontPt"), l.fontPt);
-}
-
 void paintCheque(QPagedPaintDevice& dev, const ChequeFace& face, const ChequeLayout& layout)
 {
     dev.setPageLayout(QPageLayout(QPageSize(layout.paper, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));

@@ -29,7 +29,6 @@ struct ChequeLayout {
 };
 // The stored layout (group "ChequeLayout" of the settings; defaults for a missing key).
 ChequeLayout loadChequeLayout();
-void saveChequeLayout(const ChequeLayout& l);
 
 // Paints the face on the device's first page (its page size is set from the layout).
 void paintCheque(QPagedPaintDevice& dev, const ChequeFace& face, const ChequeLayout& layout);

@@ -489,7 +489,6 @@ void abandonTransaction(DbConnection& c)
     ++g_abandoned;
 }
 
-bool transactionAbandoned(const DbConnection& c) { return isAbandoned(&c); }
 
 std::pair<QString, QString> DbConnection::splitName(const QString& table) const
 {

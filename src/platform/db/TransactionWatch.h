@@ -15,6 +15,5 @@ QList<DbConnection*> openTransactions();
 // (Rollback, or CommitTrans, which then fails): every statement meanwhile fails, so nothing
 // the owner meant to write in the transaction lands outside it.
 void abandonTransaction(DbConnection& c);
-bool transactionAbandoned(const DbConnection& c);
 
 } // namespace gl
