@@ -314,7 +314,9 @@ TEST_F(CfWindowTest, DigestDialogAccountEnterOpensItsAuxiliaryBoxes)
             EXPECT_EQ(lookups[i]->isEnabled(), i == c.open) << c.account << " lookup " << i;
             EXPECT_TRUE(boxes[i]->text().isEmpty()) << c.account << " box " << i;
         }
-        if (c.open >= 0) EXPECT_EQ(d.focusWidget(), boxes[c.open]) << c.account;
+        if (c.open >= 0) {
+            EXPECT_EQ(d.focusWidget(), boxes[c.open]) << c.account;
+        }
     }
     // A department the archive lacks is refused in place; a known one shows and moves on.
     QTest::keyClick(d.txtKm, Qt::Key_A, Qt::ControlModifier);

@@ -184,8 +184,12 @@ TEST(YeWindow, RowChangeShowsTheAccountsUnitAndCurrency)
         EXPECT_TRUE(label.startsWith(month)) << c.code;
         EXPECT_EQ(label.contains(QStringLiteral("数量单位：")), !c.unit.isEmpty()) << c.code;
         EXPECT_EQ(label.contains(QStringLiteral("币种：")), !c.currency.isEmpty()) << c.code;
-        if (!c.unit.isEmpty()) EXPECT_TRUE(label.contains(c.unit)) << c.code;
-        if (!c.currency.isEmpty()) EXPECT_TRUE(label.contains(c.currency)) << c.code;
+        if (!c.unit.isEmpty()) {
+            EXPECT_TRUE(label.contains(c.unit)) << c.code;
+        }
+        if (!c.currency.isEmpty()) {
+            EXPECT_TRUE(label.contains(c.currency)) << c.code;
+        }
     }
 }
 
