@@ -500,7 +500,9 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
                                   // The list of units puts out nothing without entries and a voucher
                                   // drill needs an entry row; the balance table is the condition's
                                   // account, which a window built without one lacks.
-                                  "FrmYeKHQL2:tbDataOut", "FrmYeKHQL2:tbDrillPZ", "frmGRWLLQ:tbDrillPZ", "FrmYeKHQL2:tbDrillZZ"};
+                                  "FrmYeKHQL2:tbDataOut", "FrmYeKHQL2:tbDrillPZ", "frmGRWLLQ:tbDrillPZ", "FrmYeKHQL2:tbDrillZZ",
+                                  // An aging analysis with only its header rows puts nothing out.
+                                  "FrmYEZLFX2:tbDataOut"};
 
 } // namespace
 

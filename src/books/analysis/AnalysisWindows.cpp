@@ -386,7 +386,10 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
             else ShowAnalysisCond(kind_);
         }, QStringLiteral("查询"));
         removeCommand(QStringLiteral("rFind"));
-        setToolLayout(analysisTools({QStringLiteral("rSearch"), QStringLiteral("查询"), 122}));
+        // Their buttons carry no tips of their own: each tip is the button's caption.
+        setToolLayout({{QStringLiteral("rSetup"), {}, 263}, {QStringLiteral("rPrint"), {}, 141}, {QStringLiteral("rPreview"), {}, 140},
+                       {QStringLiteral("rDataOut"), {}, 235}, {}, {QStringLiteral("rSearch"), {}, 122}, {}, {QStringLiteral("rHelp"), {}, 125},
+                       {QStringLiteral("rExit"), {}, 118}});
         if (auto* stop = findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->setText(QStringLiteral("停止处理"));
     }
     if (kind == AnalysisKind::BmSz) titleLabel()->setText(QStringLiteral("部门收支分析表"));
