@@ -65,6 +65,15 @@ protected:
         line({"8801", "C2", aged(20), 0, 90});
     }
     QTemporaryDir tmp;
+    // The customer condition dialog run on account 8801 to 2026-12-31.
+    FrmYEZLFX2* runCustomerDialog(frmYEZLFX1** dialog = nullptr)
+    {
+        auto* dlg = new frmYEZLFX1(sys, false);
+        if (dialog) *dialog = dlg;
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        return dlg->runOk();
+    }
     // The personal condition dialog of a session run on account 8804 to 2026-12-31.
     static frmGRZLFX* runGrDialog(const std::shared_ptr<SysObject>& session)
     {
@@ -343,10 +352,7 @@ namespace gl::books::aging {
 // heading.
 TEST_F(AgingWindows, AnalysisPrintsThroughItsReportRow)
 {
-    auto* dlg = new frmYEZLFX1(sys, false);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    FrmYEZLFX2* w = dlg->runOk();
+    FrmYEZLFX2* w = runCustomerDialog();
     ASSERT_TRUE(w);
     const QString pdf = tmp.filePath(QStringLiteral("row.pdf"));
     {
@@ -449,10 +455,8 @@ TEST_F(AgingWindows, ToolbarsAndMenusFollowTheirTablesAndEveryButtonWorks)
         return made;
     };
 
-    auto* dlg = new frmYEZLFX1(sys, false);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    frmYEZLFX1* dlg = nullptr;
+    QPointer<FrmYEZLFX2> w = runCustomerDialog(&dlg);
     ASSERT_TRUE(w);
     w->show();
     EXPECT_EQ(ageToolRow(w), QStringLiteral("打印 预览 输出 | 查询 详细 比率 | 帮助 退出"));
@@ -769,10 +773,8 @@ TEST_F(AgingWindows, OutputOfAnEmptyAnalysisDoesNothing)
 TEST_F(AgingWindows, RightClickMenusOfTheAgingWindows)
 {
     line({"8804", "P1", aged(10), 100});
-    auto* dlg = new frmYEZLFX1(sys, false);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    QPointer<FrmYEZLFX2> w = dlg->runOk();
+    frmYEZLFX1* dlg = nullptr;
+    QPointer<FrmYEZLFX2> w = runCustomerDialog(&dlg);
     ASSERT_TRUE(w);
     w->show();
     EXPECT_EQ(test::menuOnRightClick(w->grid()), QStringList());
