@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDialog>
@@ -529,7 +530,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             QPointer<QWidget> w(c.make(sets));
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             w->show();
-            QCoreApplication::processEvents();
+            QTest::qWait(20);
             QAction* a = buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key);
             if (!a->isEnabled()) {
                 delete w.data();
@@ -543,8 +544,13 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             log.asked.clear();
             DialogCloser closer;
             a->trigger();
-            QCoreApplication::processEvents();
-            bool shown = !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before;
+            // A loaded machine may show the effect a moment later: wait a little for it.
+            auto effect = [&] { return !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before; };
+            QElapsedTimer waited;
+            waited.start();
+            do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            while (!effect() && waited.elapsed() < 300);
+            bool shown = effect();
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (!tops.contains(t) && t->isVisible()) {
                     shown = true;
