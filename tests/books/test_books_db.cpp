@@ -55,11 +55,12 @@ TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
     clsDigestDisp d;
     d.Init(*conn, QStringLiteral("客户三栏明细账"));
     EXPECT_FALSE(d.bCus);
-    EXPECT_EQ(d.bZdy(16), QString());
-    d.setBZdy(16, QStringLiteral("True")); // ignored
+    EXPECT_FALSE(d.bZdy(16));
+    d.setBZdy(16, true); // ignored
+    EXPECT_FALSE(d.bZdy(16));
     d.bCus = true;
     d.bPNo = true;
-    d.setBZdy(2, QStringLiteral("True"));
+    d.setBZdy(2, true);
     d.SaveOpt(*conn);
     EXPECT_EQ(displayed(QStringLiteral("客户三栏明细账")), 3);
     EXPECT_EQ(displayed(QStringLiteral("明细账")), 0);
@@ -68,7 +69,7 @@ TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
     back.Init(*conn, QStringLiteral("客户三栏明细账"));
     EXPECT_TRUE(back.bCus);
     EXPECT_TRUE(back.bPNo);
-    EXPECT_EQ(back.bZdy(2), QStringLiteral("True"));
+    EXPECT_TRUE(back.bZdy(2));
     EXPECT_FALSE(back.BDate);
 
     EXPECT_EQ(back.AddDigestTail(*sys, customerLine()), QStringLiteral("销售货款_北京华兴商贸有限公司_0012"));
@@ -80,12 +81,12 @@ TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
     EXPECT_FALSE(none.bCus || none.bDept || none.bPNo);
     // A choice for such a book is kept, not silently dropped.
     none.bDept = true;
-    none.setBZdy(1, QStringLiteral("True"));
+    none.setBZdy(1, true);
     none.SaveOpt(*conn);
     clsDigestDisp kept;
     kept.Init(*conn, QStringLiteral("没有的账"));
     EXPECT_TRUE(kept.bDept);
-    EXPECT_EQ(kept.bZdy(1), QStringLiteral("True"));
+    EXPECT_TRUE(kept.bZdy(1));
     EXPECT_FALSE(kept.bCus);
     EXPECT_EQ(displayed(QStringLiteral("没有的账")), 2);
     // The chronological digest shows every item the line carries.

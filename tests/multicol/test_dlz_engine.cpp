@@ -394,7 +394,7 @@ TEST(DlzEngine, DigestDisplayTailsPastTheFirstReadAsTheFirstOnes)
     e.login();
     books::clsDigestDisp digest;
     digest.bSettle = digest.bPNo = digest.BDate = digest.bBusName = true;
-    for (const int define : {1, 4, 5, 7, 16}) digest.setZdy(define - 1, true);
+    for (const int define : {1, 4, 5, 7, 16}) digest.setBZdy(define - 1, true);
     DlzCond cond;
     cond.fromPeriod = 1;
     cond.toPeriod = 3;

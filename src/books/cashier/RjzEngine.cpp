@@ -46,7 +46,7 @@ public:
         if (digest_) {
             digestItems_ = digest_->bCus || digest_->bDept || digest_->bItem || digest_->bPerson || digest_->bSup ||
                            digest_->bPNo || digest_->BDate || digest_->bBusName || digest_->bSettle;
-            for (int i = 0; i < 16; ++i) digestItems_ = digestItems_ || digest_->zdy(i);
+            for (int i = 0; i < 16; ++i) digestItems_ = digestItems_ || digest_->bZdy(i);
         }
         perCurrency_ = q_.styleIndex >= 2 && !q_.expand && !km_.IsEnd && !km_.Flag135;
     }

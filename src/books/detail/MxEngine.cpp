@@ -115,7 +115,7 @@ bool MxDigestHasItems(const clsDigestDisp* d)
 {
     if (!d) return false;
     bool any = d->bCus || d->bDept || d->bItem || d->bPerson || d->bSup || d->bPNo || d->BDate || d->bBusName || d->bSettle;
-    for (int i = 0; i < 16; ++i) any = any || d->zdy(i);
+    for (int i = 0; i < 16; ++i) any = any || d->bZdy(i);
     return any;
 }
 

@@ -54,19 +54,6 @@ QStringList clsDigestDisp::itemNames()
     return n;
 }
 
-QString clsDigestDisp::bZdy(int index) const
-{
-    if (index < 0 || index > 15) return QString();
-    return zdy_[index] ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-void clsDigestDisp::setBZdy(int index, const QString& value)
-{
-    if (index < 0 || index > 15) return;
-    zdy_[index] = value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || value == QStringLiteral("1")
-        || value == QStringLiteral("-1");
-}
-
 void clsDigestDisp::Init(DbConnection& acc, const QString& book)
 {
     AccBook = book;
@@ -236,7 +223,7 @@ frmDigestOpt::frmDigestOpt(clsDigestDisp& digest, SysObject* sys, DbConnectionPt
         }
         chkZdy[i] = new QCheckBox(caption, this);
         chkZdy[i]->setObjectName(QStringLiteral("chkZdy%1").arg(i));
-        chkZdy[i]->setChecked(digest.zdy(i));
+        chkZdy[i]->setChecked(digest.bZdy(i));
         g2->addWidget(chkZdy[i], i / 4, i % 4);
     }
     tabs->addTab(p2, QStringLiteral("自定义项"));
@@ -295,7 +282,7 @@ void frmDigestOpt::take()
     d.bPNo = chkPNo->isChecked();
     d.BDate = chkDate->isChecked();
     d.bSettle = chkSettle->isChecked();
-    for (int i = 0; i < 16; ++i) d.setZdy(i, chkZdy[i]->isChecked());
+    for (int i = 0; i < 16; ++i) d.setBZdy(i, chkZdy[i]->isChecked());
 }
 
 } // namespace gl::books

@@ -30,11 +30,9 @@ public:
     QString AccBook;
     bool bCus = false, bDept = false, bItem = false, bPerson = false, bSup = false;
     bool bPNo = false, BDate = false, bBusName = false, bSettle = false;
-    // "True"/"False"; "" outside 0..15.
-    QString bZdy(int index) const;
-    void setBZdy(int index, const QString& value);
-    bool zdy(int index) const { return index >= 0 && index < 16 && zdy_[index]; }
-    void setZdy(int index, bool on)
+    // User-defined item i (0..15) shown; an index outside is off and cannot be set.
+    bool bZdy(int index) const { return index >= 0 && index < 16 && zdy_[index]; }
+    void setBZdy(int index, bool on)
     {
         if (index >= 0 && index < 16) zdy_[index] = on;
     }

@@ -61,7 +61,7 @@ bool xmDigestTails(const clsDigestDisp* d)
     if (!d) return false;
     if (d->bCus || d->bDept || d->bItem || d->bPerson || d->bSup || d->bPNo || d->BDate || d->bBusName || d->bSettle) return true;
     for (int i = 0; i < 16; ++i)
-        if (d->zdy(i)) return true;
+        if (d->bZdy(i)) return true;
     return false;
 }
 
