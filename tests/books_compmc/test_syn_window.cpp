@@ -427,6 +427,39 @@ TEST(SynWindow, CustomerRightsBoundTheLedger)
     lo.ShutDown();
 }
 
+// 预览 shows the list in the preview; a print that cannot start says why instead of doing nothing.
+TEST(SynWindow, ListPrintAndPreviewShowTheirResult)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDl> list(new frmSynDl(e.session));
+    auto* bar = list->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    auto press = [&](const char* key) {
+        QStringList opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                opened << m->objectName();
+                m->close();
+            }
+        });
+        ui::clearShownMessages();
+        bar->findChild<QAction*>(QLatin1String(key))->trigger();
+        return opened;
+    };
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    EXPECT_EQ(press("Preview"), QStringList{QStringLiteral("rtpPreview")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // No template where the program looks for it.
+    QTemporaryDir empty;
+    bookPrintEnv().progPath = empty.path();
+    for (const char* key : {"Print", "Preview"}) {
+        SCOPED_TRACE(key);
+        press(key);
+        EXPECT_EQ(synMessages(), QStringList{QStringLiteral("产品安装目录下没有打印模板文件(错误号：-100)")});
+    }
+    ui::clearMessageScript();
+}
+
 TEST(SynWindow, ListToolbarShowsPicturesLikeTheMultiColumnList)
 {
     SynWindowEnv e;

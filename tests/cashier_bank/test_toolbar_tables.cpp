@@ -4,6 +4,7 @@
 // gives the buttons in order ("|" a separator), the tooltips that are not the caption, the
 // pressed buttons and the menu as the user reads it ("-" a separator). Every button shows a
 // picture.
+#include "BookPrintScope.h"
 #include "BankWindowKit.h"
 #include "../opening_fz/FzFixture.h"
 
@@ -503,10 +504,7 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
                                   // account, which a window built without one lacks.
                                   "FrmYeKHQL2:tbDataOut", "FrmYeKHQL2:tbDrillPZ", "frmGRWLLQ:tbDrillPZ", "FrmYeKHQL2:tbDrillZZ",
                                   // An aging analysis with only its header rows puts nothing out.
-                                  "FrmYEZLFX2:tbDataOut",
-                                  // The list of definitions prints nothing on a fresh build's empty set
-                                  // (seen in clean clones only); to be looked into.
-                                  "frmSynDl:Print", "frmSynDl:Preview"};
+                                  "FrmYEZLFX2:tbDataOut"};
 
 } // namespace
 
@@ -515,6 +513,9 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
 TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
 {
     Sets sets;
+    // Prints find the program's templates wherever the test runs.
+    QTemporaryDir printDir;
+    BookPrintScope prints(printDir);
     HelpLog log;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
     QStringList dead;

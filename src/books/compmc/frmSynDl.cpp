@@ -10,6 +10,7 @@
 #include "books/multicol/DlzUi.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
+#include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/print/PrintData.h"
@@ -134,9 +135,9 @@ void frmSynDl::dispatch(const QString& key)
 {
     try {
         if (key == QLatin1String("Setup")) BookPrintSetup(*RTPrn1, QStringLiteral("GLDlSzGroup"));
-        else if (key == QLatin1String("Print")) PrintSynDlList(1);
-        else if (key == QLatin1String("Preview")) PrintSynDlList(2);
-        else if (key == QLatin1String("OutPut")) PrintSynDlList(3);
+        else if (key == QLatin1String("Print")) ShowPrintError(PrintSynDlList(1), 1);
+        else if (key == QLatin1String("Preview")) ShowPrintError(PrintSynDlList(2), 2);
+        else if (key == QLatin1String("OutPut")) ShowPrintError(PrintSynDlList(3), 3);
         else if (key == QLatin1String("Add")) editDefinition(true);
         else if (key == QLatin1String("Modify")) editDefinition(false);
         else if (key == QLatin1String("Delete")) DeleteSynDef();
