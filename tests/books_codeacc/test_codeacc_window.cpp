@@ -2,6 +2,7 @@
 // checks, saved conditions, the window filled through its controller, the stop button, the
 // drills between the two books and into vouchers, print and output read back.
 // With GL_CODEACC_SHOT=<dir> the windows are saved as pictures.
+#include "ModalOfKey.h"
 #include "CodeAccFixture.h"
 #include "ProgFolder.h"
 #include "books/frame/BookDrill.h"
@@ -372,19 +373,8 @@ TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
     auto ctl = open(QStringLiteral("GL8901"));
     frmBookCodeAcc* w = ctl->window;
     ASSERT_TRUE(w);
-    struct Case { Qt::Key key; const char* name; };
-    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
-        QString seen;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                seen = m->objectName();
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            }
-        });
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        EXPECT_EQ(seen, QLatin1String(c.name));
-    }
+    EXPECT_EQ(modalOfKey(w, Qt::Key_F7), QStringLiteral("frmKJYL"));
+    EXPECT_EQ(modalOfKey(w, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
 }
 
 TEST_F(CodeAccWindow, PrintAndOutputReadBack)

@@ -2,6 +2,7 @@
 // condition dialog into the display window, the drill to the voucher, print to PDF read back
 // (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
 // checks and the list window's delete.
+#include "ModalOfKey.h"
 #include "SynFixture.h"
 #include "LookupCell.h"
 #include "PdfText.h"
@@ -328,18 +329,8 @@ TEST(SynWindow, ListOpensTheCalendarOnF7AndTheCalculatorOnF9)
 {
     SynWindowEnv e;
     auto* list = new frmSynDl(e.session);
-    QStringList opened;
-    for (int key : {int(Qt::Key_F7), int(Qt::Key_F9)}) {
-        QTimer::singleShot(0, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                opened << m->objectName();
-                m->close();
-            }
-        });
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(list, &press);
-    }
-    EXPECT_EQ(opened, (QStringList{"frmKJYL", "CalculatorPopup"}));
+    EXPECT_EQ(modalOfKey(list, Qt::Key_F7), QStringLiteral("frmKJYL"));
+    EXPECT_EQ(modalOfKey(list, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
     delete list;
 }
 

@@ -62,6 +62,21 @@ struct WideEnv : OwnSettings, LedgerEnv {
         balance::YeCond::resetLastCondition();
         detail::mxzCond::forgetLastCondition();
     }
+    // The balance table of accounts 8801 to 8802, grades 1 to 2, months 1 to 3, through its dialog.
+    balance::yemain* balanceTable()
+    {
+        {
+            balance::YeCond d(sp);
+            d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+            d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+            d.txtKmStart->setText(QStringLiteral("8801"));
+            d.txtKmEnd->setText(QStringLiteral("8802"));
+            d.txtGradeStart->setText(QStringLiteral("1"));
+            d.txtGradeEnd->setText(QStringLiteral("2"));
+            d.cmdOK->click();
+        }
+        return balance::openYeWindow();
+    }
     ~WideEnv()
     {
         if (auto* w = balance::openYeWindow()) delete w;
@@ -124,17 +139,7 @@ void expectPrintedWhole(const QString& pdf, const char* book)
 TEST(WideBooks, BalanceTableShowsAndPrintsTheWholeAmounts)
 {
     WideEnv e;
-    {
-        balance::YeCond d(e.sp);
-        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-        d.txtKmStart->setText(QStringLiteral("8801"));
-        d.txtKmEnd->setText(QStringLiteral("8802"));
-        d.txtGradeStart->setText(QStringLiteral("1"));
-        d.txtGradeEnd->setText(QStringLiteral("2"));
-        d.cmdOK->click();
-    }
-    balance::yemain* w = balance::openYeWindow();
+    balance::yemain* w = e.balanceTable();
     ASSERT_NE(w, nullptr);
     expectNumbersWhole(w->grid(), "余额表");
     w->resize(1200, 700);
@@ -252,17 +257,7 @@ TEST(QtDialogs, SpeakChinese)
 TEST(WideBooks, BalancePrintKeepsEachColumnGroupOnOnePage)
 {
     WideEnv e;
-    {
-        balance::YeCond d(e.sp);
-        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-        d.txtKmStart->setText(QStringLiteral("8801"));
-        d.txtKmEnd->setText(QStringLiteral("8802"));
-        d.txtGradeStart->setText(QStringLiteral("1"));
-        d.txtGradeEnd->setText(QStringLiteral("2"));
-        d.cmdOK->click();
-    }
-    balance::yemain* w = balance::openYeWindow();
+    balance::yemain* w = e.balanceTable();
     ASSERT_NE(w, nullptr);
     for (const PageStyle style : {PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb})
         for (const bool cumulative : {true, false}) {

@@ -1,5 +1,6 @@
 // The balance table window on the frame, its query dialog with saved conditions, filter,
 // find, drills, print to PDF and export read back, and the print run.
+#include "ModalOfKey.h"
 #include "ProgFolder.h"
 #include "../books_zz/LedgerFixture.h"
 
@@ -198,19 +199,8 @@ TEST(YeWindow, KeysOpenCalendarAndCalculator)
     WindowEnv e;
     yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
     ASSERT_NE(w, nullptr);
-    struct Case { Qt::Key key; const char* name; };
-    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL"}, Case{Qt::Key_F9, "CalculatorPopup"}}) {
-        QString seen;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                seen = m->objectName();
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            }
-        });
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        EXPECT_EQ(seen, QLatin1String(c.name));
-    }
+    EXPECT_EQ(modalOfKey(w, Qt::Key_F7), QStringLiteral("frmKJYL"));
+    EXPECT_EQ(modalOfKey(w, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
 }
 
 TEST(YeWindow, ConditionRefusalsAndSavedConditions)

@@ -1,5 +1,6 @@
 // The dunning windows offscreen, driven through their named controls: conditions, letter
 // window, settings dialog, personal dialog and window, launchers with their tasks.
+#include "ModalOfKey.h"
 #include "DunningFixture.h"
 #include "PdfText.h"
 #include "WindowShot.h"
@@ -42,26 +43,6 @@ QStringList gridColumn(const books::BookGrid* g, int col)
     QStringList out;
     for (const books::BookRow& r : g->bookRows()) out << r.cell(col);
     return out;
-}
-
-// Sends a key to a window and returns the object name of the modal window it opened (closed again).
-QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QString seen;
-    // A key that opens nothing leaves no pending look behind (the timer goes with this call).
-    QTimer look;
-    look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            seen = m->objectName();
-            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            else m->close();
-        }
-    });
-    look.start(0);
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &press);
-    return seen;
 }
 
 QString lastMessage()
