@@ -361,7 +361,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门不能为空！"));
     dlg.txtDept->setText(QStringLiteral("99"));
     EXPECT_FALSE(dlg.commit());
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("非法部门！"));
     std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("frmBmDlmx"));
@@ -748,9 +748,14 @@ TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
         EXPECT_EQ(d->objectName(), QStringLiteral("frmXmDlCond"));
         d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
         d->cboMonthStart->setCurrentIndex(0);
+        // The project is checked before the department beside it.
+        d->txtDept->setText(QStringLiteral("99"));
         d->cmdCommit->click();
         EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("项目不能为空！"));
         d->txtItem->setText(QStringLiteral("P01"));
+        d->cmdCommit->click();
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
+        d->txtDept->clear();
         d->cmdCommit->click();
     });
     launchers[QStringLiteral("GL120406")](QStringLiteral("GL120406"));

@@ -214,7 +214,9 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
         return false;
     }
     QString dept, item, category;
-    if (kind_ == dlzDept || (kind_ == dlzItem && !txtDept->text().trimmed().isEmpty())) {
+    // The department: required in the department dialog, optional beside a project.
+    auto checkDept = [&] {
+        if (kind_ == dlzItemCategory || (kind_ == dlzItem && txtDept->text().trimmed().isEmpty())) return true;
         if (txtDept->text().trimmed().isEmpty()) {
             auxInfo(QStringLiteral("部门不能为空！"));
             txtDept->setFocus();
@@ -222,12 +224,14 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
         }
         dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
         if (dept.isEmpty()) {
-            auxInfo(QStringLiteral("部门非法！"));
+            auxInfo(kind_ == dlzDept ? QStringLiteral("非法部门！") : QStringLiteral("部门非法！"));
             txtDept->setFocus();
             return false;
         }
         txtDept->setText(sys_->ResolveDept(dept, 1));
-    }
+        return true;
+    };
+    if (kind_ == dlzDept && !checkDept()) return false;
     if (kind_ != dlzDept) {
         // The project (or category) box: required, resolved to its code, shown by its text.
         const bool cat = kind_ == dlzItemCategory;
@@ -248,6 +252,8 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
         }
         txtItem->setText(resolve(code, 1));
         (cat ? category : item) = code;
+        // A department beside the project comes after the project.
+        if (!checkDept()) return false;
     }
     const QString account = auxCodeOf(cboKM->currentText());
     QString refusal = DlzAccountRefusal(*sys_, account);
