@@ -146,6 +146,39 @@ TEST(MxWindow, ConditionDialogChecksAndOpensTheBook)
     EXPECT_TRUE(entries.contains(QStringLiteral("过滤"))) << entries.join(QLatin1Char(' ')).toStdString();
 }
 
+// With merged display set, a query starts with "合并显示" ticked and 过滤 and 摘要 of the
+// toolbar off; the check box cleared brings them back; a query expanding by counter account
+// shows the box unticked and disabled.
+TEST(MxWindow, MergedDisplayTurnsFilterAndDigestOff)
+{
+    WindowEnv e;
+    e.sys.AccInfo().MergeDisplay = 1;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->mergedActive());
+    const QAction* filt = w->findChild<QAction*>(QStringLiteral("tbFilt"));
+    const QAction* digest = w->findChild<QAction*>(QStringLiteral("tbDigestOpt"));
+    ASSERT_TRUE(filt && digest);
+    EXPECT_FALSE(filt->isEnabled());
+    EXPECT_FALSE(digest->isEnabled());
+    w->chkUnit->click();
+    ASSERT_FALSE(w->mergedActive());
+    EXPECT_TRUE(filt->isEnabled());
+    EXPECT_TRUE(digest->isEnabled());
+    // The next query ticks it again.
+    w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    EXPECT_TRUE(w->chkUnit->isChecked());
+    EXPECT_TRUE(w->mergedActive());
+    {
+        mxzCond d(e.sp);
+        d.txtKm1->setText(QStringLiteral("880101"));
+        d.chkOpen->setChecked(true);
+        d.cmdOK->click();
+    }
+    EXPECT_FALSE(w->chkUnit->isChecked());
+    EXPECT_FALSE(w->chkUnit->isEnabled());
+}
+
 TEST(MxWindow, SavedConditionsComeBack)
 {
     WindowEnv e;
