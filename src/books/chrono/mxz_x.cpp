@@ -8,7 +8,9 @@
 #include "books/chrono/mxcond1.h"
 #include "platform/session/SysObject.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QDate>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -62,6 +64,7 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("upgrade"),
                      QStringLiteral("se6"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    enablePageCommands(false);
     current() = this;
 }
 
@@ -74,6 +77,7 @@ void mxz_x::setQuery(const XszCond& c, const QString& dateText)
 {
     src_->setCond(c);
     src_->setDateText(dateText);
+    enablePageCommands(false);
     reloadAt({});
 }
 
@@ -81,6 +85,15 @@ void mxz_x::onPageShown()
 {
     titleLabel()->setText(QStringLiteral("序 时 账"));
     pageLabel()->setText(src_->dateText());
+    enablePageCommands(grid()->Rows() > 0);
+}
+
+void mxz_x::enablePageCommands(bool on)
+{
+    // 设置, 打印, 预览 and 输出 wait for a query that found lines.
+    if (toolBar())
+        for (const char* name : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut"})
+            if (auto* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(on);
 }
 
 void mxz_x::rSearch()

@@ -62,6 +62,7 @@ private:
     };
 
     bool canPrint() const;
+    void enablePageCommands(bool on);
 
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XszSource> src_;
