@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QToolBar>
 
 namespace gl::books::detail {
@@ -229,6 +230,14 @@ void mxz::RequeryFromPageOne()
 {
     if (!cond_) cond_ = new mxzCond(sys_, this);
     cond_->setWindow(this);
+    if (src_->query().monthly && sys_) {
+        // The monthly ledger asks again for its first-grade account, the whole of it.
+        if (!cond_->Option1[1]->isChecked()) cond_->Option1[1]->setChecked(true);
+        const QString first = cCode().left(sys_->GradeLen(0));
+        const int i = cond_->CboYjKm->findText(first + QLatin1Char(' '), Qt::MatchStartsWith);
+        if (i >= 0) cond_->CboYjKm->setCurrentIndex(i);
+        cond_->txtKm2->setText(cCode());
+    }
     cond_->txtKm1->setText(cCode());
     cond_->exec();
 }
