@@ -204,3 +204,13 @@ TEST(MxFilter, DialogListsTheOperatorsOfTheSetAndYear)
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(QApplication::focusWidget(), f.Combo5);
 }
+
+// The counter-account box of the detail ledger's filter refuses typed quotes and bars.
+TEST(MxFilter, CounterAccountBoxRefusesQuotesAndBars)
+{
+    MxEnv e;
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    mxfind f(sp, nullptr);
+    QTest::keyClicks(f.txtKm2, QStringLiteral("8'8|0\"101"));
+    EXPECT_EQ(f.txtKm2->text(), QStringLiteral("880101"));
+}
