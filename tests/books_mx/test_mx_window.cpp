@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -177,6 +178,29 @@ TEST(MxWindow, MergedDisplayTurnsFilterAndDigestOff)
     }
     EXPECT_FALSE(w->chkUnit->isChecked());
     EXPECT_FALSE(w->chkUnit->isEnabled());
+}
+
+// A new condition dialog offers the counter accounts at the first grade and keeps the rows per
+// screen out of sight until "月份" is double-clicked; "明细账一屏记录数" double-clicked hides them.
+TEST(MxWindow, ConditionDialogDefaultsAndHiddenRowsPerScreen)
+{
+    WindowEnv e;
+    mxzCond d(e.sp);
+    d.show();
+    EXPECT_TRUE(d.optFirst->isChecked());
+    EXPECT_FALSE(d.optLast->isChecked());
+    auto* label2 = d.findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* label22 = d.findChild<QLabel*>(QStringLiteral("Label22"));
+    ASSERT_TRUE(label2 && label22);
+    EXPECT_EQ(label2->text(), QStringLiteral("月份"));
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
+    EXPECT_FALSE(label22->isVisible());
+    QTest::mouseDClick(label2, Qt::LeftButton);
+    EXPECT_TRUE(d.txtOnePageNum->isVisible());
+    EXPECT_TRUE(label22->isVisible());
+    EXPECT_EQ(d.txtOnePageNum->text(), QStringLiteral("12000"));
+    QTest::mouseDClick(label22, Qt::LeftButton);
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
 }
 
 TEST(MxWindow, SavedConditionsComeBack)
