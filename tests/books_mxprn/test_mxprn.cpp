@@ -20,6 +20,8 @@
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/TdTemplateStore.h"
+#include "platform/suite/ReferDialog.h"
+#include <QTableWidget>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -270,6 +272,32 @@ TEST(MxzPrnCond, SpinButtonsStepTheGradesAndTheStartPage)
     EXPECT_EQ(d->txtPageBegin->text(), QStringLiteral("4"));
     d->UpDownPageDown->click();
     EXPECT_EQ(d->txtPageBegin->text(), QStringLiteral("3"));
+}
+
+// F2 in an account box looks the account up and writes the chosen code; typed quotes are
+// refused there.
+TEST(MxzPrnCond, AccountBoxesLookUpOnF2AndRefuseQuotes)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("", "");
+    QString choose = QStringLiteral("880102");
+    int shown = 0;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        ++shown;
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    QTest::keyClick(d->txtKmStart, Qt::Key_F2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(d->txtKmStart->text(), QStringLiteral("880102"));
+    choose = QStringLiteral("880103");
+    QTest::keyClick(d->txtKmEnd, Qt::Key_F2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(d->txtKmEnd->text(), QStringLiteral("880103"));
+    suite::setReferHook({});
+    d->txtKmEnd->clear();
+    QTest::keyClicks(d->txtKmEnd, QStringLiteral("88\"01'"));
+    EXPECT_EQ(d->txtKmEnd->text(), QStringLiteral("8801"));
 }
 
 TEST(MxzPrnCond, OpeningOptionsDecideWhichAccountsPrint)

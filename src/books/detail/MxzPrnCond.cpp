@@ -8,6 +8,7 @@
 #include "books/frame/DigestDisp.h"
 #include "books/frame/MxzLayout.h"
 #include "books/frame/SavedConditions.h"
+#include "common/widgets/BoxLookups.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxSource.h"
 #include "glshared/BookPrint.h"
@@ -119,8 +120,11 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtKmEnd = named(new QLineEdit(this), "txtKmEnd");
     cmdKmStart = newButton("cmdKmStart", QStringLiteral("..."));
     cmdKmEnd = newButton("cmdKmEnd", QStringLiteral("..."));
-    installKeyFilter(txtKmStart, 0);
-    installKeyFilter(txtKmEnd, 0);
+    // No quotes in the account boxes; F2 looks the account up.
+    installKeyFilter(txtKmStart, 3);
+    installKeyFilter(txtKmEnd, 3);
+    PressOnF2(txtKmStart, cmdKmStart);
+    PressOnF2(txtKmEnd, cmdKmEnd);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
     g->addWidget(txtKmStart, 1, 1);
     g->addWidget(cmdKmStart, 1, 2);
@@ -226,8 +230,14 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     optLast->setEnabled(false);
 
     connect(opnZbu0, &QRadioButton::toggled, this, [this] { modeChanged(); });
-    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); });
-    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); });
+    connect(cmdKmStart, &QPushButton::clicked, this, [this] {
+        RefKm(txtKmStart);
+        txtKmStart->setFocus();
+    });
+    connect(cmdKmEnd, &QPushButton::clicked, this, [this] {
+        RefKm(txtKmEnd);
+        txtKmEnd->setFocus();
+    });
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget* w : gradeControls()) w->setEnabled(!on && opnZbu0->isChecked());
     });
