@@ -209,6 +209,19 @@ TEST(XszWindow, RowsTotalsAndColumnCommands)
 
 // 设置, 打印, 预览 and 输出 stay off until a query finds lines; a later query without lines
 // turns them off again.
+// The quantity boxes take digits, one leading sign and one point; the voucher numbers digits only.
+TEST(XszWindow, NumberBoxesTakeOnlyTheirCharacters)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    for (QLineEdit* b : {d->txtS1, d->txtS2}) {
+        QTest::keyClicks(b, QStringLiteral("-1a.2.3-+"));
+        EXPECT_EQ(b->text(), QStringLiteral("-1.23")) << b->objectName().toStdString();
+    }
+    QTest::keyClicks(d->txtNo, QStringLiteral("-1.2"));
+    EXPECT_EQ(d->txtNo->text(), QStringLiteral("12"));
+}
+
 TEST(XszWindow, PageCommandsWaitForLines)
 {
     WindowEnv e;
