@@ -18,6 +18,8 @@
 #include "books/ledger/zzmain.h"
 #include "books/ledger/zzCond.h"
 #include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/PzWindow.h"
 
@@ -201,6 +203,27 @@ TEST(MxWindow, ConditionDialogDefaultsAndHiddenRowsPerScreen)
     EXPECT_EQ(d.txtOnePageNum->text(), QStringLiteral("12000"));
     QTest::mouseDClick(label22, Qt::LeftButton);
     EXPECT_FALSE(d.txtOnePageNum->isVisible());
+}
+
+// Print, preview and output of a page without rows do nothing: no dialog, no message.
+TEST(MxWindow, EmptyPagePrintsNothing)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    w->grid()->setRows({});
+    int dialogs = 0;
+    print::RTPrn::setDialogScript([&dialogs](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+    ui::clearShownMessages();
+    for (const char* c : {"rPrint", "rPreview", "rDataOut"}) w->runCommand(QLatin1String(c));
+    print::RTPrn::setDialogScript({});
+    ui::clearMessageScript();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
 }
 
 TEST(MxWindow, SavedConditionsComeBack)

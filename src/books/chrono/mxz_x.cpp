@@ -42,6 +42,7 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     printed_.base = grid();
     setTaskId(QStringLiteral("GL0308"));
     setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));
+    setPrintNeedsRows(true);
     setStyles({PageStyle::Je});
     // One page and one style: the combos say nothing here.
     setPageCaption(QString());
@@ -136,22 +137,6 @@ void mxz_x::rDrillPZ()
     DrillToPz(row->cells, QStringLiteral("序时账"), this);
 }
 
-bool mxz_x::canPrint() const { return !isFilling() && grid()->Rows() > 0; }
-
-void mxz_x::rPrint()
-{
-    if (canPrint()) BookWindow::rPrint();
-}
-
-void mxz_x::rPreview()
-{
-    if (canPrint()) BookWindow::rPreview();
-}
-
-void mxz_x::rDataOut()
-{
-    if (canPrint()) BookWindow::rDataOut();
-}
 
 BookPrintJob mxz_x::pageJob() const
 {
