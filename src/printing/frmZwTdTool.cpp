@@ -8,6 +8,7 @@
 #include "platform/schema/ColumnLength.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,9 +249,9 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     connect(Command2, &QPushButton::clicked, this, guarded(&frmZwTdTool::readBack));
     connect(Command4, &QPushButton::clicked, this, guarded(&frmZwTdTool::copyFromSet));
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command3, &QPushButton::clicked, this, [this] {
-        ui::MsgBox(QStringLiteral("总账套打工具：选择套打纸型，修改凭证和账簿的套打参数后按[保存]。"), ui::vbInformation, kTdTitle, this);
-    });
+    // 帮助 and F1 open the help at the tool's caption.
+    ui::bindHelpKey(this);
+    connect(Command3, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     connect(SupGrid, &QTableWidget::currentCellChanged, this, [this](int cur, int, int prev, int) {
         if (prev >= 0 && prev != cur && prev < SupGrid->rowCount() && !gridLineOk(prev)) {
             QSignalBlocker b(SupGrid);

@@ -386,6 +386,26 @@ TEST_F(AgingWindows, AnalysisPrintsThroughItsReportRow)
     delete w;
 }
 
+// The analysis takes the left and right margins kept in its report's row when it opens and
+// keeps the control's when it closes; top and bottom stay the control's.
+TEST_F(AgingWindows, AnalysisKeepsItsPrintMargins)
+{
+    c->Execute(QStringLiteral("DELETE FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7"));
+    c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum, ititleres, cResPathHead, cResPathtail, bOrientation, "
+                              "iLeftMargin, iRightMargin) VALUES ('AR', 7, 2, '', '', 1, 123, 234)"));
+    FrmYEZLFX2* w = runCustomerDialog();
+    ASSERT_TRUE(w);
+    long l = 0, t = 0, r = 0, b = 0;
+    w->printControl()->rtpGetMargin(l, t, r, b);
+    EXPECT_EQ(l, 123);
+    EXPECT_EQ(r, 234);
+    w->printControl()->rtpSetMargin(150, t, 160, b);
+    w->close();
+    delete w;
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toLongLong(), 150);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iRightMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 7")).toLongLong(), 160);
+}
+
 } // namespace gl::books::aging
 
 namespace gl::books::aging {

@@ -773,6 +773,15 @@ TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
     EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
     // The print names the project as the formal print does.
     EXPECT_EQ(xm->printHead().value(QStringLiteral("Bm")), QStringLiteral("项目名称：厂房一"));
+    // Kept to a department, the print names the department as the window does.
+    const int d01 = xm->cboDept->findText(QStringLiteral("01 "), Qt::MatchStartsWith);
+    ASSERT_GE(d01, 0);
+    xm->cboDept->setCurrentIndex(d01);
+    emit xm->cboDept->activated(d01);
+    ASSERT_EQ(xm->condition().deptCode, QStringLiteral("01"));
+    DeptRec dept;
+    ASSERT_TRUE(env.sys.GetDept(QStringLiteral("01"), dept));
+    EXPECT_EQ(xm->printHead().value(QStringLiteral("Bm")), QStringLiteral("部门：") + dept.Name + QStringLiteral("  项目名称：厂房一"));
 }
 
 // From the menu with the department ledger open, and from the ledger's 查询: the window comes

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::books;
@@ -158,4 +161,56 @@ TEST(MxFilter, DialogFiltersThePageShownAndUndoes)
     }
     delete w;
     bookServices() = BookServices{};
+}
+
+// The maker and auditor lists name the operators who may work in the set and year, directly or
+// through a role; administrators and operators of another year stay out. Enter in the source
+// list moves on instead of filtering.
+TEST(MxFilter, DialogListsTheOperatorsOfTheSetAndYear)
+{
+    MxEnv e;
+    DbConnectionPtr s = e.db.system();
+    const struct { const char* id; const char* name; int admin; } users[] = {
+        {"op1", "李会计", 0}, {"op2", "王审核", 0}, {"adm", "管理员甲", 1}, {"old", "去年人", 0}, {"none", "无权人", 0}};
+    for (const auto& u : users)
+        s->Execute(QStringLiteral("INSERT INTO UA_User (cUser_Id, cUser_Name, iAdmin) VALUES (?, ?, ?)"),
+                   {QString::fromUtf8(u.id), QString::fromUtf8(u.name), u.admin});
+    s->Execute(QStringLiteral("INSERT INTO UA_Role (cGroup_Id, cUser_Id) VALUES ('R9', 'op2')"));
+    const struct { const char* holder; int year; int isUser; } holds[] = {
+        {"op1", 2026, 1}, {"R9", 2026, 0}, {"adm", 2026, 1}, {"old", 2025, 1}};
+    for (const auto& h : holds)
+        s->Execute(QStringLiteral("INSERT INTO UA_Holdauth (cUser_Id, cAcc_Id, iYear, cAuth_Id, iIsUser) VALUES (?, '001', ?, 'GL0305', ?)"),
+                   {QString::fromUtf8(h.holder), h.year, h.isUser});
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    mxfind f(sp, nullptr);
+    for (QComboBox* c : {f.cboZD, f.cboCheck}) {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.first(), QString()) << c->objectName().toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("李会计"))) << c->objectName().toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("王审核"))) << c->objectName().toStdString();
+        for (const char* out : {"管理员甲", "去年人", "无权人"})
+            EXPECT_FALSE(items.contains(QString::fromUtf8(out))) << out;
+    }
+    EXPECT_TRUE(f.lblHint->text().isEmpty());
+    bool committed = false;
+    f.onFilter = [&](const LineFilterCond&) { committed = true; };
+    f.show();
+    f.activateWindow();
+    f.Combo5->setFocus();
+    QTest::keyClick(f.Combo5, Qt::Key_Return);
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), f.Combo5);
+}
+
+// The counter-account box of the detail ledger's filter refuses typed quotes and bars.
+TEST(MxFilter, CounterAccountBoxRefusesQuotesAndBars)
+{
+    MxEnv e;
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    mxfind f(sp, nullptr);
+    QTest::keyClicks(f.txtKm2, QStringLiteral("8'8|0\"101"));
+    EXPECT_EQ(f.txtKm2->text(), QStringLiteral("880101"));
 }

@@ -141,6 +141,7 @@ TEST(MxMonthly, DigestTailAndProgressPerLine)
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 TEST(MxMonthly, ConditionDialogOpensTheMonthlyLedger)
 {
@@ -190,6 +191,37 @@ TEST(MxMonthly, ConditionDialogOpensTheMonthlyLedger)
     for (int r = 0; r < want.size(); ++r)
         for (int c : {int(mxCode), int(mxDigest), int(mxMd), int(mxMc), int(mxMe)})
             EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    delete w;
+    bookServices() = BookServices{};
+}
+
+// 查询 of a monthly comprehensive ledger shows its dialog with the ledger's first-grade account
+// and that account in both boxes.
+TEST(MxMonthly, QueryCommandAsksAgainForTheShownFirstGradeAccount)
+{
+    LedgerEnv e;
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    bookServices() = BookServices{};
+    bookServices().session = [sp] { return sp; };
+    bookServices().login = [&e] { return e.lo; };
+    auto* d = new mxzCond(sp);
+    d->Option1[1]->setChecked(true);
+    d->CboYjKm->setCurrentIndex(d->CboYjKm->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+    d->cmdOK->click();
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->condDialog(), d);
+    d->CboYjKm->setCurrentIndex(d->CboYjKm->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d->txtKm1->setText(QStringLiteral("880101"));
+    d->txtKm2->setText(QStringLiteral("880102"));
+    QTimer::singleShot(0, d, [d] { d->done(QDialog::Rejected); });
+    w->RequeryFromPageOne();
+    EXPECT_TRUE(d->Option1[1]->isChecked());
+    EXPECT_TRUE(d->CboYjKm->currentText().startsWith(QStringLiteral("8802 ")));
+    EXPECT_EQ(d->txtKm1->text(), QStringLiteral("8802"));
+    EXPECT_EQ(d->txtKm2->text(), QStringLiteral("8802"));
     delete w;
     bookServices() = BookServices{};
 }

@@ -18,6 +18,8 @@
 #include "books/ledger/zzmain.h"
 #include "books/ledger/zzCond.h"
 #include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/PzWindow.h"
 
@@ -34,6 +36,7 @@
 #include <QToolBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -144,6 +147,83 @@ TEST(MxWindow, ConditionDialogChecksAndOpensTheBook)
     for (const QAction* a : menu->actions())
         if (!a->isSeparator()) entries << a->text();
     EXPECT_TRUE(entries.contains(QStringLiteral("过滤"))) << entries.join(QLatin1Char(' ')).toStdString();
+}
+
+// With merged display set, a query starts with "合并显示" ticked and 过滤 and 摘要 of the
+// toolbar off; the check box cleared brings them back; a query expanding by counter account
+// shows the box unticked and disabled.
+TEST(MxWindow, MergedDisplayTurnsFilterAndDigestOff)
+{
+    WindowEnv e;
+    e.sys.AccInfo().MergeDisplay = 1;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->mergedActive());
+    const QAction* filt = w->findChild<QAction*>(QStringLiteral("tbFilt"));
+    const QAction* digest = w->findChild<QAction*>(QStringLiteral("tbDigestOpt"));
+    ASSERT_TRUE(filt && digest);
+    EXPECT_FALSE(filt->isEnabled());
+    EXPECT_FALSE(digest->isEnabled());
+    w->chkUnit->click();
+    ASSERT_FALSE(w->mergedActive());
+    EXPECT_TRUE(filt->isEnabled());
+    EXPECT_TRUE(digest->isEnabled());
+    // The next query ticks it again.
+    w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    EXPECT_TRUE(w->chkUnit->isChecked());
+    EXPECT_TRUE(w->mergedActive());
+    {
+        mxzCond d(e.sp);
+        d.txtKm1->setText(QStringLiteral("880101"));
+        d.chkOpen->setChecked(true);
+        d.cmdOK->click();
+    }
+    EXPECT_FALSE(w->chkUnit->isChecked());
+    EXPECT_FALSE(w->chkUnit->isEnabled());
+}
+
+// A new condition dialog offers the counter accounts at the first grade and keeps the rows per
+// screen out of sight until "月份" is double-clicked; "明细账一屏记录数" double-clicked hides them.
+TEST(MxWindow, ConditionDialogDefaultsAndHiddenRowsPerScreen)
+{
+    WindowEnv e;
+    mxzCond d(e.sp);
+    d.show();
+    EXPECT_TRUE(d.optFirst->isChecked());
+    EXPECT_FALSE(d.optLast->isChecked());
+    auto* label2 = d.findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* label22 = d.findChild<QLabel*>(QStringLiteral("Label22"));
+    ASSERT_TRUE(label2 && label22);
+    EXPECT_EQ(label2->text(), QStringLiteral("月份"));
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
+    EXPECT_FALSE(label22->isVisible());
+    QTest::mouseDClick(label2, Qt::LeftButton);
+    EXPECT_TRUE(d.txtOnePageNum->isVisible());
+    EXPECT_TRUE(label22->isVisible());
+    EXPECT_EQ(d.txtOnePageNum->text(), QStringLiteral("12000"));
+    QTest::mouseDClick(label22, Qt::LeftButton);
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
+}
+
+// Print, preview and output of a page without rows do nothing: no dialog, no message.
+TEST(MxWindow, EmptyPagePrintsNothing)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    w->grid()->setRows({});
+    int dialogs = 0;
+    print::RTPrn::setDialogScript([&dialogs](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+    ui::clearShownMessages();
+    for (const char* c : {"rPrint", "rPreview", "rDataOut"}) w->runCommand(QLatin1String(c));
+    print::RTPrn::setDialogScript({});
+    ui::clearMessageScript();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
 }
 
 TEST(MxWindow, SavedConditionsComeBack)

@@ -20,6 +20,8 @@
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/TdTemplateStore.h"
+#include "platform/suite/ReferDialog.h"
+#include <QTableWidget>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -38,6 +40,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -226,6 +229,75 @@ TEST(MxzPrnCond, PagesFollowTheOptionsAndVolumesNumberOnwards)
         EXPECT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("r.pdf"))), 0);
         EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始级次不能大于终止级次！"));
     }
+}
+
+// The spin buttons of the grades and of the start page: the start grade stays within 1 and
+// the number of grades and pushes the end, the end never goes below the start, the start page
+// never below 1; the mode and "只打印末级科目" enable them with their boxes.
+TEST(MxzPrnCond, SpinButtonsStepTheGradesAndTheStartPage)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("", "");
+    const int max = std::max(1, e.sys.MaxGrade());
+    ASSERT_GE(max, 2);
+    EXPECT_EQ(d->txtGradeStart->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->txtGradeEnd->text(), QString::number(max));
+    d->UpDownGradeStartDown->click();
+    EXPECT_EQ(d->txtGradeStart->text(), QStringLiteral("1"));
+    d->UpDownGradeEndDown->click();
+    EXPECT_EQ(d->txtGradeEnd->text(), QString::number(max - 1));
+    for (int i = 0; i < max + 1; ++i) d->UpDownGradeStartUp->click();
+    EXPECT_EQ(d->txtGradeStart->text(), QString::number(max));
+    EXPECT_EQ(d->txtGradeEnd->text(), QString::number(max));
+    d->UpDownGradeEndUp->click();
+    EXPECT_EQ(d->txtGradeEnd->text(), QString::number(max));
+    d->UpDownGradeEndDown->click();
+    EXPECT_EQ(d->txtGradeEnd->text(), QString::number(max));
+    // Books mode: grades on, start page off.
+    EXPECT_TRUE(d->UpDownGradeStartUp->isEnabled());
+    EXPECT_FALSE(d->UpDownPageUp->isEnabled());
+    d->Check2->setChecked(true);
+    EXPECT_FALSE(d->UpDownGradeStartUp->isEnabled());
+    EXPECT_FALSE(d->UpDownGradeEndDown->isEnabled());
+    d->Check2->setChecked(false);
+    EXPECT_TRUE(d->UpDownGradeEndDown->isEnabled());
+    // Volume mode: grades 1..max and locked, the start page steps from 1 upwards.
+    d->opnZbu1->setChecked(true);
+    EXPECT_EQ(d->txtGradeStart->text(), QStringLiteral("1"));
+    EXPECT_FALSE(d->UpDownGradeStartUp->isEnabled());
+    ASSERT_TRUE(d->UpDownPageUp->isEnabled());
+    d->UpDownPageDown->click();
+    EXPECT_EQ(d->txtPageBegin->text(), QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i) d->UpDownPageUp->click();
+    EXPECT_EQ(d->txtPageBegin->text(), QStringLiteral("4"));
+    d->UpDownPageDown->click();
+    EXPECT_EQ(d->txtPageBegin->text(), QStringLiteral("3"));
+}
+
+// F2 in an account box looks the account up and writes the chosen code; typed quotes are
+// refused there.
+TEST(MxzPrnCond, AccountBoxesLookUpOnF2AndRefuseQuotes)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("", "");
+    QString choose = QStringLiteral("880102");
+    int shown = 0;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        ++shown;
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    QTest::keyClick(d->txtKmStart, Qt::Key_F2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(d->txtKmStart->text(), QStringLiteral("880102"));
+    choose = QStringLiteral("880103");
+    QTest::keyClick(d->txtKmEnd, Qt::Key_F2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(d->txtKmEnd->text(), QStringLiteral("880103"));
+    suite::setReferHook({});
+    d->txtKmEnd->clear();
+    QTest::keyClicks(d->txtKmEnd, QStringLiteral("88\"01'"));
+    EXPECT_EQ(d->txtKmEnd->text(), QStringLiteral("8801"));
 }
 
 TEST(MxzPrnCond, OpeningOptionsDecideWhichAccountsPrint)

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -204,6 +205,48 @@ TEST(XszWindow, RowsTotalsAndColumnCommands)
     EXPECT_EQ(w->grid()->colWidthTwips(xsUpkm), 1200);
     w->rRestore();
     EXPECT_EQ(w->grid()->colWidthTwips(xsUpkm), 0);
+}
+
+// 设置, 打印, 预览 and 输出 stay off until a query finds lines; a later query without lines
+// turns them off again.
+// The quantity boxes take digits, one leading sign and one point; the voucher numbers digits only.
+TEST(XszWindow, NumberBoxesTakeOnlyTheirCharacters)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    for (QLineEdit* b : {d->txtS1, d->txtS2}) {
+        QTest::keyClicks(b, QStringLiteral("-1a.2.3-+"));
+        EXPECT_EQ(b->text(), QStringLiteral("-1.23")) << b->objectName().toStdString();
+    }
+    QTest::keyClicks(d->txtNo, QStringLiteral("-1.2"));
+    EXPECT_EQ(d->txtNo->text(), QStringLiteral("12"));
+}
+
+TEST(XszWindow, PageCommandsWaitForLines)
+{
+    WindowEnv e;
+    const char* names[] = {"tbSetup", "tbPrint", "tbPreview", "tbDataOut"};
+    auto run = [&](const QString& digest) {
+        auto d = e.dialog();
+        d->chkInclude->setChecked(true);
+        d->txtDigest->setText(digest);
+        d->cmdCommit->click();
+        return openXszWindow();
+    };
+    mxz_x* w = run(QStringLiteral("无此摘要"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->grid()->Rows(), 0);
+    for (const char* n : names) {
+        const QAction* a = w->findChild<QAction*>(QLatin1String(n));
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_FALSE(a->isEnabled()) << n;
+    }
+    w = run(QString());
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->grid()->Rows(), 0);
+    for (const char* n : names) EXPECT_TRUE(w->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    w = run(QStringLiteral("无此摘要"));
+    for (const char* n : names) EXPECT_FALSE(w->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
 }
 
 TEST(XszWindow, DrillOpensTheVoucherOfTheLine)

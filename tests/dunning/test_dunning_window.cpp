@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::books::dunning;
@@ -227,6 +228,29 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.
+// A typed apostrophe never reaches the texts up to the second bank; the third bank's boxes
+// take it (the save removes it there).
+TEST_F(DunWindowEnv, SettingsDialogDropsTypedApostrophes)
+{
+    frmCVPrintSet s(sys, 1);
+    for (int k = 0; k < 3; ++k) s.chkBank[k]->setChecked(true);
+    const QList<QLineEdit*> dropping = {s.txtUnitName, s.txtBillName, s.txtExplain, s.txtBankName[0], s.txtBankName[1],
+                                        s.txtAccounts[0], s.txtAccounts[1]};
+    for (QLineEdit* e : dropping) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("a'b"));
+        EXPECT_EQ(e->text(), QStringLiteral("ab")) << e->objectName().toStdString();
+    }
+    s.txtLetteInf->clear();
+    QTest::keyClicks(s.txtLetteInf, QStringLiteral("a'b"));
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), QStringLiteral("ab"));
+    for (QLineEdit* e : {s.txtBankName[2], s.txtAccounts[2]}) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("a'b"));
+        EXPECT_EQ(e->text(), QStringLiteral("a'b")) << e->objectName().toStdString();
+    }
+}
+
 TEST_F(DunWindowEnv, RightsInDialogAndWindow)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));

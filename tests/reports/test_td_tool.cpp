@@ -14,6 +14,8 @@
 #include "platform/print/PrintData.h"
 #include "printing/frmZwTdTool.h"
 #include "platform/ui/ShellUtil.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 #include "settings/PaperKinds.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFileInfo>
@@ -481,4 +484,24 @@ TEST(TemplateTool, NewSetEditsEveryPaperKindAndAChoiceNeedsNoImport)
     }
     if (oldHome.isNull()) qunsetenv("XDG_DATA_HOME");
     else qputenv("XDG_DATA_HOME", oldHome);
+}
+
+// 帮助 and F1 of the tool open the help over it, at its caption.
+TEST(TemplateTool, HelpAndF1OpenTheHelpAtTheToolsCaption)
+{
+    ToolEnv e;
+    QList<QPair<QWidget*, QString>> asked;
+    ui::setHelpViewer([&asked](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+    auto t = e.tool();
+    t->show();
+    QCoreApplication::processEvents();
+    ui::clearShownMessages();
+    t->Command3->click();
+    QWidget* target = t->focusWidget() ? t->focusWidget() : t.get();
+    QTest::keyClick(target, Qt::Key_F1);
+    QCoreApplication::processEvents();
+    ui::setHelpViewer({});
+    const QPair<QWidget*, QString> once(t.get(), QStringLiteral("总账套打工具"));
+    EXPECT_EQ(asked, (QList<QPair<QWidget*, QString>>{once, once}));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "AgeWindows.h"
 
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlCusVenPrint.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -171,6 +173,26 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
     // The toolbar keeps its 文字标签 menu; the grid has no right-click menu.
     grid()->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The analysis keeps its print margins in its report's row.
+    if (SysObject* s = session()) {
+        try {
+            current::PrnMarginCls::MarginInit(*s, *printControl(), kAgeReport);
+        } catch (const std::exception&) {
+            // The control keeps its own margins.
+        }
+    }
+}
+
+void FrmYEZLFX2::closeEvent(QCloseEvent* e)
+{
+    if (SysObject* s = session()) {
+        try {
+            current::PrnMarginCls::MarginSave(*s, *printControl(), kAgeReport);
+        } catch (const std::exception&) {
+            // Margins not kept: the window closes all the same.
+        }
+    }
+    BookWindow::closeEvent(e);
 }
 
 void FrmYEZLFX2::prnSet(int action)
@@ -187,7 +209,7 @@ void FrmYEZLFX2::prnSet(int action)
     p.sDate = QStringLiteral("月份：") + LblPeriod->text();
     current::CusVenPrintJob job;
     job.book = pageJob();
-    current::PrintCusVenBook(*s, this, *printControl(), job, 7, action);
+    current::PrintCusVenBook(*s, this, *printControl(), job, kAgeReport, action);
 }
 
 void FrmYEZLFX2::rPrint() { prnSet(current::CusVenPrint); }

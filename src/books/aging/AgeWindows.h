@@ -66,8 +66,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Stores the print margins of the analysis' report.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The report row of the analysis' print and margins.
+    static constexpr int kAgeReport = 7;
     void fillObjects();
     void objectChosen();
     // The print heading of the analysis as shown, then its report row's print.

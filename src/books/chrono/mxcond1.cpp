@@ -123,6 +123,9 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     pair(QStringLiteral("外币"), txtf1, txtf2);
     txtS1 = box(this, "txtS1", 16);
     txtS2 = box(this, "txtS2", 16);
+    // Quantities: digits, one leading sign, one point.
+    installKeyFilter(txtS1, 2);
+    installKeyFilter(txtS2, 2);
     pair(QStringLiteral("数量"), txtS1, txtS2, 2);
     ++row;
     txtKh = box(this, "txtKh", 60);

@@ -8,7 +8,9 @@
 #include "books/chrono/mxcond1.h"
 #include "platform/session/SysObject.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QDate>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -40,6 +42,7 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     printed_.base = grid();
     setTaskId(QStringLiteral("GL0308"));
     setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));
+    setPrintNeedsRows(true);
     setStyles({PageStyle::Je});
     // One page and one style: the combos say nothing here.
     setPageCaption(QString());
@@ -62,6 +65,7 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("upgrade"),
                      QStringLiteral("se6"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    enablePageCommands(false);
     current() = this;
 }
 
@@ -74,6 +78,7 @@ void mxz_x::setQuery(const XszCond& c, const QString& dateText)
 {
     src_->setCond(c);
     src_->setDateText(dateText);
+    enablePageCommands(false);
     reloadAt({});
 }
 
@@ -81,6 +86,15 @@ void mxz_x::onPageShown()
 {
     titleLabel()->setText(QStringLiteral("序 时 账"));
     pageLabel()->setText(src_->dateText());
+    enablePageCommands(grid()->Rows() > 0);
+}
+
+void mxz_x::enablePageCommands(bool on)
+{
+    // 设置, 打印, 预览 and 输出 wait for a query that found lines.
+    if (toolBar())
+        for (const char* name : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut"})
+            if (auto* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(on);
 }
 
 void mxz_x::rSearch()
@@ -123,22 +137,6 @@ void mxz_x::rDrillPZ()
     DrillToPz(row->cells, QStringLiteral("序时账"), this);
 }
 
-bool mxz_x::canPrint() const { return !isFilling() && grid()->Rows() > 0; }
-
-void mxz_x::rPrint()
-{
-    if (canPrint()) BookWindow::rPrint();
-}
-
-void mxz_x::rPreview()
-{
-    if (canPrint()) BookWindow::rPreview();
-}
-
-void mxz_x::rDataOut()
-{
-    if (canPrint()) BookWindow::rDataOut();
-}
 
 BookPrintJob mxz_x::pageJob() const
 {

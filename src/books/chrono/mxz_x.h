@@ -31,10 +31,6 @@ public:
     void rCode();          // Chinese or English account name
     void rRestore();
     void rDrillPZ();
-    // Print, preview and output of the grid shown: nothing while a query runs or without rows.
-    void rPrint() override;
-    void rPreview() override;
-    void rDataOut() override;
     // The shown grid as the print lays it out: the texts up to the digest (columns 1 to 7) on
     // the left, direction, unit and currency name centred, every other column on the right.
     const print::PrintGridSource& printedGrid() const { return printed_; }
@@ -61,7 +57,7 @@ private:
         int ColAlignment(int col) const override;
     };
 
-    bool canPrint() const;
+    void enablePageCommands(bool on);
 
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XszSource> src_;

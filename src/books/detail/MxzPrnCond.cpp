@@ -8,6 +8,7 @@
 #include "books/frame/DigestDisp.h"
 #include "books/frame/MxzLayout.h"
 #include "books/frame/SavedConditions.h"
+#include "common/widgets/BoxLookups.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxSource.h"
 #include "glshared/BookPrint.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,8 +120,11 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtKmEnd = named(new QLineEdit(this), "txtKmEnd");
     cmdKmStart = newButton("cmdKmStart", QStringLiteral("..."));
     cmdKmEnd = newButton("cmdKmEnd", QStringLiteral("..."));
-    installKeyFilter(txtKmStart, 0);
-    installKeyFilter(txtKmEnd, 0);
+    // No quotes in the account boxes; F2 looks the account up.
+    installKeyFilter(txtKmStart, 3);
+    installKeyFilter(txtKmEnd, 3);
+    PressOnF2(txtKmStart, cmdKmStart);
+    PressOnF2(txtKmEnd, cmdKmEnd);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
     g->addWidget(txtKmStart, 1, 1);
     g->addWidget(cmdKmStart, 1, 2);
@@ -135,12 +140,31 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     installKeyFilter(txtGradeStart, 1);
     installKeyFilter(txtGradeEnd, 1);
     g->addWidget(new QLabel(QStringLiteral("级次"), this), 3, 0);
-    g->addWidget(txtGradeStart, 3, 1);
-    g->addWidget(txtGradeEnd, 3, 3);
+    auto boxWithSpin = [this](QLineEdit* box, const char* name, QToolButton*& up, QToolButton*& down) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(box);
+        h->addWidget(GradeSpinPair(this, QLatin1String(name) + QStringLiteral("Up"), QLatin1String(name) + QStringLiteral("Down"), up, down));
+        return w;
+    };
+    g->addWidget(boxWithSpin(txtGradeStart, "UpDownGradeStart", UpDownGradeStartUp, UpDownGradeStartDown), 3, 1);
+    g->addWidget(boxWithSpin(txtGradeEnd, "UpDownGradeEnd", UpDownGradeEndUp, UpDownGradeEndDown), 3, 3);
     txtPageBegin = named(new QLineEdit(this), "txtPageBegin");
     installKeyFilter(txtPageBegin, 2);
     g->addWidget(new QLabel(QStringLiteral("起始页号"), this), 4, 0);
-    g->addWidget(txtPageBegin, 4, 1);
+    g->addWidget(boxWithSpin(txtPageBegin, "UpDownPage", UpDownPageUp, UpDownPageDown), 4, 1);
+    const auto maxGrade = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
+    connect(UpDownGradeStartUp, &QToolButton::clicked, this, [this, maxGrade] { GradeStartUp(txtGradeStart, txtGradeEnd, maxGrade()); });
+    connect(UpDownGradeStartDown, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
+    connect(UpDownGradeEndUp, &QToolButton::clicked, this, [this, maxGrade] { GradeEndUp(txtGradeEnd, maxGrade()); });
+    connect(UpDownGradeEndDown, &QToolButton::clicked, this, [this] { GradeEndDown(txtGradeStart, txtGradeEnd); });
+    // The start page has no upper bound.
+    connect(UpDownPageUp, &QToolButton::clicked, this, [this] { txtPageBegin->setText(QString::number(gl::toInt(txtPageBegin->text()) + 1)); });
+    connect(UpDownPageDown, &QToolButton::clicked, this, [this] {
+        const int n = gl::toInt(txtPageBegin->text());
+        if (n > 1) txtPageBegin->setText(QString::number(n - 1));
+    });
 
     auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
     auto* gs = new QVBoxLayout(frame5);
@@ -206,11 +230,16 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     optLast->setEnabled(false);
 
     connect(opnZbu0, &QRadioButton::toggled, this, [this] { modeChanged(); });
-    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); });
-    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); });
+    connect(cmdKmStart, &QPushButton::clicked, this, [this] {
+        RefKm(txtKmStart);
+        txtKmStart->setFocus();
+    });
+    connect(cmdKmEnd, &QPushButton::clicked, this, [this] {
+        RefKm(txtKmEnd);
+        txtKmEnd->setFocus();
+    });
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
-        txtGradeStart->setEnabled(!on && opnZbu0->isChecked());
-        txtGradeEnd->setEnabled(!on && opnZbu0->isChecked());
+        for (QWidget* w : gradeControls()) w->setEnabled(!on && opnZbu0->isChecked());
     });
     connect(chkHaveYe, &QCheckBox::toggled, this, [this](bool on) {
         if (on) chkLastPage->setChecked(true);
@@ -246,9 +275,15 @@ void MxzPrnCond::modeChanged()
         chkLastPage->setChecked(true);
         Check2->setChecked(false);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGradeStart, txtGradeEnd, Check2, chkLastPage}) w->setEnabled(!volume);
-    txtPageBegin->setEnabled(volume);
+    for (QWidget* w : gradeControls()) w->setEnabled(!volume && !Check2->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{Check2, chkLastPage}) w->setEnabled(!volume);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPageBegin, UpDownPageUp, UpDownPageDown}) w->setEnabled(volume);
     cboKm2->setEnabled(volume);
+}
+
+QList<QWidget*> MxzPrnCond::gradeControls() const
+{
+    return {txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown};
 }
 
 QString MxzPrnCond::pageStyleText() const { return cboStyle->currentText(); }

@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace gl {
 class SysObject;
@@ -49,12 +50,16 @@ public:
     QComboBox *cboKm2, *cboMonthStart, *cboMonthEnd, *cboStyle;
     QRadioButton *optStyle1, *optStyle2, *optFirst, *optLast;
     QCheckBox *chkUnit, *chkOpen, *chkLastPage, *Check2, *chkHaveYe, *chkNoYe;
+    // Spin buttons of the grades and of the start page.
+    QToolButton *UpDownGradeStartUp, *UpDownGradeStartDown, *UpDownGradeEndUp, *UpDownGradeEndDown;
+    QToolButton *UpDownPageUp, *UpDownPageDown;
 
 protected:
     QString pageStyleText() const override;
 
 private:
     void modeChanged();
+    QList<QWidget*> gradeControls() const;
     // 0 sent, 1 nothing to print, 2 the print was cancelled (the run ends); other codes of
     // the control are shown and the run goes on.
     long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int engineFrom, int startMonth, int endMonth,

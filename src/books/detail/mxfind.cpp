@@ -1,6 +1,7 @@
 #include "books/detail/mxfind.h"
 
 #include "books/detail/mxz.h"
+#include "books/frame/BookUtil.h"
 
 namespace gl::books::detail {
 
@@ -10,6 +11,8 @@ mxfind::mxfind(std::shared_ptr<SysObject> sys, mxz* parent)
 {
     onFilter = [parent](const LineFilterCond& c) { parent->applyFilter(c); };
     onUndo = [parent] { parent->undoFilter(); };
+    // The counter account takes neither quotes nor the bar.
+    installKeyFilter(txtKm2, 3);
 }
 
 } // namespace gl::books::detail

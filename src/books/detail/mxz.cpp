@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QToolBar>
 
 namespace gl::books::detail {
@@ -66,6 +67,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setTaskId(QStringLiteral("GL0305"));
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
+    setPrintNeedsRows(true);
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
     addCommand(QStringLiteral("rFilt"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
@@ -93,7 +95,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
     chkUnit->setObjectName(QStringLiteral("chkUnit"));
     chkUnit->setVisible(sys_ && sys_->AccInfo().MergeDisplay != 0);
-    chkUnit->setChecked(chkUnit->isVisible());
+    chkUnit->setChecked(sys_ && sys_->AccInfo().MergeDisplay != 0);
     topBar()->addWidget(chkUnit);
     connect(chkUnit, &QCheckBox::clicked, this, [this] {
         try {
@@ -136,12 +138,9 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
     // Merged display follows the account set's option while the check box is ticked.
     if (sys_ && sys_->AccInfo().MergeDisplay != 0) {
         chkUnit->setVisible(true);
-        if (q.expand) {
-            chkUnit->setChecked(false);
-            chkUnit->setEnabled(false);
-        } else {
-            chkUnit->setEnabled(true);
-        }
+        // Each query starts merged, unless it expands by counter account.
+        chkUnit->setChecked(!q.expand);
+        chkUnit->setEnabled(!q.expand);
     } else {
         chkUnit->setVisible(false);
     }
@@ -169,9 +168,10 @@ void mxz::onPageShown()
     const QMap<QString, QString>& h = currentPage().head;
     if (!h.value(QStringLiteral("Header")).isEmpty()) titleLabel()->setText(h.value(QStringLiteral("Header")));
     showMonthAndUnits(h);
-    // Merged rows carry no line items: no digest options while they are shown.
+    // Merged rows carry no line items: no filter and no digest options while they are shown.
     if (toolBar())
-        if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))) a->setEnabled(src_->query().merge == hbOff);
+        for (const char* name : {"tbDigestOpt", "tbFilt"})
+            if (auto* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(src_->query().merge == hbOff);
     if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
@@ -231,6 +231,14 @@ void mxz::RequeryFromPageOne()
 {
     if (!cond_) cond_ = new mxzCond(sys_, this);
     cond_->setWindow(this);
+    if (src_->query().monthly && sys_) {
+        // The monthly ledger asks again for its first-grade account, the whole of it.
+        if (!cond_->Option1[1]->isChecked()) cond_->Option1[1]->setChecked(true);
+        const QString first = cCode().left(sys_->GradeLen(0));
+        const int i = cond_->CboYjKm->findText(first + QLatin1Char(' '), Qt::MatchStartsWith);
+        if (i >= 0) cond_->CboYjKm->setCurrentIndex(i);
+        cond_->txtKm2->setText(cCode());
+    }
     cond_->txtKm1->setText(cCode());
     cond_->exec();
 }

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,7 +67,7 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     chkOpen = condCheck(this, QStringLiteral("chkOpen"), QStringLiteral("是否按对方科目展开"));
     optFirst = namedMx(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst");
     optLast = namedMx(new QRadioButton(QStringLiteral("末级科目"), this), "optLast");
-    optLast->setChecked(true);
+    optFirst->setChecked(true);
     auto* levelGroup = new QButtonGroup(this);
     levelGroup->addButton(optFirst);
     levelGroup->addButton(optLast);
@@ -81,8 +82,19 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     g->addWidget(chkOrder, 3, 1, 1, 2);
     g->addWidget(chkInclude, 4, 1, 1, 4);
     txtOnePageNum = condEdit(this, QStringLiteral("txtOnePageNum"), QStringLiteral("12000"));
-    g->addWidget(new QLabel(QStringLiteral("明细账一屏记录数"), this), 5, 1);
+    Label22 = new QLabel(QStringLiteral("明细账一屏记录数"), this);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    g->addWidget(Label22, 5, 1);
     g->addWidget(txtOnePageNum, 5, 4);
+    // The rows per screen stay out of sight until the month caption is double-clicked.
+    Label22->hide();
+    txtOnePageNum->hide();
+    if (QLayoutItem* it = g->itemAtPosition(0, 0)) Label2 = qobject_cast<QLabel*>(it->widget());
+    if (Label2) {
+        Label2->setObjectName(QStringLiteral("Label2"));
+        Label2->installEventFilter(this);
+    }
+    Label22->installEventFilter(this);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
     cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdExit, [this] { cmdOK_Click(); });
@@ -130,6 +142,16 @@ void mxzCond::modeChanged()
     chkOpen->setChecked(false);
     chkOpen->setEnabled(!monthly);
     chkOpen_Click();
+}
+
+bool mxzCond::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == Label2 || o == Label22) && e->type() == QEvent::MouseButtonDblClick) {
+        Label22->setVisible(o == Label2);
+        txtOnePageNum->setVisible(o == Label2);
+        return true;
+    }
+    return BookCondDialog<mxz>::eventFilter(o, e);
 }
 
 QList<CondItem> mxzCond::items() const

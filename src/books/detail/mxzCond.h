@@ -12,6 +12,8 @@
 
 class QRadioButton;
 
+class QLabel;
+
 namespace gl::books::detail {
 
 class mxz;
@@ -42,6 +44,11 @@ public:
     QPushButton *cmdKm1, *cmdKm2, *cmdOK, *cmdExit;
     QCheckBox *chkOpen, *chkOrder, *chkInclude;
     QRadioButton *optFirst, *optLast;
+    // "月份" (a double click shows the rows per screen) and "明细账一屏记录数" (one hides them).
+    QLabel *Label2 = nullptr, *Label22 = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void modeChanged();

@@ -793,6 +793,10 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
     lay->addLayout(buttons);
     QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
     QObject::connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A typed apostrophe is dropped in the texts up to the second bank.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUnitName, txtBillName, txtLetteInf, txtExplain, txtBankName[0],
+                                                      txtBankName[1], txtAccounts[0], txtAccounts[1]})
+        w->installEventFilter(this);
 
     try {
         CVPrintSettings s;
@@ -815,6 +819,14 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
     } catch (const std::exception&) {
         dunInfo(DunKindWord(type_) + QStringLiteral("初始设置失败！"), this);
     }
+}
+
+bool frmCVPrintSet::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != txtBankName[2] && o != txtAccounts[2] &&
+        static_cast<QKeyEvent*>(e)->text() == QStringLiteral("'"))
+        return true;
+    return QDialog::eventFilter(o, e);
 }
 
 CVPrintSettings frmCVPrintSet::values() const

@@ -136,6 +136,9 @@ public:
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
     CVPrintSettings values() const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void onOK();
     std::shared_ptr<SysObject> sys_;

@@ -522,11 +522,23 @@ const BookRow* BookWindow::currentRow() const
 
 void BookWindow::rSetup() { BookPrintSetup(*prn_, formatKey()); }
 
-void BookWindow::rPrint() { ShowPrintError(printPage(BookPrinter), 1); }
+void BookWindow::rPrint()
+{
+    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    ShowPrintError(printPage(BookPrinter), 1);
+}
 
-void BookWindow::rPreview() { ShowPrintError(printPage(BookPreview), 2); }
+void BookWindow::rPreview()
+{
+    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    ShowPrintError(printPage(BookPreview), 2);
+}
 
-void BookWindow::rDataOut() { ShowPrintError(exportTo(), 3); }
+void BookWindow::rDataOut()
+{
+    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    ShowPrintError(exportTo(), 3);
+}
 
 void BookWindow::rFind()
 {

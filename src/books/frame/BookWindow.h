@@ -193,6 +193,8 @@ protected:
     QLabel* pageBoxLabel() const { return lblPage_; }
     // Called after a page is shown (labels of the book).
     virtual void onPageShown() {}
+    // Print, preview and output do nothing while a page fills or on a page without rows.
+    void setPrintNeedsRows(bool on) { printNeedsRows_ = on; }
     // The page label of a ledger: the head's month text, then its unit and currency texts; the
     // page box's text as its tip.
     void showMonthAndUnits(const QMap<QString, QString>& head);
@@ -253,6 +255,7 @@ private:
     BookPage page_;
     BookStop stop_;
     bool filling_ = false;
+    bool printNeedsRows_ = false;
     bool closing_ = false;
     bool taskEnded_ = false;
     QString taskEndFailure_;

@@ -128,6 +128,7 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     root->addWidget(lblHint);
     txtBeginDate->installEventFilter(this);
     txtEndDate->installEventFilter(this);
+    Combo5->installEventFilter(this);
     const std::pair<QLineEdit*, QPushButton*> f2[] = {{txtBeginDate, Command3}, {txtEndDate, Command4}, {txtDept, cmdDept},
                                                      {txtKh, cmdKh}, {txtPerson, cmdPerson}, {txtItem, cmdItem},
                                                      {txtGys, cmdGys}, {txtKm2, Command6}};
@@ -175,17 +176,12 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"));
              !rs.Eof(); rs.MoveNext())
             cboJsfs->addItem(rs.str(QStringLiteral("cSSCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cSSName")).trimmed());
-        // Makers and auditors as the lines name them.
-        cboZD->addItem(QString());
-        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-                 QStringLiteral("SELECT DISTINCT cbill FROM GL_accvouch WHERE cbill IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY cbill"));
-             !rs.Eof(); rs.MoveNext())
-            cboZD->addItem(rs.str(QStringLiteral("cbill")).trimmed());
-        cboCheck->addItem(QString());
-        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-                 QStringLiteral("SELECT DISTINCT ccheck FROM GL_accvouch WHERE ccheck IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY ccheck"));
-             !rs.Eof(); rs.MoveNext())
-            cboCheck->addItem(rs.str(QStringLiteral("ccheck")).trimmed());
+        // Makers and auditors: the operators who may work in this account set and year.
+        lblHint->setText(QStringLiteral("正在列出所有制单人..."));
+        FillOperatorCombo(cboZD);
+        lblHint->setText(QStringLiteral("正在列出所有审核人..."));
+        FillOperatorCombo(cboCheck);
+        lblHint->clear();
         // Source systems: all, the ledger itself, then the systems that send vouchers.
         Combo5->addItem(QStringLiteral("所有"));
         Combo6->addItem(QString());
@@ -200,6 +196,25 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
+}
+
+void LineFilterDialog::FillOperatorCombo(QComboBox* c)
+{
+    c->clear();
+    c->addItem(QString());
+    // Operators other than administrators holding rights in the set and year, themselves or
+    // through a role.
+    const QString acc = sys_->AccInfo().AccId;
+    const int year = sys_->LoginInfo().Year;
+    for (DbRecordset rs = sys_->SysConn()->OpenRecordset(
+             QStringLiteral("SELECT a.cUser_Name FROM UA_User a INNER JOIN UA_Holdauth b ON a.cUser_Id = b.cUser_Id "
+                            "WHERE a.iAdmin = 0 AND b.cAcc_Id = ? AND b.iYear = ? AND b.iIsUser = 1 "
+                            "UNION SELECT u.cUser_Name FROM UA_User u INNER JOIN UA_Role r ON u.cUser_Id = r.cUser_Id "
+                            "INNER JOIN UA_Holdauth h ON r.cGroup_Id = h.cUser_Id "
+                            "WHERE u.iAdmin = 0 AND h.cAcc_Id = ? AND h.iYear = ? AND h.iIsUser = 0 ORDER BY 1"),
+             {acc, year, acc, year});
+         !rs.Eof(); rs.MoveNext())
+        c->addItem(rs.str(QStringLiteral("cUser_Name")).trimmed());
 }
 
 void LineFilterDialog::cmdCommit_Click()
@@ -295,6 +310,13 @@ void LineFilterDialog::prepare(const QDate& from, const QDate& to, const KmPro& 
 
 bool LineFilterDialog::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Combo5 && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if ((o == txtBeginDate || o == txtEndDate) && e->type() == QEvent::FocusOut) {
         // A date that is not one is named when the focus moves on (the buttons check it anyway).
         QWidget* to = QApplication::focusWidget();

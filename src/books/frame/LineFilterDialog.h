@@ -61,6 +61,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void FillOperatorCombo(QComboBox* c);
     std::shared_ptr<SysObject> sys_;
 };
 

@@ -697,7 +697,16 @@ QMap<QString, QString> frmAuxDlmx::printHead() const
     h[QStringLiteral("Km")] = QStringLiteral("上级科目：") + sys_->KmName(def_.account) + QLatin1Char('(') + def_.account + QLatin1Char(')');
     const QString shownName = cboObject->currentText().section(QLatin1Char(' '), 1);
     if (kind_ == dlzDept) h[QStringLiteral("Bm")] = QStringLiteral("部门：") + shownName;
-    else if (kind_ == dlzItem) h[QStringLiteral("Bm")] = QStringLiteral("项目名称：") + shownName;
+    else if (kind_ == dlzItem) {
+        // A project ledger kept to one department names the department too.
+        QString t = QStringLiteral("项目名称：") + shownName;
+        if (!cond_.deptCode.isEmpty()) {
+            DeptRec d;
+            sys_->GetDept(cond_.deptCode, d);
+            t = QStringLiteral("部门：") + d.Name + QStringLiteral("  ") + t;
+        }
+        h[QStringLiteral("Bm")] = t;
+    }
     else h[QStringLiteral("Bm")] = QStringLiteral("项目分类名称：") + sys_->ItemCatText(cond_.itemClass, cond_.category);
     h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys_->AccInfo().CurName;
     return h;
