@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "books/frame/BookCommands.h"
 #include "books/frame/MenuFlag.h"
 #include "common/core/TaskCheck.h"
 #include "Functions.h"
@@ -36,6 +37,7 @@
 #include <QTextBrowser>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMdiArea>
@@ -264,7 +266,7 @@ void frmMain::buildMenus()
         SetPanelPinned(!IsPanelPinned());
         if (flow) flow->update();
     });
-    connect(barHelp, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(barHelp, &QAction::triggered, this, &frmMain::contextHelp);
     connect(barContents, &QAction::triggered, this, &frmMain::showHelpContents);
     connect(barAbout, &QAction::triggered, this, &frmMain::showAbout);
 }
@@ -1049,6 +1051,24 @@ void frmMain::switchToolbarStyle()
     mnuSwitchTb->setText(giTbStyle == 0 ? QStringLiteral("显示大按钮") : QStringLiteral("显示文本按钮"));
     WriteToolbarStyle(giTbStyle == 0 ? 1 : 2);
     ApplyToolbarStyleEverywhere(giTbStyle);
+}
+
+void frmMain::contextHelp()
+{
+    // The key F1 goes to the window in front: a work window answers with its own help, the
+    // desktop with the index.
+    QMdiSubWindow* sub = MDIClient->activeSubWindow();
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w || w == flow) return showHelpContents();
+    QWidget* to = w->focusWidget() ? w->focusWidget() : w;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    // While the key is on its way this item's own F1 must not take it back.
+    barHelp->setEnabled(false);
+    QApplication::sendEvent(to, &f1);
+    barHelp->setEnabled(true);
+    if (f1.isAccepted()) return;
+    if (auto* book = dynamic_cast<BookCommands*>(w); book && book->runCommand(QStringLiteral("rHelp"))) return;
+    ui::showWindowHelp(w);
 }
 
 void frmMain::showHelpContents()
