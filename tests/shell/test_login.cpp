@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -75,6 +76,13 @@ TEST_F(ShellTest, AccountingCalendarShowsThePeriodList)
         EXPECT_EQ(dlg.MsGrid1->item(p - 1, 2)->text(), gSysObj->Periods().MonthDate(p - 1, 1).toString(QStringLiteral("yyyy.MM.dd")));
     }
     EXPECT_EQ(dlg.MsGrid1->item(11, 2)->text(), QStringLiteral("2026.12.31"));
+    // The twelve periods stand in view at once, nothing to scroll.
+    dlg.show();
+    QCoreApplication::processEvents();
+    QTableWidget* g = dlg.MsGrid1;
+    EXPECT_LE(g->rowViewportPosition(11) + g->rowHeight(11), g->viewport()->height());
+    EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    EXPECT_LE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width());
 }
 
 TEST_F(ShellTest, CommandPanelMovesBetweenFlowDockAndFloatingWindow)
