@@ -383,6 +383,22 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
     EXPECT_EQ(f.txtKh->text(), QStringLiteral("ab"));
 }
 
+// The day boxes of the journal condition take digits and "-", "." and "/" only, ten at most.
+TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
+{
+    WindowEnv e;
+    frmRjzCond d(e.sp, rjzAny);
+    d.show();
+    for (QLineEdit* b : d.txtDay) {
+        b->setEnabled(true);
+        b->clear();
+        QTest::keyClicks(b, QStringLiteral("2026a-03-3 1x"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+        QTest::keyClicks(b, QStringLiteral("1"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+    }
+}
+
 TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)
 {
     WindowEnv e;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace gl {
 
@@ -160,6 +161,13 @@ void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent)
     dlg.Show();
     if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result2.toString());
     sys.SetRefParam(RefParam());
+}
+
+void DateBoxKeys(QLineEdit* box)
+{
+    box->setMaxLength(10);
+    static const QRegularExpression keys(QStringLiteral("[0-9\\x{FF10}-\\x{FF19}./-]{0,10}"));
+    box->setValidator(new QRegularExpressionValidator(keys, box));
 }
 
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) { box->installEventFilter(new DateLeave(box, keepOut)); }

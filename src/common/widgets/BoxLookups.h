@@ -37,6 +37,8 @@ void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
 void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
 // The calendar below the box; the chosen date into it as "yyyy.mm.dd".
 void PickDate(QLineEdit* box);
+// A date box takes digits (full-width too) and the separators "-", "." and "/", ten at most.
+void DateBoxKeys(QLineEdit* box);
 // Leaving the box with a text that is no date shows "非法日期！" and takes the focus back,
 // unless the focus went to one of keepOut (its calendar, the cancel button).
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut);
