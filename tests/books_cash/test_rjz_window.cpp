@@ -480,6 +480,37 @@ TEST(RjzWindow, UserDefinedItemsDialogKeysAndArchivePicks)
     }
 }
 
+// A date or number item's calendar or calculator opens below its box, above it in the lower
+// half of the dialog, so that it never covers the row it fills.
+TEST(RjzWindow, UserDefinedItemsPopUpsStandClearOfTheirRow)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("DELETE FROM userdef"));
+    e.c->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType) VALUES "
+                                "('单据头', '起始日', 'cDefine1', '日期'), ('单据头', '截止日', 'cDefine16', '日期'), "
+                                "('单据头', '件数', 'cDefine2', '整型'), ('单据头', '金额', 'cDefine15', '数字')"));
+    books::frmZYX_Yj d(e.sys, {});
+    d.show();
+    QCoreApplication::processEvents();
+    const struct { int row; bool above; } rows[] = {{0, false}, {1, false}, {14, true}, {15, true}};
+    for (const auto& r : rows) {
+        QLineEdit* box = d.Text1[size_t(r.row)];
+        const QRect boxAt(box->mapToGlobal(QPoint(0, 0)), box->size());
+        QRect popAt;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != &d) {
+                popAt = m->frameGeometry();
+                m->close();
+            }
+        });
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(box, &f2);
+        ASSERT_TRUE(popAt.isValid()) << r.row;
+        if (r.above) EXPECT_LE(popAt.bottom(), boxAt.top()) << r.row;
+        else EXPECT_GE(popAt.top(), boxAt.bottom()) << r.row;
+    }
+}
+
 // The bank journal's 币种/汇率 cell is a rate: kept whole as amounts are, never cut to "…".
 TEST(RjzWindow, RateWithItsCurrencyIsShownWhole)
 {

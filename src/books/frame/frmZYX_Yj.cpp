@@ -4,7 +4,7 @@
 #include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/UserDefRefer.h"
-#include "platform/ui/Calculator.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -88,16 +88,11 @@ void frmZYX_Yj::pick(int i)
         QString v;
         if (suite::PickUserDefValue(sys_.AccConn(), this, i + 1, box->text(), v)) box->setText(v);
         box->setFocus();
-    } else if (type == kDate) {
-        PickDate(box);
-    } else if (type == kInt || type == kNum) {
-        ui::Calculator calc(this);
-        calc.setWindowTitle(QStringLiteral("计算器"));
-        calc.setValue(box->text().trimmed());
-        if (calc.exec() == QDialog::Accepted) {
-            const QString v = calc.Value();
-            box->setText(v == QLatin1String("0") ? QString() : v);
-        }
+    } else if (type == kDate || type == kInt || type == kNum) {
+        // Calendar and calculator open below the box, above it in the dialog's lower half.
+        const bool above = box->y() > height() / 2;
+        if (type == kDate) ui::CalendarPopup(box, above);
+        else ui::CalculatorPopup(box, above);
         box->setFocus();
     }
 }
