@@ -2,6 +2,8 @@
 
 #include "books/frame/BookCommands.h"
 #include "books/frame/MenuFlag.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/multicol/frmdlzcx.h"
 #include "common/core/TaskCheck.h"
 #include "Functions.h"
 #include "common/core/Globals.h"
@@ -762,8 +764,16 @@ void frmMain::bookClearing()
 
 // ---------------------------------------------------------------- login flows
 
+void frmMain::stopListReturns()
+{
+    // A multi-column ledger closed from here on does not bring back the list it was opened from.
+    for (QMdiSubWindow* sub : MDIClient->subWindowList())
+        if (auto* w = dynamic_cast<books::multicol::frmdlzcx*>(sub->widget())) w->reopenList = false;
+}
+
 void frmMain::Relogin()
 {
+    stopListReturns();
     if (!CloseAllWindow()) return;
     for (;;) {
         gLoginObj->ClearError();
@@ -798,6 +808,7 @@ void frmMain::QuickLogin()
         gbLoadFailed = -1;
         return;
     }
+    stopListReturns();
     if (!openSession()) return;
     gbLoadFailed = 0;
     InitStatusBar();
@@ -1127,6 +1138,7 @@ bool frmMain::QueryUnload()
         return false;
     Timer1->stop();
     Timer2->stop();
+    stopListReturns();
     // Give the panel back to the main window.
     if (m_oMenu && Picture2 && m_oMenu->parentWidget() != Picture2) {
         Picture2->setWidget(m_oMenu);
@@ -1145,6 +1157,8 @@ bool frmMain::CloseAllWindow()
         if (w == this || !w->isVisible() || w == ui::waitWindow()) continue;
         if (!w->close()) return false;
     }
+    // The comprehensive multi-column list waits hidden behind its ledgers: it goes with them.
+    if (QWidget* list = books::compmc::openSynList(); list && !list->isVisible() && !list->close()) return false;
     return true;
 }
 

@@ -1,6 +1,10 @@
 // Portal secret, quick login, accounting calendar and the command panel's places.
 #include "ShellFixture.h"
+#include "books/frame/BookServices.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/multicol/frmdlzcx.h"
 #include "shell/LoginDialogs.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "shell/frmKJYL.h"
 
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -146,6 +151,49 @@ TEST_F(ShellTest, LoginDialogCancelledEndsTheLoadSilently)
     EXPECT_EQ(gbLoadFailed, -1);
     EXPECT_EQ(gbFromPortal, 0);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// A multi-column ledger opened from its list brings the list back when the user closes it, but
+// not when re-login closes every window: no list opens over the login.
+TEST_F(ShellTest, ReloginClosesAMultiColumnLedgerWithoutItsList)
+{
+    registerFunctions();
+    start();
+    int listShown = 0;
+    const auto keep = books::multicol::frmdlzcx::listReopener();
+    books::multicol::frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    auto* w = new books::multicol::frmdlzcx(gSysObj);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    books::showBookWindow(w);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    w->reopenList = true;
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Relogin();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(listShown, 0);
+    books::multicol::frmdlzcx::listReopener() = keep;
+}
+
+// The comprehensive multi-column list, hidden while its ledgers are open, is closed with them
+// by re-login: it does not come back later on the session it was opened in.
+TEST_F(ShellTest, ReloginClosesTheHiddenComprehensiveList)
+{
+    registerFunctions();
+    start();
+    QPointer<QWidget> list = new books::compmc::frmSynDl(gSysObj, main);
+    list->show();
+    list->hide();
+    ASSERT_EQ(books::compmc::openSynList(), list.data());
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Relogin();
+    for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(books::compmc::openSynList(), nullptr);
+    delete list.data();
 }
 
 TEST_F(ShellTest, ReloginCancelledKeepsTheOldSessionWithItsWindowsClosed)
