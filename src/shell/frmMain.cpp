@@ -766,9 +766,11 @@ void frmMain::bookClearing()
 
 void frmMain::stopListReturns()
 {
-    // A multi-column ledger closed from here on does not bring back the list it was opened from.
+    // A multi-column ledger closed from here on does not bring back the list it was opened from;
+    // the comprehensive list waiting hidden behind its ledgers goes at once.
     for (QMdiSubWindow* sub : MDIClient->subWindowList())
         if (auto* w = dynamic_cast<books::multicol::frmdlzcx*>(sub->widget())) w->reopenList = false;
+    if (QWidget* list = books::compmc::openSynList(); list && !list->isVisible()) list->close();
 }
 
 void frmMain::Relogin()
@@ -1157,8 +1159,6 @@ bool frmMain::CloseAllWindow()
         if (w == this || !w->isVisible() || w == ui::waitWindow()) continue;
         if (!w->close()) return false;
     }
-    // The comprehensive multi-column list waits hidden behind its ledgers: it goes with them.
-    if (QWidget* list = books::compmc::openSynList(); list && !list->isVisible() && !list->close()) return false;
     return true;
 }
 

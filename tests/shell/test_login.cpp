@@ -176,23 +176,44 @@ TEST_F(ShellTest, ReloginClosesAMultiColumnLedgerWithoutItsList)
     books::multicol::frmdlzcx::listReopener() = keep;
 }
 
-// The comprehensive multi-column list, hidden while its ledgers are open, is closed with them
-// by re-login: it does not come back later on the session it was opened in.
-TEST_F(ShellTest, ReloginClosesTheHiddenComprehensiveList)
+// The comprehensive multi-column list, hidden while its ledgers are open, goes at quick login
+// and with every window at re-login: it does not come back later on the session it was opened in.
+TEST_F(ShellTest, LoginsCloseTheHiddenComprehensiveList)
 {
+    schema::AccountSetOptions o = TestDb::demoOptions();
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("第二账套");
+    db->createAccountSet(o);
     registerFunctions();
     start();
-    QPointer<QWidget> list = new books::compmc::frmSynDl(gSysObj, main);
-    list->show();
-    list->hide();
-    ASSERT_EQ(books::compmc::openSynList(), list.data());
+    auto hiddenList = [this] {
+        QPointer<QWidget> list = new books::compmc::frmSynDl(gSysObj, main);
+        list->show();
+        list->hide();
+        return list;
+    };
+    auto gone = [](const QPointer<QWidget>& list) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list.isNull() && books::compmc::openSynList() == nullptr;
+    };
+    QPointer<QWidget> list = hiddenList();
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget())) {
+            dlg->Text1->setText(QStringLiteral("002"));
+            dlg->cmdOK->click();
+        }
+    });
+    main->QuickLogin();
+    ASSERT_EQ(gLoginObj->AccId(), QStringLiteral("002"));
+    EXPECT_TRUE(gone(list)) << "quick login";
+    delete list.data();
+
+    list = hiddenList();
     QTimer::singleShot(0, [] {
         if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
     });
     main->Relogin();
-    for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(list.isNull());
-    EXPECT_EQ(books::compmc::openSynList(), nullptr);
+    EXPECT_TRUE(gone(list)) << "re-login";
     delete list.data();
 }
 
