@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gl {
 
 AccCalendarDialog::AccCalendarDialog(const std::function<QDate(int, int)>& monthDate, QWidget* parent) : QDialog(parent)
@@ -38,7 +40,14 @@ AccCalendarDialog::AccCalendarDialog(const std::function<QDate(int, int)>& month
         cell(2, e.isValid() ? e.toString(QStringLiteral("yyyy.MM.dd")) : QString());
     }
     MsGrid1->setCurrentCell(0, 1);
-    MsGrid1->setMinimumSize(300, 340);
+    // The twelve periods stand in view at once: the grid is as tall and wide as its cells.
+    MsGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MsGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int h = MsGrid1->horizontalHeader()->sizeHint().height() + 2 * MsGrid1->frameWidth();
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) h += MsGrid1->rowHeight(r);
+    int w = 2 * MsGrid1->frameWidth();
+    for (int c = 0; c < MsGrid1->columnCount(); ++c) w += MsGrid1->columnWidth(c);
+    MsGrid1->setMinimumSize(std::max(w, 300), h);
     lay->addWidget(MsGrid1);
     auto* row = new QHBoxLayout;
     row->addStretch();

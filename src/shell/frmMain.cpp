@@ -1,6 +1,9 @@
 #include "frmMain.h"
 
+#include "books/frame/BookCommands.h"
 #include "books/frame/MenuFlag.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/multicol/frmdlzcx.h"
 #include "common/core/TaskCheck.h"
 #include "Functions.h"
 #include "common/core/Globals.h"
@@ -36,6 +39,7 @@
 #include <QTextBrowser>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMdiArea>
@@ -264,7 +268,7 @@ void frmMain::buildMenus()
         SetPanelPinned(!IsPanelPinned());
         if (flow) flow->update();
     });
-    connect(barHelp, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(barHelp, &QAction::triggered, this, &frmMain::contextHelp);
     connect(barContents, &QAction::triggered, this, &frmMain::showHelpContents);
     connect(barAbout, &QAction::triggered, this, &frmMain::showAbout);
 }
@@ -760,8 +764,18 @@ void frmMain::bookClearing()
 
 // ---------------------------------------------------------------- login flows
 
+void frmMain::stopListReturns()
+{
+    // A multi-column ledger closed from here on does not bring back the list it was opened from;
+    // the comprehensive list waiting hidden behind its ledgers goes at once.
+    for (QMdiSubWindow* sub : MDIClient->subWindowList())
+        if (auto* w = dynamic_cast<books::multicol::frmdlzcx*>(sub->widget())) w->reopenList = false;
+    if (QWidget* list = books::compmc::openSynList(); list && !list->isVisible()) list->close();
+}
+
 void frmMain::Relogin()
 {
+    stopListReturns();
     if (!CloseAllWindow()) return;
     for (;;) {
         gLoginObj->ClearError();
@@ -796,6 +810,7 @@ void frmMain::QuickLogin()
         gbLoadFailed = -1;
         return;
     }
+    stopListReturns();
     if (!openSession()) return;
     gbLoadFailed = 0;
     InitStatusBar();
@@ -1051,6 +1066,24 @@ void frmMain::switchToolbarStyle()
     ApplyToolbarStyleEverywhere(giTbStyle);
 }
 
+void frmMain::contextHelp()
+{
+    // The key F1 goes to the window in front: a work window answers with its own help, the
+    // desktop with the index.
+    QMdiSubWindow* sub = MDIClient->activeSubWindow();
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w || w == flow) return showHelpContents();
+    QWidget* to = w->focusWidget() ? w->focusWidget() : w;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    // While the key is on its way this item's own F1 must not take it back.
+    barHelp->setEnabled(false);
+    QApplication::sendEvent(to, &f1);
+    barHelp->setEnabled(true);
+    if (f1.isAccepted()) return;
+    if (auto* book = dynamic_cast<BookCommands*>(w); book && book->runCommand(QStringLiteral("rHelp"))) return;
+    ui::showWindowHelp(w);
+}
+
 void frmMain::showHelpContents()
 {
     showHelp(this, {});
@@ -1107,6 +1140,7 @@ bool frmMain::QueryUnload()
         return false;
     Timer1->stop();
     Timer2->stop();
+    stopListReturns();
     // Give the panel back to the main window.
     if (m_oMenu && Picture2 && m_oMenu->parentWidget() != Picture2) {
         Picture2->setWidget(m_oMenu);

@@ -137,6 +137,8 @@ private:
     void launch(const QString& id, const QString& caption, bool withWait);
     void bookClearing();
     void switchToolbarStyle();
+    void contextHelp();
+    void stopListReturns();
     void showHelpContents();
     // The help window at a topic, over the window that asked (the main window when none).
     void showHelp(QWidget* from, const QString& topic);

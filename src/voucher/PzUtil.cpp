@@ -168,21 +168,7 @@ QString userDefineCid(int n)
     return QString::number(n + 25);
 }
 
-bool GetUserDef(int n, UserDefItem& item)
-{
-    DbRecordset rs = acc().OpenRecordset(QStringLiteral("select * from userdef where cClass = ? and cItem = ?"),
-                                         {QStringLiteral("单据头"), QStringLiteral("自定义项%1").arg(n)});
-    if (rs.Eof()) return false;
-    item.iDataSource = rs.integer(QStringLiteral("iDataSource"));
-    item.bInput = rs.integer(QStringLiteral("bInput")) != 0;
-    item.ilength = rs.integer(QStringLiteral("ilength"));
-    item.bCheckVal = rs.integer(QStringLiteral("bCheckVal")) != 0;
-    item.bFixLength = rs.integer(QStringLiteral("bFixLength")) != 0;
-    item.bArchive = rs.integer(QStringLiteral("bArchive")) != 0;
-    item.cRelArchive = rs.str(QStringLiteral("cRelArchive"));
-    item.cRelField = rs.str(QStringLiteral("cRelField"));
-    return true;
-}
+bool GetUserDef(int n, UserDefItem& item) { return suite::ReadUserDefItem(acc(), n, item); }
 
 QVariant UserDefToValue(int n, const QString& text)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Small services of the voucher component: date texts, look-ups, options, templates and
 // user-defined items.
+#include "platform/suite/UserDefRefer.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,16 +35,7 @@ void EnsurePzPrintTemplate(const QString& tableCode, int titleRes, const QString
 QStringList AccOperatorNames();
 
 // User-defined items.
-struct UserDefItem {
-    int iDataSource = 0;
-    bool bInput = false;
-    int ilength = 0;
-    bool bCheckVal = false;
-    bool bFixLength = false;
-    bool bArchive = false;
-    QString cRelArchive;
-    QString cRelField;
-};
+using suite::UserDefItem;
 QString userDefineCid(int n);              // "01".."09", "10", 36..41
 bool GetUserDef(int n, UserDefItem& item);
 QVariant UserDefToValue(int n, const QString& text);

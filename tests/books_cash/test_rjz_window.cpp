@@ -15,8 +15,10 @@
 #include "books/cashier/rjzFilter.h"
 #include "books/frame/frmZYX_Yj.h"
 #include "glshared/BookPrint.h"
+#include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,8 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace gl;
@@ -379,6 +383,22 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
     EXPECT_EQ(f.txtKh->text(), QStringLiteral("ab"));
 }
 
+// The day boxes of the journal condition take digits and "-", "." and "/" only, ten at most.
+TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
+{
+    WindowEnv e;
+    frmRjzCond d(e.sp, rjzAny);
+    d.show();
+    for (QLineEdit* b : d.txtDay) {
+        b->setEnabled(true);
+        b->clear();
+        QTest::keyClicks(b, QStringLiteral("2026a-03-3 1x"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+        QTest::keyClicks(b, QStringLiteral("1"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+    }
+}
+
 TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)
 {
     WindowEnv e;
@@ -413,6 +433,82 @@ TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)
     EXPECT_EQ(d.values()[0], QStringLiteral("新"));
     EXPECT_EQ(d.values()[1], QStringLiteral("12"));
     EXPECT_EQ(d.values()[3], QString());
+}
+
+// A quote or "|" never reaches a value; an item whose values come from an archive picks them
+// there (F2), also when it holds numbers, and an item without one picks from its value list.
+TEST(RjzWindow, UserDefinedItemsDialogKeysAndArchivePicks)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("DELETE FROM userdef"));
+    e.c->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, iDataSource, cRelArchive, cRelField) VALUES "
+                                "('单据头', '自定义项1', 'cDefine1', '文本', 1, 'department', 'cDepCode'), "
+                                "('单据头', '自定义项2', 'cDefine2', '整型', 1, 'department', 'cDepCode'), "
+                                "('单据头', '自定义项3', 'cDefine3', '文本', 0, '', '')"));
+    e.c->Execute(QStringLiteral("DELETE FROM department"));
+    e.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('07', '销售部', 1, 1)"));
+    e.c->Execute(QStringLiteral("DELETE FROM userdefine"));
+    e.c->Execute(QStringLiteral("INSERT INTO userdefine (cid, cValue) VALUES ('cDefine1', '清单一'), ('cDefine3', '清单三')"));
+    books::frmZYX_Yj d(e.sys, {});
+    d.show();
+    QTest::keyClicks(d.Text1[0], QStringLiteral("a'b\"c|d"));
+    EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("abcd"));
+
+    QStringList listed;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        if (r.rowCount() > 0) r.chooseRow(0);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    // A pop-up that is not the pick list must not hold the test.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    closer.start(50);
+    const struct { int row; const char* shown; } picks[] = {{0, "07"}, {1, "07"}, {2, "清单三"}};
+    for (const auto& p : picks) {
+        d.Text1[size_t(p.row)]->clear();
+        listed.clear();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.Text1[size_t(p.row)], &f2);
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(p.shown)}) << p.row;
+        EXPECT_EQ(d.Text1[size_t(p.row)]->text(), QString::fromUtf8(p.shown)) << p.row;
+    }
+}
+
+// A date or number item's calendar or calculator opens below its box, above it in the lower
+// half of the dialog, so that it never covers the row it fills.
+TEST(RjzWindow, UserDefinedItemsPopUpsStandClearOfTheirRow)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("DELETE FROM userdef"));
+    e.c->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType) VALUES "
+                                "('单据头', '起始日', 'cDefine1', '日期'), ('单据头', '截止日', 'cDefine16', '日期'), "
+                                "('单据头', '件数', 'cDefine2', '整型'), ('单据头', '金额', 'cDefine15', '数字')"));
+    books::frmZYX_Yj d(e.sys, {});
+    d.show();
+    QCoreApplication::processEvents();
+    const struct { int row; bool above; } rows[] = {{0, false}, {1, false}, {14, true}, {15, true}};
+    for (const auto& r : rows) {
+        QLineEdit* box = d.Text1[size_t(r.row)];
+        const QRect boxAt(box->mapToGlobal(QPoint(0, 0)), box->size());
+        QRect popAt;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != &d) {
+                popAt = m->frameGeometry();
+                m->close();
+            }
+        });
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(box, &f2);
+        ASSERT_TRUE(popAt.isValid()) << r.row;
+        if (r.above) EXPECT_LE(popAt.bottom(), boxAt.top()) << r.row;
+        else EXPECT_GE(popAt.top(), boxAt.bottom()) << r.row;
+    }
 }
 
 // The bank journal's 币种/汇率 cell is a rate: kept whole as amounts are, never cut to "…".

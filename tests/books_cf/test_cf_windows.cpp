@@ -13,6 +13,7 @@
 #include "platform/session/QueryStore.h"
 #include "platform/suite/ReferDialog.h"
 
+#include "platform/db/NumText.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,41 @@ QStringList commandsOfF3AndCtrlP(BookWindow* w)
 }
 
 } // namespace
+
+// The date boxes take a date as it is typed: a separator where one belongs and only the one
+// the text uses, a digit not where the separator must come, ten characters at most.
+TEST_F(CfWindowTest, QueryDateBoxesTakeADateAsItIsTyped)
+{
+    frmCashQuery q(sys);
+    q.show();
+    q.optDate->setChecked(true);
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"2004.04.21", "2004.04.21"},
+        {"20045", "2004"},           // the fifth character must be a separator
+        {"2004.04-21", "2004.0421"},  // another separator than the one in use
+        {"2004/4/21", "2004/4/21"},
+        {"2004.04.211", "2004.04.21"}, // ten at most
+        {"2 004.x", "2004."},         // a blank and a letter go
+        {"２００４．０４", "2004.04"},   // full-width keys are read as they mean
+    };
+    for (QLineEdit* b : {q.txtBeginDate, q.txtEndDate}) {
+        b->setEnabled(true);
+        for (const auto& c : cases) {
+            b->clear();
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(b, &k);
+            }
+            EXPECT_EQ(gl::foldWidth(b->text()), QString::fromUtf8(c.shown)) << c.typed;
+        }
+        // A selected date is replaced by what is typed.
+        b->setText(QStringLiteral("2004.04.21"));
+        b->selectAll();
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("2"));
+        QApplication::sendEvent(b, &k);
+        EXPECT_EQ(b->text(), QStringLiteral("2"));
+    }
+}
 
 TEST_F(CfWindowTest, QueryListAndCorrection)
 {

@@ -180,6 +180,27 @@ TEST(XszWindow, TypedQuotesAreRefusedAndPastedOnesAreValues)
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << qPrintable(e.lastMessage());
 }
 
+// The date boxes take digits and the separators "-", "." and "/" only, ten characters at most;
+// with the text selected a digit replaces it.
+TEST(XszWindow, DateBoxesTakeDateKeysOnly)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    d->show();
+    for (QLineEdit* b : {d->txtBeginDate, d->txtEndDate, d->txtBillDate}) {
+        b->setEnabled(true);
+        b->clear();
+        QTest::keyClicks(b, QStringLiteral("2026a.0x3/3 1"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026.03/31")) << qPrintable(b->objectName());
+        QTest::keyClicks(b, QStringLiteral("5"));
+        EXPECT_EQ(b->text(), QStringLiteral("2026.03/31")) << qPrintable(b->objectName());
+        b->selectAll();
+        QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("２"));
+        QApplication::sendEvent(b, &wide);
+        EXPECT_EQ(b->text(), QStringLiteral("２")) << qPrintable(b->objectName());
+    }
+}
+
 TEST(XszWindow, RowsTotalsAndColumnCommands)
 {
     WindowEnv e;

@@ -1,6 +1,10 @@
 // Portal secret, quick login, accounting calendar and the command panel's places.
 #include "ShellFixture.h"
+#include "books/frame/BookServices.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/multicol/frmdlzcx.h"
 #include "shell/LoginDialogs.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "shell/frmKJYL.h"
 
@@ -14,7 +18,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -75,6 +81,13 @@ TEST_F(ShellTest, AccountingCalendarShowsThePeriodList)
         EXPECT_EQ(dlg.MsGrid1->item(p - 1, 2)->text(), gSysObj->Periods().MonthDate(p - 1, 1).toString(QStringLiteral("yyyy.MM.dd")));
     }
     EXPECT_EQ(dlg.MsGrid1->item(11, 2)->text(), QStringLiteral("2026.12.31"));
+    // The twelve periods stand in view at once, nothing to scroll.
+    dlg.show();
+    QCoreApplication::processEvents();
+    QTableWidget* g = dlg.MsGrid1;
+    EXPECT_LE(g->rowViewportPosition(11) + g->rowHeight(11), g->viewport()->height());
+    EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    EXPECT_LE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width());
 }
 
 TEST_F(ShellTest, CommandPanelMovesBetweenFlowDockAndFloatingWindow)
@@ -138,6 +151,70 @@ TEST_F(ShellTest, LoginDialogCancelledEndsTheLoadSilently)
     EXPECT_EQ(gbLoadFailed, -1);
     EXPECT_EQ(gbFromPortal, 0);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// A multi-column ledger opened from its list brings the list back when the user closes it, but
+// not when re-login closes every window: no list opens over the login.
+TEST_F(ShellTest, ReloginClosesAMultiColumnLedgerWithoutItsList)
+{
+    registerFunctions();
+    start();
+    int listShown = 0;
+    const auto keep = books::multicol::frmdlzcx::listReopener();
+    books::multicol::frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    auto* w = new books::multicol::frmdlzcx(gSysObj);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    books::showBookWindow(w);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    w->reopenList = true;
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Relogin();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(listShown, 0);
+    books::multicol::frmdlzcx::listReopener() = keep;
+}
+
+// The comprehensive multi-column list, hidden while its ledgers are open, goes at quick login
+// and with every window at re-login: it does not come back later on the session it was opened in.
+TEST_F(ShellTest, LoginsCloseTheHiddenComprehensiveList)
+{
+    schema::AccountSetOptions o = TestDb::demoOptions();
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("第二账套");
+    db->createAccountSet(o);
+    registerFunctions();
+    start();
+    auto hiddenList = [this] {
+        QPointer<QWidget> list = new books::compmc::frmSynDl(gSysObj, main);
+        list->show();
+        list->hide();
+        return list;
+    };
+    auto gone = [](const QPointer<QWidget>& list) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list.isNull() && books::compmc::openSynList() == nullptr;
+    };
+    QPointer<QWidget> list = hiddenList();
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget())) {
+            dlg->Text1->setText(QStringLiteral("002"));
+            dlg->cmdOK->click();
+        }
+    });
+    main->QuickLogin();
+    ASSERT_EQ(gLoginObj->AccId(), QStringLiteral("002"));
+    EXPECT_TRUE(gone(list)) << "quick login";
+    delete list.data();
+
+    list = hiddenList();
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Relogin();
+    EXPECT_TRUE(gone(list)) << "re-login";
+    delete list.data();
 }
 
 TEST_F(ShellTest, ReloginCancelledKeepsTheOldSessionWithItsWindowsClosed)

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "platform/ui/MsgBox.h"
@@ -354,6 +355,51 @@ TEST_F(ShellTest, HelpOfAModalWindowOpensOverItAtItsTopic)
     bool atCaption = false;
     for (QWidget* d : helps(main)) atCaption = atCaption || d->property("topic").toString() == QStringLiteral("总账");
     EXPECT_TRUE(atCaption) << "a book's help opens at its caption";
+}
+
+// In a book of the work area, F1 and 帮助 > "Norvale总账系统帮助" open the help at that book's
+// caption, as the book's own 帮助 does; over the bare desktop they open the index.
+TEST_F(ShellTest, HelpKeyAndMenuOfTheMainWindowAnswerForTheActiveBook)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settleMdi();
+    auto helpsAt = [](const QString& topic) {
+        int n = 0;
+        for (QWidget* d : QApplication::topLevelWidgets())
+            if (d->objectName() == QLatin1String("frmHelp") && d->isVisible() && d->property("topic").toString() == topic) ++n;
+        return n;
+    };
+    auto closeHelps = [] {
+        for (QWidget* d : QApplication::topLevelWidgets())
+            if (d->objectName() == QLatin1String("frmHelp")) d->close();
+        settleMdi();
+    };
+    auto* book = new books::BookWindow(QStringLiteral("余额表"));
+    book->setObjectName(QStringLiteral("yemain"));
+    books::showBookWindow(book);
+    settleMdi();
+    main->MDIClient->setActiveSubWindow(frameOf(book));
+    settleMdi();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : book;
+    QTest::keyClick(target, Qt::Key_F1);
+    settleMdi();
+    EXPECT_EQ(helpsAt(QStringLiteral("余额表")), 1) << "F1 in the book";
+    closeHelps();
+    main->barHelp->trigger();
+    settleMdi();
+    EXPECT_EQ(helpsAt(QStringLiteral("余额表")), 1) << "the help menu over the book";
+    closeHelps();
+    book->close();
+    settleMdi();
+    main->MDIClient->setActiveSubWindow(main->flow->parentWidget() ? qobject_cast<QMdiSubWindow*>(main->flow->parentWidget()) : nullptr);
+    settleMdi();
+    main->barHelp->trigger();
+    settleMdi();
+    EXPECT_EQ(helpsAt(QString()), 1) << "the help menu over the desktop";
+    closeHelps();
 }
 
 // The work area outlives the frame's own part while the frame is deleted, and signals the

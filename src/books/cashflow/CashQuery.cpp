@@ -101,6 +101,8 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
         txtItemId->setFocus();
     });
     PressOnF2(txtItemId, cmdItemId);
+    DateKeyPress(txtBeginDate);
+    DateKeyPress(txtEndDate);
     cmdBeginDate = LookupButton(nullptr, "cmdBeginDate", [this] { PickDate(txtBeginDate); });
     cmdEndDate = LookupButton(nullptr, "cmdEndDate", [this] { PickDate(txtEndDate); });
     OptAllVouch = named(new QRadioButton(QStringLiteral("全部凭证")), "OptAllVouch");

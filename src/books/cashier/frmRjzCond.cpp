@@ -83,6 +83,7 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         txtDay[i] = new QLineEdit(this);
         txtDay[i]->setObjectName(QStringLiteral("txtDay%1").arg(i));
         txtDay[i]->setEnabled(false);
+        DateBoxKeys(txtDay[i]);
     }
     for (int i = 0; i < 2; ++i) {
         cmdDayRef[i] = new QPushButton(QStringLiteral("…"), this);

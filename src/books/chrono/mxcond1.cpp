@@ -208,6 +208,7 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     txtItem->setEnabled(false);
     Command11->setEnabled(false);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    for (QLineEdit* e : {txtBeginDate, txtEndDate, txtBillDate}) DateBoxKeys(e);
     const std::pair<QLineEdit*, QPushButton*> f2[] = {{txtBeginDate, Command3}, {txtEndDate, Command4}, {txtBillDate, Command10},
                                                      {txtKm1, Command5}, {txtKm2, Command6}, {txtKh, Command7},
                                                      {txtGys, cmdGys}, {txtDept, Command8}, {txtPerson, Command9},

@@ -5,6 +5,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/frame/SavedConditions.h"
 #include "books/daily/frmrbb.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/BoxPopups.h"
@@ -44,8 +45,7 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     auto* g = new QGridLayout;
     root->addLayout(g);
     txtDate = condEdit(this, QStringLiteral("txtDate"));
-    txtDate->setMaxLength(10);
-    txtDate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), txtDate));
+    DateBoxKeys(txtDate);
     cmdDayRef = condButton(this, QStringLiteral("cmdDayRef"), QStringLiteral("..."));
     cmdDayRef->setAutoDefault(false);
     cmdDayRef->setMaximumWidth(28);

@@ -1,10 +1,10 @@
 #include "books/frame/frmZYX_Yj.h"
 #include "platform/db/NumText.h"
 
-#include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
-#include "platform/ui/Calculator.h"
+#include "platform/suite/UserDefRefer.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -77,23 +77,22 @@ void frmZYX_Yj::pick(int i)
     if (i < 0 || i >= 16) return;
     QLineEdit* box = Text1[size_t(i)];
     const QString& type = types_[size_t(i)];
-    if (type == kDate) {
-        PickDate(box);
-    } else if (type == kInt || type == kNum) {
-        ui::Calculator calc(this);
-        calc.setWindowTitle(QStringLiteral("计算器"));
-        calc.setValue(box->text().trimmed());
-        if (calc.exec() == QDialog::Accepted) {
-            const QString v = calc.Value();
-            box->setText(v == QLatin1String("0") ? QString() : v);
-        }
+    // An item whose values come from an archive picks them there, whatever its type.
+    bool source = false;
+    try {
+        suite::UserDefItem def;
+        source = suite::ReadUserDefItem(*sys_.AccConn(), i + 1, def) && def.iDataSource != 0;
+    } catch (const DbError&) {
+    }
+    if (type == kText || (source && (type == kDate || type == kInt || type == kNum))) {
+        QString v;
+        if (suite::PickUserDefValue(sys_.AccConn(), this, i + 1, box->text(), v)) box->setText(v);
         box->setFocus();
-    } else if (type == kText) {
-        // The item's value list.
-        QString text = QStringLiteral("%1 ").arg(i + 1, 2, 10, QLatin1Char('0')) + box->text().trimmed(), code;
-        QVariant name;
-        common::ShowRefer(common::rfUserDefine, text, code, name);
-        if (!code.isEmpty()) box->setText(code);
+    } else if (type == kDate || type == kInt || type == kNum) {
+        // Calendar and calculator open below the box, above it in the dialog's lower half.
+        const bool above = box->y() > height() / 2;
+        if (type == kDate) ui::CalendarPopup(box, above);
+        else ui::CalculatorPopup(box, above);
         box->setFocus();
     }
 }
@@ -127,7 +126,12 @@ bool frmZYX_Yj::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // No value may hold a quote or "|": the apostrophe goes silently, the others with a beep.
         if (k->text() == QLatin1String("'")) return true;
+        if (k->text() == QLatin1String("\"") || k->text() == QLatin1String("|")) {
+            QApplication::beep();
+            return true;
+        }
         for (int i = 0; i < 16; ++i) {
             if (o != Text1[size_t(i)]) continue;
             if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F9) {

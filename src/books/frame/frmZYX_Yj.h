@@ -1,8 +1,8 @@
 #pragma once
 // "自定义项": a value for each of the sixteen user-defined items of the vouchers, with the
-// picker of the item's type (value list, calendar, calculator) on its button, F2 or F9. OK
-// checks every value against its type and hands them all back; a refused value keeps the
-// dialog open on its row and hands back nothing.
+// picker of the item's type (its related archive or value list, calendar, calculator) on its
+// button, F2 or F9. OK checks every value against its type and hands them all back; a refused
+// value keeps the dialog open on its row and hands back nothing.
 #include <QDialog>
 #include <array>
 

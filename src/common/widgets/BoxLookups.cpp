@@ -1,6 +1,7 @@
 #include "common/widgets/BoxLookups.h"
 
 #include "common/Refer.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/CalendarPopup.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace gl {
 
@@ -161,6 +163,53 @@ void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent)
     if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result2.toString());
     sys.SetRefParam(RefParam());
 }
+
+void DateBoxKeys(QLineEdit* box)
+{
+    box->setMaxLength(10);
+    static const QRegularExpression keys(QStringLiteral("[0-9\\x{FF10}-\\x{FF19}./-]{0,10}"));
+    box->setValidator(new QRegularExpressionValidator(keys, box));
+}
+
+bool DateKeyAccepted(const QString& text, const QString& key)
+{
+    const QString k = gl::foldWidth(key);
+    const QChar c = k.isEmpty() ? QChar() : k.at(0);
+    if (c.unicode() >= 1 && c.unicode() <= 31) return true;
+    const QString t = gl::foldWidth(text);
+    const int len = int(t.size());
+    QString sep;
+    for (const char* s : {".", "/", "-"})
+        if (sep.isEmpty() && t.contains(QLatin1String(s))) sep = QLatin1String(s);
+    if (len >= 10) return false;
+    if (c >= u'0' && c <= u'9') return !(len == 4 && sep.isEmpty());
+    if (c == u'.' || c == u'/' || c == u'-')
+        return (len == 2 || (len >= 4 && len <= 7)) && (sep.isEmpty() || sep == QString(c));
+    return false;
+}
+
+namespace {
+class DateKeys : public QObject {
+public:
+    explicit DateKeys(QLineEdit* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != box_ || e->type() != QEvent::KeyPress) return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.isEmpty() || (static_cast<QKeyEvent*>(e)->modifiers() & Qt::ControlModifier)) return false;
+        QString rest = box_->text();
+        if (box_->hasSelectedText()) rest.remove(box_->selectionStart(), int(box_->selectedText().size()));
+        if (DateKeyAccepted(rest, t)) return false;
+        if (t != QLatin1String(" ")) QApplication::beep();
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
+} // namespace
+
+void DateKeyPress(QLineEdit* box) { box->installEventFilter(new DateKeys(box)); }
 
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) { box->installEventFilter(new DateLeave(box, keepOut)); }
 

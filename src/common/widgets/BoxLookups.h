@@ -37,6 +37,15 @@ void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
 void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
 // The calendar below the box; the chosen date into it as "yyyy.mm.dd".
 void PickDate(QLineEdit* box);
+// A date box takes digits (full-width too) and the separators "-", "." and "/", ten at most.
+void DateBoxKeys(QLineEdit* box);
+// Typing a date "yyyy.mm.dd" as it goes: control keys pass, a blank is refused silently; a digit
+// (full-width too) unless it would be the fifth before any separator; ".", "/" or "-" only as
+// the third or the fifth to eighth character and only the separator the text already uses;
+// nothing past ten characters. Other keys are refused with a beep. A selection counts as
+// already replaced.
+bool DateKeyAccepted(const QString& text, const QString& key);
+void DateKeyPress(QLineEdit* box);
 // Leaving the box with a text that is no date shows "非法日期！" and takes the focus back,
 // unless the focus went to one of keepOut (its calendar, the cancel button).
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut);

@@ -15,7 +15,9 @@ namespace {
 void placeAtBox(QWidget* popup, QLineEdit* box, bool above)
 {
     popup->adjustSize();
-    popup->move(box->mapToGlobal(QPoint(0, above ? -popup->height() : box->height())));
+    // Above the box it keeps a gap that its window frame does not bridge.
+    const int aboveGap = 20;
+    popup->move(box->mapToGlobal(QPoint(0, above ? -popup->height() - aboveGap : box->height())));
 }
 
 int runPopup(QDialog* dlg, const PopupRunner& run) { return run ? run(dlg) : dlg->exec(); }

@@ -6,6 +6,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/suite/SqlLike.h"
+#include "platform/suite/UserDefRefer.h"
 #include "platform/ui/BoxPopups.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -102,33 +103,7 @@ bool ShowDigestRefer(QWidget* parent, QString& digest)
 
 bool ShowUserDefRefer(QWidget* parent, int n, const QString& text, QString& value)
 {
-    UserDefItem def;
-    bool haveDef = false;
-    try {
-        haveDef = GetUserDef(n, def);
-    } catch (const DbError&) {
-    }
-    suite::ReferSource s;
-    if (haveDef && def.iDataSource != 0) {
-        // The related archive and field of the item's definition: a table of this account set
-        // only; any other name lists nothing.
-        QString relField;
-        try {
-            relField = findDataColumn(acc(), def.cRelArchive.trimmed(), def.cRelField.trimmed());
-        } catch (const DbError&) {
-        }
-        if (relField.isEmpty()) return false;
-        s = source("自定义项参照", def.cRelArchive.trimmed(), {relField}, {QStringLiteral("档案值")});
-    } else {
-        s = source("自定义项参照", QStringLiteral("userdefine"), {QStringLiteral("cValue"), QStringLiteral("cAlias")},
-                   {QStringLiteral("档案值"), QStringLiteral("别名")});
-        s.where = QStringLiteral("cid = (SELECT cId FROM userdef WHERE cClass = ? AND cItem = ?)");
-        s.params = {QStringLiteral("单据头"), QStringLiteral("自定义项%1").arg(n)};
-    }
-    suite::ReferRow row;
-    if (!pick(parent, s, text, row)) return false;
-    value = row.value(s.columns.at(0).toLower()).toString();
-    return true;
+    return suite::PickUserDefValue(pzsys().accConn(), parent, n, text, value);
 }
 
 bool CalendarPopup(QLineEdit* box, bool above) { return ui::CalendarPopup(box, above, runModal); }
