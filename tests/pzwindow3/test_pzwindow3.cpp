@@ -563,6 +563,37 @@ TEST_F(GenTest, WindowSavesTheShownVoucherThenTheRestInOneGo)
     EXPECT_EQ(lastMessage(), QStringLiteral("没有未生成的凭证,不需生成!"));
 }
 
+TEST_F(GenTest, ClosingWithUnsavedTransferVouchersListsThemAndAsks)
+{
+    makeSource(ModeTransfer);
+    openOnSource(ModeTransfer);
+    QString label;
+    QStringList heads, rows;
+    bool gridShown = false;
+    setModalRunner([&](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmInfor*>(d)) {
+            label = f->Label1->text();
+            gridShown = !f->MSFlexGrid1->isHidden();
+            for (int c = 0; c < f->MSFlexGrid1->columnCount(); ++c) heads << f->MSFlexGrid1->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < f->MSFlexGrid1->rowCount(); ++r)
+                rows << f->MSFlexGrid1->item(r, 0)->text() + QLatin1Char(' ') + f->MSFlexGrid1->item(r, 1)->text() + QLatin1Char(' ') +
+                            f->MSFlexGrid1->item(r, 2)->text();
+        }
+        return QDialog::Accepted;
+    });
+    int answer = ui::vbNo;
+    ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(label, QStringLiteral("还有 3 张凭证没保存"));
+    EXPECT_TRUE(gridShown);
+    EXPECT_EQ(heads, (QStringList{"制单日期", "业务类型", "业务号"}));
+    EXPECT_EQ(rows, (QStringList{"2026.03.10 ZZ T1", "2026.03.10 ZZ T3", "2030.01.01 ZZ T2"}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("还有没保存的凭证,是否退出?"));
+    answer = ui::vbYes;
+    EXPECT_TRUE(w->close());
+}
+
 TEST(LimitText, CountsTwoBytesForAChineseCharacter)
 {
     EXPECT_EQ(LimitText(QStringLiteral("ab冲销"), 4), QStringLiteral("ab冲"));
