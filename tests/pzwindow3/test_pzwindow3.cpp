@@ -384,7 +384,17 @@ TEST_F(PzWin3Test, DeletingASavedLineRenumbersTheLinesTheirRowsAndTheTotals)
     ASSERT_EQ(readLines().size(), 3);
     w->bill()->SetCell(PZBill::ColDigest, 1);
     ASSERT_EQ(w->bill()->CurLine(), 2);
+    // The row asked about is red while the question is up, and plain again after it.
+    const QRect cell = w->bill()->cellRect(1, PZBill::ColCredit);
+    const QPoint spot(cell.left() + 4, cell.center().y());
+    QColor asked;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if (m.text == QStringLiteral("确定要删除该分录吗?")) asked = w->bill()->grab().toImage().pixelColor(spot);
+        return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
     run("menuFLDel");
+    EXPECT_EQ(asked, QColor(Qt::red));
+    EXPECT_NE(w->bill()->grab().toImage().pixelColor(spot), QColor(Qt::red));
     EXPECT_EQ(pzc().state, StateModified);
     const QList<PzLine> lines = readLines();
     ASSERT_EQ(lines.size(), 2);
