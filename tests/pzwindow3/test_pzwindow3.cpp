@@ -407,6 +407,32 @@ TEST_F(PzWin3Test, DeletingASavedLineRenumbersTheLinesTheirRowsAndTheTotals)
     EXPECT_EQ(w->bill()->Credit(1), QStringLiteral("150.00"));
 }
 
+TEST_F(PzWin3Test, AVoucherGoneFromTheTableClosesTheWindowOnAStepOrAMerge)
+{
+    // Deleted by another station while on screen: the step that reloads it says so and closes.
+    stored(3, 1, 0, {line(1, "1001", "100.00", "0", "a"), line(2, "4001", "0", "100.00", "c")});
+    stored(3, 2, 0, {line(1, "1001", "10.00", "0", "a"), line(2, "4001", "0", "10.00", "c")});
+    openWindow();
+    ASSERT_TRUE(w->action(QStringLiteral("menuFirst"))->isEnabled());
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    run("menuFirst");
+    EXPECT_EQ(lastMessage(), QStringLiteral("当前凭证已不存在"));
+    EXPECT_FALSE(w->isVisible());
+
+    // The same for the merged display of a voucher that is gone.
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iPZDisp"), QStringLiteral("1"));
+    stored(3, 3, 0, {line(1, "1001", "10.00", "0", "a"), line(2, "4001", "0", "10.00", "c")});
+    w.reset();
+    scope.reset();
+    openWindow();
+    ASSERT_EQ(pzc().head.ino_id, 3);
+    ui::clearShownMessages();
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    run("menuHb");
+    EXPECT_EQ(lastMessage(), QStringLiteral("当前凭证已不存在"));
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(PzWin3Test, InsertedLineTakesItsPlaceAndAnUnsavedOneLeavesNothingBehind)
 {
     stored(3, 1, 0, {line(1, "1001", "100.00", "0", "a"), line(2, "1001", "50.00", "0", "b"), line(3, "4001", "0", "150.00", "c")});

@@ -1054,6 +1054,14 @@ void frmPz::onCellEnter(int row, int col)
 
 void frmPz::menuExit_Click() { close(); }
 
+void frmPz::closeFromCommand()
+{
+    // The running command and the disabled window would refuse the close.
+    mbInCommand = false;
+    setEnabled(true);
+    close();
+}
+
 void frmPz::restoreBillCursor()
 {
     if (!isVisible() || unloaded_) return;
@@ -1150,7 +1158,7 @@ void frmPz::navigate(int step)
     if (step == 0) first = prev = false;
     if (step == 3) next = last = false;
     if (!LoadVoucher()) {
-        close();
+        closeFromCommand();
         return;
     }
     ShowVoucher();

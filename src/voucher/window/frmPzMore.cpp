@@ -171,7 +171,7 @@ bool frmPz::restoreOwnTask(const QString& tidyId)
     TaskBeginEnd(id, 0, false);
     QString own = pzc().authId;
     if (!TaskBeginEnd(own, -1)) {
-        close();
+        closeFromCommand();
         return false;
     }
     return true;
@@ -192,7 +192,7 @@ void frmPz::menuPzzl_Click()
     QString tidy = QStringLiteral("GL0202");
     if (!TaskBeginEnd(tidy, -1)) {
         QString again = c.authId;
-        if (!TaskBeginEnd(again, -1)) close();
+        if (!TaskBeginEnd(again, -1)) closeFromCommand();
         return;
     }
     const QString station = pzsys().stationId();
@@ -633,7 +633,7 @@ void frmPz::menuHb_Click()
     const bool ok = LoadVoucher();
     setEnabled(true);
     if (!ok) {
-        close();
+        closeFromCommand();
         return;
     }
     ShowVoucher();
