@@ -664,9 +664,10 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
         const bool refused = rs.hasColumn(QStringLiteral("bRefuse")) && rs.integer(QStringLiteral("bRefuse")) != 0;
         if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password) || refused) return failed();
         failures = 0;
+        // An authorizer without a level row is bound by no limit, as in his own entries.
         bool found = false;
         const int held = heldLevel(userId, &found);
-        if (!found || held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
+        if (found && held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
         return true;
     } catch (...) {
         return refuseWith(wrong);

@@ -130,11 +130,15 @@ TEST_F(AuditWindowTest, AuditorPicksFromTheListAuditsAndWalksOn)
 TEST_F(AuditWindowTest, MakerAuditingHisOwnVoucherIsRefused)
 {
     addCash(3, 1, maker());
+    addCash(3, 2, maker());
     ASSERT_TRUE(open(*st, ModeAudit));
     act("menuSHpz")->trigger();
     EXPECT_EQ(lastMessage(), QStringLiteral("制单人与审核人不能同为一人"));
     EXPECT_TRUE(col(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck").isNull());
     EXPECT_EQ(w->bill()->HeadText(11), maker());
+    // The refused voucher stays on screen: no walk to the next one.
+    EXPECT_EQ(head().ino_id, 1);
+    EXPECT_TRUE(act("Key13")->isEnabled());
 }
 
 TEST_F(AuditWindowTest, BatchAuditOfTheMonthShowsItsResultTable)

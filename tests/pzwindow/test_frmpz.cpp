@@ -142,6 +142,9 @@ TEST_F(PzWindowTest, EmptyEntryWindowOffersEntryCommandsOnly)
     w->bill()->SetCell(0, 0);
     typeText(ed(), QStringLiteral("x"));
     EXPECT_EQ(lastMessage(), QStringLiteral("请点击增加菜单进行增加凭证"));
+    // The memo command names what it lacks.
+    w->action(QStringLiteral("menuCodeRemark"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("你必须先输入科目，才能输入备查资料！"));
 }
 
 TEST_F(PzWindowTest, KeyboardVoucherIsSavedAndNumbered)

@@ -384,7 +384,17 @@ TEST_F(PzWin3Test, DeletingASavedLineRenumbersTheLinesTheirRowsAndTheTotals)
     ASSERT_EQ(readLines().size(), 3);
     w->bill()->SetCell(PZBill::ColDigest, 1);
     ASSERT_EQ(w->bill()->CurLine(), 2);
+    // The row asked about is red while the question is up, and plain again after it.
+    const QRect cell = w->bill()->cellRect(1, PZBill::ColCredit);
+    const QPoint spot(cell.left() + 4, cell.center().y());
+    QColor asked;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if (m.text == QStringLiteral("确定要删除该分录吗?")) asked = w->bill()->grab().toImage().pixelColor(spot);
+        return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
     run("menuFLDel");
+    EXPECT_EQ(asked, QColor(Qt::red));
+    EXPECT_NE(w->bill()->grab().toImage().pixelColor(spot), QColor(Qt::red));
     EXPECT_EQ(pzc().state, StateModified);
     const QList<PzLine> lines = readLines();
     ASSERT_EQ(lines.size(), 2);
@@ -395,6 +405,32 @@ TEST_F(PzWin3Test, DeletingASavedLineRenumbersTheLinesTheirRowsAndTheTotals)
     EXPECT_EQ(w->bill()->DebitSum(), Money::parse("100"));
     EXPECT_EQ(w->bill()->CreditSum(), Money::parse("150"));
     EXPECT_EQ(w->bill()->Credit(1), QStringLiteral("150.00"));
+}
+
+TEST_F(PzWin3Test, AVoucherGoneFromTheTableClosesTheWindowOnAStepOrAMerge)
+{
+    // Deleted by another station while on screen: the step that reloads it says so and closes.
+    stored(3, 1, 0, {line(1, "1001", "100.00", "0", "a"), line(2, "4001", "0", "100.00", "c")});
+    stored(3, 2, 0, {line(1, "1001", "10.00", "0", "a"), line(2, "4001", "0", "10.00", "c")});
+    openWindow();
+    ASSERT_TRUE(w->action(QStringLiteral("menuFirst"))->isEnabled());
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    run("menuFirst");
+    EXPECT_EQ(lastMessage(), QStringLiteral("当前凭证已不存在"));
+    EXPECT_FALSE(w->isVisible());
+
+    // The same for the merged display of a voucher that is gone.
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iPZDisp"), QStringLiteral("1"));
+    stored(3, 3, 0, {line(1, "1001", "10.00", "0", "a"), line(2, "4001", "0", "10.00", "c")});
+    w.reset();
+    scope.reset();
+    openWindow();
+    ASSERT_EQ(pzc().head.ino_id, 3);
+    ui::clearShownMessages();
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    run("menuHb");
+    EXPECT_EQ(lastMessage(), QStringLiteral("当前凭证已不存在"));
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(PzWin3Test, InsertedLineTakesItsPlaceAndAnUnsavedOneLeavesNothingBehind)
@@ -561,6 +597,37 @@ TEST_F(GenTest, WindowSavesTheShownVoucherThenTheRestInOneGo)
     conn->Execute(QStringLiteral("DELETE FROM %1 WHERE coutno_id = 'T2'").arg(table));
     run("menuSaves");
     EXPECT_EQ(lastMessage(), QStringLiteral("没有未生成的凭证,不需生成!"));
+}
+
+TEST_F(GenTest, ClosingWithUnsavedTransferVouchersListsThemAndAsks)
+{
+    makeSource(ModeTransfer);
+    openOnSource(ModeTransfer);
+    QString label;
+    QStringList heads, rows;
+    bool gridShown = false;
+    setModalRunner([&](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmInfor*>(d)) {
+            label = f->Label1->text();
+            gridShown = !f->MSFlexGrid1->isHidden();
+            for (int c = 0; c < f->MSFlexGrid1->columnCount(); ++c) heads << f->MSFlexGrid1->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < f->MSFlexGrid1->rowCount(); ++r)
+                rows << f->MSFlexGrid1->item(r, 0)->text() + QLatin1Char(' ') + f->MSFlexGrid1->item(r, 1)->text() + QLatin1Char(' ') +
+                            f->MSFlexGrid1->item(r, 2)->text();
+        }
+        return QDialog::Accepted;
+    });
+    int answer = ui::vbNo;
+    ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(label, QStringLiteral("还有 3 张凭证没保存"));
+    EXPECT_TRUE(gridShown);
+    EXPECT_EQ(heads, (QStringList{"制单日期", "业务类型", "业务号"}));
+    EXPECT_EQ(rows, (QStringList{"2026.03.10 ZZ T1", "2026.03.10 ZZ T3", "2030.01.01 ZZ T2"}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("还有没保存的凭证,是否退出?"));
+    answer = ui::vbYes;
+    EXPECT_TRUE(w->close());
 }
 
 TEST(LimitText, CountsTwoBytesForAChineseCharacter)

@@ -287,6 +287,9 @@ TEST_F(VoucherTest, AmountAuthority)
     EXPECT_EQ(why, QStringLiteral("授权人的级别不够！"));
     EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("U2"), QStringLiteral("pw-2"), 3, &why));
     EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral(" 王二 "), QStringLiteral("pw-2"), 3, &why));
+    // An operator without a level row is not limited, so he may authorize any level.
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u4"), QStringLiteral("李四"), false}, QStringLiteral("pw-4"));
+    EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u4"), QStringLiteral("pw-4"), 7, &why)) << why.toStdString();
     // Unknown authorizer, wrong password and an operator refused login read alike; the third
     // failure of the call ends authorizing, even with the right password.
     struct Fail {

@@ -44,6 +44,7 @@ struct BatchResult {
     bool stopped = false;
     QList<BatchRow> rows;
     QStringList summary; // the lines of the result table's summary
+    QStringList headings; // the grid's own headings; a list with headings shows every row
 };
 
 // Outcome of a single command.

@@ -30,7 +30,8 @@ frmInfor::frmInfor(const BatchResult& r, QWidget* parent) : QDialog(parent)
     lay->addWidget(Label1);
     MSFlexGrid1 = new QTableWidget(int(r.rows.size()), 3, this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("制单日期"), QStringLiteral("凭证编号"), QStringLiteral("备注")});
+    MSFlexGrid1->setHorizontalHeaderLabels(r.headings.size() == 3 ? r.headings
+                                                                   : QStringList{QStringLiteral("制单日期"), QStringLiteral("凭证编号"), QStringLiteral("备注")});
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -39,14 +40,15 @@ frmInfor::frmInfor(const BatchResult& r, QWidget* parent) : QDialog(parent)
         MSFlexGrid1->setItem(i, 1, new QTableWidgetItem(r.rows[i].number));
         MSFlexGrid1->setItem(i, 2, new QTableWidgetItem(r.rows[i].reason));
     }
-    // The grid is shown only when some voucher was refused.
-    MSFlexGrid1->setVisible(r.failed > 0);
+    // The grid of a batch run is shown only when some voucher was refused.
+    const bool grid = r.failed > 0 || (!r.headings.isEmpty() && !r.rows.isEmpty());
+    MSFlexGrid1->setVisible(grid);
     lay->addWidget(MSFlexGrid1, 1);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     lay->addWidget(box);
-    resize(520, r.failed > 0 ? 200 + qMin(int(r.rows.size()), 8) * 22 : 140);
+    resize(520, grid ? 200 + qMin(int(r.rows.size()), 8) * 22 : 140);
     EnterPressesButtons(this);
 }
 

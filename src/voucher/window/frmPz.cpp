@@ -19,6 +19,8 @@
 #include "voucher/query/frmpzcx.h"
 #include "PzWinUtil.h"
 #include "frmCZPZ.h"
+#include "PzAudit.h"
+#include "frmInfor.h"
 
 #include <QAction>
 #include <cmath>
@@ -676,12 +678,23 @@ bool frmPz::queryUnload()
             DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id FROM %1 "
                                                                 "WHERE iflag IS NULL GROUP BY coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id "
                                                                 "ORDER BY coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id").arg(c.vouchTemp));
-            if (rs.RecordCount() > 0) {
+            if (!rs.Eof()) {
+                // The vouchers of the source table not saved yet are listed before the question.
+                BatchResult list;
+                list.caption = windowTitle();
+                list.headings = QStringList{QStringLiteral("制单日期"), QStringLiteral("业务类型"), QStringLiteral("业务号")};
+                for (; !rs.Eof(); rs.MoveNext())
+                    list.rows << BatchRow{rs.isNull(QStringLiteral("doutbilldate")) ? QString()
+                                                                                    : rs.date(QStringLiteral("doutbilldate")).toString(QStringLiteral("yyyy.MM.dd")),
+                                          rs.str(QStringLiteral("coutsign")), rs.str(QStringLiteral("coutno_id"))};
+                list.summary << QStringLiteral("还有 %1 张凭证没保存").arg(list.rows.size());
                 bExc = true;
-                const int answer = ui::MsgBox(QStringLiteral("还有 %1 张凭证没保存\n还有没保存的凭证,是否退出?").arg(rs.RecordCount()),
-                                              ui::vbYesNo | ui::vbQuestion, kPzTitle);
+                const bool wasBusy = busy_;
+                busy_ = true;
+                showBatchResult(list, this);
+                busy_ = wasBusy;
                 bExc = false;
-                if (answer != ui::vbYes) return false;
+                if (ui::MsgBox(QStringLiteral("还有没保存的凭证,是否退出?"), ui::vbYesNo | ui::vbQuestion, kPzTitle) != ui::vbYes) return false;
             }
         } catch (...) {
         }
@@ -1041,6 +1054,14 @@ void frmPz::onCellEnter(int row, int col)
 
 void frmPz::menuExit_Click() { close(); }
 
+void frmPz::closeFromCommand()
+{
+    // The running command and the disabled window would refuse the close.
+    mbInCommand = false;
+    setEnabled(true);
+    close();
+}
+
 void frmPz::restoreBillCursor()
 {
     if (!isVisible() || unloaded_) return;
@@ -1137,7 +1158,7 @@ void frmPz::navigate(int step)
     if (step == 0) first = prev = false;
     if (step == 3) next = last = false;
     if (!LoadVoucher()) {
-        close();
+        closeFromCommand();
         return;
     }
     ShowVoucher();

@@ -169,6 +169,8 @@ private:
     void updateNavigation(bool first, bool prev, bool next, bool last);
     bool queryUnload();
     void unload();
+    // Closes the window from inside a command that found its voucher gone or its task refused.
+    void closeFromCommand();
 
     // Line buffer.
     PzLine& curRecord();

@@ -230,8 +230,9 @@ void frmPz::menuSHpz_Click()
         PZBill1->setStamp(1);
     }
     mbInCommand = false;
-    // An auditor walks through the list by auditing.
-    if (h.iflag != 2 && actions_.value(QStringLiteral("Key13"))->isEnabled()) navigate(2);
+    // An auditor walks through the list by auditing; a refused voucher stays on screen.
+    const bool walked = r == PzResult::Done || r == PzResult::Failed;
+    if (walked && h.iflag != 2 && actions_.value(QStringLiteral("Key13"))->isEnabled()) navigate(2);
 }
 
 void frmPz::menuSHCancel_Click()

@@ -171,7 +171,7 @@ bool frmPz::restoreOwnTask(const QString& tidyId)
     TaskBeginEnd(id, 0, false);
     QString own = pzc().authId;
     if (!TaskBeginEnd(own, -1)) {
-        close();
+        closeFromCommand();
         return false;
     }
     return true;
@@ -192,7 +192,7 @@ void frmPz::menuPzzl_Click()
     QString tidy = QStringLiteral("GL0202");
     if (!TaskBeginEnd(tidy, -1)) {
         QString again = c.authId;
-        if (!TaskBeginEnd(again, -1)) close();
+        if (!TaskBeginEnd(again, -1)) closeFromCommand();
         return;
     }
     const QString station = pzsys().stationId();
@@ -548,14 +548,15 @@ void frmPz::menuFLDel_Click()
         msgFrmPzMore(QStringLiteral("此分录不能进行删除操作"), ui::vbInformation, QString());
         return;
     }
+    // The row asked about is red while the question is up.
     struct RowColour {
         PZBill* b;
         int r;
-        ~RowColour() { b->SetRowColor(0xFFFFFF, r); }
+        ~RowColour() { b->SetRowColor(r, QColor()); }
     } colour{PZBill1, r};
     const int cl = PZBill1->CurLine();
     if (cl >= PZBill1->Lines()) {
-        PZBill1->SetRowColor(255, r);
+        PZBill1->SetRowColor(r, QColor(Qt::red));
         if (msgFrmPzMore(QStringLiteral("确定要删除该新增的分录吗?"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
             FLCls(r, true, false);
             IsAdd = false;
@@ -566,7 +567,7 @@ void frmPz::menuFLDel_Click()
     const auto amount = [](const QString& t) { return t.trimmed().isEmpty() ? Money() : Money::parse(QString(t).remove(QLatin1Char(','))); };
     const Money rowD = amount(PZBill1->Debit(r)), rowC = amount(PZBill1->Credit(r));
     if (isInsert) {
-        PZBill1->SetRowColor(255, r);
+        PZBill1->SetRowColor(r, QColor(Qt::red));
         if (msgFrmPzMore(QStringLiteral("确定要删除该插入的分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
         const Money dSum = PZBill1->DebitSum() - rowD, cSum = PZBill1->CreditSum() - rowC;
         CloseLineNumber(cl, true);
@@ -594,7 +595,7 @@ void frmPz::menuFLDel_Click()
         msgFrmPzMore(QStringLiteral("此外部凭证分录不能删除"), ui::vbCritical);
         return;
     }
-    PZBill1->SetRowColor(255, r);
+    PZBill1->SetRowColor(r, QColor(Qt::red));
     if (msgFrmPzMore(QStringLiteral("确定要删除该分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
     if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
     const Money dSum = PZBill1->DebitSum() - rowD, cSum = PZBill1->CreditSum() - rowC;
@@ -632,7 +633,7 @@ void frmPz::menuHb_Click()
     const bool ok = LoadVoucher();
     setEnabled(true);
     if (!ok) {
-        close();
+        closeFromCommand();
         return;
     }
     ShowVoucher();

@@ -124,8 +124,8 @@ void frmPz::menuCodeRemark_Click()
     } done{this};
     try {
         PzCallState& c = pzc();
-        if (c.state == StateEmpty) return;
-        if (refusedForLineTool(QStringLiteral("备查资料"))) return;
+        // The empty window has no line with an account: the command says so.
+        if (c.state != StateEmpty && refusedForLineTool(QStringLiteral("备查资料"))) return;
         const PzLine rec = curRecord();
         if (rec.ccode.isEmpty()) {
             ui::MsgBox(QStringLiteral("你必须先输入科目，才能输入备查资料！"), ui::vbOKOnly, QStringLiteral("凭证"));
