@@ -272,4 +272,22 @@ bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts,
     return true;
 }
 
+QString GetDwKindName(SysObject& sys, const QString& field, const QString& code, int cusOrSup)
+{
+    DbConnection& c = *sys.AccConn();
+    auto is = [&field](std::initializer_list<const char*> names) {
+        return std::any_of(names.begin(), names.end(), [&field](const char* n) { return field == QLatin1String(n); });
+    };
+    if (is({"cCode"})) return sys.KmName(code);
+    if (is({"cDwCode", "ccus_id", "csup_id"})) return common::GetDwName(c, code, cusOrSup, 2);
+    if (is({"cDeptCode", "cdept_id"})) return common::GetDeptByCodeOrName(c, code, 2);
+    if (is({"cPerson", "cName"})) return common::GetPersonByCodeOrName(c, code, 2);
+    if (is({"cDwCCode"})) return common::GetDwClassName(c, code, cusOrSup, 2);
+    if (is({"cDwDCode"})) return common::GetDistrictByCodeOrName(c, code, 2);
+    if (is({"cInvCode"})) return common::GetInventoryByCodeOrName(c, code, 2);
+    if (is({"cInvCCode"})) return common::GetInvClassByCodeOrName(c, code, 2);
+    if (is({"cItemCode", ""})) return common::GetItemClassByCodeOrName(c, code, 2);
+    return {};
+}
+
 } // namespace gl::books::current

@@ -57,6 +57,13 @@ QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
 // account (every one) "科目：全部".
 QString wlAccountHead(SysObject& sys, const QString& account);
 
+// What the lookup of the object kind named by a key field name answers for code with the field
+// selector 2: "cCode" the account's name; "cDwCode", "ccus_id", "csup_id" the unit's full name
+// (cusOrSup, not the name, picks customers or suppliers); "cDwCCode" the class and the other
+// archives (departments, persons, districts, inventory, inventory classes, project classes
+// for "cItemCode" or no name) what their lookups give for it. Any other name: "".
+QString GetDwKindName(SysObject& sys, const QString& field, const QString& code, int cusOrSup);
+
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.
 // A unit (name: how the prompt names it).
 bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt);
