@@ -138,6 +138,34 @@ TEST_F(DunWindowEnv, ConditionDialogChecks)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge WHERE cflag = 'GV'")).toInt(), 6);
 }
 
+// The class kind is offered only where the units of the direction are classified; a kept
+// choice comes back by its kind.
+TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
+{
+    auto classed = [this](const char* id, bool on) {
+        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
+        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
+                   {QString::fromLatin1(id), QString::fromLatin1(id) == QLatin1String("40") ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed"), on ? QStringLiteral("TRUE") : QStringLiteral("false")});
+    };
+    struct Case {
+        int cusOrSup;
+        bool on;
+    };
+    for (const Case& k : {Case{0, true}, Case{0, false}, Case{1, true}, Case{1, false}}) {
+        SCOPED_TRACE(std::to_string(k.cusOrSup) + std::to_string(k.on));
+        classed(k.cusOrSup ? "41" : "40", k.on);
+        classed(k.cusOrSup ? "40" : "41", !k.on);
+        frmYECKD d(sys, k.cusOrSup);
+        EXPECT_EQ(d.cboClass->findText(k.cusOrSup ? QStringLiteral("供应商分类") : QStringLiteral("客户分类")) >= 0, k.on);
+        EXPECT_EQ(d.cboClass->count(), k.on ? 8 : 7);
+        EXPECT_EQ(d.cboClass->itemText(d.cboClass->count() - 1), QStringLiteral("主管业务员"));
+        d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
+        frmYECKD again(sys, k.cusOrSup);
+        again.setChoices(d.choices());
+        EXPECT_EQ(again.objectKind(), DunObject::Dept);
+    }
+}
+
 // The letter window shows the dialog's letter, switches object in place, prints the letters of
 // every unit to PDF and is photographed.
 TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
