@@ -746,9 +746,13 @@ TEST_F(CurrentEngine, KindNamesByKeyField)
                           {"cInvCode", "钢板", 0, "I001"},      {"cInvCCode", "原材料", 0, "01"},    {"cItemCode", "试验大类", 0, "97"},
                           {"", "试验大类", 0, "97"},            {"ccode_name", "7740", 0, ""},       {"CCODE", "7740", 0, ""},
                           {"ccus_id", "无此单位", 0, ""}};
-    for (const Case& k : cases)
-        EXPECT_EQ(GetDwKindName(*sys, QString::fromLatin1(k.field), QString::fromUtf8(k.code), k.flag), QString::fromUtf8(k.want))
-            << k.field << " " << k.code;
+    // The many-row form answers the same, each flag on its own.
+    DwKindNames many[] = {DwKindNames(*sys, 0), DwKindNames(*sys, 1)};
+    for (const Case& k : cases) {
+        const QString field = QString::fromLatin1(k.field), code = QString::fromUtf8(k.code);
+        EXPECT_EQ(GetDwKindName(*sys, field, code, k.flag), QString::fromUtf8(k.want)) << k.field << " " << k.code;
+        EXPECT_EQ(many[k.flag](field, code), QString::fromUtf8(k.want)) << k.field << " " << k.code;
+    }
 }
 
 TEST(WlHelp, TopicsByKindAndSide)

@@ -466,20 +466,14 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
             u.accounts.back().lines.push_back(l);
         }
     }
-    // Credit lines of the units; the names of the rows as the kind lookup gives them, each once.
+    // Credit lines of the units; the names of the rows as the kind lookup gives them.
     {
         DbQuery u = db.query(c.supplier ? QStringLiteral("SELECT cVenCode, iVenCreLine FROM vendor")
                                         : QStringLiteral("SELECT cCusCode, iCusCreLine FROM customer"));
         while (u.next()) credit.insert(u.value(0).toString(), Money::fromDb(u.value(1)));
     }
-    QHash<QString, QString> names;
-    auto nameOf = [&sys, &names, flag = c.supplier ? 1 : 0](const QString& field, const QString& code) {
-        const QString key = field + QLatin1Char('\n') + code;
-        auto known = names.constFind(key);
-        if (known == names.constEnd()) known = names.insert(key, current::GetDwKindName(sys, field, code, flag));
-        return known.value();
-    };
-    AgeRun run(c, n, nameOf, credit, res.rows);
+    current::DwKindNames nameOf(sys, c.supplier ? 1 : 0);
+    AgeRun run(c, n, std::ref(nameOf), credit, res.rows);
     const bool actual = c.method == AgeMethod::Actual;
     run.part(data, false, actual);
     run.part(data, true, actual);

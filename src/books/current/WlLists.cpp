@@ -290,4 +290,25 @@ QString GetDwKindName(SysObject& sys, const QString& field, const QString& code,
     return {};
 }
 
+QString DwKindNames::operator()(const QString& field, const QString& code)
+{
+    auto known = read_.find(field);
+    if (known == read_.end()) {
+        QHash<QString, QString> all;
+        const bool unit = field == QLatin1String("cDwCode") || field == QLatin1String("ccus_id") || field == QLatin1String("csup_id");
+        QString sql;
+        if (field == QLatin1String("cCode")) sql = QStringLiteral("SELECT ccode, ccode_name FROM code");
+        else if (unit) sql = cusOrSup_ == 0 ? QStringLiteral("SELECT cCusCode, cCusName FROM customer") : QStringLiteral("SELECT cVenCode, cVenName FROM vendor");
+        if (!sql.isEmpty()) {
+            DbQuery q = sys_.AccConn()->query(sql);
+            while (q.next())
+                all.insert(q.value(0).toString(), unit ? q.value(1).toString() : q.value(1).toString().trimmed());
+        }
+        known = read_.insert(field, all);
+    }
+    auto name = known->constFind(code);
+    if (name == known->constEnd()) name = known->insert(code, GetDwKindName(sys_, field, code, cusOrSup_));
+    return name.value();
+}
+
 } // namespace gl::books::current

@@ -4,6 +4,7 @@
 // these directly.
 #include "books/current/WlEngine.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,18 @@ QString wlAccountHead(SysObject& sys, const QString& account);
 // archives (departments, persons, districts, inventory, inventory classes, project classes
 // for "cItemCode" or no name) what their lookups give for it. Any other name: "".
 QString GetDwKindName(SysObject& sys, const QString& field, const QString& code, int cusOrSup);
+// GetDwKindName for the many rows of one run: the account names and the units' full names are
+// read once, a code they lack and the other kinds go to GetDwKindName; each answer is kept.
+class DwKindNames {
+public:
+    DwKindNames(SysObject& sys, int cusOrSup) : sys_(sys), cusOrSup_(cusOrSup) {}
+    QString operator()(const QString& field, const QString& code);
+
+private:
+    SysObject& sys_;
+    int cusOrSup_;
+    QHash<QString, QHash<QString, QString>> read_; // by field: code -> name
+};
 
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.
 // A unit (name: how the prompt names it).
