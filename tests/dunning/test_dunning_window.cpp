@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <functional>
 
 using namespace gl;
 using namespace gl::books::dunning;
@@ -163,6 +165,40 @@ TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
         frmYECKD again(sys, k.cusOrSup);
         again.setChoices(d.choices());
         EXPECT_EQ(again.objectKind(), DunObject::Dept);
+    }
+}
+
+// The cut-off date has its calendar: the button and F2 in the date box open it under the box as
+// "截止日期"; the day comes back as yyyy-mm-dd and the box has the focus again.
+TEST_F(DunWindowEnv, ConditionCalendarOfTheCutoffDate)
+{
+    frmYECKD d(sys, 0);
+    d.show();
+    ASSERT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCal")), d.cmdCal);
+    ASSERT_TRUE(d.cmdCal);
+    EXPECT_FALSE(d.cmdCal->icon().isNull());
+    auto f2 = [&d] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.txtLastDate, &e);
+    };
+    const std::pair<std::function<void()>, QDate> cases[] = {{[&d] { d.cmdCal->click(); }, QDate(2026, 2, 3)}, {f2, QDate(2026, 3, 14)}};
+    for (const auto& [press, day] : cases) {
+        d.chkInclude->setFocus();
+        QString title;
+        bool under = false;
+        QTimer::singleShot(0, [&, day = day] {
+            auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pop) return;
+            title = pop->windowTitle();
+            under = pop->pos() == d.txtLastDate->mapToGlobal(QPoint(0, d.txtLastDate->height()));
+            if (auto* cal = pop->findChild<QCalendarWidget*>(QStringLiteral("calendar"))) cal->setSelectedDate(day);
+            pop->accept();
+        });
+        press();
+        EXPECT_EQ(title, QStringLiteral("截止日期"));
+        EXPECT_TRUE(under);
+        EXPECT_EQ(d.txtLastDate->text(), day.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(d.focusWidget(), d.txtLastDate);
     }
 }
 

@@ -241,7 +241,9 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
     range->addWidget(chkRange);
     form->addRow(QStringLiteral("对象"), range);
     txtLastDate = named(new QLineEdit(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")), this), "txtLastDate");
-    form->addRow(QStringLiteral("截止日期"), txtLastDate);
+    cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 204, QStringLiteral("截止日期"), QStringLiteral("yyyy-MM-dd"));
+    PressOnF2(txtLastDate, cmdCal);
+    form->addRow(QStringLiteral("截止日期"), WithButton(this, txtLastDate, cmdCal));
     cboWB = named(new QComboBox(this), "cboWB");
     form->addRow(QStringLiteral("币种"), cboWB);
     auto* dateBox = new QGroupBox(this);
