@@ -65,6 +65,23 @@ QString GetVenClassByCodeOrName(DbConnection& c, const QString& text, int field)
     return codeName(c, QStringLiteral("VendorClass"), QStringLiteral("cVCCode"), QStringLiteral("cVCName"), text, field);
 }
 
+QString GetItemClassByCodeOrName(DbConnection& c, const QString& text, int field)
+{
+    return codeName(c, QStringLiteral("fitem"), QStringLiteral("citem_class"), QStringLiteral("citem_name"), text, field);
+}
+
+QString GetInvClassByCodeOrName(DbConnection& c, const QString& text, int field)
+{
+    return codeName(c, QStringLiteral("InventoryClass"), QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"), text, field);
+}
+
+QString GetInventoryByCodeOrName(DbConnection& c, const QString& text, int field)
+{
+    return byCodeOrName(c, QStringLiteral("Inventory"),
+                        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode")}, text,
+                        field == 0 ? QStringLiteral("cInvName") : QStringLiteral("cInvCode"));
+}
+
 QString GetDeptByCodeOrName(DbConnection& c, const QString& text, int field)
 {
     return codeName(c, QStringLiteral("Department"), QStringLiteral("cDepCode"), QStringLiteral("cDepName"), text, field, true);

@@ -23,6 +23,9 @@ QString GetCustomerByCodeOrName(DbConnection& c, const QString& text, int field)
 QString GetVendorByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetCusClassByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetVenClassByCodeOrName(DbConnection& c, const QString& text, int field);
+QString GetItemClassByCodeOrName(DbConnection& c, const QString& text, int field);
+QString GetInvClassByCodeOrName(DbConnection& c, const QString& text, int field);
+QString GetInventoryByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetDeptByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetDistrictByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetPersonByCodeOrName(DbConnection& c, const QString& text, int field);

@@ -207,18 +207,14 @@ TEST(BookRowText, GeneralLedgerGridRows)
 
 TEST(BookRowText, SmallRoutines)
 {
-    QString t = QStringLiteral("X1001 现金");
-    EXPECT_EQ(CutFirstWord(t), QStringLiteral("1001"));
-    EXPECT_EQ(t, QStringLiteral("X1001 现金 "));
-    t = QStringLiteral("1001 现金");
-    EXPECT_EQ(CutFirstWord(t), QStringLiteral("001"));
+    // The code of a "code  name" entry, whole.
+    struct Word {
+        const char* text;
+        const char* code;
+    };
+    for (const Word& w : {Word{"1001  库存现金", "1001"}, Word{" X1001 现金 ", "X1001"}, Word{"1122", "1122"}, Word{"", ""}})
+        EXPECT_EQ(CutFirstWord(QString::fromUtf8(w.text)), QString::fromUtf8(w.code)) << w.text;
     EXPECT_EQ(GetStartMonth(2026, 4, 2026), 4);
     EXPECT_EQ(GetStartMonth(2026, 4, 2027), 1);
     EXPECT_EQ(GetStartMonth(2026, 1, 2026), 1);
-
-    print::PrintTableData g(4);
-    g.addRow({QStringLiteral("a"), QString(), QStringLiteral("过次页"), QString()});
-    g.addRow({QStringLiteral("a"), QStringLiteral("b"), QString(), QString()});
-    EXPECT_TRUE(IsPageCarryRow(g, 0));
-    EXPECT_FALSE(IsPageCarryRow(g, 1));
 }

@@ -10,10 +10,12 @@
 #include "platform/print/PrintData.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace gl;
 using namespace gl::books;
@@ -232,19 +234,25 @@ TEST(BookDrill, MissingTargetSaysSoAndRegisteredTargetRuns)
     ui::clearMessageScript();
 }
 
+// The books' error prompt: a command that fails says "出错:" and why, the wait cursor goes, and
+// the caller goes on; one that works says nothing.
 TEST(BookUtil, ErrorPromptOfTheBooks)
 {
     ui::clearShownMessages();
-    int answer = ui::vbRetry;
-    ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
-    EXPECT_EQ(GetErrAction(3420, QStringLiteral("x")), QStringLiteral("Abort"));
-    EXPECT_EQ(GetErrAction(402, QStringLiteral("x")), QStringLiteral("Ignore"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    int runs = 0;
+    RunShowingError([&runs] { ++runs; });
     EXPECT_TRUE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(GetErrAction(5, QStringLiteral("无效的过程调用")), QStringLiteral("Retry"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RunShowingError([&runs] {
+        ++runs;
+        throw std::runtime_error("无效的过程调用");
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("出错:5-无效的过程调用"));
-    EXPECT_EQ(ui::shownMessages().first().style & 7, ui::vbAbortRetryIgnore);
-    answer = ui::vbIgnore;
-    EXPECT_EQ(GetErrAction(5, QString()), QStringLiteral("Ignore"));
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("出错:无效的过程调用"));
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, int(ui::vbCritical));
     ui::clearMessageScript();
 }

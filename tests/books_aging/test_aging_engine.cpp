@@ -166,6 +166,29 @@ TEST_F(AgingEngine, AllEntriesDatesDetailAndSuppliers)
     EXPECT_EQ(amounts(*find(r, AgeRowKind::Unit, QStringLiteral("S1"))), (std::vector<double>{0, 70, 0, 0, 0, 0, 0}));
 }
 
+// Account and unit rows carry the names the kind lookup gives: the account's name and the full
+// name of the unit of the direction, where a customer and a supplier share a code too.
+TEST_F(AgingEngine, RowsNameTheirAccountAndUnit)
+{
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('X1', '星河贸易有限公司', '星河')"));
+    c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('X1', '辰光材料有限公司', '辰光')"));
+    line({"8801", "X1", aged(10), 100});
+    line({"8803", "X1", aged(10), 0, 60});
+    for (bool supplier : {false, true}) {
+        SCOPED_TRACE(supplier);
+        AgeCond k = cond();
+        k.supplier = supplier;
+        k.account = supplier ? QStringLiteral("8803") : QStringLiteral("8801");
+        k.detail = true;
+        const AgeResult r = runAging(*sys, k);
+        const AgeRow* unit = find(r, AgeRowKind::Unit, QStringLiteral("X1"));
+        const AgeRow* account = find(r, AgeRowKind::Account, k.account);
+        ASSERT_TRUE(unit && account);
+        EXPECT_EQ(unit->name, supplier ? QStringLiteral("辰光材料有限公司") : QStringLiteral("星河贸易有限公司"));
+        EXPECT_EQ(account->name, QStringLiteral("往来") + k.account);
+    }
+}
+
 TEST_F(AgingEngine, DepartmentKindListsAUnitUnderEachOfItsDepartments)
 {
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('Q1', '一部', 1), ('Q2', '二部', 1)"));

@@ -74,6 +74,35 @@ protected:
         dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
         return dlg->runOk();
     }
+    // What the calendar pop-up opened by press showed: picked day (closed without a choice
+    // when day is no date), its caption and whether it stood under box.
+    struct CalendarSeen {
+        bool popped = false, under = false;
+        QString title;
+    };
+    static CalendarSeen pickOnCalendar(QLineEdit* box, const QDate& day, const std::function<void()>& press)
+    {
+        CalendarSeen seen;
+        QTimer::singleShot(0, [&] {
+            auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
+            seen.popped = true;
+            seen.title = pop->windowTitle();
+            seen.under = pop->pos() == box->mapToGlobal(QPoint(0, box->height()));
+            if (!day.isValid()) return pop->reject();
+            if (auto* c = pop->findChild<QCalendarWidget*>()) c->setSelectedDate(day);
+            pop->accept();
+        });
+        press();
+        return seen;
+    }
+    // Writes whether the customers (id "40") or suppliers ("41") are classified.
+    void setClassed(const char* id, bool on)
+    {
+        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
+        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
+                   {QString::fromLatin1(id), QString::fromLatin1(id) == QLatin1String("40") ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed"), on ? QStringLiteral("True") : QStringLiteral("False")});
+    }
     // The personal condition dialog of a session run on account 8804 to 2026-12-31.
     static frmGRZLFX* runGrDialog(const std::shared_ptr<SysObject>& session)
     {
@@ -700,21 +729,90 @@ TEST_F(AgingWindows, PersonalConditionsCalendar)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
         dlg.chkBook->setFocus();
-        bool under = false, popped = false;
-        QTimer::singleShot(0, [&] {
-            auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
-            popped = true;
-            under = pop->pos() == dlg.txtLastDate->mapToGlobal(QPoint(0, dlg.txtLastDate->height()));
-            if (auto* c = pop->findChild<QCalendarWidget*>()) c->setSelectedDate(k.day);
-            pop->accept();
-        });
-        k.press();
-        EXPECT_TRUE(popped);
-        EXPECT_TRUE(under);
+        const CalendarSeen seen = pickOnCalendar(dlg.txtLastDate, k.day, k.press);
+        EXPECT_TRUE(seen.popped);
+        EXPECT_TRUE(seen.under);
         EXPECT_EQ(dlg.txtLastDate->text(), k.day.toString(QStringLiteral("yyyy.MM.dd")));
         EXPECT_EQ(dlg.focusWidget(), dlg.txtLastDate);
     }
+}
+
+// The cut-off date of the customer and supplier conditions has its calendar: the button and
+// F2 in the date box open it under the box as "截止日期"; the day comes back as yyyy-mm-dd and
+// the box has the focus again. Closed without a choice, the box keeps its date.
+TEST_F(AgingWindows, ConditionsCalendarOfTheCutoffDate)
+{
+    frmYEZLFX1 dlg(sys, true);
+    dlg.show();
+    auto* cal = dlg.findChild<QPushButton*>(QStringLiteral("cmdCal"));
+    ASSERT_TRUE(cal);
+    EXPECT_EQ(cal, dlg.cmdCal);
+    EXPECT_FALSE(cal->icon().isNull());
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+        QDate day;
+        const char* after;
+    };
+    auto f2 = [&dlg] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(dlg.txtLastDate, &e);
+    };
+    const QList<Case> cases{{"cmdCal", [&] { dlg.cmdCal->click(); }, QDate(2026, 5, 6), "2026-05-06"},
+                            {"F2 in txtLastDate", f2, QDate(2026, 11, 2), "2026-11-02"},
+                            {"closed", f2, QDate(), "2026-11-02"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        dlg.chkInclude->setFocus();
+        const CalendarSeen seen = pickOnCalendar(dlg.txtLastDate, k.day, k.press);
+        EXPECT_TRUE(seen.popped);
+        EXPECT_TRUE(seen.under);
+        EXPECT_EQ(seen.title, QStringLiteral("截止日期"));
+        EXPECT_EQ(dlg.txtLastDate->text(), QString::fromUtf8(k.after));
+        EXPECT_EQ(dlg.focusWidget(), dlg.txtLastDate);
+    }
+}
+
+// The class kind is offered only where the units of the direction are classified, whatever
+// the other direction says; a saved condition comes back by its kind, and one saved on the
+// class kind falls back to the first kind where the class is not offered.
+TEST_F(AgingWindows, ClassKindOnlyForClassifiedUnits)
+{
+    struct Case {
+        bool supplier, classed;
+    };
+    for (const Case& k : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(k.supplier) + std::to_string(k.classed));
+        setClassed(k.supplier ? "41" : "40", k.classed);
+        setClassed(k.supplier ? "40" : "41", !k.classed);
+        frmYEZLFX1 dlg(sys, k.supplier);
+        EXPECT_EQ(dlg.cboClass->findText(k.supplier ? QStringLiteral("供应商分类") : QStringLiteral("客户分类")) >= 0, k.classed);
+        EXPECT_EQ(dlg.cboClass->count(), k.classed ? 8 : 7);
+        EXPECT_EQ(dlg.cboClass->currentIndex(), 0);
+    }
+
+    setClassed("40", true);
+    QList<CondItem> dept, cls;
+    {
+        frmYEZLFX1 dlg(sys, false);
+        dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QStringLiteral("部门")));
+        dept = dlg.items();
+        dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QStringLiteral("客户分类")));
+        cls = dlg.items();
+    }
+    setClassed("40", false);
+    frmYEZLFX1 dlg(sys, false);
+    dlg.applyItems(dept);
+    EXPECT_EQ(dlg.cboClass->currentText(), QStringLiteral("部门"));
+    EXPECT_EQ(dlg.objectKind(), AgeObject::Dept);
+    dlg.applyItems(cls);
+    EXPECT_EQ(dlg.objectKind(), AgeObject::Unit);
+    setClassed("40", true);
+    frmYEZLFX1 again(sys, false);
+    again.applyItems(dept);
+    EXPECT_EQ(again.objectKind(), AgeObject::Dept);
+    again.applyItems(cls);
+    EXPECT_EQ(again.objectKind(), AgeObject::UnitClass);
 }
 
 // Enter in the cut-off date only checks it: a date is written back as the program reads it,

@@ -4,6 +4,7 @@
 #include "CurrentFixture.h"
 #include "books/balance/Yeb.h"
 #include "books/current/WlEngine.h"
+#include "books/current/WlLists.h"
 #include "books/frame/DigestDisp.h"
 
 #include <QRandomGenerator>
@@ -721,6 +722,37 @@ TEST_F(CurrentEngine, CreditLinesShowOnlyWhenAskedAndClassedOptionReadsAA)
     c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '41', 'bWlClass41', 'False')"));
     EXPECT_TRUE(IsWlClassed(*sys, 0));
     EXPECT_FALSE(IsWlClassed(*sys, 1));
+}
+
+// What the kind lookup gives a code by its key field name: the flag, not the name, picks the
+// customer or the supplier of a shared code; archives that look a name up give its code.
+TEST_F(CurrentEngine, KindNamesByKeyField)
+{
+    customer(QStringLiteral("V9901"), QStringLiteral("同号客户"), QStringLiteral("X1"), QStringLiteral("Z1"), 99904);
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName) VALUES ('P9', '赵六')"));
+    c->Execute(QStringLiteral("INSERT INTO InventoryClass (cInvCCode, cInvCName) VALUES ('01', '原材料')"));
+    c->Execute(QStringLiteral("INSERT INTO Inventory (cInvCode, cInvName, cInvCCode) VALUES ('I001', '钢板', '01')"));
+    c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name) VALUES ('97', '试验', '试验大类')"));
+    struct Case {
+        const char* field;
+        const char* code;
+        int flag;
+        const char* want;
+    };
+    const Case cases[] = {{"cCode", "7740", 0, "科目7740"},     {"ccus_id", "V9901", 1, "丙公司"},   {"ccus_id", "V9901", 0, "同号客户"},
+                          {"csup_id", "V9901", 1, "丙公司"},    {"cDwCode", "C9901", 0, "甲公司"},   {"cdept_id", "销售一部", 0, "Q1"},
+                          {"cDeptCode", "Q2", 0, "Q2"},         {"cName", "赵六", 0, "P9"},          {"cPerson", "P9", 0, "P9"},
+                          {"cDwCCode", "原料供应商", 1, "Y1"},  {"cDwCCode", "一般客户", 0, "X2"},   {"cDwDCode", "Z2", 0, "Z2"},
+                          {"cInvCode", "钢板", 0, "I001"},      {"cInvCCode", "原材料", 0, "01"},    {"cItemCode", "试验大类", 0, "97"},
+                          {"", "试验大类", 0, "97"},            {"ccode_name", "7740", 0, ""},       {"CCODE", "7740", 0, ""},
+                          {"ccus_id", "无此单位", 0, ""}};
+    // The many-row form answers the same, each flag on its own.
+    DwKindNames many[] = {DwKindNames(*sys, 0), DwKindNames(*sys, 1)};
+    for (const Case& k : cases) {
+        const QString field = QString::fromLatin1(k.field), code = QString::fromUtf8(k.code);
+        EXPECT_EQ(GetDwKindName(*sys, field, code, k.flag), QString::fromUtf8(k.want)) << k.field << " " << k.code;
+        EXPECT_EQ(many[k.flag](field, code), QString::fromUtf8(k.want)) << k.field << " " << k.code;
+    }
 }
 
 TEST(WlHelp, TopicsByKindAndSide)

@@ -217,14 +217,14 @@ TEST(DlzFormalBooks, CarryRowsCarryTheMonthsMovementsAndTheBalance)
         EXPECT_EQ(paged[r].cell(prn.dirCol), QStringLiteral("借"));
         // The balance of the last row above: 20 lines of month 1 and seven of month 2.
         EXPECT_EQ(paged[r].cell(prn.balCol), paged[28].cell(prn.balCol));
-        EXPECT_TRUE(IsCarryRow(paged[r]));
+        EXPECT_TRUE(IsPageCarryRow(paged[r]));
     }
     EXPECT_EQ(paged[28].cell(prn.balCol), QStringLiteral("34,244.75"));
     // Every engine row is printed once, in order.
     QStringList engine, printed;
     for (const BookRow& r : rows) engine << r.cells.toList().join(QLatin1Char('|'));
     for (const BookRow& r : paged)
-        if (!IsCarryRow(r)) printed << r.cells.toList().join(QLatin1Char('|'));
+        if (!IsPageCarryRow(r)) printed << r.cells.toList().join(QLatin1Char('|'));
     EXPECT_EQ(printed, engine);
 }
 

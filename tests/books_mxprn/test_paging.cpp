@@ -55,7 +55,7 @@ TEST(BookPaging, CarryRowsHoldTheMonthsMovementsAndTheBalance)
     // Page 1: the lines of January so far; the balance of the last row.
     EXPECT_EQ(paged[3].cells, QStringList({"", "过次页", "100.00", "30.50", "借", "1,069.50"}));
     EXPECT_EQ(paged[4].cells.mid(2), paged[3].cells.mid(2));
-    EXPECT_TRUE(IsCarryRow(paged[3]) && IsCarryRow(paged[4]) && !IsCarryRow(paged[5]));
+    EXPECT_TRUE(IsPageCarryRow(paged[3]) && IsPageCarryRow(paged[4]) && !IsPageCarryRow(paged[5]));
     // The totals rows add nothing; the sum keeps its grouping.
     EXPECT_EQ(paged[7].cells, QStringList({"", "过次页", "2,100.00", "30.50", "借", "3,069.50"}));
     // February starts its own sums.

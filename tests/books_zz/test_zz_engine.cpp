@@ -312,6 +312,8 @@ TEST(CurrencyTotal, CurrencyListAndSameCurrency)
     EXPECT_FALSE(IsSameCurrency(*ctx, QStringLiteral("8801")));
     EXPECT_TRUE(IsSameCurrency(*ctx, QStringLiteral("8802")));
     EXPECT_TRUE(IsSameCurrency(*ctx, QStringLiteral("7777")));
-    EXPECT_TRUE(KmExists(*e.c, QStringLiteral("8801")));
-    EXPECT_FALSE(KmExists(*e.c, QStringLiteral("880")));
+    // An account is found by its whole code only.
+    KmPro k;
+    EXPECT_TRUE(e.sys.GetKmPro(QStringLiteral("8801"), k));
+    EXPECT_FALSE(e.sys.GetKmPro(QStringLiteral("880"), k));
 }

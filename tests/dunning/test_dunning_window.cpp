@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +26,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTest>
+
+#include <functional>
 
 using namespace gl;
 using namespace gl::books::dunning;
@@ -118,6 +121,68 @@ TEST_F(DunWindowEnv, ConditionDialogChecks)
     EXPECT_EQ(v.cboClass->itemText(0), QStringLiteral("供应商"));
     EXPECT_EQ(v.grdQJ->rowCount(), 6);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge WHERE cflag = 'GV'")).toInt(), 6);
+}
+
+// The class kind is offered only where the units of the direction are classified; a kept
+// choice comes back by its kind.
+TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
+{
+    auto classed = [this](const char* id, bool on) {
+        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
+        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
+                   {QString::fromLatin1(id), QString::fromLatin1(id) == QLatin1String("40") ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed"), on ? QStringLiteral("TRUE") : QStringLiteral("false")});
+    };
+    struct Case {
+        int cusOrSup;
+        bool on;
+    };
+    for (const Case& k : {Case{0, true}, Case{0, false}, Case{1, true}, Case{1, false}}) {
+        SCOPED_TRACE(std::to_string(k.cusOrSup) + std::to_string(k.on));
+        classed(k.cusOrSup ? "41" : "40", k.on);
+        classed(k.cusOrSup ? "40" : "41", !k.on);
+        frmYECKD d(sys, k.cusOrSup);
+        EXPECT_EQ(d.cboClass->findText(k.cusOrSup ? QStringLiteral("供应商分类") : QStringLiteral("客户分类")) >= 0, k.on);
+        EXPECT_EQ(d.cboClass->count(), k.on ? 8 : 7);
+        EXPECT_EQ(d.cboClass->itemText(d.cboClass->count() - 1), QStringLiteral("主管业务员"));
+        d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
+        frmYECKD again(sys, k.cusOrSup);
+        again.setChoices(d.choices());
+        EXPECT_EQ(again.objectKind(), DunObject::Dept);
+    }
+}
+
+// The cut-off date has its calendar: the button and F2 in the date box open it under the box as
+// "截止日期"; the day comes back as yyyy-mm-dd and the box has the focus again.
+TEST_F(DunWindowEnv, ConditionCalendarOfTheCutoffDate)
+{
+    frmYECKD d(sys, 0);
+    d.show();
+    ASSERT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCal")), d.cmdCal);
+    ASSERT_TRUE(d.cmdCal);
+    EXPECT_FALSE(d.cmdCal->icon().isNull());
+    auto f2 = [&d] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.txtLastDate, &e);
+    };
+    const std::pair<std::function<void()>, QDate> cases[] = {{[&d] { d.cmdCal->click(); }, QDate(2026, 2, 3)}, {f2, QDate(2026, 3, 14)}};
+    for (const auto& [press, day] : cases) {
+        d.chkInclude->setFocus();
+        QString title;
+        bool under = false;
+        QTimer::singleShot(0, [&, day = day] {
+            auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pop) return;
+            title = pop->windowTitle();
+            under = pop->pos() == d.txtLastDate->mapToGlobal(QPoint(0, d.txtLastDate->height()));
+            if (auto* cal = pop->findChild<QCalendarWidget*>(QStringLiteral("calendar"))) cal->setSelectedDate(day);
+            pop->accept();
+        });
+        press();
+        EXPECT_EQ(title, QStringLiteral("截止日期"));
+        EXPECT_TRUE(under);
+        EXPECT_EQ(d.txtLastDate->text(), day.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(d.focusWidget(), d.txtLastDate);
+    }
 }
 
 // The letter window shows the dialog's letter, switches object in place, prints the letters of

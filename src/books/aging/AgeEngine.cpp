@@ -1,6 +1,7 @@
 #include "AgeEngine.h"
 
 #include "books/chrono/XszEngine.h"
+#include "books/current/WlLists.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/DataAuth.h"
@@ -174,9 +175,10 @@ struct AgeGroup {
 
 class AgeRun {
 public:
-    AgeRun(const AgeCond& c, int n, const QHash<QString, QString>& accNames, const QHash<QString, std::pair<QString, Money>>& units,
+    // nameOf: the display name of a code by its key field ("cCode" accounts, else the unit's).
+    AgeRun(const AgeCond& c, int n, std::function<QString(const QString&, const QString&)> nameOf, const QHash<QString, Money>& credit,
            std::vector<AgeRow>& out)
-        : c_(c), n_(n), accNames_(accNames), units_(units), out_(out) {}
+        : c_(c), n_(n), nameOf_(std::move(nameOf)), credit_(credit), out_(out) {}
 
     // One part: natural (reverse false) or the opposite side. actual: no offsetting. Sums are
     // kept positive on both sides; rows of the opposite side are shown negated.
@@ -222,9 +224,9 @@ public:
                 utotal += total;
                 took = true;
                 if (c_.detail && rowShown) {
-                    AgeRow r = amountRow(AgeRowKind::Account, reverse, a.code, accNames_.value(a.code), cols, total);
+                    AgeRow r = amountRow(AgeRowKind::Account, reverse, a.code, nameOf_(QStringLiteral("cCode"), a.code), cols, total);
                     r.unit = u.unit;
-                    r.credit = units_.value(u.unit).second;
+                    r.credit = credit_.value(u.unit);
                     accountRows.push_back(std::move(r));
                 }
             }
@@ -233,9 +235,9 @@ public:
             else show = c_.foreign ? utotal.f > z : utotal.a > z;
             for (AgeRow& r : accountRows) out_.push_back(std::move(r));
             if (show) {
-                AgeRow r = amountRow(AgeRowKind::Unit, reverse, u.unit, units_.value(u.unit).first, ucols, utotal);
+                AgeRow r = amountRow(AgeRowKind::Unit, reverse, u.unit, nameOf_(unitField(), u.unit), ucols, utotal);
                 r.unit = u.unit;
-                r.credit = units_.value(u.unit).second;
+                r.credit = credit_.value(u.unit);
                 out_.push_back(std::move(r));
             }
             // A unit counts once in every column it holds an amount in.
@@ -295,8 +297,9 @@ private:
 
     const AgeCond& c_;
     int n_;
-    const QHash<QString, QString>& accNames_;
-    const QHash<QString, std::pair<QString, Money>>& units_;
+    QString unitField() const { return c_.supplier ? QStringLiteral("csup_id") : QStringLiteral("ccus_id"); }
+    std::function<QString(const QString&, const QString&)> nameOf_;
+    const QHash<QString, Money>& credit_;
     std::vector<AgeRow>& out_;
 };
 
@@ -432,8 +435,7 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
 
     std::vector<AgeUnitIn> data;
     QHash<QString, qint64> ages;
-    QHash<QString, QString> accNames;
-    QHash<QString, std::pair<QString, Money>> units;
+    QHash<QString, Money> credit;
     {
         DbQuery q = db.query(sql, params);
         while (q.next()) {
@@ -464,15 +466,14 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
             u.accounts.back().lines.push_back(l);
         }
     }
-    // Names of the accounts and units, credit lines of the units.
+    // Credit lines of the units; the names of the rows as the kind lookup gives them.
     {
-        DbQuery q = db.query(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE ccode LIKE ?"), {c.account.trimmed() + QLatin1Char('%')});
-        while (q.next()) accNames.insert(q.value(0).toString(), q.value(1).toString());
-        DbQuery u = db.query(c.supplier ? QStringLiteral("SELECT cVenCode, cVenName, iVenCreLine FROM vendor")
-                                        : QStringLiteral("SELECT cCusCode, cCusName, iCusCreLine FROM customer"));
-        while (u.next()) units.insert(u.value(0).toString(), {u.value(1).toString(), Money::fromDb(u.value(2))});
+        DbQuery u = db.query(c.supplier ? QStringLiteral("SELECT cVenCode, iVenCreLine FROM vendor")
+                                        : QStringLiteral("SELECT cCusCode, iCusCreLine FROM customer"));
+        while (u.next()) credit.insert(u.value(0).toString(), Money::fromDb(u.value(1)));
     }
-    AgeRun run(c, n, accNames, units, res.rows);
+    current::DwKindNames nameOf(sys, c.supplier ? 1 : 0);
+    AgeRun run(c, n, std::ref(nameOf), credit, res.rows);
     const bool actual = c.method == AgeMethod::Actual;
     run.part(data, false, actual);
     run.part(data, true, actual);

@@ -3,7 +3,10 @@
 #include "books/clearing/ClearEngine.h"
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlCusVenPrint.h"
+#include "books/current/WlEngine.h"
+#include "common/widgets/BoxLookups.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "common/ArchiveLookup.h"
 #include "frmSetRange.h"
@@ -65,7 +68,6 @@ QStringList ageObjectRows(SysObject& sys, AgeObject o, bool supplier)
     return out;
 }
 
-QString ageFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 } // namespace
 
 // ---------------------------------------------------------------- source
@@ -101,7 +103,7 @@ BookLayout AgeSource::layout(PageStyle style) const
 QVector<BookPageRef> AgeSource::pages()
 {
     QVector<BookPageRef> out;
-    for (const QString& a : accounts_) out.push_back({ageFirstWord(a), a});
+    for (const QString& a : accounts_) out.push_back({CutFirstWord(a), a});
     return out;
 }
 
@@ -267,7 +269,7 @@ void FrmYEZLFX2::fillObjects()
     const QString st = base_.start.trimmed(), en = base_.end.trimmed();
     int pick = 0;
     for (const QString& r : rows) {
-        const QString code = ageFirstWord(r);
+        const QString code = CutFirstWord(r);
         if (readable && !readable->contains(code)) continue;
         if (!base_.single && (!st.isEmpty() || !en.isEmpty()) && ((!st.isEmpty() && code < st) || (!en.isEmpty() && code > en && !code.startsWith(en))))
             continue;
@@ -370,6 +372,8 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     ComdZL = condButton(this, QStringLiteral("ComdZL"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
+    cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 204, QStringLiteral("截止日期"), QStringLiteral("yyyy-MM-dd"));
+    PressOnF2(txtLastDate, cmdCal);
 
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
@@ -381,7 +385,7 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     };
     put(QStringLiteral("查询科目"), cboKM);
     put(QStringLiteral("币种"), cboWB);
-    put(QStringLiteral("截止日期"), txtLastDate);
+    put(QStringLiteral("截止日期"), WithButton(this, txtLastDate, cmdCal));
     g->addWidget(optBillDate, row, 1);
     g->addWidget(optOccurDate, row++, 2);
     put(QStringLiteral("分析对象"), cboClass);
@@ -401,8 +405,16 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
     txtRange2->setEnabled(false);
 
-    for (int k = 0; k <= int(AgeObject::ManagerSalesman); ++k) cboClass->addItem(ageObjectText(AgeObject(k), supplier_), k);
     txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    // The class kind only where the units of the direction are classified.
+    bool classed = false;
+    try {
+        classed = current::IsWlClassed(*sys_, supplier_ ? 1 : 0);
+    } catch (const std::exception& e) {
+        ageInfo(QString::fromUtf8(e.what()));
+    }
+    for (int k = 0; k <= int(AgeObject::ManagerSalesman); ++k)
+        if (AgeObject(k) != AgeObject::UnitClass || classed) cboClass->addItem(ageObjectText(AgeObject(k), supplier_), k);
     try {
         const QStringList accounts = clearing::clearAccounts(*sys_, supplier_ ? clearing::ClearKind::Supplier : clearing::ClearKind::Customer);
         rebuildIntervalLabels(*sys_->AccConn(), supplier_ ? AgeKind::Supplier : AgeKind::Customer);
@@ -422,7 +434,7 @@ void frmYEZLFX1::accountChosen()
 {
     cboWB->clear();
     cboWB->addItem(sys_->AccInfo().CurName);
-    const QString code = ageFirstWord(cboKM->currentText());
+    const QString code = CutFirstWord(cboKM->currentText());
     if (code.isEmpty()) return;
     try {
         const QString cur = sys_->AccConn()->scalar(QStringLiteral("SELECT cexch_name FROM code WHERE ccode = ?"), {code}).toString();
@@ -573,7 +585,7 @@ bool frmYEZLFX1::checkConditions()
     }
     AgeCond c;
     c.supplier = supplier_;
-    c.account = ageFirstWord(cboKM->currentText());
+    c.account = CutFirstWord(cboKM->currentText());
     if (!ageAccountAllowed(*sys_, c.account)) {
         ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
         return false;
@@ -609,7 +621,7 @@ FrmYEZLFX2* frmYEZLFX1::runOk()
 QList<CondItem> frmYEZLFX1::items() const
 {
     return {condItem(1, cboKM->currentText()),       condItem(2, cboWB->currentText()),     condItem(3, txtLastDate->text()),
-            condItem(4, condFlag(optBillDate->isChecked())), condItem(5, QString::number(cboClass->currentIndex())),
+            condItem(4, condFlag(optBillDate->isChecked())), condItem(5, QString::number(int(objectKind()))),
             condItem(6, txtRange1->text()),          condItem(7, txtRange2->text()),        condItem(8, condFlag(chkRange->isChecked())),
             condItem(9, condFlag(OptRemWay->isChecked())), condItem(10, condFlag(optLQ_NO->isChecked())),
             condItem(11, condFlag(chkInclude->isChecked()))};
@@ -623,7 +635,7 @@ void frmYEZLFX1::applyItems(const QList<CondItem>& items)
         case 2: selectComboText(cboWB, i.Value); break;
         case 3: txtLastDate->setText(i.Value); break;
         case 4: (condFlagOn(i.Value) ? optBillDate : optOccurDate)->setChecked(true); break;
-        case 5: cboClass->setCurrentIndex(std::clamp(i.Value.toInt(), 0, cboClass->count() - 1)); break;
+        case 5: cboClass->setCurrentIndex(std::max(0, cboClass->findData(i.Value.toInt()))); break;
         case 6: txtRange1->setText(i.Value); break;
         case 7: txtRange2->setText(i.Value); break;
         case 8: chkRange->setChecked(condFlagOn(i.Value)); break;

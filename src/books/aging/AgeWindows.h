@@ -90,7 +90,8 @@ public:
     QRadioButton *optBillDate = nullptr, *optOccurDate = nullptr, *OptRemWay = nullptr, *OptMdcWay = nullptr, *optLQ_NO = nullptr,
                  *optSYWL = nullptr;
     QTableWidget* grdQJ = nullptr;
-    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr;
+    // cmdCal: the calendar of the cut-off date (also F2 in the date box).
+    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr, *cmdCal = nullptr;
 
     bool supplier() const { return supplier_; }
     // 确定: checks the conditions; true when they pass (cond() is then what the window gets).

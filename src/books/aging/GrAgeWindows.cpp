@@ -2,6 +2,7 @@
 
 #include "AgeEngine.h"
 #include "AgeWindows.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/CondKit.h"
 #include "books/personal/GrEngine.h"
@@ -143,9 +144,7 @@ frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : 
     cmdZLSet = condButton(this, QStringLiteral("cmdZLSet"), QStringLiteral("账龄区间设置"));
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
-    cmdCal = LookupButton(this, "cmdCal", [this] { PickDate(txtLastDate); });
-    cmdCal->setText(QString());
-    cmdCal->setIcon(ui::programPicture(212));
+    cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 212);
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("指定科目"), this), 0, 0);
     g->addWidget(cboKM, 0, 1, 1, 2);
@@ -211,7 +210,7 @@ void frmGRZLFXCond::accountChosen()
 {
     QString currency;
     try {
-        const QString code = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+        const QString code = CutFirstWord(cboKM->currentText());
         if (!code.isEmpty()) currency = sys_->KmField(code, 10).toString().trimmed();
     } catch (const std::exception&) {
     }
@@ -252,7 +251,7 @@ frmGRZLFX* frmGRZLFXCond::runOk()
     if (!checkDate()) return nullptr;
     const QString d = txtLastDate->text();
     GrAgeCond c;
-    c.account = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    c.account = CutFirstWord(cboKM->currentText());
     if (c.account.isEmpty()) {
         grAgeInfo(QStringLiteral("没有个人往来科目，不能进行个人往来账龄分析！"));
         return nullptr;

@@ -2,6 +2,7 @@
 // persons (frmGRWLLQTJ), with their rights checks and saved conditions.
 #include "books/clearing/ClearWindow.h"
 
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/MenuFlag.h"
@@ -179,7 +180,7 @@ FrmYeKHQL1::FrmYeKHQL1(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget* 
 
 void FrmYeKHQL1::accountChosen()
 {
-    const QString code = Combkm->currentText().section(QLatin1Char(' '), 0, 0);
+    const QString code = CutFirstWord(Combkm->currentText());
     KmPro km;
     const bool have = sys_ && !code.isEmpty() && sys_->GetKmPro(code, km);
     const bool cus = kind_ == ClearKind::Customer;
@@ -281,7 +282,7 @@ void frmGRWLLQTJ::keyPressEvent(QKeyEvent* e)
 QList<CondItem> FrmYeKHQL1::items() const
 {
     const int display = OptBM->isChecked() ? 1 : OptXM->isChecked() ? 2 : OptYWY->isChecked() ? 3 : 0;
-    return {condItem(1, Combkm->currentText().section(QLatin1Char(' '), 0, 0)), condItem(2, Txtkh->text()),
+    return {condItem(1, CutFirstWord(Combkm->currentText())), condItem(2, Txtkh->text()),
             condItem(3, cboMonth->currentText()), condItem(4, condFlag(chkLQ->isChecked())), condItem(5, QString::number(cboType->currentIndex())),
             condItem(6, QString::number(display)), condItem(7, condFlag(chkZR->isChecked())), condItem(8, condFlag(chkZB->isChecked())),
             condItem(9, condFlag(chkQE->isChecked())), condItem(10, condFlag(chkBM->isChecked())), condItem(11, txtBM->text()),
@@ -295,7 +296,7 @@ void FrmYeKHQL1::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items)
         if (i.ObjectNum == 1)
             for (int k = 0; k < Combkm->count(); ++k)
-                if (Combkm->itemText(k).section(QLatin1Char(' '), 0, 0) == i.Value) Combkm->setCurrentIndex(k);
+                if (CutFirstWord(Combkm->itemText(k)) == i.Value) Combkm->setCurrentIndex(k);
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
@@ -374,7 +375,7 @@ void FrmYeKHQL1::cmdOK_Click()
     if (unitText.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("请输入要两清的单位名称！")));
     const QString unit = common::GetDwName(*sys_->AccConn(), unitText, flag, 1);
     if (unit.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("所输入的单位名称未找到，请输入其他名称！")));
-    c.account = Combkm->currentText().section(QLatin1Char(' '), 0, 0);
+    c.account = CutFirstWord(Combkm->currentText());
     if (c.account.isEmpty()) return void(clearCondRefuse(Combkm, QStringLiteral("未设置往来科目，不能进行往来两清！")));
     // Rights: the account, then the unit.
     if (!clearAccountAllowed(*sys_, c.account)) return;
@@ -455,7 +456,7 @@ frmGRWLLQTJ::frmGRWLLQTJ(std::shared_ptr<SysObject> sys, QWidget* parent)
 
 QList<CondItem> frmGRWLLQTJ::items() const
 {
-    return {condItem(1, cboKM->currentText().section(QLatin1Char(' '), 0, 0)), condItem(2, txtBm->text()), condItem(3, txtPerson->text()),
+    return {condItem(1, CutFirstWord(cboKM->currentText())), condItem(2, txtBm->text()), condItem(3, txtPerson->text()),
             condItem(4, cboMonth->currentText()), condItem(5, condFlag(chkLQ->isChecked()))};
 }
 
@@ -466,7 +467,7 @@ void frmGRWLLQTJ::applyItems(const QList<CondItem>& items)
         switch (i.ObjectNum) {
         case 1:
             for (int k = 0; k < cboKM->count(); ++k)
-                if (cboKM->itemText(k).section(QLatin1Char(' '), 0, 0) == v) cboKM->setCurrentIndex(k);
+                if (CutFirstWord(cboKM->itemText(k)) == v) cboKM->setCurrentIndex(k);
             break;
         case 2: txtBm->setText(v); break;
         case 3: txtPerson->setText(v); break;
@@ -492,7 +493,7 @@ void frmGRWLLQTJ::cmdOK_Click()
     if (!sys_) return;
     ClearCond c;
     c.kind = ClearKind::Person;
-    c.account = cboKM->currentText().section(QLatin1Char(' '), 0, 0);
+    c.account = CutFirstWord(cboKM->currentText());
     QString dept;
     if (!txtBm->text().trimmed().isEmpty()) {
         dept = sys_->ResolveDept(gl::foldWidth(txtBm->text().trimmed()), 0);

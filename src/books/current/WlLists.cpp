@@ -272,4 +272,43 @@ bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts,
     return true;
 }
 
+QString GetDwKindName(SysObject& sys, const QString& field, const QString& code, int cusOrSup)
+{
+    DbConnection& c = *sys.AccConn();
+    auto is = [&field](std::initializer_list<const char*> names) {
+        return std::any_of(names.begin(), names.end(), [&field](const char* n) { return field == QLatin1String(n); });
+    };
+    if (is({"cCode"})) return sys.KmName(code);
+    if (is({"cDwCode", "ccus_id", "csup_id"})) return common::GetDwName(c, code, cusOrSup, 2);
+    if (is({"cDeptCode", "cdept_id"})) return common::GetDeptByCodeOrName(c, code, 2);
+    if (is({"cPerson", "cName"})) return common::GetPersonByCodeOrName(c, code, 2);
+    if (is({"cDwCCode"})) return common::GetDwClassName(c, code, cusOrSup, 2);
+    if (is({"cDwDCode"})) return common::GetDistrictByCodeOrName(c, code, 2);
+    if (is({"cInvCode"})) return common::GetInventoryByCodeOrName(c, code, 2);
+    if (is({"cInvCCode"})) return common::GetInvClassByCodeOrName(c, code, 2);
+    if (is({"cItemCode", ""})) return common::GetItemClassByCodeOrName(c, code, 2);
+    return {};
+}
+
+QString DwKindNames::operator()(const QString& field, const QString& code)
+{
+    auto known = read_.find(field);
+    if (known == read_.end()) {
+        QHash<QString, QString> all;
+        const bool unit = field == QLatin1String("cDwCode") || field == QLatin1String("ccus_id") || field == QLatin1String("csup_id");
+        QString sql;
+        if (field == QLatin1String("cCode")) sql = QStringLiteral("SELECT ccode, ccode_name FROM code");
+        else if (unit) sql = cusOrSup_ == 0 ? QStringLiteral("SELECT cCusCode, cCusName FROM customer") : QStringLiteral("SELECT cVenCode, cVenName FROM vendor");
+        if (!sql.isEmpty()) {
+            DbQuery q = sys_.AccConn()->query(sql);
+            while (q.next())
+                all.insert(q.value(0).toString(), unit ? q.value(1).toString() : q.value(1).toString().trimmed());
+        }
+        known = read_.insert(field, all);
+    }
+    auto name = known->constFind(code);
+    if (name == known->constEnd()) name = known->insert(code, GetDwKindName(sys_, field, code, cusOrSup_));
+    return name.value();
+}
+
 } // namespace gl::books::current

@@ -4,6 +4,7 @@
 // these directly.
 #include "books/current/WlEngine.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,25 @@ QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
 // The account line of a printed book: "科目：" + the account's name + "(" + code + ")"; no
 // account (every one) "科目：全部".
 QString wlAccountHead(SysObject& sys, const QString& account);
+
+// What the lookup of the object kind named by a key field name answers for code with the field
+// selector 2: "cCode" the account's name; "cDwCode", "ccus_id", "csup_id" the unit's full name
+// (cusOrSup, not the name, picks customers or suppliers); "cDwCCode" the class and the other
+// archives (departments, persons, districts, inventory, inventory classes, project classes
+// for "cItemCode" or no name) what their lookups give for it. Any other name: "".
+QString GetDwKindName(SysObject& sys, const QString& field, const QString& code, int cusOrSup);
+// GetDwKindName for the many rows of one run: the account names and the units' full names are
+// read once, a code they lack and the other kinds go to GetDwKindName; each answer is kept.
+class DwKindNames {
+public:
+    DwKindNames(SysObject& sys, int cusOrSup) : sys_(sys), cusOrSup_(cusOrSup) {}
+    QString operator()(const QString& field, const QString& code);
+
+private:
+    SysObject& sys_;
+    int cusOrSup_;
+    QHash<QString, QHash<QString, QString>> read_; // by field: code -> name
+};
 
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.
 // A unit (name: how the prompt names it).

@@ -3,11 +3,13 @@
 #include "books/aging/AgeIntervals.h"
 #include "books/aging/frmSetRange.h"
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlEngine.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookIcons.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
@@ -223,7 +225,10 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
                                                    {QStringLiteral("地区分类"), DunObject::District}, {QStringLiteral("部门"), DunObject::Dept},
                                                    {QStringLiteral("主管部门"), DunObject::SupDept}, {QStringLiteral("业务员"), DunObject::Person},
                                                    {QStringLiteral("主管业务员"), DunObject::SupPerson}};
-    for (const auto& [text, kind] : kinds) cboClass->addItem(text, int(kind));
+    // The class kind only where the units of the direction are classified.
+    const bool classed = current::IsWlClassed(*sys_, cusOrSup);
+    for (const auto& [text, kind] : kinds)
+        if (kind != DunObject::Class || classed) cboClass->addItem(text, int(kind));
     form->addRow(QStringLiteral("分析对象"), cboClass);
     auto* range = new QHBoxLayout;
     txtRange1 = named(new QLineEdit(this), "txtRange1");
@@ -236,7 +241,9 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
     range->addWidget(chkRange);
     form->addRow(QStringLiteral("对象"), range);
     txtLastDate = named(new QLineEdit(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")), this), "txtLastDate");
-    form->addRow(QStringLiteral("截止日期"), txtLastDate);
+    cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 204, QStringLiteral("截止日期"), QStringLiteral("yyyy-MM-dd"));
+    PressOnF2(txtLastDate, cmdCal);
+    form->addRow(QStringLiteral("截止日期"), WithButton(this, txtLastDate, cmdCal));
     cboWB = named(new QComboBox(this), "cboWB");
     form->addRow(QStringLiteral("币种"), cboWB);
     auto* dateBox = new QGroupBox(this);
@@ -334,8 +341,7 @@ void frmYECKD::onAccount()
     cboWB->clear();
     cboWB->addItem(sys_->AccInfo().CurName);
     if (cboKM->count() == 0) return;
-    const QString code = cboKM->currentText().section(QLatin1Char(' '), 0, 0);
-    const QString cur = sys_->KmField(code, 10).toString().trimmed();
+    const QString cur = sys_->KmField(CutFirstWord(cboKM->currentText()), 10).toString().trimmed();
     if (!cur.isEmpty()) cboWB->addItem(cur);
     cboWB->setCurrentIndex(0);
 }
@@ -424,7 +430,7 @@ void frmYECKD::onOK()
     }
     DunCond c;
     c.cusOrSup = cusOrSup_;
-    c.account = cboKM->currentText().section(QLatin1Char(' '), 0, 0);
+    c.account = CutFirstWord(cboKM->currentText());
     c.object = kind;
     c.cutoff = d;
     c.includeUnposted = chkInclude->isChecked();
@@ -521,7 +527,7 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     QObject::connect(cmdStop, &QPushButton::clicked, this, [this] { stop_ = true; });
     QObject::connect(CombItem, &QComboBox::activated, this, [this] {
         guarded([this] {
-            cond_.account = CombItem->currentText().section(QLatin1Char(' '), 0, 0);
+            cond_.account = CutFirstWord(CombItem->currentText());
             Load_data();
         });
     });
@@ -927,7 +933,7 @@ bool frmGRWLDZDTJ::eventFilter(QObject* o, QEvent* e)
 void frmGRWLDZDTJ::onOK()
 {
     GrDunCond c;
-    c.account = cboKm->currentText().section(QLatin1Char(' '), 0, 0);
+    c.account = CutFirstWord(cboKm->currentText());
     const QString deptText = txtDept->text().trimmed(), personText = txtPerson->text().trimmed();
     if (deptText.isEmpty() && personText.isEmpty()) {
         dunInfo(QStringLiteral("请输入部门和个人！"), this);
@@ -1088,7 +1094,7 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
                        {kvGrdDis, lblHeader, lblDept, lblLastDate, lblInfo});
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {
-            cond_.account = cboKm->currentText().section(QLatin1Char(' '), 0, 0);
+            cond_.account = CutFirstWord(cboKm->currentText());
             Load_data();
         });
     });

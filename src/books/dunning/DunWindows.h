@@ -48,7 +48,8 @@ public:
     QCheckBox *chkRange = nullptr, *chkInclude = nullptr;
     QRadioButton *optOccurDate = nullptr, *optBillDate = nullptr, *optSYWL = nullptr, *optLQ_NO = nullptr;
     QTableWidget* grdQJ = nullptr;
-    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr;
+    // cmdCal: the calendar of the cut-off date (also F2 in the date box).
+    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr, *cmdCal = nullptr;
 
     // The checked conditions after OK (accepted).
     const DunCond& cond() const { return cond_; }

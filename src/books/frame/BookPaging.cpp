@@ -50,7 +50,7 @@ struct ColumnSum {
 
 } // namespace
 
-bool IsCarryRow(const BookRow& r) { return r.key.value(kCarryKey).toBool(); }
+bool IsPageCarryRow(const BookRow& r) { return r.key.value(kCarryKey).toBool(); }
 
 QVector<BookRow> PageCarryRows(const QVector<BookRow>& rows, int n, const CarryCols& cols)
 {

@@ -45,7 +45,8 @@ struct CarryCols {
 // start of the month (a month-total row starts them again) to the end of the page and the
 // balance of the last row above. Fewer than three lines a page leave the rows as they are.
 QVector<BookRow> PageCarryRows(const QVector<BookRow>& rows, int n, const CarryCols& cols);
-bool IsCarryRow(const BookRow& r);
+// True for a "过次页" or "承前页" row that PageCarryRows put in.
+bool IsPageCarryRow(const BookRow& r);
 
 // Which pages of a paged book are printed.
 struct PagePlan {

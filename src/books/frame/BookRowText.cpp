@@ -2,7 +2,6 @@
 
 #include "glshared/BookNumText.h"
 #include "platform/db/DbError.h"
-#include "platform/print/PrintData.h"
 #include "platform/session/SysObject.h"
 
 #include <cmath>
@@ -234,22 +233,7 @@ QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString
     return c;
 }
 
-bool IsPageCarryRow(const print::PrintGridSource& grid, int row)
-{
-    const int last = std::min(200, grid.Cols() - 1);
-    for (int c = 0; c <= last; ++c) {
-        const QString t = grid.TextMatrix(row, c);
-        if (t == QStringLiteral("过次页") || t == QStringLiteral("承前页")) return true;
-    }
-    return false;
-}
-
-QString CutFirstWord(QString& text)
-{
-    text = text.trimmed() + QLatin1Char(' ');
-    const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
-    return text.mid(1, blank - 1).trimmed();
-}
+QString CutFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 int GetStartMonth(int startYear, int startPeriod, int loginYear)
 {

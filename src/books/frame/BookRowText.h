@@ -17,9 +17,6 @@ namespace gl {
 class SysObject;
 struct KmPro;
 struct ExchRec;
-namespace print {
-class PrintGridSource;
-}
 } // namespace gl
 
 namespace gl::books {
@@ -69,11 +66,8 @@ int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStrin
 QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString& digest, const KmPro& a,
                                const CurrencyTotal& r, const QString& direction, const BookTextEnv& env);
 
-// True when a cell of the row reads "过次页" or "承前页".
-bool IsPageCarryRow(const print::PrintGridSource& grid, int row);
-// The text is trimmed and one blank appended (written back); the result is the first word
-// without its first character.
-QString CutFirstWord(QString& text);
+// The first blank-separated word of the trimmed text: the code of a "code  name" list entry.
+QString CutFirstWord(const QString& text);
 // First month of the book month combos: the start period in the start year unless it is 1.
 int GetStartMonth(const SysObject& sys);
 int GetStartMonth(int startYear, int startPeriod, int loginYear);

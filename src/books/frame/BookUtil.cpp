@@ -20,19 +20,6 @@
 
 namespace gl::books {
 
-QString GetErrAction(int number, const QString& description)
-{
-    if (number == 3420) return QStringLiteral("Abort");
-    if (number == 402) return QStringLiteral("Ignore");
-    switch (ui::MsgBox(QStringLiteral("出错:") + QString::number(number) + QLatin1Char('-') + description, ui::vbAbortRetryIgnore,
-                       QStringLiteral("提示信息"))) {
-    case ui::vbAbort: return QStringLiteral("Abort");
-    case ui::vbRetry: return QStringLiteral("Retry");
-    case ui::vbIgnore: return QStringLiteral("Ignore");
-    default: return QString();
-    }
-}
-
 void RunShowingError(const std::function<void()>& fn)
 {
     try {

@@ -25,10 +25,7 @@ namespace gl::books {
 
 class BookGrid;
 
-// ---- the books' error prompt: "Abort", "Retry" or "Ignore" ----
-// Error 3420 gives "Abort" and 402 "Ignore" without a message; any other shows
-// "出错:" + number + "-" + description with the buttons Abort, Retry and Ignore.
-QString GetErrAction(int number, const QString& description);
+// ---- the books' error prompt ----
 // Runs a dialog's command; an error is shown as "出错:" + its text and the dialog stays usable.
 void RunShowingError(const std::function<void()>& fn);
 

@@ -178,9 +178,4 @@ void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const Q
     }
 }
 
-bool KmExists(DbConnection& c, const QString& code)
-{
-    return c.scalar(QStringLiteral("select ccode from code where ccode = ?"), {code}).isValid();
-}
-
 } // namespace gl::books

@@ -71,7 +71,4 @@ void LoadForeignOpening(SysObject& sys, const QString& code, int month, bool inc
 void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const QString& localName, QStringList& names,
                         CurrencyTotals& rows);
 
-// An account with exactly this code exists.
-bool KmExists(DbConnection& c, const QString& code);
-
 } // namespace gl::books

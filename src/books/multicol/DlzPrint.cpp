@@ -490,7 +490,7 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
     if (acc.PageByYear) {
         int first = -1;
         for (int r = 0; r < paged.size(); ++r)
-            if (!IsCarryRow(paged[r]) && paged[r].key.value(QStringLiteral("iperiod")).toInt() >= p.fromMonth
+            if (!IsPageCarryRow(paged[r]) && paged[r].key.value(QStringLiteral("iperiod")).toInt() >= p.fromMonth
                 && !paged[r].cell(1).isEmpty()) {
                 first = r;
                 break;

@@ -6,6 +6,7 @@
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -213,11 +214,20 @@ void DateKeyPress(QLineEdit* box) { box->installEventFilter(new DateKeys(box)); 
 
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) { box->installEventFilter(new DateLeave(box, keepOut)); }
 
-void PickDate(QLineEdit* box)
+void PickDate(QLineEdit* box, const QString& caption, const QString& format)
 {
     QDate d = SysObject::TextToDate(box->text().trimmed());
-    if (ui::PopCalendar(box, d)) box->setText(d.toString(QStringLiteral("yyyy.MM.dd")));
+    if (caption.isEmpty() ? ui::PopCalendar(box, d) : ui::PopCalendar(box, d, caption)) box->setText(d.toString(format));
     box->setFocus();
+}
+
+QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption,
+                            const QString& format)
+{
+    QPushButton* b = LookupButton(parent, objectName, [box, caption, format] { PickDate(box, caption, format); });
+    b->setText(QString());
+    b->setIcon(ui::programPicture(picture));
+    return b;
 }
 
 } // namespace gl

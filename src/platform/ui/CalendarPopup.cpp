@@ -6,11 +6,11 @@
 
 namespace gl::ui {
 
-bool PopCalendar(QWidget* anchor, QDate& date)
+bool PopCalendar(QWidget* anchor, QDate& date, const QString& caption)
 {
     QDialog dlg(anchor ? anchor->window() : nullptr);
     dlg.setObjectName(QStringLiteral("CalendarPopup"));
-    dlg.setWindowTitle(QStringLiteral("日历"));
+    dlg.setWindowTitle(caption);
     auto* lay = new QVBoxLayout(&dlg);
     auto* cal = new QCalendarWidget(&dlg);
     cal->setObjectName(QStringLiteral("calendar"));
