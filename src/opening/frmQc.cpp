@@ -9,6 +9,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 #include "common/core/Globals.h"
@@ -655,6 +656,9 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
         }
         id = b;
     }
+    // The wait window stands until the window has loaded, whichever way this ends.
+    ui::ShowWait(QStringLiteral("正在调入[期初余额],请稍候..."));
+    struct EndWait { ~EndWait() { ui::HideWait(); } } endWait;
     if (!sys.AccConn()->scalar(QStringLiteral("select ccode from code order by ccode limit 1")).isValid()) {
         ui::MsgBox(QStringLiteral("没有会计科目，不能设置期初！"), ui::vbInformation, kMsgTitle);
         login.TaskExec(id, taskEnd, 0);

@@ -6,6 +6,7 @@
 #include "platform/login/TaskRegistry.h"
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -56,6 +57,10 @@ TEST(OpeningOpen, EditTaskLivesAsLongAsTheWindow)
     EXPECT_TRUE(w->ViewAmend);
     EXPECT_TRUE(s.tasks().contains(QStringLiteral("GL010301")));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // The wait window said what loads, and is gone once the window stands.
+    ASSERT_NE(ui::waitWindow(), nullptr);
+    EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[期初余额],请稍候..."));
+    EXPECT_FALSE(ui::isWaitShown());
     delete w;
     EXPECT_FALSE(s.tasks().contains(QStringLiteral("GL010301")));
 }
