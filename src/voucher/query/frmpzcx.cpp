@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -538,20 +539,52 @@ void frmpzcx::refer(QPushButton* b)
     }
 }
 
+namespace {
+struct KeptQuery {
+    QPointer<frmpzcx> dlg;
+    QString call; // suffix of the call it belongs to
+};
+KeptQuery& keptQuery()
+{
+    static KeptQuery k;
+    return k;
+}
+} // namespace
+
+frmpzcx* queryDialog(QWidget* parent)
+{
+    KeptQuery& k = keptQuery();
+    if (k.dlg && k.call != pzc().suffix) dropQueryDialog();
+    if (!k.dlg) {
+        k.dlg = new frmpzcx(parent);
+        k.call = pzc().suffix;
+    }
+    return k.dlg;
+}
+
+void dropQueryDialog()
+{
+    KeptQuery& k = keptQuery();
+    delete k.dlg.data();
+    k.dlg.clear();
+    k.call.clear();
+}
+
 bool runQueryAndList(QWidget* parent)
 {
-    frmpzcx dlg(parent);
-    for (;;) {
-        if (runModal(&dlg) != QDialog::Accepted) {
-            pzc().dlgCancel = true;
-            return false;
-        }
-        dlg.Picture3->hide();
-        frmPZT list(parent);
-        if (runModal(&list) == QDialog::Accepted && !pzc().dlgCancel) return true;
+    frmpzcx* dlg = queryDialog(parent);
+    if (runModal(dlg) != QDialog::Accepted) {
+        if (dlg->fresh) dropQueryDialog();
         pzc().dlgCancel = true;
         return false;
     }
+    dlg->Picture3->hide();
+    frmPZT list(parent);
+    if (runModal(&list) == QDialog::Accepted && !pzc().dlgCancel) return true;
+    // Leaving the list unloads the query with it.
+    dropQueryDialog();
+    pzc().dlgCancel = true;
+    return false;
 }
 
 } // namespace gl::pz
