@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
 
 using namespace gl;
@@ -710,6 +711,27 @@ TEST_F(FindTest, AuditFindShowsTheQueryOfTheList)
     act("menuFind")->trigger();
     EXPECT_TRUE(same);
     EXPECT_EQ(typeIndex, 1);
+}
+
+} // namespace
+
+namespace {
+
+// With its auxiliary conditions shown the query still fits the screen, centred on it.
+TEST_F(FindTest, AuxiliaryConditionsKeepTheQueryOnTheScreen)
+{
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.show();
+    const QRect screen = q.screen()->availableGeometry();
+    q.cmdFZX->click();
+    ASSERT_FALSE(q.Frame2->isHidden());
+    EXPECT_LE(q.frameGeometry().height(), 560);
+    EXPECT_TRUE(screen.contains(q.frameGeometry())) << q.frameGeometry().y() << " " << q.frameGeometry().height();
+    EXPECT_LE(std::abs(q.frameGeometry().center().y() - screen.center().y()), 2);
+    q.cmdFZX->click();
+    EXPECT_TRUE(q.Frame2->isHidden());
+    EXPECT_TRUE(screen.contains(q.frameGeometry()));
 }
 
 } // namespace
