@@ -656,24 +656,26 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
         }
         id = b;
     }
-    // The wait window stands until the window has loaded, whichever way this ends.
+    // The wait window stands while the window loads; it goes before the window shows.
     ui::ShowWait(QStringLiteral("正在调入[期初余额],请稍候..."));
-    struct EndWait { ~EndWait() { ui::HideWait(); } } endWait;
     if (!sys.AccConn()->scalar(QStringLiteral("select ccode from code order by ccode limit 1")).isValid()) {
         ui::MsgBox(QStringLiteral("没有会计科目，不能设置期初！"), ui::vbInformation, kMsgTitle);
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
+        ui::HideWait();
         return nullptr;
     }
     frmQc* w = nullptr;
     try {
         w = new frmQc(sys, taskFlag);
     } catch (const DbError& err) {
+        ui::HideWait();
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
         ui::MsgBox(err.description(), ui::vbCritical, kMsgTitle);
         return nullptr;
     }
+    ui::HideWait();
     w->setTaskId(id, &login);
     if (mdiArea) {
         QMdiSubWindow* sub = mdiArea->addSubWindow(w);

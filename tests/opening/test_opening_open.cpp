@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -63,6 +66,32 @@ TEST(OpeningOpen, EditTaskLivesAsLongAsTheWindow)
     EXPECT_FALSE(ui::isWaitShown());
     delete w;
     EXPECT_FALSE(s.tasks().contains(QStringLiteral("GL010301")));
+}
+
+// In the workspace the opened window is the active one once the wait window has gone.
+TEST(OpeningOpen, WindowStandsActiveInTheWorkspace)
+{
+    OpeningSet set(1);
+    Messages m;
+    Session s(set.db.settings());
+    ASSERT_TRUE(s.ok);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    ui::setWaitOwner(&main);
+    main.show();
+    // Another window stands in the workspace already.
+    QMdiSubWindow* other = area->addSubWindow(new QLabel(QStringLiteral("other")));
+    other->showMaximized();
+    frmQc* w = OpenQcYe(s.sys, s.lo, area);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::isWaitShown());
+    EXPECT_TRUE(main.isEnabled());
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w);
+    ui::setWaitOwner(nullptr);
+    delete w;
 }
 
 TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)
