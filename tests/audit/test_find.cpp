@@ -14,6 +14,7 @@
 #include "voucher/window/frmCZFD.h"
 #include "voucher/window/frmCZPZ.h"
 #include "voucher/window/frmInfor.h"
+#include "voucher/window/frmPZprn.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/window/frmSettle.h"
 #include "voucher/window/frmSign.h"
@@ -732,6 +733,38 @@ TEST_F(FindTest, AuxiliaryConditionsKeepTheQueryOnTheScreen)
     q.cmdFZX->click();
     EXPECT_TRUE(q.Frame2->isHidden());
     EXPECT_TRUE(screen.contains(q.frameGeometry()));
+}
+
+} // namespace
+
+namespace {
+
+// The query, the list and the print dialog stand in the middle of the screen, wherever their
+// owner is.
+TEST_F(FindTest, QueryListAndPrintDialogsOpenCentredOnTheScreen)
+{
+    addCash(3, 1, maker());
+    call(*st, ModeQuery);
+    QWidget owner;
+    owner.setGeometry(0, 0, 320, 200);
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    auto centred = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        const QPoint c = d.frameGeometry().center();
+        EXPECT_LE(std::abs(c.x() - screen.center().x()), 2) << d.objectName().toStdString();
+        EXPECT_LE(std::abs(c.y() - screen.center().y()), 2) << d.objectName().toStdString();
+        d.hide();
+    };
+    frmpzcx q(&owner);
+    centred(q);
+    ASSERT_TRUE(q.confirm());
+    frmPZT list(&owner);
+    centred(list);
+    pzc().mode = ModePrint;
+    frmPZprn prn(0, &owner);
+    centred(prn);
 }
 
 } // namespace

@@ -91,6 +91,7 @@ frmPZT::frmPZT(QWidget* parent) : QDialog(parent)
     connect(cmdNoCheck, &QPushButton::clicked, this, &frmPZT::cancelAudit);
     connect(cmdCheck, &QPushButton::clicked, this, &frmPZT::compareAudit);
     EnterPressesButtons(this, cmdOK);
+    CentreOnScreen(this);
 }
 
 void frmPZT::fill()

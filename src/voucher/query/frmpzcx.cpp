@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace gl::pz {
@@ -223,11 +222,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
         Frame2->setVisible(Frame2->isHidden());
         adjustSize();
         // Centred on the screen again, whichever size it now has.
-        if (const QScreen* sc = screen()) {
-            QRect g = frameGeometry();
-            g.moveCenter(sc->availableGeometry().center());
-            move(g.topLeft());
-        }
+        MoveToScreenCentre(this);
     });
     connect(cmdZYX, &QPushButton::clicked, this, &frmpzcx::cmdZYX_Click);
     for (QPushButton* b : {Command3, Command4, Command10, Command5, Command6, Command7, Command1, Command8, Command9, Command2, Command11})
@@ -246,6 +241,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     for (QComboBox* c : findChildren<QComboBox*>()) c->installEventFilter(this);
     loadDefaults();
     EnterPressesButtons(this, cmdOK);
+    CentreOnScreen(this);
 }
 
 void frmpzcx::setDateMode(bool date)

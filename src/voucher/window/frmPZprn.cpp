@@ -198,6 +198,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     }
     rangeChanged();
     setFixedSize(sizeHint().boundedTo(QSize(1280, 800)));
+    CentreOnScreen(this);
 }
 
 void frmPZprn::loadInitialState()
