@@ -9,6 +9,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
 #include "common/core/Globals.h"
@@ -655,21 +656,26 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
         }
         id = b;
     }
+    // The wait window stands while the window loads; it goes before the window shows.
+    ui::ShowWait(QStringLiteral("正在调入[期初余额],请稍候..."));
     if (!sys.AccConn()->scalar(QStringLiteral("select ccode from code order by ccode limit 1")).isValid()) {
         ui::MsgBox(QStringLiteral("没有会计科目，不能设置期初！"), ui::vbInformation, kMsgTitle);
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
+        ui::HideWait();
         return nullptr;
     }
     frmQc* w = nullptr;
     try {
         w = new frmQc(sys, taskFlag);
     } catch (const DbError& err) {
+        ui::HideWait();
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
         ui::MsgBox(err.description(), ui::vbCritical, kMsgTitle);
         return nullptr;
     }
+    ui::HideWait();
     w->setTaskId(id, &login);
     if (mdiArea) {
         QMdiSubWindow* sub = mdiArea->addSubWindow(w);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -330,6 +331,37 @@ TEST_F(AuditWindowTest, StartUpInAuditModeAsksForTheConditionsFirst)
     // Cancelled at the conditions: no list, no window, nothing of the call left behind.
     EXPECT_EQ(seen, QStringList{QStringLiteral("frmpzcx")});
     EXPECT_EQ(leftovers(auditor->station()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The list's nine columns take their widths and show whole, 备注 included, without scrolling
+// sideways.
+TEST_F(AuditWindowTest, ListColumnsShowWholeWithoutScrolling)
+{
+    addCash(3, 1, maker(), QStringLiteral("1234567.89"));
+    pzg().sys = auditor->session;
+    scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+    pzc().mode = ModeAudit;
+    frmpzcx q;
+    ASSERT_TRUE(q.confirm());
+    frmPZT list;
+    list.show();
+    list.fill();
+    QApplication::processEvents();
+    QTableWidget* g = list.MSFlexGrid1;
+    ASSERT_EQ(g->rowCount(), 1);
+    int total = 0;
+    for (int c = 0; c < 9; ++c) {
+        const QString head = g->horizontalHeaderItem(c)->text();
+        EXPECT_GT(g->columnWidth(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(head)) << c;
+        EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->item(0, c)->text())) << c;
+        total += g->columnWidth(c);
+    }
+    EXPECT_GE(g->columnWidth(2), 2000 / 15); // 摘要 the widest by design
+    EXPECT_LE(total, g->viewport()->width());
 }
 
 } // namespace

@@ -199,3 +199,62 @@ TEST_F(CompareTest, RefusedCellsOfATypedLineNameTheirOwnFault)
 }
 
 } // namespace
+
+#include <QTest>
+
+namespace {
+
+// A new typed line follows only a line that found its partner: "增加" checks every line first,
+// and moving down from the last line says "输入有误！" when it matches nothing.
+TEST_F(CompareTest, NewLineFollowsOnlyAMatchedLine)
+{
+    addCash(3, 1, maker());
+    pzg().sys = auditor->session;
+    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+    pzc().mode = ModeAudit;
+    frmpzcx q;
+    ASSERT_TRUE(q.confirm());
+    frmPZT list;
+    list.fill();
+    list.MSFlexGrid1->setCurrentCell(0, 2);
+    frmYHCheck y(&list);
+    y.show();
+    QTableWidget* g = y.SuperGrid1;
+    ASSERT_EQ(g->rowCount(), 1);
+    auto type = [&](int r, const char* code, const QString& side, const char* amount) {
+        g->item(r, 7)->setText(QString::fromLatin1(code));
+        g->item(r, 14)->setText(side);
+        g->item(r, 15)->setText(QString::fromLatin1(amount));
+    };
+    const QString debit = QStringLiteral("借"), credit = QStringLiteral("贷");
+
+    type(0, "1001", debit, "99");
+    y.cmdAdd->click();
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("X"));
+
+    ui::clearShownMessages();
+    g->setFocus();
+    g->setCurrentCell(0, 7);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->rowCount(), 1);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("输入有误！"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0xF0, int(ui::vbInformation));
+
+    type(0, "1001", debit, "100.00");
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Y"));
+    EXPECT_EQ(g->currentRow(), 1);
+
+    // Both stored lines matched: no third line.
+    type(1, "5001", credit, "100");
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("Y"));
+    y.cmdAdd->click();
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_TRUE(y.cmp.canAudit());
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "voucher/window/frmCZFD.h"
 #include "voucher/window/frmCZPZ.h"
 #include "voucher/window/frmInfor.h"
+#include "voucher/window/frmPZprn.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/window/frmSettle.h"
 #include "voucher/window/frmSign.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
 
 using namespace gl;
@@ -640,3 +642,129 @@ TEST_F(FindTest, AuditedAndSignedChoicesSelectByState)
     EXPECT_EQ(found("", "未签字凭证"), (QList<int>{1, 2}));
     EXPECT_EQ(found("u2", ""), QList<int>{2});
 }
+
+namespace {
+
+// The find command shows the query again with the conditions of the last one; a cancel keeps
+// them and the vouchers found.
+TEST_F(FindTest, FindAgainKeepsTheLastConditions)
+{
+    addCash(3, 1, maker(), QStringLiteral("100"));
+    addCash(3, 2, maker(), QStringLiteral("2500"));
+    ASSERT_TRUE(openWindow(*st, ModeEntry));
+    QDialog* first = nullptr;
+    dialogs[QStringLiteral("frmpzcx")] = [&](QDialog* d) {
+        first = d;
+        auto* q = static_cast<frmpzcx*>(d);
+        q->cmdFZX->click();
+        q->txtJe1->setText(QStringLiteral("2,000"));
+        return q->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    act("menuFind")->trigger();
+    ASSERT_EQ(head().ino_id, 2);
+
+    QString kept;
+    bool auxShown = false, same = false;
+    dialogs[QStringLiteral("frmpzcx")] = [&](QDialog* d) {
+        auto* q = static_cast<frmpzcx*>(d);
+        same = d == first;
+        kept = q->txtJe1->text();
+        auxShown = !q->Frame2->isHidden();
+        q->cancel();
+        return int(QDialog::Rejected);
+    };
+    act("menuFind")->trigger();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(kept, QStringLiteral("2,000"));
+    EXPECT_TRUE(auxShown);
+    EXPECT_EQ(head().ino_id, 2);
+    EXPECT_EQ(pzg().zzRst.RecordCount(), 1);
+}
+
+// The query that led to the audit list is the one the audit window's find shows again.
+TEST_F(FindTest, AuditFindShowsTheQueryOfTheList)
+{
+    addCash(3, 1, maker(), QStringLiteral("100"));
+    addCash(3, 2, maker(), QStringLiteral("2500"));
+    QDialog* first = nullptr;
+    dialogs[QStringLiteral("frmpzcx")] = [&](QDialog* d) {
+        first = d;
+        auto* q = static_cast<frmpzcx*>(d);
+        q->cboSign->setCurrentIndex(1);
+        return q->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    dialogs[QStringLiteral("frmPZT")] = [](QDialog* d) {
+        auto* l = static_cast<frmPZT*>(d);
+        l->fill();
+        l->MSFlexGrid1->setCurrentCell(0, 2);
+        l->pick();
+        return l->result();
+    };
+    ASSERT_TRUE(openWindow(*auditor, ModeAudit));
+    ASSERT_NE(first, nullptr);
+    int typeIndex = -1;
+    bool same = false;
+    dialogs[QStringLiteral("frmpzcx")] = [&](QDialog* d) {
+        same = d == first;
+        typeIndex = static_cast<frmpzcx*>(d)->cboSign->currentIndex();
+        return int(QDialog::Rejected);
+    };
+    act("menuFind")->trigger();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(typeIndex, 1);
+}
+
+} // namespace
+
+namespace {
+
+// With its auxiliary conditions shown the query still fits the screen, centred on it.
+TEST_F(FindTest, AuxiliaryConditionsKeepTheQueryOnTheScreen)
+{
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.show();
+    const QRect screen = q.screen()->availableGeometry();
+    q.cmdFZX->click();
+    ASSERT_FALSE(q.Frame2->isHidden());
+    EXPECT_LE(q.frameGeometry().height(), 560);
+    EXPECT_TRUE(screen.contains(q.frameGeometry())) << q.frameGeometry().y() << " " << q.frameGeometry().height();
+    EXPECT_LE(std::abs(q.frameGeometry().center().y() - screen.center().y()), 2);
+    q.cmdFZX->click();
+    EXPECT_TRUE(q.Frame2->isHidden());
+    EXPECT_TRUE(screen.contains(q.frameGeometry()));
+}
+
+} // namespace
+
+namespace {
+
+// The query, the list and the print dialog stand in the middle of the screen, wherever their
+// owner is.
+TEST_F(FindTest, QueryListAndPrintDialogsOpenCentredOnTheScreen)
+{
+    addCash(3, 1, maker());
+    call(*st, ModeQuery);
+    QWidget owner;
+    owner.setGeometry(0, 0, 320, 200);
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    auto centred = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        const QPoint c = d.frameGeometry().center();
+        EXPECT_LE(std::abs(c.x() - screen.center().x()), 2) << d.objectName().toStdString();
+        EXPECT_LE(std::abs(c.y() - screen.center().y()), 2) << d.objectName().toStdString();
+        d.hide();
+    };
+    frmpzcx q(&owner);
+    centred(q);
+    ASSERT_TRUE(q.confirm());
+    frmPZT list(&owner);
+    centred(list);
+    pzc().mode = ModePrint;
+    frmPZprn prn(0, &owner);
+    centred(prn);
+}
+
+} // namespace

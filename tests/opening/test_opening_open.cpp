@@ -6,9 +6,13 @@
 #include "platform/login/TaskRegistry.h"
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -56,8 +60,38 @@ TEST(OpeningOpen, EditTaskLivesAsLongAsTheWindow)
     EXPECT_TRUE(w->ViewAmend);
     EXPECT_TRUE(s.tasks().contains(QStringLiteral("GL010301")));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // The wait window said what loads, and is gone once the window stands.
+    ASSERT_NE(ui::waitWindow(), nullptr);
+    EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[期初余额],请稍候..."));
+    EXPECT_FALSE(ui::isWaitShown());
     delete w;
     EXPECT_FALSE(s.tasks().contains(QStringLiteral("GL010301")));
+}
+
+// In the workspace the opened window is the active one once the wait window has gone.
+TEST(OpeningOpen, WindowStandsActiveInTheWorkspace)
+{
+    OpeningSet set(1);
+    Messages m;
+    Session s(set.db.settings());
+    ASSERT_TRUE(s.ok);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    ui::setWaitOwner(&main);
+    main.show();
+    // Another window stands in the workspace already.
+    QMdiSubWindow* other = area->addSubWindow(new QLabel(QStringLiteral("other")));
+    other->showMaximized();
+    frmQc* w = OpenQcYe(s.sys, s.lo, area);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::isWaitShown());
+    EXPECT_TRUE(main.isEnabled());
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w);
+    ui::setWaitOwner(nullptr);
+    delete w;
 }
 
 TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)

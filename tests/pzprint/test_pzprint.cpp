@@ -850,3 +850,80 @@ TEST_F(PzPrintTest, UserDefinedPaperSizeIsStoredByPaperKind)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！")});
     EXPECT_EQ(pz::readPzLayout(2).margins[0], 120);
 }
+
+#include "platform/ui/WindowHelp.h"
+#include <QTest>
+
+// The number lists take digits, and a comma or a dash only after a digit; anything else is
+// dropped. Enter moves on; F1 opens the dialog's help.
+TEST_F(PzPrintTest, NumberListsTakeSeparatorsOnlyAfterADigitAndF1OpensHelp)
+{
+    auto scope = openCall();
+    pz::pzc().mode = pz::ModePrint;
+    pz::pzc().state = pz::StateEmpty;
+    pz::frmPZprn dlg(0);
+    dlg.show();
+    QLineEdit* box = dlg.text1_0;
+    box->setFocus();
+    const struct {
+        const char* typed;
+        const char* stays;
+    } cases[] = {{",-1", "1"}, {"1,,5", "1,5"}, {"7-,9", "7-9"}, {"1,5,7-9,2", "1,5,7-9,2"}, {"3a 4'", "34"}, {"12-", "12-"}};
+    for (const auto& c : cases) {
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.stays)) << c.typed;
+    }
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+
+    QList<QPair<QWidget*, QString>> asked;
+    ui::setHelpViewer([&asked](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+    QTest::keyClick(box, Qt::Key_F1);
+    ui::setHelpViewer({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, &dlg);
+    EXPECT_EQ(asked[0].second, QStringLiteral("90200019"));
+
+    // The print set-up of the control is there, hidden.
+    ASSERT_NE(dlg.findChild<QPushButton*>(QStringLiteral("Command1")), nullptr);
+    EXPECT_TRUE(dlg.Command1->isHidden());
+    EXPECT_EQ(dlg.Command1->text(), QStringLiteral("打印设置"));
+}
+
+// The posting state: the print function may choose it for a range; from the entry window
+// only unposted vouchers are put out; a query list starts on posted ones.
+TEST_F(PzPrintWindowTest, PostingStateFollowsTheMode)
+{
+    openWindow();
+    ASSERT_EQ(pz::pzc().mode, int(pz::ModeEntry));
+    {
+        pz::frmPZprn dlg(0, w.get());
+        dlg.Check2->setChecked(false);
+        dlg.Option3_0->setChecked(true);
+        EXPECT_TRUE(dlg.text1_0->isEnabled());
+        EXPECT_FALSE(dlg.Option2->isEnabled());
+        EXPECT_FALSE(dlg.Option5->isEnabled());
+        EXPECT_TRUE(dlg.Option5->isChecked());
+    }
+    pz::pzc().mode = pz::ModeQuery;
+    pz::pzc().pzFound = true;
+    {
+        pz::frmPZprn dlg(0, w.get());
+        EXPECT_TRUE(dlg.Option2->isChecked());
+        dlg.Check2->setChecked(false);
+        dlg.Option3_0->setChecked(true);
+        EXPECT_TRUE(dlg.Option2->isEnabled());
+        EXPECT_TRUE(dlg.Option5->isEnabled());
+    }
+    pz::pzc().mode = pz::ModeAudit;
+    {
+        pz::frmPZprn dlg(0, w.get());
+        EXPECT_TRUE(dlg.Option5->isChecked());
+        dlg.Check2->setChecked(false);
+        dlg.Option3_0->setChecked(true);
+        EXPECT_FALSE(dlg.Option2->isEnabled());
+    }
+    pz::pzc().mode = pz::ModeEntry;
+    pz::pzc().pzFound = false;
+}

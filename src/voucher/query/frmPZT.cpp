@@ -11,6 +11,7 @@
 #include "frmYHCheck.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,6 +91,7 @@ frmPZT::frmPZT(QWidget* parent) : QDialog(parent)
     connect(cmdNoCheck, &QPushButton::clicked, this, &frmPZT::cancelAudit);
     connect(cmdCheck, &QPushButton::clicked, this, &frmPZT::compareAudit);
     EnterPressesButtons(this, cmdOK);
+    CentreOnScreen(this);
 }
 
 void frmPZT::fill()
@@ -163,6 +165,12 @@ void frmPZT::fill()
         }
     } catch (const DbError&) {
         // The rows read so far stay.
+    }
+    // The list's column widths (twips), widened where a text needs more.
+    static const int widths[] = {1000, 1200, 2000, 1300, 1300, 1000, 1000, 1300, 1000};
+    for (int col = 0; col < 9; ++col) {
+        MSFlexGrid1->resizeColumnToContents(col);
+        MSFlexGrid1->setColumnWidth(col, std::max(widths[col] / 15, MSFlexGrid1->columnWidth(col)));
     }
     if (complete) {
         labSHSum->setText(QStringLiteral("凭证共 %1 张").arg(MSFlexGrid1->rowCount()));

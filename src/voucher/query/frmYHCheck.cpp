@@ -104,7 +104,9 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     }
     lay->addLayout(buttons);
     resize(980, 420);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmYHCheck::addLine);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmYHCheck::addCommand);
+    // Moving down from the last line asks for a new one.
+    SuperGrid1->installEventFilter(this);
     connect(cmdDelete, &QPushButton::clicked, this, &frmYHCheck::deleteLine);
     connect(cmdCheckRef, &QPushButton::clicked, this, &frmYHCheck::showTable);
     connect(cmdCheck, &QPushButton::clicked, this, &frmYHCheck::audit);
@@ -193,6 +195,53 @@ void frmYHCheck::addLine()
     SuperGrid1->setCurrentCell(r, 7);
 }
 
+void frmYHCheck::addCommand()
+{
+    if (SuperGrid1->rowCount() == 0) {
+        addLine();
+        return;
+    }
+    // Every line is checked and matched again; a new one follows a matched last line.
+    if (recheck() && !cmp.entered.isEmpty() && cmp.entered.last().mark == QLatin1String("Y")) addLine();
+}
+
+void frmYHCheck::newLineRequest()
+{
+    const int r = SuperGrid1->currentRow();
+    if (r < 0 || !checkRow(r)) return;
+    cmp.entered.resize(SuperGrid1->rowCount());
+    cmp.clearMatch(r);
+    cmp.entered[r].f = typedFields(r);
+    const bool matched = cmp.compareLine(r);
+    showMarks();
+    if (matched) addLine();
+    else ui::MsgBox(QStringLiteral("输入有误！"), ui::vbInformation, kFrmYHCheckTip);
+}
+
+bool frmYHCheck::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SuperGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Not while a cell's editor has the key.
+        const QWidget* fw = QApplication::focusWidget();
+        const bool editing = fw && fw != SuperGrid1 && SuperGrid1->isAncestorOf(fw);
+        if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && SuperGrid1->currentRow() == SuperGrid1->rowCount() - 1 &&
+            !editing) {
+            newLineRequest();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+CompareFields frmYHCheck::typedFields(int r) const
+{
+    CompareFields f;
+    const int cols[] = {1, 7, 2, 3, 4, 5, 6, 14, 15, 16, 17};
+    for (int i = 0; i < 11; ++i) f[i] = cellFrmYHCheck(SuperGrid1, r, cols[i]);
+    return f;
+}
+
 void frmYHCheck::deleteLine()
 {
     const int r = SuperGrid1->currentRow();
@@ -274,9 +323,7 @@ bool frmYHCheck::recheck()
             return false;
         }
         CompareLine l;
-        l.f = {cellFrmYHCheck(SuperGrid1, r, 1), cellFrmYHCheck(SuperGrid1, r, 7), cellFrmYHCheck(SuperGrid1, r, 2), cellFrmYHCheck(SuperGrid1, r, 3), cellFrmYHCheck(SuperGrid1, r, 4),
-               cellFrmYHCheck(SuperGrid1, r, 5), cellFrmYHCheck(SuperGrid1, r, 6), cellFrmYHCheck(SuperGrid1, r, 14), cellFrmYHCheck(SuperGrid1, r, 15), cellFrmYHCheck(SuperGrid1, r, 16),
-               cellFrmYHCheck(SuperGrid1, r, 17)};
+        l.f = typedFields(r);
         cmp.entered << l;
     }
     cmp.recheckAll();

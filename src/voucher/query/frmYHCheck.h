@@ -19,7 +19,9 @@ public:
     // Audits the vouchers of list from its current row on.
     explicit frmYHCheck(frmPZT* list, QWidget* parent = nullptr);
 
-    void addLine();          // 增加
+    void addLine();          // one blank line (none beyond the stored count)
+    void addCommand();       // 增加: checks and matches every line, then a new one after a matched last line
+    void newLineRequest();   // moving down from the last line: matches it, then a new line or "输入有误！"
     void deleteLine();       // 删除
     bool recheck();          // checks the typed cells and matches every line; false when a cell was refused
     void showTable();        // 对照检查
@@ -33,10 +35,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool loadCurrent();
     bool checkRow(int r);
+    CompareFields typedFields(int r) const;
     void showMarks();
 
     frmPZT* list_;

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -143,31 +144,32 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
 
     Frame2 = named(new QFrame(this), "Frame2");
     auto* a = new QGridLayout(Frame2);
-    int row = 0;
+    // Two columns of conditions, so the dialog stays within the screen.
+    int row = 0, col = 0;
     auto box = [&](const char* name, const char* label, int maxLen, QPushButton** button = nullptr, const char* buttonName = nullptr,
                    bool calendar = false) {
         auto* e = named(new QLineEdit(Frame2), name);
         if (maxLen > 0) e->setMaxLength(maxLen);
-        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, 0);
+        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, col);
         if (button) {
             *button = sideButton(Frame2, buttonName, calendar);
-            a->addWidget(withButton(Frame2, e, *button), row++, 1);
+            a->addWidget(withButton(Frame2, e, *button), row++, col + 1, 1, 2);
         } else {
-            a->addWidget(e, row++, 1);
+            a->addWidget(e, row++, col + 1, 1, 2);
         }
         return e;
     };
     auto pair = [&](const char* n1, const char* n2, const char* label, QLineEdit*& e1, QLineEdit*& e2) {
         e1 = named(new QLineEdit(Frame2), n1);
         e2 = named(new QLineEdit(Frame2), n2);
-        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, 0);
-        a->addWidget(e1, row, 1);
-        a->addWidget(e2, row++, 2);
+        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, col);
+        a->addWidget(e1, row, col + 1);
+        a->addWidget(e2, row++, col + 2);
     };
     auto combo = [&](const char* name, const char* label) {
         auto* c = named(new QComboBox(Frame2), name);
-        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, 0);
-        a->addWidget(c, row++, 1);
+        a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, col);
+        a->addWidget(c, row++, col + 1, 1, 2);
         return c;
     };
     txtDigest = box("txtDigest", "摘  要", 30, &Command6, "Command6");
@@ -179,6 +181,8 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     pair("txtSL1", "txtSL2", "数  量", txtSL1, txtSL2);
     txtCusTomer = box("txtCusTomer", "客  户", 60, &Command7, "Command7");
     txtVendor = box("txtVendor", "供应商", 0, &Command1, "Command1");
+    row = 0;
+    col = 3;
     txtDept = box("txtDept", "部  门", 20, &Command8, "Command8");
     txtPerson = box("txtPerson", "个  人", 0, &Command9, "Command9");
     cboClassItem = combo("cboClassItem", "项目大类");
@@ -215,8 +219,10 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
         reject();
     });
     connect(cmdFZX, &QPushButton::clicked, this, [this] {
-        Frame2->setVisible(!Frame2->isVisible());
+        Frame2->setVisible(Frame2->isHidden());
         adjustSize();
+        // Centred on the screen again, whichever size it now has.
+        MoveToScreenCentre(this);
     });
     connect(cmdZYX, &QPushButton::clicked, this, &frmpzcx::cmdZYX_Click);
     for (QPushButton* b : {Command3, Command4, Command10, Command5, Command6, Command7, Command1, Command8, Command9, Command2, Command11})
@@ -235,6 +241,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     for (QComboBox* c : findChildren<QComboBox*>()) c->installEventFilter(this);
     loadDefaults();
     EnterPressesButtons(this, cmdOK);
+    CentreOnScreen(this);
 }
 
 void frmpzcx::setDateMode(bool date)
@@ -538,20 +545,52 @@ void frmpzcx::refer(QPushButton* b)
     }
 }
 
+namespace {
+struct KeptQuery {
+    QPointer<frmpzcx> dlg;
+    QString call; // suffix of the call it belongs to
+};
+KeptQuery& keptQuery()
+{
+    static KeptQuery k;
+    return k;
+}
+} // namespace
+
+frmpzcx* queryDialog(QWidget* parent)
+{
+    KeptQuery& k = keptQuery();
+    if (k.dlg && k.call != pzc().suffix) dropQueryDialog();
+    if (!k.dlg) {
+        k.dlg = new frmpzcx(parent);
+        k.call = pzc().suffix;
+    }
+    return k.dlg;
+}
+
+void dropQueryDialog()
+{
+    KeptQuery& k = keptQuery();
+    delete k.dlg.data();
+    k.dlg.clear();
+    k.call.clear();
+}
+
 bool runQueryAndList(QWidget* parent)
 {
-    frmpzcx dlg(parent);
-    for (;;) {
-        if (runModal(&dlg) != QDialog::Accepted) {
-            pzc().dlgCancel = true;
-            return false;
-        }
-        dlg.Picture3->hide();
-        frmPZT list(parent);
-        if (runModal(&list) == QDialog::Accepted && !pzc().dlgCancel) return true;
+    frmpzcx* dlg = queryDialog(parent);
+    if (runModal(dlg) != QDialog::Accepted) {
+        if (dlg->fresh) dropQueryDialog();
         pzc().dlgCancel = true;
         return false;
     }
+    dlg->Picture3->hide();
+    frmPZT list(parent);
+    if (runModal(&list) == QDialog::Accepted && !pzc().dlgCancel) return true;
+    // Leaving the list unloads the query with it.
+    dropQueryDialog();
+    pzc().dlgCancel = true;
+    return false;
 }
 
 } // namespace gl::pz

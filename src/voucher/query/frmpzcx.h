@@ -77,4 +77,10 @@ private:
 // voucher was picked: its key is in the header record and the browse list stands on it.
 bool runQueryAndList(QWidget* parent);
 
+// The query dialog of the running call. It stays loaded (hidden) after a confirmation, so the
+// voucher window's find shows it again with its conditions; made anew for another call.
+frmpzcx* queryDialog(QWidget* parent);
+// Unloads it (list left, fresh dialog cancelled, voucher window closed).
+void dropQueryDialog();
+
 } // namespace gl::pz

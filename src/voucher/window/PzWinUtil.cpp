@@ -104,6 +104,33 @@ void EnterPressesButtons(QDialog* dlg, QPushButton* def)
     if (def) def->setDefault(true);
 }
 
+void MoveToScreenCentre(QWidget* w)
+{
+    const QScreen* sc = w ? w->screen() : nullptr;
+    if (!sc) return;
+    QRect g = w->frameGeometry();
+    g.moveCenter(sc->availableGeometry().center());
+    w->move(g.topLeft());
+}
+
+namespace {
+// Centres its window whenever the window shows.
+class CentreWhenShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o == parent()) MoveToScreenCentre(static_cast<QWidget*>(o));
+        return false;
+    }
+};
+} // namespace
+
+void CentreOnScreen(QWidget* w)
+{
+    if (w) w->installEventFilter(new CentreWhenShown(w));
+}
+
 bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus, int intDigits)
 {
     if (key >= 1 && key <= 31) return true;

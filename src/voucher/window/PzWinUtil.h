@@ -36,6 +36,11 @@ void EnterMovesOn(QWidget* control);
 // it unless the focused control uses Enter itself). Call it once the buttons exist.
 void EnterPressesButtons(QDialog* dlg, QPushButton* def = nullptr);
 
+// Moves w to the middle of its screen.
+void MoveToScreenCentre(QWidget* w);
+// From now on w shows itself in the middle of its screen.
+void CentreOnScreen(QWidget* w);
+
 // Kinds of filter installKeyFilter puts on a box.
 enum class BoxKind { Money, Price, VoucherNo };
 // Runs the filter on every key typed into box (and Enter moves on); arg is the decimals or,

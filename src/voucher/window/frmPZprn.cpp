@@ -11,6 +11,7 @@
 #include "platform/print/RTPrn.h"
 #include "voucher/PzUtil.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace gl::pz {
@@ -67,8 +67,8 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     text1_0->setObjectName(QStringLiteral("text1(0)"));
     text1_1 = new QLineEdit(range);
     text1_1->setObjectName(QStringLiteral("text1(1)"));
-    const QRegularExpression listRe(QStringLiteral("^(\\d+(-\\d*)?,)*(\\d+(-\\d*)?)?$"));
-    for (QLineEdit* e : {text1_0, text1_1}) e->setValidator(new QRegularExpressionValidator(listRe, e));
+    // Both lists take digits, and "," or "-" after a digit only; Enter moves on.
+    for (QLineEdit* e : {text1_0, text1_1}) e->installEventFilter(this);
     Label4 = named(new QLabel(range), "Label4");
     Check2 = named(new QCheckBox(QStringLiteral("打印查询结果"), range), "Check2");
     Combo3 = named(new QComboBox(range), "Combo3");
@@ -132,6 +132,9 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
     RTPrn1->hide();
+    // The control's own print set-up; kept hidden.
+    Command1 = named(new QPushButton(QStringLiteral("打印设置"), this), "Command1");
+    Command1->hide();
 
     auto* buttons = new QHBoxLayout;
     Command7 = named(new QPushButton(QStringLiteral("设置"), this), "Command7");
@@ -161,6 +164,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     connect(Command3, &QPushButton::clicked, this, [guarded] { guarded(2); });
     connect(Command4, &QPushButton::clicked, this, [guarded] { guarded(3); });
     connect(Command5, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Command1, &QPushButton::clicked, this, [guarded] { guarded(0); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { bStop = true; });
     connect(Command7, &QPushButton::clicked, this, [this] {
         try {
@@ -186,6 +190,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     Command3->setVisible(tyIndex == 0 || tyIndex == 3);
     Command4->setVisible(tyIndex == 0 || tyIndex == 4);
     EnterPressesButtons(this);
+    ui::bindHelpKey(this, QStringLiteral("90200019"));
     try {
         loadInitialState();
     } catch (const std::exception&) {
@@ -193,6 +198,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     }
     rangeChanged();
     setFixedSize(sizeHint().boundedTo(QSize(1280, 800)));
+    CentreOnScreen(this);
 }
 
 void frmPZprn::loadInitialState()
@@ -235,7 +241,11 @@ void frmPZprn::loadInitialState()
         if (i >= 0) Combo2_0->setCurrentIndex(i);
         const int j = Combo3->findText(h.cbill, Qt::MatchFixedString);
         if (j >= 0) Combo3->setCurrentIndex(j);
-        (h.ibook ? Option2 : Option5)->setChecked(true);
+        // Where the window browses a list the posting state follows the mode, else the voucher.
+        const bool listMode = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign || c.mode == ModeOutQuery ||
+                              (c.mode == ModeEntry && c.pzFound);
+        const bool posted = listMode ? (c.mode == ModeQuery || c.mode == ModeOutQuery) : h.ibook != 0;
+        (posted ? Option2 : Option5)->setChecked(true);
         Option3_1->setChecked(true);
     } else {
         Option2->setChecked(true);
@@ -316,8 +326,13 @@ void frmPZprn::rangeChanged()
     const bool list = Check2->isChecked();
     const bool byRange = Option3_0->isChecked();
     Label4->setText(byRange ? QStringLiteral("输入凭证号范围(如:1,5,7-9,2)") : QStringLiteral("输入凭证分单范围(如:1,5,7-9,2)"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Combo2_0, Combo2_1, Combo2_2, Combo3, text1_0, Option2, Option5})
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo2_0, Combo2_1, Combo2_2, Combo3, text1_0})
         w->setEnabled(!list && byRange);
+    // Only the query, drill and print modes reach posted vouchers; entry, audit and signing
+    // work on unposted ones.
+    const int mode = pzc().mode;
+    const bool postingFree = mode == ModeQuery || mode == ModeDrill || mode == ModeOutQuery || mode == ModePrint;
+    for (QWidget* w : std::initializer_list<QWidget*>{Option2, Option5}) w->setEnabled(!list && byRange && postingFree);
     text1_1->setEnabled(!list && !byRange);
     if (byRange) text1_1->clear();
     Option3_0->setEnabled(!list);
@@ -370,9 +385,45 @@ QList<PzKey> frmPZprn::selection(bool* refused, bool forExport)
     return keys;
 }
 
+bool frmPZprn::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == text1_0 || o == text1_1) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        const QString t = k->text();
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || (k->modifiers() & Qt::ControlModifier)) return false;
+        const QString box = static_cast<QLineEdit*>(o)->text().trimmed();
+        const QChar c = t.at(0);
+        bool ok = t.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!ok && t.size() == 1 && (c == QLatin1Char(',') || c == QLatin1Char('-')))
+            ok = !box.isEmpty() && !box.endsWith(QLatin1Char(',')) && !box.endsWith(QLatin1Char('-'));
+        if (!ok) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 int frmPZprn::PrnOperate(int index, bool showPrintDialog)
 {
     if (busy_) return -1;
+    if (index == 0) {
+        // The control's print set-up on the current layout, stored as the set-up command does.
+        const PzLayout layout = currentLayout(false);
+        applyPzLayout(layout, *RTPrn1);
+        RTPrn1->lngrtpType = 2;
+        long w = 1, h = 1;
+        QString text;
+        const long r = RTPrn1->rtpPageSetup(w, h, text);
+        if (r == -1 || r % 65536 >= 1000) return print::rtpCancelled;
+        if (layout.found) savePzLayout(layout, *RTPrn1, r, w, h, iPaperKind);
+        return 0;
+    }
     bool refused = false;
     QList<PzKey> keys;
     QList<int> sheets;

@@ -26,7 +26,7 @@ public:
     // tyIndex: 0 all commands, 2 print, 3 preview, 4 export.
     explicit frmPZprn(int tyIndex, QWidget* parent = nullptr);
 
-    // 1 print, 2 preview, 3 export. Returns 0 when done, else a code or -1 when refused;
+    // 0 print set-up, 1 print, 2 preview, 3 export. Returns 0 when done, else a code or -1 when refused;
     // a stopped preparation returns print::rtpCancelled and puts nothing out.
     int PrnOperate(int index, bool showPrintDialog = true);
     // "设置": the page set-up of the current layout, stored after the operator agrees.
@@ -56,10 +56,13 @@ public:
     QLineEdit *text1_0, *text1_1;
     QLabel* Label4;
     QCheckBox *Check2, *chkHb, *Check1;
-    QPushButton *Command2, *Command3, *Command4, *Command5, *Command7, *cmdStop, *Command6;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command7, *cmdStop, *Command6;
     print::RTPrn* RTPrn1;
 
     void reject() override; // refused while preparing
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void rangeChanged();

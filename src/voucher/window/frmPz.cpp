@@ -706,6 +706,7 @@ void frmPz::unload()
 {
     unloaded_ = true;
     setChequeLineDialog({});
+    dropQueryDialog();
     const QString st = pzsys().stationId();
     for (const char* t : {"GL_mvcontrol", "GL_mvocontrol"}) {
         try {

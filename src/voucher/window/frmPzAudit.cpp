@@ -373,11 +373,15 @@ void frmPz::menuFind_Click()
     }
     {
         InCommand run(mbInCommand);
-        frmpzcx dlg(this);
-        const int answer = runModal(&dlg);
-        dlg.Picture3->hide();
+        // The query keeps its conditions from one find to the next.
+        frmpzcx* dlg = queryDialog(this);
+        const int answer = runModal(dlg);
+        dlg->Picture3->hide();
         QApplication::restoreOverrideCursor();
-        if (answer != QDialog::Accepted || c.dlgCancel) return;
+        if (answer != QDialog::Accepted || c.dlgCancel) {
+            if (dlg->fresh) dropQueryDialog();
+            return;
+        }
     }
     DbRecordset& z = pzg().zzRst;
     if (!pzg().hasZzRst || !z.isValid() || z.RecordCount() == 0) {
