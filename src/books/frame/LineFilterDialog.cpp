@@ -175,17 +175,6 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"));
              !rs.Eof(); rs.MoveNext())
             cboJsfs->addItem(rs.str(QStringLiteral("cSSCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cSSName")).trimmed());
-        // Makers and auditors as the lines name them.
-        cboZD->addItem(QString());
-        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-                 QStringLiteral("SELECT DISTINCT cbill FROM GL_accvouch WHERE cbill IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY cbill"));
-             !rs.Eof(); rs.MoveNext())
-            cboZD->addItem(rs.str(QStringLiteral("cbill")).trimmed());
-        cboCheck->addItem(QString());
-        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-                 QStringLiteral("SELECT DISTINCT ccheck FROM GL_accvouch WHERE ccheck IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY ccheck"));
-             !rs.Eof(); rs.MoveNext())
-            cboCheck->addItem(rs.str(QStringLiteral("ccheck")).trimmed());
         // Source systems: all, the ledger itself, then the systems that send vouchers.
         Combo5->addItem(QStringLiteral("所有"));
         Combo6->addItem(QString());
@@ -273,8 +262,37 @@ void LineFilterDialog::cmdCommit_Click()
     hide();
 }
 
+// Makers and auditors as the lines name them, listed once, before the first showing; the
+// hint says which list is being made.
+void LineFilterDialog::listPeople()
+{
+    if (peopleListed_ || !sys_) return;
+    peopleListed_ = true;
+    try {
+        // Makers and auditors as the lines name them; the hint says which list is being made.
+        lblHint->setText(QStringLiteral("正在列出所有制单人..."));
+        cboZD->addItem(QString());
+        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
+                 QStringLiteral("SELECT DISTINCT cbill FROM GL_accvouch WHERE cbill IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY cbill"));
+             !rs.Eof(); rs.MoveNext())
+            cboZD->addItem(rs.str(QStringLiteral("cbill")).trimmed());
+        lblHint->setText(QStringLiteral("正在列出所有审核人..."));
+        cboCheck->addItem(QString());
+        for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
+                 QStringLiteral("SELECT DISTINCT ccheck FROM GL_accvouch WHERE ccheck IS NOT NULL AND iperiod BETWEEN 1 AND 12 ORDER BY ccheck"));
+             !rs.Eof(); rs.MoveNext())
+            cboCheck->addItem(rs.str(QStringLiteral("ccheck")).trimmed());
+    } catch (const std::exception& e) {
+        lblHint->clear();
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
+        return;
+    }
+    lblHint->clear();
+}
+
 void LineFilterDialog::prepare(const QDate& from, const QDate& to, const KmPro& km)
 {
+    listPeople();
     const QString f = QStringLiteral("yyyy.MM.dd");
     txtBeginDate->setText(from.toString(f));
     txtEndDate->setText(to.toString(f));

@@ -61,7 +61,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void listPeople();
     std::shared_ptr<SysObject> sys_;
+    bool peopleListed_ = false;
 };
 
 } // namespace gl::books
