@@ -9,6 +9,7 @@
 #include "books/frame/BookServices.h"
 
 #include "common/UpgradeProgress.h"
+#include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -432,6 +433,10 @@ frmYHDZAuto::frmYHDZAuto(bool debitDir, QWidget* parent) : QDialog(parent)
     l1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(l1);
     top->addWidget(Text1);
+    // The calendar of the cut-off: its button, or F2 in the box.
+    Command3 = LookupButton(this, "Command3", [this] { PickDate(Text1); });
+    PressOnF2(Text1, Command3, false);
+    top->addWidget(Command3);
     auto* buttons = okCancel(this, [this] { confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
@@ -1173,8 +1178,12 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     const auto commit = [this] {
         if (committing_ || accountGone_) return;
         committing_ = true;
+        refused_ = true;
         try {
-            if (SaveQc()) LoadData();
+            if (SaveQc()) {
+                LoadData();
+                refused_ = false;
+            }
         } catch (...) {
             committing_ = false;
             throw;
@@ -1336,6 +1345,17 @@ void frmYHDZQCNew::ChangeBankDc()
         return;
     SetBankDc(*sys_.AccConn(), code_, !now);
     LoadData();
+}
+
+void frmYHDZQCNew::keyPressEvent(QKeyEvent* e)
+{
+    const bool ret = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QWidget* f = focusWidget();
+    if (ret && (f == text11 || f == Text1 || f == Text5)) {
+        if (!refused_) focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 // Every way out saves what was typed; a refused save keeps the window open.

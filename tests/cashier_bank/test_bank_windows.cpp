@@ -14,6 +14,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/ui/WaitWindow.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -332,6 +333,91 @@ TEST(BankOpening, AnAccountGoneIsToldOnceWhenTheAmountBoxIsLeft)
         EXPECT_EQ(itemButtons, 0);
         w->hide();
     }
+}
+
+// Return in the start date and the two balances takes the box and moves on as Tab does; a
+// refused box keeps the focus.
+TEST(BankOpening, ReturnInABoxMovesOnAsTab)
+{
+    BankEnv e;
+    Session s(e);
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    ui::clearMessageScript();
+    ui::clearShownMessages();
+    for (QLineEdit* box : {w->text11, w->Text1, w->Text5}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QWidget* byTab = QApplication::focusWidget();
+        ASSERT_NE(byTab, box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), byTab) << box->objectName().toStdString();
+    }
+    w->Text1->setFocus();
+    w->Text1->selectAll();
+    QTest::keyClicks(w->Text1, QStringLiteral("55"));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(55));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("55.00"));
+    EXPECT_NE(QApplication::focusWidget(), w->Text1);
+    // A start date that is no date is told in the real box, answered with Return; the box keeps the focus.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    answer.start();
+    w->text11->setFocus();
+    w->text11->selectAll();
+    QTest::keyClicks(w->text11, QStringLiteral("2026.13.45"));
+    QTest::keyClick(w->text11, Qt::Key_Return);
+    QTest::qWait(100);
+    answer.stop();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("启用日期不合法"));
+    EXPECT_EQ(w->focusWidget(), w->text11);
+    w->text11->setText(QStringLiteral("2026.01.01"));
+    w->hide();
+}
+
+// The cut-off of the matching dialog: F2 in the box or its calendar button opens the calendar,
+// whose date lands in the box; closing the calendar keeps the box.
+TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
+{
+    frmYHDZAuto d(false);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(d.Command3);
+    const auto pick = [](const QDate& day) {
+        QTimer::singleShot(0, [day] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            if (!day.isValid()) {
+                m->reject();
+                return;
+            }
+            cal->setSelectedDate(day);
+            emit cal->activated(day);
+        });
+    };
+    d.Text1->setFocus();
+    pick(QDate(2026, 3, 15));
+    QTest::keyClick(d.Text1, Qt::Key_F2);
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.03.15"));
+    pick(QDate(2026, 4, 2));
+    d.Command3->click();
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
+    pick(QDate());
+    d.Command3->click();
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
+    d.hide();
 }
 
 namespace {
