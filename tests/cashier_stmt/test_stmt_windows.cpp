@@ -358,3 +358,44 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
     EXPECT_EQ(q->Label18->text(), QStringLiteral("60.00"));
     EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
 }
+
+namespace {
+// Names the first window shown modally while it lives, and closes it.
+struct ModalShown : QObject {
+    QString name;
+    ModalShown() { qApp->installEventFilter(this); }
+    ~ModalShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
+            name = w->objectName();
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+// F7 shows the accounting calendar and F9 the calculator in the statement and in the opening
+// items of both sides (these open modally, out of reach of the main window's menu).
+TEST(OpeningItemsWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    BankEnv e;
+    StmtSession s(e);
+    frmYHDZDNew statement(e.sys);
+    statement.LoadData(QStringLiteral("1002"), e.d(1, 1));
+    frmYHFQCNew bank(e.sys);
+    bank.LoadData(QStringLiteral("1002"), e.d(1, 1));
+    frmQYFQCNew company(e.sys);
+    company.LoadData(QStringLiteral("1002"), e.d(1, 1), QString());
+    for (CashierGridWindow* w : std::initializer_list<CashierGridWindow*>{&statement, &bank, &company}) {
+        w->show();
+        for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+            ModalShown shown;
+            QTest::keyClick(w->MsGrid1, key);
+            EXPECT_EQ(shown.name, name) << w->objectName().toStdString();
+        }
+        w->hide();
+    }
+}

@@ -15,6 +15,7 @@
 #include "common/core/WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/PrintData.h"
@@ -477,7 +478,15 @@ void CashierGridWindow::keyPressEvent(QKeyEvent* e)
         rExit();
         return;
     }
+    if (calendarCalculatorKey(e)) return;
     QWidget::keyPressEvent(e);
+}
+
+// F7 the accounting calendar, F9 the calculator.
+bool CashierGridWindow::calendarCalculatorKey(QKeyEvent* e)
+{
+    SysObject* sys = &sys_;
+    return AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); });
 }
 
 bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
@@ -493,6 +502,7 @@ bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
             run([this] { rPrint(); });
             return true;
         }
+        if (calendarCalculatorKey(k)) return true;
         // Ctrl+I, or moving down past the last row, asks for a new row.
         if ((ctrl && k->key() == Qt::Key_I) || (k->key() == Qt::Key_Down && MsGrid1->currentRow() == MsGrid1->rowCount() - 1)) {
             run([this] { rAdd(); });

@@ -99,6 +99,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool calendarCalculatorKey(QKeyEvent* e);
 
     SysObject& sys_;
     bool filling_ = false;
