@@ -5,6 +5,7 @@
 #include "QcMod.h"
 #include "frmQc.h"
 
+#include "glshared/AccCalendar.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -745,6 +746,8 @@ void FzWindowBase::keyPressEvent(QKeyEvent* e)
         command(QStringLiteral("Find"));
         return;
     }
+    SysObject* sys = &sys_;
+    if (AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); })) return;
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && grdUpdate->currentRow() >= 0) {
         try {
             lookup(grdUpdate->currentRow(), grdUpdate->currentColumn());

@@ -691,3 +691,40 @@ TEST(FzWindows, TypeWithoutNumberIsKeptWhenTheItemIsStoredAgain)
               1);
     EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QStringLiteral("记"));
 }
+
+namespace {
+// Names the first window shown modally while it lives, and closes it.
+struct ModalShown : QObject {
+    QString name;
+    ModalShown() { qApp->installEventFilter(this); }
+    ~ModalShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
+            name = w->objectName();
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+// F7 shows the accounting calendar and F9 the calculator in both opening windows, whichever
+// control has the focus (they are modal, out of reach of the main window's menu).
+TEST(FzWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    FzSet s;
+    frmWL wl(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    frmBmxm bm(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    for (FzWindowBase* w : std::initializer_list<FzWindowBase*>{&wl, &bm}) {
+        w->show();
+        for (QWidget* target : {static_cast<QWidget*>(w->grdUpdate), static_cast<QWidget*>(w->cboKMName)})
+            for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+                ModalShown shown;
+                QTest::keyClick(target, key);
+                EXPECT_EQ(shown.name, name) << w->windowTitle().toStdString() << " " << target->objectName().toStdString();
+            }
+        w->hide();
+    }
+}
