@@ -21,6 +21,7 @@
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReturnPresses.h"
 #include "platform/ui/ToolTable.h"
@@ -1196,6 +1197,20 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
         connect(t, &QLineEdit::editingFinished, this, guardedBy(this, commit));
     }
     connect(text11, &QLineEdit::editingFinished, this, guardedBy(this, commit));
+    // The calendar of the start date and the calculators of the two balances: what they give
+    // is committed as a typed value is.
+    Command3 = LookupButton(this, "Command3", [this, commit] {
+        PickDate(text11);
+        commit();
+    });
+    Command4 = LookupButton(this, "Command4", [this, commit] {
+        if (ui::CalculatorPopup(Text1)) commit();
+    });
+    Command5 = LookupButton(this, "Command5", [this, commit] {
+        if (ui::CalculatorPopup(Text5)) commit();
+    });
+    Command3->setToolTip(QStringLiteral("日历"));
+    for (QPushButton* b : {Command4, Command5}) b->setToolTip(QStringLiteral("计算器"));
     Label16 = label(QStringLiteral("Label16"), {}, R);
     Label17 = label(QStringLiteral("Label17"), {}, R);
     Label14 = label(QStringLiteral("Label14"), {}, R);
@@ -1208,10 +1223,15 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     head->addWidget(label(QStringLiteral("Label11"), QStringLiteral("科目：")), 0, 0);
     head->addWidget(Label12, 0, 1, 1, 2);
     head->addWidget(label(QStringLiteral("Label13"), QStringLiteral("启用日期：")), 1, 0);
-    head->addWidget(text11, 1, 1);
+    auto* start = new QHBoxLayout;
+    start->addWidget(text11);
+    start->addWidget(Command3);
+    start->addStretch(1);
+    head->addLayout(start, 1, 1);
     head->addWidget(Text2, 1, 2, R);
     head->setColumnStretch(2, 1);
-    auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"), {Text1, Label16, Label17, Label14, Text5, Label18, Label19, Label15});
+    auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"),
+                                {WithButton(this, Text1, Command4), Label16, Label17, Label14, WithButton(this, Text5, Command5), Label18, Label19, Label15});
     // The opening items of each side: stored first, then shown, then the sums read again.
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("对账单期初未达项"), this);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("日记账期初未达项"), this);

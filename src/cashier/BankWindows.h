@@ -181,6 +181,8 @@ public:
     QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
     QToolBar* Toolbar1;
     QPushButton *Command1, *Command2;
+    // Calendar of the start date; calculators of the company and the bank balance.
+    QPushButton *Command3, *Command4, *Command5;
     print::RTPrn* RTPrn1;
 
 protected:

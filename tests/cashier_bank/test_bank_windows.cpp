@@ -12,6 +12,7 @@
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QCalendarWidget>
@@ -385,6 +386,56 @@ TEST(BankOpening, ReturnInABoxMovesOnAsTab)
     w->hide();
 }
 
+// The start date has its calendar button and each balance its calculator; what they give is
+// stored at once and the adjusted balances follow.
+TEST(BankOpening, CalendarAndCalculatorButtonsStoreWhatTheyGive)
+{
+    BankEnv e;
+    Session s(e);
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    // Answers the next pop-up: a date for the calendar, an expression for the calculator.
+    const auto answer = [](const QDate& day, const QString& expr) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, day, expr] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!m) return;
+            t->stop();
+            t->deleteLater();
+            if (auto* c = qobject_cast<ui::Calculator*>(m)) {
+                c->txtExpr->setText(expr);
+                c->cmdOK->click();
+            } else if (auto* cal = m->findChild<QCalendarWidget*>()) {
+                cal->setSelectedDate(day);
+                emit cal->activated(day);
+            } else {
+                m->reject();
+            }
+        });
+        t->start();
+    };
+    auto* calendar = w->findChild<QPushButton*>(QStringLiteral("Command3"));
+    auto* companyCalc = w->findChild<QPushButton*>(QStringLiteral("Command4"));
+    auto* bankCalc = w->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(calendar && companyCalc && bankCalc);
+    answer(e.d(1, 10), {});
+    calendar->click();
+    EXPECT_EQ(w->text11->text(), QStringLiteral("2026.01.10"));
+    EXPECT_EQ(e.acc().start, e.d(1, 10));
+    answer({}, QStringLiteral("100+23.5"));
+    companyCalc->click();
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(123.5));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("123.50"));
+    answer({}, QStringLiteral("2*40"));
+    bankCalc->click();
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(80));
+    EXPECT_EQ(w->Label15->text(), QStringLiteral("80.00"));
+    w->hide();
+}
+
 // The cut-off of the matching dialog: F2 in the box or its calendar button opens the calendar,
 // whose date lands in the box; closing the calendar keeps the box.
 TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
@@ -393,7 +444,8 @@ TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
     d.show();
     d.activateWindow();
     QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(d.Command3);
+    auto* calendar = d.findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(calendar);
     const auto pick = [](const QDate& day) {
         QTimer::singleShot(0, [day] {
             auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -412,10 +464,10 @@ TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
     QTest::keyClick(d.Text1, Qt::Key_F2);
     EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.03.15"));
     pick(QDate(2026, 4, 2));
-    d.Command3->click();
+    calendar->click();
     EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
     pick(QDate());
-    d.Command3->click();
+    calendar->click();
     EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
     d.hide();
 }
