@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -398,4 +399,38 @@ TEST(OpeningItemsWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
         }
         w->hide();
     }
+}
+
+// The company-side items: F2 on the voucher date or the bill date opens the calendar, whose
+// day lands in the cell.
+TEST(OpeningItemsWindows, CompanySideDatesTakeTheCalendarOnF2)
+{
+    BankEnv e;
+    StmtSession s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    frmQYFQCNew w(e.sys);
+    w.LoadData(QStringLiteral("1002"), e.d(2, 1), QString());
+    w.show();
+    w.rAdd();
+    QTableWidget* g = w.MsGrid1;
+    ASSERT_EQ(g->rowCount(), 1);
+    for (const auto& [col, day] : {std::pair{0, QDate(2026, 1, 28)}, std::pair{11, QDate(2026, 1, 20)}}) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, day = day] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            t->stop();
+            t->deleteLater();
+            cal->setSelectedDate(day);
+            emit cal->activated(day);
+        });
+        t->start();
+        g->setCurrentCell(0, col);
+        QTest::keyClick(g, Qt::Key_F2);
+        EXPECT_EQ(g->item(0, col)->text(), day.toString(QStringLiteral("yyyy.MM.dd"))) << col;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    w.hide();
 }
