@@ -5,10 +5,12 @@
 #include "opening/QcEngine.h"
 #include "opening/frmQc.h"
 #include "platform/login/LoginObject.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -727,4 +729,52 @@ TEST(FzWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
             }
         w->hide();
     }
+}
+
+// The find dialog: each box with a lookup has its button, disabled with the box; F2 in the
+// date box opens the calendar, F2 in 部门 the department reference; the close box searches as
+// 确定 does.
+TEST(FzWindows, FindDialogLookupsAndCloseBox)
+{
+    FzSet s;
+    FzFind f(*s.sys, QStringLiteral("UC"), false, false, false);
+    f.show();
+    for (const char* name : {"cmdRQ", "cmdNote", "cmdBm", "cmdGr", "cmdKh", "cmdGys", "cmdXm", "cmdFsDate"})
+        ASSERT_TRUE(f.findChild<QPushButton*>(QLatin1String(name))) << name;
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("cmdBm"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("cmdKh"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("cmdGr"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("cmdXm"))->isEnabled());
+
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+        if (!cal) return;
+        t->stop();
+        t->deleteLater();
+        cal->setSelectedDate(QDate(2026, 1, 9));
+        emit cal->activated(QDate(2026, 1, 9));
+    });
+    t->start();
+    f.txtDate->setFocus();
+    QTest::keyClick(f.txtDate, Qt::Key_F2);
+    EXPECT_EQ(f.txtDate->text(), QStringLiteral("2026.01.09"));
+
+    QString offered;
+    suite::setReferHook([&offered](suite::ReferDialog& r) {
+        if (r.grdRefer->rowCount() == 0 || r.grdRefer->columnCount() < 2) return;
+        offered = r.grdRefer->item(0, 1)->text();
+        r.chooseRow(0);
+    });
+    f.txtBm->setFocus();
+    QTest::keyClick(f.txtBm, Qt::Key_F2);
+    suite::clearReferHook();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(f.txtBm->text(), offered);
+
+    f.close();
+    EXPECT_FALSE(f.bCancel);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
 }
