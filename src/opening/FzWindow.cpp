@@ -883,6 +883,26 @@ FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency,
         txtPh->setEnabled(bill);
         txtFsDate->setEnabled(bill);
     }
+    // A typed department, person, customer, supplier or project shows as its archive names it
+    // once the box is left; a text that names nothing stays as typed.
+    const auto showResolved = [](QLineEdit* e, std::function<QString(const QString&)> resolve) {
+        if (!e) return;
+        QObject::connect(e, &QLineEdit::editingFinished, e, [e, resolve] {
+            const QString typed = e->text().trimmed();
+            if (typed.isEmpty()) return;
+            try {
+                const QString shown = resolve(typed);
+                if (!shown.isEmpty()) e->setText(shown);
+            } catch (const std::exception&) {
+            }
+        });
+    };
+    SysObject* so = &sys;
+    showResolved(txtBm, [so](const QString& t) { return so->ResolveDept(t, 1); });
+    showResolved(txtGr, [so](const QString& t) { return so->ResolvePerson(t, 1); });
+    showResolved(txtKh, [so](const QString& t) { return so->ResolveCus(t, 1); });
+    showResolved(txtGys, [so](const QString& t) { return so->ResolveVen(t, 1); });
+    showResolved(txtXm, [so, itemClass](const QString& t) { return so->ResolveItem(itemClass, t, 1); });
     // A box that takes no part has no lookup either.
     for (const auto& [e, b] : lookups) b->setEnabled(e->isEnabled());
     auto* buttons = new QDialogButtonBox(this);

@@ -774,6 +774,14 @@ TEST(FzWindows, FindDialogLookupsAndCloseBox)
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_EQ(f.txtBm->text(), offered);
 
+    // A department typed by code shows its name once the box is left; an unknown text stays.
+    for (const auto& [typed, shown] : {std::pair{QStringLiteral("01"), QStringLiteral("办公室")}, std::pair{QStringLiteral("无此部门"), QStringLiteral("无此部门")}}) {
+        f.txtBm->setFocus();
+        f.txtBm->setText(typed);
+        emit f.txtBm->editingFinished();
+        EXPECT_EQ(f.txtBm->text(), shown) << typed.toStdString();
+    }
+
     f.close();
     EXPECT_FALSE(f.bCancel);
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
