@@ -433,6 +433,7 @@ TEST(BankOpening, CalendarAndCalculatorButtonsStoreWhatTheyGive)
     bankCalc->click();
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(80));
     EXPECT_EQ(w->Label15->text(), QStringLiteral("80.00"));
+    shoot(w.get(), "opening.png");
     w->hide();
 }
 
@@ -469,6 +470,7 @@ TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
     pick(QDate());
     calendar->click();
     EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
+    shoot(&d, "matching.png");
     d.hide();
 }
 
