@@ -9,6 +9,7 @@
 #include "books/frame/BookServices.h"
 
 #include "common/UpgradeProgress.h"
+#include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -20,6 +21,7 @@
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReturnPresses.h"
 #include "platform/ui/ToolTable.h"
@@ -432,6 +434,10 @@ frmYHDZAuto::frmYHDZAuto(bool debitDir, QWidget* parent) : QDialog(parent)
     l1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(l1);
     top->addWidget(Text1);
+    // The calendar of the cut-off: its button, or F2 in the box.
+    Command3 = LookupButton(this, "Command3", [this] { PickDate(Text1); });
+    PressOnF2(Text1, Command3, false);
+    top->addWidget(Command3);
     auto* buttons = okCancel(this, [this] { confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
@@ -1173,8 +1179,12 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     const auto commit = [this] {
         if (committing_ || accountGone_) return;
         committing_ = true;
+        refused_ = true;
         try {
-            if (SaveQc()) LoadData();
+            if (SaveQc()) {
+                LoadData();
+                refused_ = false;
+            }
         } catch (...) {
             committing_ = false;
             throw;
@@ -1187,6 +1197,20 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
         connect(t, &QLineEdit::editingFinished, this, guardedBy(this, commit));
     }
     connect(text11, &QLineEdit::editingFinished, this, guardedBy(this, commit));
+    // The calendar of the start date and the calculators of the two balances: what they give
+    // is committed as a typed value is.
+    Command3 = LookupButton(this, "Command3", [this, commit] {
+        PickDate(text11);
+        commit();
+    });
+    Command4 = LookupButton(this, "Command4", [this, commit] {
+        if (ui::CalculatorPopup(Text1)) commit();
+    });
+    Command5 = LookupButton(this, "Command5", [this, commit] {
+        if (ui::CalculatorPopup(Text5)) commit();
+    });
+    Command3->setToolTip(QStringLiteral("日历"));
+    for (QPushButton* b : {Command4, Command5}) b->setToolTip(QStringLiteral("计算器"));
     Label16 = label(QStringLiteral("Label16"), {}, R);
     Label17 = label(QStringLiteral("Label17"), {}, R);
     Label14 = label(QStringLiteral("Label14"), {}, R);
@@ -1199,10 +1223,15 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     head->addWidget(label(QStringLiteral("Label11"), QStringLiteral("科目：")), 0, 0);
     head->addWidget(Label12, 0, 1, 1, 2);
     head->addWidget(label(QStringLiteral("Label13"), QStringLiteral("启用日期：")), 1, 0);
-    head->addWidget(text11, 1, 1);
+    auto* start = new QHBoxLayout;
+    start->addWidget(text11);
+    start->addWidget(Command3);
+    start->addStretch(1);
+    head->addLayout(start, 1, 1);
     head->addWidget(Text2, 1, 2, R);
     head->setColumnStretch(2, 1);
-    auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"), {Text1, Label16, Label17, Label14, Text5, Label18, Label19, Label15});
+    auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"),
+                                {WithButton(this, Text1, Command4), Label16, Label17, Label14, WithButton(this, Text5, Command5), Label18, Label19, Label15});
     // The opening items of each side: stored first, then shown, then the sums read again.
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("对账单期初未达项"), this);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("日记账期初未达项"), this);
@@ -1336,6 +1365,17 @@ void frmYHDZQCNew::ChangeBankDc()
         return;
     SetBankDc(*sys_.AccConn(), code_, !now);
     LoadData();
+}
+
+void frmYHDZQCNew::keyPressEvent(QKeyEvent* e)
+{
+    const bool ret = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QWidget* f = focusWidget();
+    if (ret && (f == text11 || f == Text1 || f == Text5)) {
+        if (!refused_) focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 // Every way out saves what was typed; a refused save keeps the window open.

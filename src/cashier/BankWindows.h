@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -46,6 +47,7 @@ public:
     MatchRules rules() const { return rules_; }
     QLineEdit *Text1, *Text2;
     QCheckBox *Check1, *Check2, *Check3, *Check4;
+    QPushButton* Command3; // calendar of the cut-off
 
 private:
     void confirm();
@@ -179,10 +181,14 @@ public:
     QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
     QToolBar* Toolbar1;
     QPushButton *Command1, *Command2;
+    // Calendar of the start date; calculators of the company and the bank balance.
+    QPushButton *Command3, *Command4, *Command5;
     print::RTPrn* RTPrn1;
 
 protected:
     void done(int r) override;
+    // Return in a box, once its commit was taken, moves on as Tab does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void calc();
@@ -191,6 +197,7 @@ private:
     QString code_;
     bool accountGone_ = false; // the account left the chart while the window was open
     bool committing_ = false;  // a box's commit is saving (and may be showing its message)
+    bool refused_ = false;     // the last commit was refused (the box keeps the focus)
     OpeningFigures fig_;
     QString taskId_;
     bool locked_ = false;

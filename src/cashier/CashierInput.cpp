@@ -4,6 +4,10 @@
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QTableWidget>
+
 #include <algorithm>
 
 namespace gl::cashier {
@@ -38,6 +42,33 @@ QDate cashierLastDate(const SysObject& sys, const QDate& rangeEnd)
     const QDate yearEnd = p.Count() > 0 ? p.MonthDate(p.Count() - 1, 1) : QDate();
     if (!yearEnd.isValid()) return rangeEnd;
     return rangeEnd.isValid() && rangeEnd < yearEnd ? rangeEnd : yearEnd;
+}
+
+bool pickIntoCell(QTableWidget* grid, const std::function<void(QLineEdit*)>& pick)
+{
+    const QModelIndex ix = grid->currentIndex();
+    if (!ix.isValid() || !(grid->model()->flags(ix) & Qt::ItemIsEditable)) return false;
+    // A cell being typed in takes its text first; the pick then works on a box of its own
+    // placed on the cell, as the grid's editor may go while the pick's window is up.
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) {
+        if (!e->isVisible()) continue;
+        QAbstractItemDelegate* d = grid->itemDelegateForIndex(ix);
+        emit d->commitData(e);
+        emit d->closeEditor(e, QAbstractItemDelegate::NoHint);
+        break;
+    }
+    const int r = ix.row(), c = ix.column();
+    QTableWidgetItem* it = grid->item(r, c);
+    const QString before = it ? it->text() : QString();
+    QLineEdit box(grid->viewport());
+    box.hide();
+    box.setGeometry(grid->visualRect(ix));
+    box.setText(before);
+    pick(&box);
+    if (box.text() == before) return true;
+    if (!grid->item(r, c)) grid->setItem(r, c, new QTableWidgetItem);
+    grid->item(r, c)->setText(box.text());
+    return true;
 }
 
 } // namespace gl::cashier

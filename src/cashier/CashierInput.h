@@ -3,6 +3,10 @@
 // from a file, so that what is stored is what the windows can show and change again.
 #include <QDate>
 #include <QString>
+#include <functional>
+
+class QLineEdit;
+class QTableWidget;
 
 namespace gl {
 class SysObject;
@@ -22,5 +26,10 @@ QString checkCashierAmount(QString& text, const QString& name = QStringLiteral("
 // The last day a statement line may carry: the end of the window's range when it lies in
 // the login year, else the year's last day.
 QDate cashierLastDate(const SysObject& sys, const QDate& rangeEnd = {});
+
+// The lookup of a grid cell (its calendar or reference button, or F2): the current cell's
+// editor is opened when it is not, pick works on it as on a box, and what it then holds goes
+// to the cell at once (the cell check runs). False when the cell takes no edit.
+bool pickIntoCell(QTableWidget* grid, const std::function<void(QLineEdit*)>& pick);
 
 } // namespace gl::cashier

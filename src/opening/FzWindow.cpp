@@ -5,6 +5,9 @@
 #include "QcMod.h"
 #include "frmQc.h"
 
+#include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -745,6 +748,8 @@ void FzWindowBase::keyPressEvent(QKeyEvent* e)
         command(QStringLiteral("Find"));
         return;
     }
+    SysObject* sys = &sys_;
+    if (AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); })) return;
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && grdUpdate->currentRow() >= 0) {
         try {
             lookup(grdUpdate->currentRow(), grdUpdate->currentColumn());
@@ -810,41 +815,54 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
 
 // ---- find dialog ---------------------------------------------------------------------
 
-FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent) : QDialog(parent)
+FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent, const QString& itemClass)
+    : QDialog(parent)
 {
     setObjectName(bmxm ? QStringLiteral("frmBmXmFind") : QStringLiteral("frmWLFind"));
     setWindowTitle(QStringLiteral("查找"));
     auto* form = new QFormLayout;
-    auto box = [&](const char* name, const char* label) {
+    // A box, with its lookup button (F2 in the box presses it) when it has a pick.
+    std::vector<std::pair<QLineEdit*, QPushButton*>> lookups;
+    auto box = [&](const char* name, const char* label, const char* button = nullptr, std::function<void(QLineEdit*)> pick = {},
+                   bool moveFocus = true) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        form->addRow(QString::fromUtf8(label), e);
+        if (!button) {
+            form->addRow(QString::fromUtf8(label), e);
+            return e;
+        }
+        QPushButton* b = LookupButton(this, button, [e, pick] { pick(e); });
+        PressOnF2(e, b, moveFocus);
+        form->addRow(QString::fromUtf8(label), WithButton(this, e, b));
+        lookups.emplace_back(e, b);
         return e;
     };
+    const auto date = [](QLineEdit* e) { PickDate(e); };
+    const auto archive = [&sys](int kind) { return [&sys, kind](QLineEdit* e) { PickArchive(e, kind, nullptr, true, &sys); }; };
     const bool cn = sys.LangId() == 1;
     if (!bmxm) {
-        txtDate = box("txtDate", "日期");
+        txtDate = box("txtDate", "日期", "cmdRQ", date);
         txtPzno = box("txtPzno", "凭证号");
-        txtNote = box("txtNote", "摘要");
+        txtNote = box("txtNote", "摘要", "cmdNote", [this, &sys](QLineEdit* e) { PickDigest(sys, e, this); }, false);
         cboDirect = new QComboBox(this);
         cboDirect->setObjectName(QStringLiteral("cboDirect"));
         cboDirect->addItems({QString(), cn ? QStringLiteral("借") : QStringLiteral("Dr"), cn ? QStringLiteral("贷") : QStringLiteral("Cr")});
         form->addRow(QStringLiteral("方向"), cboDirect);
     }
-    txtBm = box("txtBm", "部门");
+    txtBm = box("txtBm", "部门", "cmdBm", archive(common::rfDept));
     if (!bmxm) {
-        txtGr = box("txtGr", "个人");
-        txtKh = box("txtKh", "客户");
-        txtGys = box("txtGys", "供应商");
+        txtGr = box("txtGr", "个人", "cmdGr", [this, &sys](QLineEdit* e) { PickPersonOfDept(&sys, txtBm, e, false); });
+        txtKh = box("txtKh", "客户", "cmdKh", archive(common::rfCustomer));
+        txtGys = box("txtGys", "供应商", "cmdGys", archive(common::rfVendor));
     }
-    txtXm = box("txtXm", "项目");
+    txtXm = box("txtXm", "项目", "cmdXm", [&sys, itemClass](QLineEdit* e) { PickProject(sys, itemClass, e); });
     txtJe[0] = box("txtJe0", "金额");
     txtJe[1] = box("txtJe1", "外币");
     txtJe[2] = box("txtJe2", "数量");
     if (!bmxm) {
         txtYwy = box("txtYwy", "业务员");
         txtPh = box("txtPh", "票号");
-        txtFsDate = box("txtFsDate", "票据日期");
+        txtFsDate = box("txtFsDate", "票据日期", "cmdFsDate", date);
     }
     txtJe[1]->setEnabled(hasCurrency);
     txtJe[2]->setEnabled(hasUnit);
@@ -865,6 +883,28 @@ FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency,
         txtPh->setEnabled(bill);
         txtFsDate->setEnabled(bill);
     }
+    // A typed department, person, customer, supplier or project shows as its archive names it
+    // once the box is left; a text that names nothing stays as typed.
+    const auto showResolved = [](QLineEdit* e, std::function<QString(const QString&)> resolve) {
+        if (!e) return;
+        QObject::connect(e, &QLineEdit::editingFinished, e, [e, resolve] {
+            const QString typed = e->text().trimmed();
+            if (typed.isEmpty()) return;
+            try {
+                const QString shown = resolve(typed);
+                if (!shown.isEmpty()) e->setText(shown);
+            } catch (const std::exception&) {
+            }
+        });
+    };
+    SysObject* so = &sys;
+    showResolved(txtBm, [so](const QString& t) { return so->ResolveDept(t, 1); });
+    showResolved(txtGr, [so](const QString& t) { return so->ResolvePerson(t, 1); });
+    showResolved(txtKh, [so](const QString& t) { return so->ResolveCus(t, 1); });
+    showResolved(txtGys, [so](const QString& t) { return so->ResolveVen(t, 1); });
+    showResolved(txtXm, [so, itemClass](const QString& t) { return so->ResolveItem(itemClass, t, 1); });
+    // A box that takes no part has no lookup either.
+    for (const auto& [e, b] : lookups) b->setEnabled(e->isEnabled());
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("Command1"));
@@ -882,6 +922,14 @@ FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency,
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addWidget(buttons);
+}
+
+// The close box searches as 确定 does.
+void FzFind::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    bCancel = false;
+    accept();
 }
 
 QString FzFind::given(QLineEdit* box) const

@@ -297,7 +297,9 @@ private:
 class FzFind : public QDialog {
     Q_OBJECT
 public:
-    FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent = nullptr);
+    // itemClass: the account's project class, which the project lookup offers.
+    FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent = nullptr,
+           const QString& itemClass = {});
 
     bool bCancel = true;
     QLineEdit *txtDate = nullptr, *txtPzno = nullptr, *txtNote = nullptr, *txtBm = nullptr, *txtGr = nullptr,
@@ -310,6 +312,9 @@ public:
     QString given(QLineEdit* box) const;
     // The value of an amount box when it takes part (not 0).
     bool amount(int index, Money& out) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 };
 
 // Parses a typed date ("yyyy-mm-dd", "yyyy.mm.dd" or "yyyymmdd").

@@ -939,7 +939,7 @@ void frmQC_1::FindQcRow()
     if (!finishEdit())
         return;
     const int style = eng_.pageStyle();
-    FzFind f(sys_, eng_.mode(), false, style >= 3, style == 2 || style == 4, this);
+    FzFind f(sys_, eng_.mode(), false, style >= 3, style == 2 || style == 4, this, eng_.itemClass());
     f.exec();
     if (f.bCancel)
         return;

@@ -286,7 +286,7 @@ void frmBmxm::deleteRows()
 
 void frmBmxm::find()
 {
-    FzFind f(sys_, eng_.mode(), true, !eng_.currency().isEmpty(), !eng_.unit().isEmpty(), this);
+    FzFind f(sys_, eng_.mode(), true, !eng_.currency().isEmpty(), !eng_.unit().isEmpty(), this, eng_.itemClass());
     f.exec();
     if (f.bCancel)
         return;

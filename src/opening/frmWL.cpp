@@ -513,7 +513,7 @@ void frmWL::deleteRows()
 
 void frmWL::find()
 {
-    FzFind f(sys_, eng_.mode(), false, !eng_.currency().isEmpty(), !eng_.unit().isEmpty(), this);
+    FzFind f(sys_, eng_.mode(), false, !eng_.currency().isEmpty(), !eng_.unit().isEmpty(), this, eng_.itemClass());
     f.exec();
     if (f.bCancel)
         return;

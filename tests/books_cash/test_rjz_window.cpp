@@ -18,6 +18,7 @@
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,6 +398,31 @@ TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
         QTest::keyClicks(b, QStringLiteral("1"));
         EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
     }
+}
+
+// While the dialog lists the makers and then the auditors its hint says so; then it is empty.
+TEST(RjzWindow, FilterDialogHintsWhileListingMakersAndAuditors)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    rjzFilter f(e.sp, w);
+    QStringList hints;
+    for (QComboBox* list : {f.cboZD, f.cboCheck})
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &f, [&hints, &f] {
+            if (hints.isEmpty() || hints.last() != f.lblHint->text()) hints << f.lblHint->text();
+        });
+    KmPro km;
+    e.sys.GetKmPro(QStringLiteral("1002"), km);
+    f.prepare(e.d(1, 1), e.d(1, 31), km);
+    EXPECT_EQ(hints, (QStringList{QStringLiteral("正在列出所有制单人..."), QStringLiteral("正在列出所有审核人...")}));
+    EXPECT_TRUE(f.lblHint->text().isEmpty());
+    EXPECT_GE(f.cboZD->count(), 1);
+    EXPECT_EQ(f.cboZD->itemText(0), QString());
+    // Listed once: the next showing keeps the lists.
+    const int makers = f.cboZD->count();
+    f.prepare(e.d(1, 1), e.d(1, 31), km);
+    EXPECT_EQ(f.cboZD->count(), makers);
 }
 
 TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)

@@ -196,6 +196,32 @@ TEST_F(CfWindowTest, QueryLookupsAndCalendars)
     }
 }
 
+// Return in a date box moves on as Tab does and presses no OK.
+TEST_F(CfWindowTest, QueryDateBoxesMoveOnWithReturn)
+{
+    frmCashQuery q(sys);
+    q.optDate->setChecked(true);
+    q.show();
+    q.activateWindow();
+    QApplication::setActiveWindow(&q);
+    int oks = 0;
+    QObject::connect(q.cmdOK, &QPushButton::clicked, [&oks] { ++oks; });
+    for (QLineEdit* box : {q.txtBeginDate, q.txtEndDate}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QWidget* byTab = QApplication::focusWidget();
+        ASSERT_NE(byTab, box);
+        box->setFocus();
+        box->setText(QStringLiteral("2026.01.05"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), byTab) << box->objectName().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("2026.01.05"));
+    }
+    EXPECT_EQ(oks, 0);
+    EXPECT_TRUE(q.isVisible());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
 TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
 {
     env.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (1, 1, 1, 1, '01', ?, 0)"),

@@ -12,8 +12,10 @@
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/WaitWindow.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -332,6 +334,144 @@ TEST(BankOpening, AnAccountGoneIsToldOnceWhenTheAmountBoxIsLeft)
         EXPECT_EQ(itemButtons, 0);
         w->hide();
     }
+}
+
+// Return in the start date and the two balances takes the box and moves on as Tab does; a
+// refused box keeps the focus.
+TEST(BankOpening, ReturnInABoxMovesOnAsTab)
+{
+    BankEnv e;
+    Session s(e);
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    ui::clearMessageScript();
+    ui::clearShownMessages();
+    for (QLineEdit* box : {w->text11, w->Text1, w->Text5}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QWidget* byTab = QApplication::focusWidget();
+        ASSERT_NE(byTab, box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), byTab) << box->objectName().toStdString();
+    }
+    w->Text1->setFocus();
+    w->Text1->selectAll();
+    QTest::keyClicks(w->Text1, QStringLiteral("55"));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(55));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("55.00"));
+    EXPECT_NE(QApplication::focusWidget(), w->Text1);
+    // A start date that is no date is told in the real box, answered with Return; the box keeps the focus.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    answer.start();
+    w->text11->setFocus();
+    w->text11->selectAll();
+    QTest::keyClicks(w->text11, QStringLiteral("2026.13.45"));
+    QTest::keyClick(w->text11, Qt::Key_Return);
+    QTest::qWait(100);
+    answer.stop();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("启用日期不合法"));
+    EXPECT_EQ(w->focusWidget(), w->text11);
+    w->text11->setText(QStringLiteral("2026.01.01"));
+    w->hide();
+}
+
+// The start date has its calendar button and each balance its calculator; what they give is
+// stored at once and the adjusted balances follow.
+TEST(BankOpening, CalendarAndCalculatorButtonsStoreWhatTheyGive)
+{
+    BankEnv e;
+    Session s(e);
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    // Answers the next pop-up: a date for the calendar, an expression for the calculator.
+    const auto answer = [](const QDate& day, const QString& expr) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, day, expr] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!m) return;
+            t->stop();
+            t->deleteLater();
+            if (auto* c = qobject_cast<ui::Calculator*>(m)) {
+                c->txtExpr->setText(expr);
+                c->cmdOK->click();
+            } else if (auto* cal = m->findChild<QCalendarWidget*>()) {
+                cal->setSelectedDate(day);
+                emit cal->activated(day);
+            } else {
+                m->reject();
+            }
+        });
+        t->start();
+    };
+    auto* calendar = w->findChild<QPushButton*>(QStringLiteral("Command3"));
+    auto* companyCalc = w->findChild<QPushButton*>(QStringLiteral("Command4"));
+    auto* bankCalc = w->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(calendar && companyCalc && bankCalc);
+    answer(e.d(1, 10), {});
+    calendar->click();
+    EXPECT_EQ(w->text11->text(), QStringLiteral("2026.01.10"));
+    EXPECT_EQ(e.acc().start, e.d(1, 10));
+    answer({}, QStringLiteral("100+23.5"));
+    companyCalc->click();
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(123.5));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("123.50"));
+    answer({}, QStringLiteral("2*40"));
+    bankCalc->click();
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(80));
+    EXPECT_EQ(w->Label15->text(), QStringLiteral("80.00"));
+    shoot(w.get(), "opening.png");
+    w->hide();
+}
+
+// The cut-off of the matching dialog: F2 in the box or its calendar button opens the calendar,
+// whose date lands in the box; closing the calendar keeps the box.
+TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
+{
+    frmYHDZAuto d(false);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    auto* calendar = d.findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(calendar);
+    const auto pick = [](const QDate& day) {
+        QTimer::singleShot(0, [day] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            if (!day.isValid()) {
+                m->reject();
+                return;
+            }
+            cal->setSelectedDate(day);
+            emit cal->activated(day);
+        });
+    };
+    d.Text1->setFocus();
+    pick(QDate(2026, 3, 15));
+    QTest::keyClick(d.Text1, Qt::Key_F2);
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.03.15"));
+    pick(QDate(2026, 4, 2));
+    calendar->click();
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
+    pick(QDate());
+    calendar->click();
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("2026.04.02"));
+    shoot(&d, "matching.png");
+    d.hide();
 }
 
 namespace {

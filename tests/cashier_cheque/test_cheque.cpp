@@ -9,9 +9,14 @@
 #include "cashier/cheque/ChequeRegister.h"
 #include "cashier/cheque/frmZpdjNew.h"
 #include "glshared/BookPrint.h"
+#include "platform/suite/ReferDialog.h"
 #include "voucher/PzCheque.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTest>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -362,4 +367,53 @@ TEST_F(ChequeRegisterTest, LeavingAnEditedRowSavesItOrKeepsTheUserThere)
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 0);
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
+}
+
+// F2 on a date cell opens the calendar and on 领用部门 the department reference; what is
+// chosen lands in the cell, and the cell keeps its text when the choice is cancelled.
+TEST_F(ChequeRegisterTest, F2OnACellRunsItsCalendarOrReference)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("10"));
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    w.show();
+    QTableWidget* grid = w.MsGrid1;
+    // Answers the calendar with a day (none: closes it).
+    const auto calendarAnswers = [](const QDate& day) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, day] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            t->stop();
+            t->deleteLater();
+            if (!day.isValid()) return m->reject();
+            cal->setSelectedDate(day);
+            emit cal->activated(day);
+        });
+        t->start();
+    };
+    grid->setCurrentCell(0, zcSetDate);
+    calendarAnswers(QDate(2026, 1, 20));
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(grid->item(0, zcSetDate)->text(), QStringLiteral("2026.01.20"));
+    grid->setCurrentCell(0, zcSetDate);
+    calendarAnswers(QDate());
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(grid->item(0, zcSetDate)->text(), QStringLiteral("2026.01.20"));
+
+    QString offered;
+    suite::setReferHook([&offered](suite::ReferDialog& r) {
+        if (r.grdRefer->rowCount() == 0 || r.grdRefer->columnCount() < 2) return;
+        offered = r.grdRefer->item(0, 1)->text();
+        r.chooseRow(0);
+    });
+    grid->setCurrentCell(0, zcDept);
+    QTest::keyClick(grid, Qt::Key_F2);
+    suite::clearReferHook();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(grid->item(0, zcDept)->text(), offered);
+    w.hide();
 }

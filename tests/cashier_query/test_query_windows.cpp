@@ -255,6 +255,31 @@ TEST(BankQueryWindows, WriteOffDialogAsksAndReports)
     EXPECT_EQ(offCount(), 0);
 }
 
+// Alt+U asks for the reversal also with Shift or Ctrl held; a plain U does nothing.
+TEST(BankQueryWindows, WriteOffReversalKeyWithShiftOrCtrl)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    frmYHZHXNew dlg(e.sys);
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::setActiveWindow(&dlg);
+    dlg.Combo1->setFocus();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier, Qt::AltModifier | Qt::ControlModifier,
+                                             Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier}) {
+        ui::clearShownMessages();
+        QTest::keyClick(dlg.Combo1, Qt::Key_U, mods);
+        ASSERT_EQ(ui::shownMessages().size(), 1) << int(mods);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("您是否确实要进行反核销?"));
+    }
+    ui::clearShownMessages();
+    QTest::keyClick(dlg.Combo1, Qt::Key_U, Qt::ShiftModifier);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    dlg.hide();
+}
+
 TEST(ChequeRegisterKeys, F7ShowsTheAccountingCalendarAndF9TheCalculator)
 {
     BankEnv e;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -357,4 +358,79 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE i_id = ? AND bdelete = 1"), {voucher}), 1);
     EXPECT_EQ(q->Label18->text(), QStringLiteral("60.00"));
     EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
+}
+
+namespace {
+// Names the first window shown modally while it lives, and closes it.
+struct ModalShown : QObject {
+    QString name;
+    ModalShown() { qApp->installEventFilter(this); }
+    ~ModalShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
+            name = w->objectName();
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+// F7 shows the accounting calendar and F9 the calculator in the statement and in the opening
+// items of both sides (these open modally, out of reach of the main window's menu).
+TEST(OpeningItemsWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    BankEnv e;
+    StmtSession s(e);
+    frmYHDZDNew statement(e.sys);
+    statement.LoadData(QStringLiteral("1002"), e.d(1, 1));
+    frmYHFQCNew bank(e.sys);
+    bank.LoadData(QStringLiteral("1002"), e.d(1, 1));
+    frmQYFQCNew company(e.sys);
+    company.LoadData(QStringLiteral("1002"), e.d(1, 1), QString());
+    for (CashierGridWindow* w : std::initializer_list<CashierGridWindow*>{&statement, &bank, &company}) {
+        w->show();
+        for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+            ModalShown shown;
+            QTest::keyClick(w->MsGrid1, key);
+            EXPECT_EQ(shown.name, name) << w->objectName().toStdString();
+        }
+        w->hide();
+    }
+}
+
+// The company-side items: F2 on the voucher date or the bill date opens the calendar, whose
+// day lands in the cell.
+TEST(OpeningItemsWindows, CompanySideDatesTakeTheCalendarOnF2)
+{
+    BankEnv e;
+    StmtSession s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    frmQYFQCNew w(e.sys);
+    w.LoadData(QStringLiteral("1002"), e.d(2, 1), QString());
+    w.show();
+    w.rAdd();
+    QTableWidget* g = w.MsGrid1;
+    ASSERT_EQ(g->rowCount(), 1);
+    for (const auto& [col, day] : {std::pair{0, QDate(2026, 1, 28)}, std::pair{11, QDate(2026, 1, 20)}}) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, day = day] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            t->stop();
+            t->deleteLater();
+            cal->setSelectedDate(day);
+            emit cal->activated(day);
+        });
+        t->start();
+        g->setCurrentCell(0, col);
+        QTest::keyClick(g, Qt::Key_F2);
+        EXPECT_EQ(g->item(0, col)->text(), day.toString(QStringLiteral("yyyy.MM.dd"))) << col;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    w.hide();
 }

@@ -5,10 +5,12 @@
 #include "opening/QcEngine.h"
 #include "opening/frmQc.h"
 #include "platform/login/LoginObject.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -690,4 +692,97 @@ TEST(FzWindows, TypeWithoutNumberIsKeptWhenTheItemIsStoredAgain)
                       + Money::parse(QStringLiteral("20")).toDb().toString()),
               1);
     EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QStringLiteral("记"));
+}
+
+namespace {
+// Names the first window shown modally while it lives, and closes it.
+struct ModalShown : QObject {
+    QString name;
+    ModalShown() { qApp->installEventFilter(this); }
+    ~ModalShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
+            name = w->objectName();
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+// F7 shows the accounting calendar and F9 the calculator in both opening windows, whichever
+// control has the focus (they are modal, out of reach of the main window's menu).
+TEST(FzWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    FzSet s;
+    frmWL wl(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    frmBmxm bm(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    for (FzWindowBase* w : std::initializer_list<FzWindowBase*>{&wl, &bm}) {
+        w->show();
+        for (QWidget* target : {static_cast<QWidget*>(w->grdUpdate), static_cast<QWidget*>(w->cboKMName)})
+            for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+                ModalShown shown;
+                QTest::keyClick(target, key);
+                EXPECT_EQ(shown.name, name) << w->windowTitle().toStdString() << " " << target->objectName().toStdString();
+            }
+        w->hide();
+    }
+}
+
+// The find dialog: each box with a lookup has its button, disabled with the box; F2 in the
+// date box opens the calendar, F2 in 部门 the department reference; the close box searches as
+// 确定 does.
+TEST(FzWindows, FindDialogLookupsAndCloseBox)
+{
+    FzSet s;
+    FzFind f(*s.sys, QStringLiteral("UC"), false, false, false);
+    f.show();
+    for (const char* name : {"cmdRQ", "cmdNote", "cmdBm", "cmdGr", "cmdKh", "cmdGys", "cmdXm", "cmdFsDate"})
+        ASSERT_TRUE(f.findChild<QPushButton*>(QLatin1String(name))) << name;
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("cmdBm"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("cmdKh"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("cmdGr"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("cmdXm"))->isEnabled());
+
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+        if (!cal) return;
+        t->stop();
+        t->deleteLater();
+        cal->setSelectedDate(QDate(2026, 1, 9));
+        emit cal->activated(QDate(2026, 1, 9));
+    });
+    t->start();
+    f.txtDate->setFocus();
+    QTest::keyClick(f.txtDate, Qt::Key_F2);
+    EXPECT_EQ(f.txtDate->text(), QStringLiteral("2026.01.09"));
+
+    QString offered;
+    suite::setReferHook([&offered](suite::ReferDialog& r) {
+        if (r.grdRefer->rowCount() == 0 || r.grdRefer->columnCount() < 2) return;
+        offered = r.grdRefer->item(0, 1)->text();
+        r.chooseRow(0);
+    });
+    f.txtBm->setFocus();
+    QTest::keyClick(f.txtBm, Qt::Key_F2);
+    suite::clearReferHook();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(f.txtBm->text(), offered);
+
+    // A department typed by code shows its name once the box is left; an unknown text stays.
+    for (const auto& [typed, shown] : {std::pair{QStringLiteral("01"), QStringLiteral("办公室")}, std::pair{QStringLiteral("无此部门"), QStringLiteral("无此部门")}}) {
+        f.txtBm->setFocus();
+        f.txtBm->setText(typed);
+        emit f.txtBm->editingFinished();
+        EXPECT_EQ(f.txtBm->text(), shown) << typed.toStdString();
+    }
+
+    f.close();
+    EXPECT_FALSE(f.bCancel);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
 }

@@ -17,6 +17,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WindowHelp.h"
 #include "voucher/window/frmCashFL.h"
@@ -105,6 +106,9 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     DateKeyPress(txtEndDate);
     cmdBeginDate = LookupButton(nullptr, "cmdBeginDate", [this] { PickDate(txtBeginDate); });
     cmdEndDate = LookupButton(nullptr, "cmdEndDate", [this] { PickDate(txtEndDate); });
+    // Return in a date box moves on, it does not press OK.
+    ui::EnterMovesOn(txtBeginDate);
+    ui::EnterMovesOn(txtEndDate);
     OptAllVouch = named(new QRadioButton(QStringLiteral("全部凭证")), "OptAllVouch");
     optBook = named(new QRadioButton(QStringLiteral("已记账凭证")), "optBook");
     optUnBook = named(new QRadioButton(QStringLiteral("未记账凭证")), "optUnBook");

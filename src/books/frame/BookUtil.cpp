@@ -155,12 +155,16 @@ int GetBeginMonth(const SysObject& sys)
 
 void RefKm(QLineEdit* box)
 {
-    auto sys = bookSession();
-    if (!box || !sys) return;
-    sys->RefParam().Para1 = box->text().trimmed();
-    sys->RefParam().Chosen = false;
-    common::ShowAccountRefShared(*sys);
-    if (sys->RefParam().Chosen) box->setText(sys->RefParam().Result1.toString());
+    if (auto sys = bookSession()) RefKm(*sys, box);
+}
+
+void RefKm(SysObject& sys, QLineEdit* box)
+{
+    if (!box) return;
+    sys.RefParam().Para1 = box->text().trimmed();
+    sys.RefParam().Chosen = false;
+    common::ShowAccountRefShared(sys);
+    if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result1.toString());
 }
 
 // ---- drills ----

@@ -176,12 +176,6 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"));
              !rs.Eof(); rs.MoveNext())
             cboJsfs->addItem(rs.str(QStringLiteral("cSSCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cSSName")).trimmed());
-        // Makers and auditors: the operators who may work in this account set and year.
-        lblHint->setText(QStringLiteral("正在列出所有制单人..."));
-        FillOperatorCombo(cboZD);
-        lblHint->setText(QStringLiteral("正在列出所有审核人..."));
-        FillOperatorCombo(cboCheck);
-        lblHint->clear();
         // Source systems: all, the ledger itself, then the systems that send vouchers.
         Combo5->addItem(QStringLiteral("所有"));
         Combo6->addItem(QString());
@@ -288,8 +282,29 @@ void LineFilterDialog::cmdCommit_Click()
     hide();
 }
 
+// Makers and auditors, listed once, before the first showing; the hint says which list is
+// being made.
+void LineFilterDialog::listPeople()
+{
+    if (peopleListed_ || !sys_) return;
+    peopleListed_ = true;
+    try {
+        // Makers and auditors: the operators who may work in this account set and year.
+        lblHint->setText(QStringLiteral("正在列出所有制单人..."));
+        FillOperatorCombo(cboZD);
+        lblHint->setText(QStringLiteral("正在列出所有审核人..."));
+        FillOperatorCombo(cboCheck);
+    } catch (const std::exception& e) {
+        lblHint->clear();
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
+        return;
+    }
+    lblHint->clear();
+}
+
 void LineFilterDialog::prepare(const QDate& from, const QDate& to, const KmPro& km)
 {
+    listPeople();
     const QString f = QStringLiteral("yyyy.MM.dd");
     txtBeginDate->setText(from.toString(f));
     txtEndDate->setText(to.toString(f));

@@ -62,7 +62,9 @@ protected:
 
 private:
     void FillOperatorCombo(QComboBox* c);
+    void listPeople();
     std::shared_ptr<SysObject> sys_;
+    bool peopleListed_ = false;
 };
 
 } // namespace gl::books

@@ -4,6 +4,10 @@
 #include "ChequeOverprint.h"
 
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/BookUtil.h"
+#include "cashier/CashierInput.h"
+#include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -546,6 +550,28 @@ void frmZpdjNew::rHelp() { ui::showWindowHelp(this); }
 
 void frmZpdjNew::rExit() { ui::closeWholeWindow(this); }
 
+// The calendars of the three dates; the department, person and bank references; the account
+// reference of the counter account.
+bool frmZpdjNew::lookupCell(int c)
+{
+    switch (c) {
+    case zcBill:
+    case zcSetDate:
+    case zcOut:
+        return pickIntoCell(MsGrid1, [](QLineEdit* box) { PickDate(box); });
+    case zcDept:
+        return pickIntoCell(MsGrid1, [this](QLineEdit* box) { PickArchive(box, common::rfDept, nullptr, true, sys_.get()); });
+    case zcName:
+        return pickIntoCell(MsGrid1, [this](QLineEdit* box) { PickArchive(box, common::rfPerson, nullptr, true, sys_.get()); });
+    case zcBankName:
+        return pickIntoCell(MsGrid1, [this](QLineEdit* box) { PickArchive(box, common::rfBank, nullptr, true, sys_.get()); });
+    case zcCodeEqual:
+        return sys_ && pickIntoCell(MsGrid1, [this](QLineEdit* box) { books::RefKm(*sys_, box); });
+    default:
+        return false;
+    }
+}
+
 bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
 {
     if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
@@ -559,6 +585,11 @@ bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
         if (ctrl && k->key() == Qt::Key_I) {
             run([this] { rAdd(); });
             return true;
+        }
+        if (k->key() == Qt::Key_F2 && !(k->modifiers() & ~Qt::KeypadModifier) && r >= 0) {
+            bool handled = false;
+            run([this, &handled] { handled = lookupCell(MsGrid1->currentColumn()); });
+            if (handled) return true;
         }
         if (ctrl && k->key() == Qt::Key_P) {
             run([this] { rPrint(); });

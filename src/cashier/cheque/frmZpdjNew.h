@@ -75,6 +75,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // F7 the accounting calendar, F9 the calculator, as in the books.
     bool calendarCalculatorKey(QKeyEvent* e);
+    // F2 on a cell of column c runs its calendar or reference; false for a column that has none.
+    bool lookupCell(int c);
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

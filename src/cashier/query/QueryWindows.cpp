@@ -279,7 +279,10 @@ frmYHZHXNew::frmYHZHXNew(SysObject& sys, QWidget* parent) : QDialog(parent), sys
     };
     connect(Command2, &QPushButton::clicked, this, guarded(&frmYHZHXNew::WriteOff));
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
-    auto* undo = new QShortcut(QKeySequence(QStringLiteral("Alt+U")), this);
+    // Alt+U reverses, with Shift or Ctrl held as well.
+    auto* undo = new QShortcut(this);
+    undo->setKeys({QKeySequence(Qt::ALT | Qt::Key_U), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_U), QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_U),
+                   QKeySequence(Qt::ALT | Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
     connect(undo, &QShortcut::activated, this, guarded(&frmYHZHXNew::Reverse));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

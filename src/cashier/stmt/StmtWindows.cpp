@@ -5,6 +5,7 @@
 #include "cashier/query/QueryWindows.h"
 #include "platform/ui/ToolTable.h"
 #include "cashier/CashierInput.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
 
@@ -15,6 +16,7 @@
 #include "common/core/WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/PrintData.h"
@@ -477,7 +479,15 @@ void CashierGridWindow::keyPressEvent(QKeyEvent* e)
         rExit();
         return;
     }
+    if (calendarCalculatorKey(e)) return;
     QWidget::keyPressEvent(e);
+}
+
+// F7 the accounting calendar, F9 the calculator.
+bool CashierGridWindow::calendarCalculatorKey(QKeyEvent* e)
+{
+    SysObject* sys = &sys_;
+    return AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); });
 }
 
 bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
@@ -492,6 +502,12 @@ bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
         if (ctrl && k->key() == Qt::Key_P) {
             run([this] { rPrint(); });
             return true;
+        }
+        if (calendarCalculatorKey(k)) return true;
+        if (k->key() == Qt::Key_F2 && !(k->modifiers() & ~Qt::KeypadModifier) && MsGrid1->currentRow() >= 0) {
+            bool handled = false;
+            run([this, &handled] { handled = lookupCell(MsGrid1->currentRow(), MsGrid1->currentColumn()); });
+            if (handled) return true;
         }
         // Ctrl+I, or moving down past the last row, asks for a new row.
         if ((ctrl && k->key() == Qt::Key_I) || (k->key() == Qt::Key_Down && MsGrid1->currentRow() == MsGrid1->rowCount() - 1)) {
@@ -962,6 +978,15 @@ void frmQYFQCNew::LoadData(const QString& CodeStr, const QDate& BeginDate, const
     loaded_.clear();
     for (const QyItem& it : loadQyOpening(c, CodeStr, BeginDate, foreign())) appendItem(it);
     fillEnd();
+}
+
+// The calendars of the voucher and bill dates, the common digests of the digest.
+bool frmQYFQCNew::lookupCell(int r, int c)
+{
+    Q_UNUSED(r);
+    if (c == 0 || c == 11) return pickIntoCell(MsGrid1, [](QLineEdit* box) { PickDate(box); });
+    if (c == 12) return pickIntoCell(MsGrid1, [this](QLineEdit* box) { PickDigest(sys_, box, this); });
+    return false;
 }
 
 void frmQYFQCNew::showKeys(int r)

@@ -99,6 +99,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool calendarCalculatorKey(QKeyEvent* e);
+    // F2 on a cell runs its calendar or reference; false for a cell that has none.
+    virtual bool lookupCell(int r, int c)
+    {
+        Q_UNUSED(r);
+        Q_UNUSED(c);
+        return false;
+    }
 
     SysObject& sys_;
     bool filling_ = false;
@@ -205,6 +213,7 @@ protected:
     bool rowSaved(int r) const override { return loaded_[r].id != 0; }
     std::pair<int, int> amountCols() const override { return {9, 10}; }
     QStringList filterCells(int r) const override;
+    bool lookupCell(int r, int c) override;
 
 private:
     bool foreign() const { return !exchName_.isEmpty(); }

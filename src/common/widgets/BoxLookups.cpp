@@ -97,11 +97,11 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button)
     return w;
 }
 
-void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel)
+void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel, SysObject* sys)
 {
     QString text = box->text().trimmed(), code;
     QVariant name, extra;
-    common::ShowRefer(kind, text, code, name, &extra);
+    common::ShowRefer(sys ? common::referContextOf(sys) : common::currentReferContext(), kind, text, code, name, &extra);
     if (!code.isEmpty()) {
         box->setText(name.toString());
         if (deptBox && kind == common::rfPerson && !extra.toString().isEmpty()) deptBox->setText(extra.toString());

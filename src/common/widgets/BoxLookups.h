@@ -23,8 +23,9 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button);
 
 // Archive pickers (common::ReferKind): the chosen name (customers and suppliers: the
 // abbreviation) into the box; for a person, the person's department name into deptBox. With
-// nothing chosen the box is emptied unless keepOnCancel.
-void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false);
+// nothing chosen the box is emptied unless keepOnCancel. sys, when given, is the session whose
+// archives are offered (else the current one).
+void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false, SysObject* sys = nullptr);
 // Department picker of a session: the chosen name into the box (kept when nothing is chosen).
 void PickDept(SysObject* sys, QLineEdit* deptBox);
 // Person picker kept to the department typed in deptBox, which first shows that department's

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWidget>
 
 namespace gl::ui {
 
@@ -15,6 +16,43 @@ bool ReturnPressesButton::eventFilter(QObject* o, QEvent* e)
     if (!b || !b->isEnabled() || !b->isVisible()) return false;
     if (!k->isAutoRepeat()) b->click();
     return true;
+}
+
+void EnterToNext(QWidget* control, QWidget* form)
+{
+    if (!control || !form) return;
+    QWidget* next = control->nextInFocusChain();
+    while (next && next != control &&
+           (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible() || !form->isAncestorOf(next)))
+        next = next->nextInFocusChain();
+    control->setEnabled(false);
+    if (next && next != control) next->setFocus(Qt::TabFocusReason);
+    control->setEnabled(true);
+}
+
+namespace {
+class EnterMovesFilter : public QObject {
+public:
+    explicit EnterMovesFilter(QWidget* control) : QObject(control), control_(control) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != control_ || e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        EnterToNext(control_, control_->window());
+        return true;
+    }
+
+private:
+    QWidget* control_;
+};
+} // namespace
+
+void EnterMovesOn(QWidget* control)
+{
+    if (control) control->installEventFilter(new EnterMovesFilter(control));
 }
 
 } // namespace gl::ui

@@ -166,42 +166,9 @@ void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen)
     refuse(key);
 }
 
-void EnterToNext(QWidget* control, QWidget* form)
-{
-    if (!control || !form) return;
-    QWidget* next = control->nextInFocusChain();
-    while (next && next != control &&
-           (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible() || !form->isAncestorOf(next)))
-        next = next->nextInFocusChain();
-    control->setEnabled(false);
-    if (next && next != control) next->setFocus(Qt::TabFocusReason);
-    control->setEnabled(true);
-}
+void EnterToNext(QWidget* control, QWidget* form) { ui::EnterToNext(control, form); }
 
-namespace {
-class EnterMovesFilter : public QObject {
-public:
-    explicit EnterMovesFilter(QWidget* control) : QObject(control), control_(control) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o != control_ || e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        EnterToNext(control_, control_->window());
-        return true;
-    }
-
-private:
-    QWidget* control_;
-};
-} // namespace
-
-void EnterMovesOn(QWidget* control)
-{
-    if (control) control->installEventFilter(new EnterMovesFilter(control));
-}
+void EnterMovesOn(QWidget* control) { ui::EnterMovesOn(control); }
 
 void installKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool allowMinus)
 {
