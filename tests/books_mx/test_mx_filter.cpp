@@ -183,6 +183,9 @@ TEST(MxFilter, DialogListsTheOperatorsOfTheSetAndYear)
                    {QString::fromUtf8(h.holder), h.year, h.isUser});
     auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
     mxfind f(sp, nullptr);
+    KmPro km;
+    e.sys.GetKmPro(QStringLiteral("1001"), km);
+    f.prepare(e.sys.Periods().MonthDate(0, 0), e.sys.Periods().MonthDate(0, 1), km);
     for (QComboBox* c : {f.cboZD, f.cboCheck}) {
         QStringList items;
         for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
