@@ -4,6 +4,7 @@
 #include "platform/schema/Operators.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/Calculator.h"
+#include "voucher/PlatformSession.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmFZXInfor.h"
@@ -74,9 +75,9 @@ protected:
         pzc().head.csign = QStringLiteral("记");
         pzc().head.cdate_text = QStringLiteral("2026.03.15");
     }
-    std::unique_ptr<frmFZXInfor> dialog(const QString& account, bool carry = false)
+    std::unique_ptr<frmFZXInfor> dialog(const QString& account, bool carry = false, const PzLine& start = PzLine())
     {
-        line_ = PzLine();
+        line_ = start;
         line_.ccode = account;
         FzxContext ctx;
         ctx.newKm = account;
@@ -667,4 +668,73 @@ TEST_F(FzxTest, ReimbursedChequeNotConfirmedReopensTheLinesItems)
     EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QStringLiteral("此支票已报销,是否正确?"))) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(auxOpened, 2);
     EXPECT_EQ(bill()->CurLine(), 1);
+}
+
+TEST_F(FzxDialogTest, LoadLocksWhatTheLineMayNotChangeAndNamesTheProjectClass)
+{
+    DbRecordset cls = conn->OpenRecordset(QStringLiteral("SELECT citem_class, citem_name FROM fitem ORDER BY citem_class"));
+    ASSERT_FALSE(cls.Eof());
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    conn->Execute(QStringLiteral("UPDATE code SET bcus = 1, bitem = 1, cass_item = ? WHERE ccode = '1405'"), {cls.str(QStringLiteral("citem_class"))});
+    SysObject* s = dynamic_cast<PlatformSession*>(&pzsys())->sysObject();
+    s->AccInfo().CusByAR = false;
+    s->AccInfo().UseOtherCtlKm = false;
+    auto locked = [](frmFZXInfor& d, std::initializer_list<int> boxes) {
+        QList<int> out;
+        for (int i : boxes) {
+            if (!d.isLocked(i)) continue;
+            out << i;
+            // A locked box takes no typing, its label and lookup are off.
+            EXPECT_TRUE(d.txtFZX[i]->isReadOnly()) << i;
+            EXPECT_FALSE(d.labfzx[i]->isEnabled()) << i;
+            if (d.cmdCZ[i]) EXPECT_FALSE(d.cmdCZ[i]->isEnabled()) << i;
+        }
+        return out;
+    };
+    const std::initializer_list<int> boxes{0, 1, 4, 5, 7, 9, 10};
+    {
+        auto d = dialog(QStringLiteral("1405"));
+        EXPECT_EQ(d->labfzx[4]->text(), cls.str(QStringLiteral("citem_name")));
+        EXPECT_EQ(locked(*d, boxes), QList<int>());
+        EXPECT_TRUE(d->cmdOK->isEnabled());
+    }
+    // Receivables keep the customers of an account they control.
+    conn->Execute(QStringLiteral("UPDATE code SET cother = 'AR' WHERE ccode = '1405'"));
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), (QList<int>{5, 7, 9, 10}));
+    // Bank reconciliation opens the number and the date again.
+    conn->Execute(QStringLiteral("UPDATE code SET be = 1 WHERE ccode = '1405'"));
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), (QList<int>{5, 7}));
+    // The general ledger holding the customers leaves all open.
+    s->AccInfo().CusByAR = true;
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), QList<int>());
+
+    // A line of an outside system: its own flags decide, and a locked quantity stays.
+    conn->Execute(QStringLiteral("UPDATE code SET cother = NULL, be = 0 WHERE ccode = '1405'"));
+    pzc().mode = ModeOutEntry;
+    PzLine fixed;
+    fixed.nd_s = 3;
+    fixed.md = M("30");
+    fixed.cname = QStringLiteral("王强");
+    auto d = dialog(QStringLiteral("1405"), false, fixed);
+    EXPECT_EQ(locked(*d, boxes), (QList<int>{0, 1, 4, 5, 7, 9, 10}));
+    EXPECT_FALSE(d->labfzx[21]->isEnabled());
+    fixed.bvalueedit = fixed.bPCSedit = true;
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405"), false, fixed), boxes), QList<int>{4});
+    fixed.bvalueedit = fixed.bPCSedit = false;
+    d = dialog(QStringLiteral("1405"), false, fixed);
+    d->cmdOK->click();
+    EXPECT_DOUBLE_EQ(line_.nd_s, 3);
+    EXPECT_EQ(line_.cname, QStringLiteral("王强"));
+
+    // Merged lines may be looked at, not confirmed.
+    pzc().mode = ModeEntry;
+    pzc().merged = true;
+    EXPECT_FALSE(dialog(QStringLiteral("1405"))->cmdOK->isEnabled());
+    pzc().merged = false;
+
+    // Every account that keeps projects shows the project box, whatever it combines them with.
+    for (const char* flags : {"bcus = 0, bsup = 1", "bsup = 0, bdept = 1, bperson = 1", "bperson = 0"}) {
+        conn->Execute(QStringLiteral("UPDATE code SET %1 WHERE ccode = '1405'").arg(QString::fromLatin1(flags)));
+        EXPECT_TRUE(dialog(QStringLiteral("1405"))->isShown(4)) << flags;
+    }
 }

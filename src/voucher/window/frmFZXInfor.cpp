@@ -271,7 +271,11 @@ bool frmFZXInfor::load()
         if (km_.IsPerson) show({2, 3, 9, 10});
         if (km_.IsCus) show({5, 7, 9, 10});
         if (km_.IsVen) show({6, 7, 9, 10});
-        if (!km_.ItemClass.isEmpty()) show({4});
+        if (!km_.ItemClass2.isEmpty()) {
+            show({4});
+            ItemClassRec cls;
+            if (s->GetItemClass(km_.ItemClass2, cls) && !cls.Name2.isEmpty()) labfzx[4]->setText(cls.Name2);
+        }
         if (!km_.DeptPersonItemClass.isEmpty()) show({2, 3, 9, 10});
         if (km_.IsBankRec) show({8, 9, 10});
         if (!km_.Unit.isEmpty()) {
@@ -330,8 +334,8 @@ bool frmFZXInfor::load()
             carry(3, o.bassitem, up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1));
             carry(5, o.bassitem, up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1));
             carry(6, o.bassitem, up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1));
-            if (up->citem_class == km_.ItemClass)
-                carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass, up->citem_id, 1));
+            if (up->citem_class == km_.ItemClass2)
+                carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass2, up->citem_id, 1));
             carry(8, o.bsettle, up->csettle);
             carry(10, o.bsettle_date, DateToText(up->dt_date));
             carry(9, o.bsettle_id, up->cn_id);
@@ -351,14 +355,25 @@ bool frmFZXInfor::load()
         }
         loading_ = false;
 
-        // Outside lines keep the items the outside system fixed.
+        // Outside lines keep the items the outside system fixed; elsewhere the customers and
+        // suppliers of an account that receivables or payables control are theirs. A later
+        // block decides a box that an earlier one also set.
         const int m = pzc().mode;
-        if (m == ModeOutQuery || m == ModeOutEntry) {
-            locked_[2] = !l.bDeptedit;
-            locked_[3] = locked_[5] = locked_[6] = !l.bPCSedit;
-            locked_[4] = !l.bItemedit;
-        }
+        const bool out = m == ModeOutQuery || m == ModeOutEntry;
+        const AccInfo& a = s->AccInfo();
+        auto lock = [this](std::initializer_list<int> boxes, bool locked) {
+            for (int b : boxes) locked_[b] = locked;
+        };
+        if (km_.IsDept) lock({2}, out && !l.bDeptedit);
+        if (km_.IsPerson) lock({2, 3, 9, 10}, out && !l.bPCSedit);
+        if (km_.IsCus) lock({5, 7, 9, 10}, out ? !l.bPCSedit : !a.CusByAR && !a.UseOtherCtlKm && km_.OtherSys == QLatin1String("AR"));
+        if (km_.IsVen) lock({6, 7, 9, 10}, out ? !l.bPCSedit : !a.VenByAP && !a.UseOtherCtlKm && km_.OtherSys == QLatin1String("AP"));
+        if (!km_.ItemClass2.isEmpty()) lock({4}, out && !l.bItemedit);
+        if (!km_.DeptPersonItemClass.isEmpty()) lock({2, 3, 9, 10}, out && !l.bPCSedit);
+        if (km_.IsBankRec) lock({9, 10}, false);
+        if (!km_.Unit.isEmpty()) lock({0, 1}, out && !l.bvalueedit);
         for (int i = 0; i < Boxes; ++i) txtFZX[i]->setReadOnly(locked_[i]);
+        for (int j : {21, 22}) labfzx[j]->setEnabled(!locked_[0]);
 
     } catch (const DbError& e) {
         loading_ = false;
@@ -378,6 +393,8 @@ bool frmFZXInfor::load()
         }
     }
     cmdFzMx->setEnabled(merge);
+    // Merged lines are not single lines: the items may be read, not confirmed.
+    cmdOK->setEnabled(!pzc().merged);
     layoutBoxes();
     for (int i = 0; i < Boxes; ++i)
         if (shown_[i] && !locked_[i]) {
@@ -397,6 +414,7 @@ void frmFZXInfor::layoutBoxes()
         grid->addWidget(lab, row, 0);
         grid->addWidget(txtFZX[i], row, 1);
         lab->show();
+        lab->setEnabled(!locked_[i]);
         txtFZX[i]->show();
         txtFZX[i]->setMinimumWidth(220);
         if (i == 0 || i == 1) {
@@ -562,8 +580,8 @@ void frmFZXInfor::lookup(int i)
             break;
         }
         case 4:
-            code = km_.ItemClass + QLatin1Char(' ') + text;
-            if (ShowPzRefer(4, code, nullptr, this)) txtFZX[4]->setText(shown(s->ResolveItem(km_.ItemClass, code, 1), code));
+            code = km_.ItemClass2 + QLatin1Char(' ') + text;
+            if (ShowPzRefer(4, code, nullptr, this)) txtFZX[4]->setText(shown(s->ResolveItem(km_.ItemClass2, code, 1), code));
             break;
         case 5:
         case 6:
@@ -717,7 +735,7 @@ bool frmFZXInfor::confirm()
             if (!HasDataRight(QStringLiteral("person"), person, QString(), QStringLiteral("W")))
                 return (refuse(3, QStringLiteral("无权使用该个人")));
         }
-        const QString cls = !km_.ItemClass.isEmpty() ? km_.ItemClass : km_.DeptPersonItemClass;
+        const QString cls = km_.ItemClass2;
         if (active(4)) {
             if (value(4).isEmpty()) return (refuse(4, QStringLiteral("项目不能为空")));
             item = s->ResolveItem(cls, value(4), 0);
@@ -856,7 +874,9 @@ bool frmFZXInfor::confirm()
         keep(9, l.cn_id, value(9));
         if (!shown_[10]) l.dt_date = QDate();
         else if (!locked_[10]) l.dt_date = when;
-        if (shown_[0]) {
+        if (locked_[0]) {
+            // The outside system fixed the quantity.
+        } else if (shown_[0]) {
             (credit ? l.nc_s : l.nd_s) = qty;
             (credit ? l.nd_s : l.nc_s) = 0;
         } else {
