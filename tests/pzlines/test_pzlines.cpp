@@ -211,6 +211,22 @@ TEST_F(PzLinesTest, RefusedCellKeepsTheCursorWithItsMessage)
     }
 }
 
+// A customer account that keeps projects checks its project cell like a project account.
+TEST_F(PzLinesTest, ProjectCellOfACustomerProjectAccount)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = '1122'"));
+    const QString item = conn->scalar(QStringLiteral("SELECT citemcode FROM fitemss01 ORDER BY citemcode")).toString();
+    ASSERT_FALSE(item.isEmpty());
+    conn->Execute(QStringLiteral("UPDATE fitemss01 SET bclose = 1 WHERE citemcode = ?"), {item});
+    call();
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    auto aux = auxDialog(QStringLiteral("1122"));
+    auto m = mergeDialog(*aux);
+    ui::clearShownMessages();
+    EXPECT_FALSE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColItem, item));
+    EXPECT_EQ(lastMessage(), QStringLiteral("项目已结算"));
+}
+
 TEST_F(PzLinesTest, NumberCellsDeriveTheirRowAndFollowTheAmountsSign)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));
