@@ -722,3 +722,34 @@ TEST_F(PzEntryTest, DeficitAnsweredNoPutsTheCursorIntoTheLinesAmount)
     EXPECT_EQ(bill()->CurLine(), 2);
     EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
 }
+
+// ---- manual numbering
+
+TEST_F(PzEntryTest, TakenManualNumberSendsTheCursorBackToTheNumberCell)
+{
+    setOption("GL", "bProofSndSprt", "True");
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    storeRaw(pzc().head.iperiod, 5, QDate(2026, 1, 1));
+    bill()->HeadFocus(1);
+    ed()->clear();
+    type(QStringLiteral("5"));
+    for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    for (const char* code : {"1001", "100201"}) {
+        type(QStringLiteral("收款"));
+        key(Qt::Key_Return);
+        type(QString::fromLatin1(code));
+        key(Qt::Key_Return);
+        if (QLatin1String(code) == QLatin1String("100201"))
+            for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+        type(QStringLiteral("100"));
+        key(Qt::Key_Return);
+        if (bill()->Col() == PZBill::ColCredit) key(Qt::Key_Return);
+    }
+    ui::clearShownMessages();
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("该凭证号已存在")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pzc().state, StateNew);
+    EXPECT_TRUE(bill()->CellActive(1, -1));
+}
