@@ -721,10 +721,14 @@ TEST_F(FzxDialogTest, LoadLocksWhatTheLineMayNotChangeAndNamesTheProjectClass)
     fixed.bvalueedit = fixed.bPCSedit = true;
     EXPECT_EQ(locked(*dialog(QStringLiteral("1405"), false, fixed), boxes), QList<int>{4});
     fixed.bvalueedit = fixed.bPCSedit = false;
+    bill_.setAuxText(2, QStringLiteral("3"));
+    bill_.setAuxText(5, QStringLiteral("10"));
     d = dialog(QStringLiteral("1405"), false, fixed);
     d->cmdOK->click();
     EXPECT_DOUBLE_EQ(line_.nd_s, 3);
     EXPECT_EQ(line_.cname, QStringLiteral("王强"));
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10"));
 
     // Merged lines may be looked at, not confirmed.
     pzc().mode = ModeEntry;

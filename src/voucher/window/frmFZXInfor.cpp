@@ -890,14 +890,17 @@ bool frmFZXInfor::confirm()
         const int row = ctx_.row;
         const bool upd = bill->Updating();
         bill->setUpdating(true);
+        // A locked quantity and price keep what the bill showed.
+        const QString qtyText = locked_[0] ? bill->AuxText(2) : numberText(qty, qtyDecimals_);
+        const QString priceText = locked_[1] ? bill->AuxText(5) : value(1);
         bill->ClearAux();
         auto name = [](const QString& code, const QString& display) { return code.isEmpty() ? QString() : (display.isEmpty() ? code : display); };
         bill->setAuxText(0, l.csettle);
         bill->setAuxText(1, l.cn_id);
-        bill->setAuxText(2, shown_[0] ? numberText(qty, qtyDecimals_) : QString());
+        bill->setAuxText(2, shown_[0] ? qtyText : QString());
         bill->setAuxText(3, shown_[0] ? km_.Unit : QString());
         bill->setAuxText(4, DateToText(l.dt_date));
-        bill->setAuxText(5, shown_[1] ? value(1) : QString());
+        bill->setAuxText(5, shown_[1] ? priceText : QString());
         bill->setAuxText(6, shown_[1] ? km_.CurName : QString());
         bill->setAuxText(7, name(l.citem_id, l.citem_id.isEmpty() ? QString() : s->ResolveItem(l.citem_class, l.citem_id, 1)));
         bill->setAuxCode(15, l.citem_id);
