@@ -399,6 +399,34 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     EXPECT_EQ(again.txtSum->text(), QStringLiteral("74,800.00"));
 }
 
+TEST_F(PzLinesTest, ProjectAssetHeaderBorderSetsTheColumnWidth)
+{
+    call();
+    frmFZXLR f;
+    f.inid = 3;
+    f.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(f.load());
+    f.show();
+    QWidget* vp = f.Header1->viewport();
+    const int col = frmFZXLR::ColName;
+    const int before = f.grdItem->columnWidth(col);
+    const QPointF border(f.Header1->columnViewportPosition(col) + f.Header1->columnWidth(col), 30);
+    auto send = [&](QEvent::Type t, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent ev(t, at, vp->mapToGlobal(at), t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &ev);
+    };
+    send(QEvent::MouseButtonPress, border, Qt::LeftButton);
+    send(QEvent::MouseMove, border + QPointF(40, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, border + QPointF(40, 0), Qt::NoButton);
+    EXPECT_EQ(f.grdItem->columnWidth(col), before + 40);
+    EXPECT_EQ(f.Header1->columnWidth(col), before + 40);
+    // A press inside a caption moves nothing.
+    send(QEvent::MouseButtonPress, border - QPointF(20, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, border + QPointF(20, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, border + QPointF(20, 0), Qt::NoButton);
+    EXPECT_EQ(f.grdItem->columnWidth(col), before + 40);
+}
+
 TEST_F(PzLinesTest, ProjectAssetSaveRules)
 {
     call();
