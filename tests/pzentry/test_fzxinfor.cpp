@@ -307,7 +307,7 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
     struct Case { bool assitem, name, settleId; const char* cus; const char* person; const char* no; };
     const Case cases[] = {
         {false, false, false, "", "", ""},
-        {true, false, false, "东方百货", "", ""},
+        {true, false, false, "东方百货", "王强", ""}, // the customer's responsible person
         {true, true, true, "东方百货", "陈静", "NO-7"},
     };
     for (const Case& c : cases) {
@@ -317,7 +317,7 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
         option_.bsettle_id = c.settleId;
         auto d = dialog(QStringLiteral("1122"), true);
         EXPECT_EQ(d->txtFZX[5]->text(), QString::fromUtf8(c.cus));
-        EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // carried, not the responsible person
+        EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // the carried salesperson comes last
         EXPECT_EQ(d->txtFZX[9]->text(), QString::fromUtf8(c.no));
     }
     // A line that had an account before carries nothing.
@@ -327,6 +327,31 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
     frmFZXInfor d(ctx);
     ASSERT_TRUE(d.load());
     EXPECT_EQ(d.txtFZX[5]->text(), QString());
+}
+
+// The business date and the department a new line starts with.
+TEST_F(FzxDialogTest, NewLineStartsWithTheDateAndDepartmentOfTheLineBefore)
+{
+    option_ = PzOption();
+    {
+        // The first line: the voucher's date.
+        auto d = dialog(QStringLiteral("1221"));
+        EXPECT_EQ(d->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
+        EXPECT_EQ(d->txtFZX[2]->text(), QString());
+    }
+    // A later line of a person account: the line before's department (no option needed, no
+    // person) and its business date.
+    above_ = PzLine();
+    above_.cdept_id = QStringLiteral("01");
+    above_.cperson_id = QStringLiteral("001");
+    above_.dt_date = QDate(2026, 3, 10);
+    auto d = dialog(QStringLiteral("1221"), true);
+    EXPECT_EQ(d->txtFZX[2]->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(d->txtFZX[3]->text(), QString());
+    EXPECT_EQ(d->txtFZX[10]->text(), QStringLiteral("2026.03.10"));
+    // A line before without a date: the voucher's.
+    above_.dt_date = QDate();
+    EXPECT_EQ(dialog(QStringLiteral("1221"), true)->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
 }
 
 TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)

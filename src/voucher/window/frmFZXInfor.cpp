@@ -325,8 +325,20 @@ bool frmFZXInfor::load()
 
         // Carried from the line before on a new line that had no account.
         const PzOption o = ctx_.option ? *ctx_.option : PzOption();
-        const PzLine* up = ctx_.above;
-        if (ctx_.oldKm.isEmpty() && ctx_.row > 0 && up && ctx_.isAdd) {
+        const PzLine* up = ctx_.row > 0 ? ctx_.above : nullptr;
+        if (ctx_.oldKm.isEmpty()) {
+            // A new line's business date: the line before's (a bank line's by the option), else
+            // the voucher's.
+            if (shown_[10]) {
+                const bool prev = up && up->dt_date.isValid() && (!km_.IsBankRec || (ctx_.isAdd && o.bsettle_date));
+                const QString voucherDate = pzc().head.cdate_text.isEmpty() ? b->HeadText(4) : pzc().head.cdate_text;
+                setBox(10, prev ? DateToText(up->dt_date) : voucherDate);
+            }
+            // A person's department is shown from the line before whatever the options.
+            if (up && (km_.IsPerson || !km_.DeptPersonItemClass.isEmpty()) && !up->cdept_id.isEmpty())
+                setBox(2, s->ResolveDept(up->cdept_id, 1));
+        }
+        if (ctx_.oldKm.isEmpty() && up && ctx_.isAdd) {
             auto carry = [&](int box, bool on, const QString& text) {
                 if (on && shown_[box]) setBox(box, text);
             };
@@ -334,6 +346,12 @@ bool frmFZXInfor::load()
             carry(3, o.bassitem, up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1));
             carry(5, o.bassitem, up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1));
             carry(6, o.bassitem, up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1));
+            // A carried customer or supplier proposes its responsible person, else the bill's.
+            for (const auto& [box, code] : {std::pair<int, QString>{5, up->ccus_id}, std::pair<int, QString>{6, up->csup_id}}) {
+                if (!o.bassitem || !shown_[box] || code.isEmpty()) continue;
+                setBox(7, responsibleName(box == 5, code));
+                if (txtFZX[7]->text().isEmpty()) setBox(7, b->AuxText(11));
+            }
             if (up->citem_class == km_.ItemClass2)
                 carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass2, up->citem_id, 1));
             carry(8, o.bsettle, up->csettle);
@@ -531,6 +549,20 @@ void frmFZXInfor::fillPersonDept()
     }
 }
 
+QString frmFZXInfor::responsibleName(bool cus, const QString& code) const
+{
+    try {
+        const QString person =
+            acc().scalar(cus ? QStringLiteral("SELECT cCusPPerson FROM customer WHERE cCusCode = ?")
+                             : QStringLiteral("SELECT cVenPPerson FROM vendor WHERE cVenCode = ?"),
+                         {code}).toString().trimmed();
+        if (person.isEmpty()) return {};
+        return acc().scalar(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), {person}).toString();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
 void frmFZXInfor::fillResponsiblePerson(int index)
 {
     if (loading_) return;
@@ -542,13 +574,8 @@ void frmFZXInfor::fillResponsiblePerson(int index)
         if (text.isEmpty()) return;
         const QString code = cus ? s->ResolveCus(text, 0) : s->ResolveVen(text, 0);
         if (code.isEmpty()) return;
-        const QString person =
-            acc().scalar(cus ? QStringLiteral("SELECT cCusPPerson FROM customer WHERE cCusCode = ?")
-                             : QStringLiteral("SELECT cVenPPerson FROM vendor WHERE cVenCode = ?"),
-                         {code}).toString().trimmed();
-        if (person.isEmpty()) return;
-        const QVariant name = acc().scalar(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), {person});
-        if (name.isValid() && !name.isNull()) txtFZX[7]->setText(name.toString());
+        const QString name = responsibleName(cus, code);
+        if (!name.isEmpty()) txtFZX[7]->setText(name);
     } catch (const DbError&) {
     }
 }
