@@ -320,9 +320,11 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
         EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // the carried salesperson comes last
         EXPECT_EQ(d->txtFZX[9]->text(), QString::fromUtf8(c.no));
     }
-    // A line that had an account before carries nothing.
+    // A line that had an account before carries nothing (the carried texts above are the bill's
+    // now, as they are a new line's).
     option_.bassitem = true;
     line_ = PzLine();
+    bill_.ClearAux();
     FzxContext ctx{QStringLiteral("1122"), QStringLiteral("1001"), &line_, &above_, 1, true, &option_, &bill_};
     frmFZXInfor d(ctx);
     ASSERT_TRUE(d.load());
@@ -352,6 +354,26 @@ TEST_F(FzxDialogTest, NewLineStartsWithTheDateAndDepartmentOfTheLineBefore)
     // A line before without a date: the voucher's.
     above_.dt_date = QDate();
     EXPECT_EQ(dialog(QStringLiteral("1221"), true)->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
+}
+
+// What a new line carries is the line's at once: cancelling the dialog keeps it.
+TEST_F(FzxDialogTest, CarriedItemsStayOnTheLineWhenCancelled)
+{
+    above_ = PzLine();
+    above_.ccus_id = QStringLiteral("002");
+    above_.cname = QStringLiteral("陈静");
+    above_.cn_id = QStringLiteral("NO-7");
+    option_ = PzOption();
+    option_.bassitem = option_.bname = option_.bsettle_id = true;
+    auto d = dialog(QStringLiteral("1122"), true);
+    d->Command2->click();
+    EXPECT_TRUE(pzc().dlgCancel);
+    EXPECT_EQ(line_.ccus_id, QStringLiteral("002"));
+    EXPECT_EQ(line_.cname, QStringLiteral("陈静"));
+    EXPECT_EQ(line_.cn_id, QStringLiteral("NO-7"));
+    EXPECT_EQ(bill_.AuxText(10), QStringLiteral("东方百货"));
+    EXPECT_EQ(bill_.AuxText(11), QStringLiteral("陈静"));
+    EXPECT_EQ(bill_.AuxText(1), QStringLiteral("NO-7"));
 }
 
 TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)

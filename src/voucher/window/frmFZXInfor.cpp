@@ -339,31 +339,64 @@ bool frmFZXInfor::load()
                 setBox(2, s->ResolveDept(up->cdept_id, 1));
         }
         if (ctx_.oldKm.isEmpty() && up && ctx_.isAdd) {
-            auto carry = [&](int box, bool on, const QString& text) {
-                if (on && shown_[box]) setBox(box, text);
+            // What is carried goes into the line and the bill at once and stays there when the
+            // dialog is cancelled.
+            PzLine& line = *ctx_.line;
+            auto slot = [&](int i, const QString& t) {
+                const bool upd = b->Updating();
+                b->setUpdating(true);
+                b->setAuxText(i, t);
+                b->setUpdating(upd);
             };
-            carry(2, o.bassitem, up->cdept_id.isEmpty() ? QString() : s->ResolveDept(up->cdept_id, 1));
-            carry(3, o.bassitem, up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1));
-            carry(5, o.bassitem, up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1));
-            carry(6, o.bassitem, up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1));
+            auto carry = [&](int box, bool on, const QString& text, const std::function<void()>& keep) {
+                if (!on || !shown_[box]) return;
+                setBox(box, text);
+                keep();
+            };
+            const QString dept = up->cdept_id.isEmpty() ? QString() : s->ResolveDept(up->cdept_id, 1);
+            const QString person = up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1);
+            const QString cus = up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1);
+            const QString ven = up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1);
+            carry(2, o.bassitem, dept, [&] { line.cdept_id = up->cdept_id, slot(8, dept); });
+            carry(3, o.bassitem, person, [&] { line.cperson_id = up->cperson_id, slot(9, person); });
+            carry(5, o.bassitem, cus, [&] {
+                line.ccus_id = up->ccus_id;
+                b->setAuxIsCustomer(true);
+                slot(10, cus);
+            });
+            carry(6, o.bassitem, ven, [&] {
+                line.csup_id = up->csup_id;
+                b->setAuxIsCustomer(false);
+                slot(10, ven);
+            });
             // A carried customer or supplier proposes its responsible person, else the bill's.
             for (const auto& [box, code] : {std::pair<int, QString>{5, up->ccus_id}, std::pair<int, QString>{6, up->csup_id}}) {
                 if (!o.bassitem || !shown_[box] || code.isEmpty()) continue;
                 setBox(7, responsibleName(box == 5, code));
                 if (txtFZX[7]->text().isEmpty()) setBox(7, b->AuxText(11));
             }
-            if (up->citem_class == km_.ItemClass2)
-                carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass2, up->citem_id, 1));
-            carry(8, o.bsettle, up->csettle);
-            carry(10, o.bsettle_date, DateToText(up->dt_date));
-            carry(9, o.bsettle_id, up->cn_id);
-            carry(0, o.bamount, numberText(up->nd_s != 0 ? up->nd_s : up->nc_s, qtyDecimals_));
-            carry(7, o.bname, up->cname);
+            if (up->citem_class == km_.ItemClass2) {
+                const QString item = up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass2, up->citem_id, 1);
+                carry(4, o.bassitem, item, [&] {
+                    line.citem_class = up->citem_class;
+                    line.citem_id = up->citem_id;
+                    slot(7, item);
+                });
+            }
+            carry(8, o.bsettle, up->csettle, [&] { line.csettle = up->csettle, slot(0, up->csettle); });
+            carry(9, o.bsettle_id, up->cn_id, [&] { line.cn_id = up->cn_id, slot(1, up->cn_id); });
+            if (km_.IsBankRec && o.bsettle_date && up->dt_date.isValid()) {
+                line.dt_date = up->dt_date;
+                slot(4, DateToText(up->dt_date));
+            }
+            carry(0, o.bamount, numberText(up->nd_s != 0 ? up->nd_s : up->nc_s, qtyDecimals_), [&] { line.nd_s = up->nd_s, line.nc_s = up->nc_s; });
+            carry(7, o.bname, up->cname, [&] { line.cname = up->cname, slot(11, up->cname); });
             for (int n = 1; n <= 16; ++n) {
                 const QVariant& v = up->cDefine[n - 1];
                 const QString t = v.metaType().id() == QMetaType::QDate ? DateToText(v.toDate()) : v.toString();
                 if (o.bself_define && shown_[n + 10]) {
                     setBox(n + 10, t);
+                    line.cDefine[n - 1] = v;
                     const bool upd = b->Updating();
                     b->setUpdating(true);
                     b->setDefText(2 * n - 1, t);
