@@ -354,6 +354,12 @@ TEST_F(FzxDialogTest, NewLineStartsWithTheDateAndDepartmentOfTheLineBefore)
     // A line before without a date: the voucher's.
     above_.dt_date = QDate();
     EXPECT_EQ(dialog(QStringLiteral("1221"), true)->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
+    // A unit price of more than 15 characters in the bill shows as its number.
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    for (const auto& [text, shown] : {std::pair<const char*, const char*>{"1.23456789012345678", "1.23456789012346"}, {"12.5", "12.5"}}) {
+        bill_.setAuxText(5, QString::fromLatin1(text));
+        EXPECT_EQ(dialog(QStringLiteral("1405"))->txtFZX[1]->text(), QString::fromLatin1(shown)) << text;
+    }
 }
 
 // What a new line carries is the line's at once: cancelling the dialog keeps it.

@@ -311,7 +311,11 @@ bool frmFZXInfor::load()
         const PzLine& l = *ctx_.line;
         const double qty = l.nd_s != 0 ? l.nd_s : l.nc_s;
         setBox(0, b->AuxText(2).isEmpty() ? numberText(qty, qtyDecimals_) : b->AuxText(2));
-        setBox(1, b->AuxText(5));
+        // A price text longer than 15 characters shows as the number it stands for.
+        QString price = b->AuxText(5);
+        bool priceOk = false;
+        const double priceValue = price.size() > 15 ? gl::toNumber(price, &priceOk) : 0;
+        setBox(1, priceOk ? QString::number(priceValue, 'g', 15) : price);
         setBox(2, b->AuxText(8));
         setBox(3, b->AuxText(9));
         setBox(4, b->AuxText(7));
