@@ -422,6 +422,32 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
 // A user-defined item is checked by its type and by its own rules (required, value from its
 // source, fixed length) as the line grid checks it; an item that keeps a value list takes the
 // new value; a refused item writes nothing.
+// The lookup button of a user-defined item: text and date items, and the key fields of class "97".
+TEST_F(FzxDialogTest, LookupButtonsOfUserDefinedItemsAndTheProjectText)
+{
+    auto define = [&](const char* type) {
+        conn->Execute(QStringLiteral("DELETE FROM userdef"));
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES (?, ?, 'define1', ?, 20)"),
+                      {QStringLiteral("单据头"), QStringLiteral("自定义项1"), QString::fromUtf8(type)});
+    };
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
+    for (const auto& [type, button] : {std::pair<const char*, bool>{"整型", false}, {"数字", false}, {"文本", true}, {"日期", true}}) {
+        define(type);
+        EXPECT_EQ(!dialog(QStringLiteral("1405"))->cmdCZ[11]->isHidden(), button) << type;
+    }
+    // A numeric item bound to a key field of class "97" looks the key up.
+    define("整型");
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '97' WHERE ccode = '1405'"));
+    conn->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, idefine, bPrimaryKey, iorder) "
+                                 "VALUES ('97', 'cKeyNo', ?, 1, 1, 1)"), {QStringLiteral("合同号")});
+    EXPECT_FALSE(dialog(QStringLiteral("1405"))->cmdCZ[11]->isHidden());
+    // The project text of the bill shows up to its first backslash.
+    for (const auto& [text, shown] : {std::pair<const char*, const char*>{"P01\\一期", "P01"}, {"P02", "P02"}}) {
+        bill_.setAuxText(7, QString::fromUtf8(text));
+        EXPECT_EQ(dialog(QStringLiteral("1405"))->txtFZX[4]->text(), QString::fromUtf8(shown)) << text;
+    }
+}
+
 TEST_F(FzxDialogTest, UserDefinedItemsPassTheirOwnRules)
 {
     conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));

@@ -318,7 +318,7 @@ bool frmFZXInfor::load()
         setBox(1, priceOk ? QString::number(priceValue, 'g', 15) : price);
         setBox(2, b->AuxText(8));
         setBox(3, b->AuxText(9));
-        setBox(4, b->AuxText(7));
+        setBox(4, b->AuxText(7).section(QLatin1Char('\\'), 0, 0));
         setBox(5, b->AuxIsCustomer() ? b->AuxText(10) : QString());
         setBox(6, b->AuxIsCustomer() ? QString() : b->AuxText(10));
         setBox(7, b->AuxText(11));
@@ -477,7 +477,11 @@ void frmFZXInfor::layoutBoxes()
             grid->addWidget(unit, row, 2);
             unit->show();
         }
-        if (cmdCZ[i]) {
+        // A user-defined item looks up text and date values, and the key fields of class "97".
+        const int n = i - 10;
+        const bool key = km_.ItemClass2 == QLatin1String("97") && n > 0 && (n == ItemKey0 || n == ItemKey1);
+        const QString type = n > 0 ? userDefType(n) : QString();
+        if (cmdCZ[i] && (n <= 0 || key || type == QStringLiteral("文本") || type == QStringLiteral("日期"))) {
             grid->addWidget(cmdCZ[i], row, 3);
             cmdCZ[i]->show();
             cmdCZ[i]->setEnabled(!locked_[i]);
