@@ -382,6 +382,43 @@ TEST_F(FzxDialogTest, CarriedItemsStayOnTheLineWhenCancelled)
     EXPECT_EQ(bill_.AuxText(1), QStringLiteral("NO-7"));
 }
 
+// The confirmation fills the line's memo row from the accepted items.
+TEST_F(FzxDialogTest, ConfirmationFillsTheMemoRowFromTheItems)
+{
+    conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD cDept VARCHAR(20)"));
+    conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD cNote VARCHAR(20)"));
+    for (const auto& [e, archive, def] : {std::tuple<const char*, const char*, const char*>{"cDept", "Department", ""}, {"cNote", "", "备注"}}) {
+        conn->Execute(QStringLiteral("INSERT INTO AutoSetFieldInf (CTableCode, cFieldEName, cFieldCName, cFieldType, CFieldLen, cFieldDefault, cArchiveName) "
+                                     "VALUES ('CodeRemark', ?, ?, ?, 20, ?, ?)"),
+                      {QString::fromLatin1(e), QString::fromLatin1(e), QStringLiteral("文本"), QString::fromUtf8(def), QString::fromLatin1(archive)});
+        conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('660201', ?)"), {QString::fromLatin1(e)});
+    }
+    // The work tables take the memo columns when the call starts.
+    scope.reset();
+    scope = openCall(ModeEntry);
+    pzc().state = StateNew;
+    pzc().head.csign = QStringLiteral("记");
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    auto memo = [&](const char* col) {
+        return conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE inid = ?").arg(QString::fromLatin1(col), pzc().tmpCodeRemark), {bill_.CurLine()})
+            .toString();
+    };
+    auto d = dialog(QStringLiteral("660201"));
+    d->txtFZX[2]->setText(QStringLiteral("办公室"));
+    d->cmdOK->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+    EXPECT_EQ(memo("cDept"), QStringLiteral("01"));
+    EXPECT_EQ(memo("cNote"), QStringLiteral("备注")); // a new row's other items take their default
+    // Another department replaces the value in the line's row and leaves the rest.
+    conn->Execute(QStringLiteral("UPDATE %1 SET cNote = 'x'").arg(pzc().tmpCodeRemark));
+    d = dialog(QStringLiteral("660201"));
+    d->txtFZX[2]->setText(QStringLiteral("财务部"));
+    d->cmdOK->click();
+    EXPECT_EQ(memo("cDept"), QStringLiteral("02"));
+    EXPECT_EQ(memo("cNote"), QStringLiteral("x"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpCodeRemark)).toInt(), 1);
+}
+
 TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));
@@ -399,7 +436,8 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
         {"2202", {{6, "没有的供应商"}}, "输入的供应商不合法!", 6},
         {"100201", {{8, "77"}}, "输入的结算方式号不对!", 8},
         {"100201", {{8, "2"}}, "结算方式非末级!", 8},
-        {"100201", {{9, "12|3"}}, "票号有非法字符", 9},
+        {"100201", {{9, "1<2&3"}}, "票号有非法字符<", 9}, // the first offending character is named
+        {"100201", {{9, "a&b>c"}}, "票号有非法字符&", 9},
         {"1405", {{0, "abc"}}, "数量必须为数值", 0},
         {"1405", {{0, "2"}, {1, "-1"}}, "单价必须大于0", 1},
         {"1405", {{0, "99999999"}, {1, "99999999"}}, "数量乘单价的结果超范围!", 0},

@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "voucher/PlatformSession.h"
 #include "voucher/PzEngine.h"
+#include "voucher/PzMemo.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -590,6 +591,44 @@ void frmFZXInfor::fillPersonDept()
     }
 }
 
+void frmFZXInfor::writeMemoRow(const QStringList& boxes)
+{
+    const int m = pzc().mode;
+    if (m != ModeEntry && m != ModeOutQuery && m != ModeOutEntry) return;
+    // Errors leave the memo data as it was; the items are confirmed all the same.
+    try {
+        const QList<MemoField> fields = memoFields(km_.Code);
+        QStringList values;
+        bool any = false;
+        for (const MemoField& f : fields) {
+            MemoFieldDef d{f.type, f.archive, f.archiveField, f.ename, f.def, QString()};
+            FillMemoFieldFromBoxes(km_, d, boxes, *ctx_.line);
+            values << d.value;
+            any = any || !d.value.isEmpty();
+        }
+        if (!any) return;
+        const int inid = ctx_.bill->CurLine();
+        QList<QStringList> rows = readMemoRows(inid, fields);
+        if (rows.isEmpty()) {
+            // A new row: the items without a value take their default.
+            QStringList row;
+            for (int i = 0; i < fields.size(); ++i) {
+                const MemoField& f = fields[i];
+                const QString def = f.isLogic() && f.def == QLatin1String("1") ? QStringLiteral("是") : f.def;
+                row << (values[i].isEmpty() ? def : values[i]);
+            }
+            rows << row;
+        } else {
+            // The line's rows keep the items that get no value.
+            for (QStringList& row : rows)
+                for (int i = 0; i < fields.size() && i < row.size(); ++i)
+                    if (!values[i].isEmpty()) row[i] = values[i];
+        }
+        saveMemoRows(inid, fields, rows, false);
+    } catch (const DbError&) {
+    }
+}
+
 QString frmFZXInfor::responsibleName(bool cus, const QString& code) const
 {
     try {
@@ -839,7 +878,8 @@ bool frmFZXInfor::confirm()
         }
         if (active(9)) {
             static const QRegularExpression bad(QStringLiteral("['\"|<>&\\x00-\\x1f]"));
-            if (bad.match(value(9)).hasMatch()) return (refuse(9, QStringLiteral("票号有非法字符")));
+            const QRegularExpressionMatch hit = bad.match(value(9));
+            if (hit.hasMatch()) return (refuse(9, QStringLiteral("票号有非法字符") + hit.captured()));
         }
         QDate when;
         if (active(10) && !value(10).isEmpty()) {
@@ -1027,6 +1067,11 @@ bool frmFZXInfor::confirm()
                 acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE inid = ?").arg(xmzc, set.join(QStringLiteral(", "))), params);
             }
         }
+        // The line's memo row takes what the accepted items give its fields.
+        QStringList work = v;
+        for (const auto& [box, code] : {std::pair<int, QString>{2, dept}, {3, person}, {4, item}, {5, cus}, {6, ven}, {8, settle}})
+            if (active(box)) work[box] = code;
+        writeMemoRow(work);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return false;
