@@ -569,6 +569,31 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
     EXPECT_EQ(bill_.AuxText(3), QStringLiteral("件"));
     EXPECT_EQ(bill_.AuxText(5), QStringLiteral("12.35"));
+
+    // One of the two given: the other follows from the line's amount.
+    PzLine credit;
+    credit.mc = M("50");
+    d = dialog(QStringLiteral("1405"), false, credit);
+    d->txtFZX[0]->setText(QStringLiteral("5"));
+    d->txtFZX[1]->clear();
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nc_s, 5);
+    EXPECT_EQ(line_.nd_s, 0);
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10"));
+    d = dialog(QStringLiteral("1405"), false, credit);
+    d->txtFZX[0]->clear();
+    d->txtFZX[1]->setText(QStringLiteral("4"));
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nc_s, 12.5);
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("12.5"));
+    EXPECT_EQ(line_.mc, M("50")); // the amount stays
+    // Amounts of 0: the quantity derived is 0 and shows blank.
+    d = dialog(QStringLiteral("1405"));
+    d->txtFZX[0]->clear();
+    d->txtFZX[1]->setText(QStringLiteral("4"));
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nd_s, 0);
+    EXPECT_EQ(bill_.AuxText(2), QString());
 }
 
 TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)

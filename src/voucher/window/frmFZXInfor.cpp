@@ -965,6 +965,19 @@ bool frmFZXInfor::confirm()
             if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return false;
         }
 
+        // One of quantity and price given: the other follows from the amount the line holds.
+        double qtyValue = qty;
+        QString derivedPrice;
+        if (active(0) && active(1)) {
+            const bool qGiven = !value(0).isEmpty(), pGiven = !value(1).isEmpty();
+            const double base = (ex.found ? (credit ? mcf : mdf) : (credit ? mc : md)).toDouble();
+            if (qGiven && !pGiven && qty != 0) {
+                derivedPrice = numberText(base / qty, priceDecimals_);
+            } else if (!qGiven && pGiven && price != 0) {
+                qtyValue = QString::number(base / price, 'f', std::clamp(qtyDecimals_, 0, 10)).toDouble();
+            }
+        }
+
         // Into the line; items of boxes the account does not show are cleared.
         auto keep = [&](int i, QString& field, const QString& code) {
             if (!shown_[i]) field.clear();
@@ -985,7 +998,7 @@ bool frmFZXInfor::confirm()
         if (locked_[0]) {
             // The outside system fixed the quantity.
         } else if (shown_[0]) {
-            (credit ? l.nc_s : l.nd_s) = qty;
+            (credit ? l.nc_s : l.nd_s) = qtyValue;
             (credit ? l.nd_s : l.nc_s) = 0;
         } else {
             l.nd_s = l.nc_s = 0;
@@ -999,8 +1012,8 @@ bool frmFZXInfor::confirm()
         const bool upd = bill->Updating();
         bill->setUpdating(true);
         // A locked quantity and price keep what the bill showed.
-        const QString qtyText = locked_[0] ? bill->AuxText(2) : numberText(qty, qtyDecimals_);
-        const QString priceText = locked_[1] ? bill->AuxText(5) : value(1);
+        const QString qtyText = locked_[0] ? bill->AuxText(2) : numberText(qtyValue, qtyDecimals_);
+        const QString priceText = locked_[1] ? bill->AuxText(5) : !derivedPrice.isEmpty() ? derivedPrice : value(1);
         bill->ClearAux();
         auto name = [](const QString& code, const QString& display) { return code.isEmpty() ? QString() : (display.isEmpty() ? code : display); };
         bill->setAuxText(0, l.csettle);
