@@ -66,6 +66,7 @@ protected:
     PZBill bill_;
     PzLine line_, above_;
     PzOption option_;
+    bool isAdd_ = true; // the dialog is opened on the new last line
 
     void SetUp() override
     {
@@ -84,7 +85,7 @@ protected:
         ctx.line = &line_;
         ctx.above = carry ? &above_ : nullptr;
         ctx.row = carry ? 1 : 0;
-        ctx.isAdd = true;
+        ctx.isAdd = isAdd_;
         ctx.option = &option_;
         ctx.bill = &bill_;
         auto d = std::make_unique<frmFZXInfor>(ctx);
@@ -600,6 +601,8 @@ TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
 {
     conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 5 WHERE cexch_name = '美元'"));
     setUnit(QStringLiteral("100202"), QStringLiteral("件"));
+    // A stored line keeps its amount and is asked about.
+    isAdd_ = false;
     for (int answer : {int(ui::vbNo), int(ui::vbYes)}) {
         ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
         auto d = dialog(QStringLiteral("100202"));
@@ -616,6 +619,18 @@ TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
         EXPECT_EQ(line_.md_f, answer == ui::vbYes ? M("100") : Money());
         EXPECT_EQ(line_.md, M("700")); // the amount typed stays
     }
+    // The new last line takes the amount of the foreign amount at the rate, without a question.
+    isAdd_ = true;
+    auto d = dialog(QStringLiteral("100202"));
+    line_.md = M("700");
+    line_.nfrat = 6.8;
+    d->txtFZX[0]->setText(QStringLiteral("10"));
+    d->txtFZX[1]->setText(QStringLiteral("10"));
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(line_.md_f, M("100"));
+    EXPECT_EQ(line_.md, M("680"));
 }
 
 TEST_F(FzxDialogTest, ProjectKeyItemIsLookedUpOnlyAfterTheProject)

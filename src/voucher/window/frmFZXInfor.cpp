@@ -951,8 +951,11 @@ bool frmFZXInfor::confirm()
                 const Money f = product.rounded(2);
                 (credit ? mcf : mdf) = f;
                 (credit ? mdf : mcf) = Money();
+                // A new line's amount follows the foreign amount; a stored line's stays (and is
+                // asked about below when the two no longer agree).
                 Money& a = credit ? mc : md;
-                if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
+                if (ctx_.isAdd) a = l.nfrat == 0 ? Money() : foreignToAmount(f, l.nfrat, ex.multiply, n);
+                else if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
             } else {
                 (credit ? mc : md) = product.rounded(n);
             }
