@@ -420,6 +420,20 @@ TEST_F(FzxDialogTest, ConfirmationFillsTheMemoRowFromTheItems)
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpCodeRemark)).toInt(), 1);
 }
 
+// A salesperson typed as a person's code is kept as the person's name; free text stays.
+TEST_F(FzxDialogTest, SalespersonIsKeptByName)
+{
+    for (const auto& [typed, kept] : {std::pair<const char*, const char*>{"005", "陈静"}, {"陈静", "陈静"}, {"外聘人员", "外聘人员"}}) {
+        auto d = dialog(QStringLiteral("1122"));
+        d->txtFZX[5]->setText(QStringLiteral("东方百货"));
+        d->txtFZX[7]->setText(QString::fromUtf8(typed));
+        d->cmdOK->click();
+        ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+        EXPECT_EQ(line_.cname, QString::fromUtf8(kept)) << typed;
+        EXPECT_EQ(bill_.AuxText(11), QString::fromUtf8(kept)) << typed;
+    }
+}
+
 TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));

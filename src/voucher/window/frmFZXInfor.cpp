@@ -804,6 +804,14 @@ bool frmFZXInfor::confirm()
     SysObject* s = sysObject();
     if (!s) return false;
     fillPersonDept();
+    // A salesperson typed as a person's code or name is kept as that person's name.
+    if (shown_[7] && !locked_[7] && !txtFZX[7]->text().trimmed().isEmpty()) {
+        try {
+            const QString name = s->ResolvePerson(txtFZX[7]->text().trimmed(), 1);
+            if (!name.isEmpty()) setBox(7, name);
+        } catch (const DbError&) {
+        }
+    }
     PzLine& l = *ctx_.line;
     PZBill* bill = ctx_.bill;
     QStringList v;
