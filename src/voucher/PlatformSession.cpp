@@ -101,7 +101,7 @@ KmInfo PlatformSession::km(const QString& code)
     k.isBank = p.IsBank;
     k.isCashItem = p.IsCashItem;
     k.debitSide = p.DebitSide;
-    k.itemClass = p.ItemClass;
+    k.itemClass = p.ItemClass2;
     k.deptPersonItemClass = p.DeptPersonItemClass;
     k.otherSys = p.OtherSys;
     k.isCusDept = p.IsCusDept;

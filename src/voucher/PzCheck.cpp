@@ -729,7 +729,11 @@ bool CheckRedBalance(const PzLine& l, bool accountLevel)
     }
     text << QStringLiteral("赤字金额: ") + (b > Money() ? QStringLiteral("借 ") : QStringLiteral("贷 ")) + b.abs().toString(2, true);
     text << QStringLiteral("是否继续");
-    return pzMsg(text.join(QStringLiteral("\r\n")), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+    if (pzMsg(text.join(QStringLiteral("\r\n")), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) return true;
+    // No: the line is corrected in its amount.
+    c.faultLine = l.inid;
+    c.faultCol = kFaultAmount;
+    return false;
 }
 
 bool CheckFlLineExtra(const PzLine& l)

@@ -1,5 +1,6 @@
 #include "PzNumber.h"
 #include "PzState.h"
+#include "PzWindow.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
@@ -124,8 +125,14 @@ int GetNewVoucherNo(int period, const QString& csign, bool reserve, const QStrin
 
 int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, const QString& authId)
 {
+    auto backToNumber = [] {
+        if (pzg().window) pzg().window->focusNumberCell();
+    };
     if (no == 0) {
-        if (showMessages) pzMsg(QStringLiteral("凭证号不能为空或零"), ui::vbExclamation);
+        if (showMessages) {
+            pzMsg(QStringLiteral("凭证号不能为空或零"), ui::vbExclamation);
+            backToNumber();
+        }
         return 3;
     }
     DbConnection& db = acc();
@@ -151,6 +158,7 @@ int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, c
         db.Execute(QStringLiteral("DELETE FROM gl_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
                    {period, csign, no, station});
         if (showMessages) pzMsg(QStringLiteral("该凭证号已存在"), ui::vbExclamation);
+        backToNumber();
         return 2;
     }
     return 0;

@@ -36,6 +36,8 @@ public:
     virtual void focusAmountCell(int line, bool credit) { (void)line, (void)credit; }
     // After a refused line: the cursor to the cell of the line where it is corrected.
     virtual void focusLineCell(int line, int col) { (void)line, (void)col; }
+    // After a refused voucher number: the cursor to the header's number cell.
+    virtual void focusNumberCell() {}
     // Shows the voucher of the header record and the line table; keepKey leaves the old key.
     virtual void showVoucher(bool keepKey) = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/schema/Operators.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/Calculator.h"
+#include "voucher/PlatformSession.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmFZXInfor.h"
@@ -65,6 +66,7 @@ protected:
     PZBill bill_;
     PzLine line_, above_;
     PzOption option_;
+    bool isAdd_ = true; // the dialog is opened on the new last line
 
     void SetUp() override
     {
@@ -74,16 +76,16 @@ protected:
         pzc().head.csign = QStringLiteral("记");
         pzc().head.cdate_text = QStringLiteral("2026.03.15");
     }
-    std::unique_ptr<frmFZXInfor> dialog(const QString& account, bool carry = false)
+    std::unique_ptr<frmFZXInfor> dialog(const QString& account, bool carry = false, const PzLine& start = PzLine())
     {
-        line_ = PzLine();
+        line_ = start;
         line_.ccode = account;
         FzxContext ctx;
         ctx.newKm = account;
         ctx.line = &line_;
         ctx.above = carry ? &above_ : nullptr;
         ctx.row = carry ? 1 : 0;
-        ctx.isAdd = true;
+        ctx.isAdd = isAdd_;
         ctx.option = &option_;
         ctx.bill = &bill_;
         auto d = std::make_unique<frmFZXInfor>(ctx);
@@ -306,7 +308,7 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
     struct Case { bool assitem, name, settleId; const char* cus; const char* person; const char* no; };
     const Case cases[] = {
         {false, false, false, "", "", ""},
-        {true, false, false, "东方百货", "", ""},
+        {true, false, false, "东方百货", "王强", ""}, // the customer's responsible person
         {true, true, true, "东方百货", "陈静", "NO-7"},
     };
     for (const Case& c : cases) {
@@ -316,16 +318,120 @@ TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
         option_.bsettle_id = c.settleId;
         auto d = dialog(QStringLiteral("1122"), true);
         EXPECT_EQ(d->txtFZX[5]->text(), QString::fromUtf8(c.cus));
-        EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // carried, not the responsible person
+        EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // the carried salesperson comes last
         EXPECT_EQ(d->txtFZX[9]->text(), QString::fromUtf8(c.no));
     }
-    // A line that had an account before carries nothing.
+    // A line that had an account before carries nothing (the carried texts above are the bill's
+    // now, as they are a new line's).
     option_.bassitem = true;
     line_ = PzLine();
+    bill_.ClearAux();
     FzxContext ctx{QStringLiteral("1122"), QStringLiteral("1001"), &line_, &above_, 1, true, &option_, &bill_};
     frmFZXInfor d(ctx);
     ASSERT_TRUE(d.load());
     EXPECT_EQ(d.txtFZX[5]->text(), QString());
+}
+
+// The business date and the department a new line starts with.
+TEST_F(FzxDialogTest, NewLineStartsWithTheDateAndDepartmentOfTheLineBefore)
+{
+    option_ = PzOption();
+    {
+        // The first line: the voucher's date.
+        auto d = dialog(QStringLiteral("1221"));
+        EXPECT_EQ(d->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
+        EXPECT_EQ(d->txtFZX[2]->text(), QString());
+    }
+    // A later line of a person account: the line before's department (no option needed, no
+    // person) and its business date.
+    above_ = PzLine();
+    above_.cdept_id = QStringLiteral("01");
+    above_.cperson_id = QStringLiteral("001");
+    above_.dt_date = QDate(2026, 3, 10);
+    auto d = dialog(QStringLiteral("1221"), true);
+    EXPECT_EQ(d->txtFZX[2]->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(d->txtFZX[3]->text(), QString());
+    EXPECT_EQ(d->txtFZX[10]->text(), QStringLiteral("2026.03.10"));
+    // A line before without a date: the voucher's.
+    above_.dt_date = QDate();
+    EXPECT_EQ(dialog(QStringLiteral("1221"), true)->txtFZX[10]->text(), QStringLiteral("2026.03.15"));
+    // A unit price of more than 15 characters in the bill shows as its number.
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    for (const auto& [text, shown] : {std::pair<const char*, const char*>{"1.23456789012345678", "1.23456789012346"}, {"12.5", "12.5"}}) {
+        bill_.setAuxText(5, QString::fromLatin1(text));
+        EXPECT_EQ(dialog(QStringLiteral("1405"))->txtFZX[1]->text(), QString::fromLatin1(shown)) << text;
+    }
+}
+
+// What a new line carries is the line's at once: cancelling the dialog keeps it.
+TEST_F(FzxDialogTest, CarriedItemsStayOnTheLineWhenCancelled)
+{
+    above_ = PzLine();
+    above_.ccus_id = QStringLiteral("002");
+    above_.cname = QStringLiteral("陈静");
+    above_.cn_id = QStringLiteral("NO-7");
+    option_ = PzOption();
+    option_.bassitem = option_.bname = option_.bsettle_id = true;
+    auto d = dialog(QStringLiteral("1122"), true);
+    d->Command2->click();
+    EXPECT_TRUE(pzc().dlgCancel);
+    EXPECT_EQ(line_.ccus_id, QStringLiteral("002"));
+    EXPECT_EQ(line_.cname, QStringLiteral("陈静"));
+    EXPECT_EQ(line_.cn_id, QStringLiteral("NO-7"));
+    EXPECT_EQ(bill_.AuxText(10), QStringLiteral("东方百货"));
+    EXPECT_EQ(bill_.AuxText(11), QStringLiteral("陈静"));
+    EXPECT_EQ(bill_.AuxText(1), QStringLiteral("NO-7"));
+}
+
+// The confirmation fills the line's memo row from the accepted items.
+TEST_F(FzxDialogTest, ConfirmationFillsTheMemoRowFromTheItems)
+{
+    conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD cDept VARCHAR(20)"));
+    conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD cNote VARCHAR(20)"));
+    for (const auto& [e, archive, def] : {std::tuple<const char*, const char*, const char*>{"cDept", "Department", ""}, {"cNote", "", "备注"}}) {
+        conn->Execute(QStringLiteral("INSERT INTO AutoSetFieldInf (CTableCode, cFieldEName, cFieldCName, cFieldType, CFieldLen, cFieldDefault, cArchiveName) "
+                                     "VALUES ('CodeRemark', ?, ?, ?, 20, ?, ?)"),
+                      {QString::fromLatin1(e), QString::fromLatin1(e), QStringLiteral("文本"), QString::fromUtf8(def), QString::fromLatin1(archive)});
+        conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('660201', ?)"), {QString::fromLatin1(e)});
+    }
+    // The work tables take the memo columns when the call starts.
+    scope.reset();
+    scope = openCall(ModeEntry);
+    pzc().state = StateNew;
+    pzc().head.csign = QStringLiteral("记");
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    auto memo = [&](const char* col) {
+        return conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE inid = ?").arg(QString::fromLatin1(col), pzc().tmpCodeRemark), {bill_.CurLine()})
+            .toString();
+    };
+    auto d = dialog(QStringLiteral("660201"));
+    d->txtFZX[2]->setText(QStringLiteral("办公室"));
+    d->cmdOK->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+    EXPECT_EQ(memo("cDept"), QStringLiteral("01"));
+    EXPECT_EQ(memo("cNote"), QStringLiteral("备注")); // a new row's other items take their default
+    // Another department replaces the value in the line's row and leaves the rest.
+    conn->Execute(QStringLiteral("UPDATE %1 SET cNote = 'x'").arg(pzc().tmpCodeRemark));
+    d = dialog(QStringLiteral("660201"));
+    d->txtFZX[2]->setText(QStringLiteral("财务部"));
+    d->cmdOK->click();
+    EXPECT_EQ(memo("cDept"), QStringLiteral("02"));
+    EXPECT_EQ(memo("cNote"), QStringLiteral("x"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpCodeRemark)).toInt(), 1);
+}
+
+// A salesperson typed as a person's code is kept as the person's name; free text stays.
+TEST_F(FzxDialogTest, SalespersonIsKeptByName)
+{
+    for (const auto& [typed, kept] : {std::pair<const char*, const char*>{"005", "陈静"}, {"陈静", "陈静"}, {"外聘人员", "外聘人员"}}) {
+        auto d = dialog(QStringLiteral("1122"));
+        d->txtFZX[5]->setText(QStringLiteral("东方百货"));
+        d->txtFZX[7]->setText(QString::fromUtf8(typed));
+        d->cmdOK->click();
+        ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+        EXPECT_EQ(line_.cname, QString::fromUtf8(kept)) << typed;
+        EXPECT_EQ(bill_.AuxText(11), QString::fromUtf8(kept)) << typed;
+    }
 }
 
 TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
@@ -345,7 +451,8 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
         {"2202", {{6, "没有的供应商"}}, "输入的供应商不合法!", 6},
         {"100201", {{8, "77"}}, "输入的结算方式号不对!", 8},
         {"100201", {{8, "2"}}, "结算方式非末级!", 8},
-        {"100201", {{9, "12|3"}}, "票号有非法字符", 9},
+        {"100201", {{9, "1<2&3"}}, "票号有非法字符<", 9}, // the first offending character is named
+        {"100201", {{9, "a&b>c"}}, "票号有非法字符&", 9},
         {"1405", {{0, "abc"}}, "数量必须为数值", 0},
         {"1405", {{0, "2"}, {1, "-1"}}, "单价必须大于0", 1},
         {"1405", {{0, "99999999"}, {1, "99999999"}}, "数量乘单价的结果超范围!", 0},
@@ -368,6 +475,32 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
 // A user-defined item is checked by its type and by its own rules (required, value from its
 // source, fixed length) as the line grid checks it; an item that keeps a value list takes the
 // new value; a refused item writes nothing.
+// The lookup button of a user-defined item: text and date items, and the key fields of class "97".
+TEST_F(FzxDialogTest, LookupButtonsOfUserDefinedItemsAndTheProjectText)
+{
+    auto define = [&](const char* type) {
+        conn->Execute(QStringLiteral("DELETE FROM userdef"));
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES (?, ?, 'define1', ?, 20)"),
+                      {QStringLiteral("单据头"), QStringLiteral("自定义项1"), QString::fromUtf8(type)});
+    };
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
+    for (const auto& [type, button] : {std::pair<const char*, bool>{"整型", false}, {"数字", false}, {"文本", true}, {"日期", true}}) {
+        define(type);
+        EXPECT_EQ(!dialog(QStringLiteral("1405"))->cmdCZ[11]->isHidden(), button) << type;
+    }
+    // A numeric item bound to a key field of class "97" looks the key up.
+    define("整型");
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '97' WHERE ccode = '1405'"));
+    conn->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, idefine, bPrimaryKey, iorder) "
+                                 "VALUES ('97', 'cKeyNo', ?, 1, 1, 1)"), {QStringLiteral("合同号")});
+    EXPECT_FALSE(dialog(QStringLiteral("1405"))->cmdCZ[11]->isHidden());
+    // The project text of the bill shows up to its first backslash.
+    for (const auto& [text, shown] : {std::pair<const char*, const char*>{"P01\\一期", "P01"}, {"P02", "P02"}}) {
+        bill_.setAuxText(7, QString::fromUtf8(text));
+        EXPECT_EQ(dialog(QStringLiteral("1405"))->txtFZX[4]->text(), QString::fromUtf8(shown)) << text;
+    }
+}
+
 TEST_F(FzxDialogTest, UserDefinedItemsPassTheirOwnRules)
 {
     conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
@@ -451,12 +584,39 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
     EXPECT_EQ(bill_.AuxText(3), QStringLiteral("件"));
     EXPECT_EQ(bill_.AuxText(5), QStringLiteral("12.35"));
+
+    // One of the two given: the other follows from the line's amount.
+    PzLine credit;
+    credit.mc = M("50");
+    d = dialog(QStringLiteral("1405"), false, credit);
+    d->txtFZX[0]->setText(QStringLiteral("5"));
+    d->txtFZX[1]->clear();
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nc_s, 5);
+    EXPECT_EQ(line_.nd_s, 0);
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10"));
+    d = dialog(QStringLiteral("1405"), false, credit);
+    d->txtFZX[0]->clear();
+    d->txtFZX[1]->setText(QStringLiteral("4"));
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nc_s, 12.5);
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("12.5"));
+    EXPECT_EQ(line_.mc, M("50")); // the amount stays
+    // Amounts of 0: the quantity derived is 0 and shows blank.
+    d = dialog(QStringLiteral("1405"));
+    d->txtFZX[0]->clear();
+    d->txtFZX[1]->setText(QStringLiteral("4"));
+    d->cmdOK->click();
+    EXPECT_EQ(line_.nd_s, 0);
+    EXPECT_EQ(bill_.AuxText(2), QString());
 }
 
 TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
 {
     conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 5 WHERE cexch_name = '美元'"));
     setUnit(QStringLiteral("100202"), QStringLiteral("件"));
+    // A stored line keeps its amount and is asked about.
+    isAdd_ = false;
     for (int answer : {int(ui::vbNo), int(ui::vbYes)}) {
         ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
         auto d = dialog(QStringLiteral("100202"));
@@ -473,6 +633,18 @@ TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
         EXPECT_EQ(line_.md_f, answer == ui::vbYes ? M("100") : Money());
         EXPECT_EQ(line_.md, M("700")); // the amount typed stays
     }
+    // The new last line takes the amount of the foreign amount at the rate, without a question.
+    isAdd_ = true;
+    auto d = dialog(QStringLiteral("100202"));
+    line_.md = M("700");
+    line_.nfrat = 6.8;
+    d->txtFZX[0]->setText(QStringLiteral("10"));
+    d->txtFZX[1]->setText(QStringLiteral("10"));
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(line_.md_f, M("100"));
+    EXPECT_EQ(line_.md, M("680"));
 }
 
 TEST_F(FzxDialogTest, ProjectKeyItemIsLookedUpOnlyAfterTheProject)
@@ -667,4 +839,77 @@ TEST_F(FzxTest, ReimbursedChequeNotConfirmedReopensTheLinesItems)
     EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QStringLiteral("此支票已报销,是否正确?"))) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(auxOpened, 2);
     EXPECT_EQ(bill()->CurLine(), 1);
+}
+
+TEST_F(FzxDialogTest, LoadLocksWhatTheLineMayNotChangeAndNamesTheProjectClass)
+{
+    DbRecordset cls = conn->OpenRecordset(QStringLiteral("SELECT citem_class, citem_name FROM fitem ORDER BY citem_class"));
+    ASSERT_FALSE(cls.Eof());
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    conn->Execute(QStringLiteral("UPDATE code SET bcus = 1, bitem = 1, cass_item = ? WHERE ccode = '1405'"), {cls.str(QStringLiteral("citem_class"))});
+    SysObject* s = dynamic_cast<PlatformSession*>(&pzsys())->sysObject();
+    s->AccInfo().CusByAR = false;
+    s->AccInfo().UseOtherCtlKm = false;
+    auto locked = [](frmFZXInfor& d, std::initializer_list<int> boxes) {
+        QList<int> out;
+        for (int i : boxes) {
+            if (!d.isLocked(i)) continue;
+            out << i;
+            // A locked box takes no typing, its label and lookup are off.
+            EXPECT_TRUE(d.txtFZX[i]->isReadOnly()) << i;
+            EXPECT_FALSE(d.labfzx[i]->isEnabled()) << i;
+            if (d.cmdCZ[i]) EXPECT_FALSE(d.cmdCZ[i]->isEnabled()) << i;
+        }
+        return out;
+    };
+    const std::initializer_list<int> boxes{0, 1, 4, 5, 7, 9, 10};
+    {
+        auto d = dialog(QStringLiteral("1405"));
+        EXPECT_EQ(d->labfzx[4]->text(), cls.str(QStringLiteral("citem_name")));
+        EXPECT_EQ(locked(*d, boxes), QList<int>());
+        EXPECT_TRUE(d->cmdOK->isEnabled());
+    }
+    // Receivables keep the customers of an account they control.
+    conn->Execute(QStringLiteral("UPDATE code SET cother = 'AR' WHERE ccode = '1405'"));
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), (QList<int>{5, 7, 9, 10}));
+    // Bank reconciliation opens the number and the date again.
+    conn->Execute(QStringLiteral("UPDATE code SET be = 1 WHERE ccode = '1405'"));
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), (QList<int>{5, 7}));
+    // The general ledger holding the customers leaves all open.
+    s->AccInfo().CusByAR = true;
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405")), boxes), QList<int>());
+
+    // A line of an outside system: its own flags decide, and a locked quantity stays.
+    conn->Execute(QStringLiteral("UPDATE code SET cother = NULL, be = 0 WHERE ccode = '1405'"));
+    pzc().mode = ModeOutEntry;
+    PzLine fixed;
+    fixed.nd_s = 3;
+    fixed.md = M("30");
+    fixed.cname = QStringLiteral("王强");
+    auto d = dialog(QStringLiteral("1405"), false, fixed);
+    EXPECT_EQ(locked(*d, boxes), (QList<int>{0, 1, 4, 5, 7, 9, 10}));
+    EXPECT_FALSE(d->labfzx[21]->isEnabled());
+    fixed.bvalueedit = fixed.bPCSedit = true;
+    EXPECT_EQ(locked(*dialog(QStringLiteral("1405"), false, fixed), boxes), QList<int>{4});
+    fixed.bvalueedit = fixed.bPCSedit = false;
+    bill_.setAuxText(2, QStringLiteral("3"));
+    bill_.setAuxText(5, QStringLiteral("10"));
+    d = dialog(QStringLiteral("1405"), false, fixed);
+    d->cmdOK->click();
+    EXPECT_DOUBLE_EQ(line_.nd_s, 3);
+    EXPECT_EQ(line_.cname, QStringLiteral("王强"));
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10"));
+
+    // Merged lines may be looked at, not confirmed.
+    pzc().mode = ModeEntry;
+    pzc().merged = true;
+    EXPECT_FALSE(dialog(QStringLiteral("1405"))->cmdOK->isEnabled());
+    pzc().merged = false;
+
+    // Every account that keeps projects shows the project box, whatever it combines them with.
+    for (const char* flags : {"bcus = 0, bsup = 1", "bsup = 0, bdept = 1, bperson = 1", "bperson = 0"}) {
+        conn->Execute(QStringLiteral("UPDATE code SET %1 WHERE ccode = '1405'").arg(QString::fromLatin1(flags)));
+        EXPECT_TRUE(dialog(QStringLiteral("1405"))->isShown(4)) << flags;
+    }
 }

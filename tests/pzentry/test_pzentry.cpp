@@ -683,3 +683,73 @@ TEST_F(PzEntryTest, LineOverItsPlanReturnsToTheAmount)
     EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible());
 }
+
+// ---- deficit control
+
+TEST_F(PzEntryTest, DeficitAnsweredNoPutsTheCursorIntoTheLinesAmount)
+{
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("1"));
+    openWindow();
+    newVoucherToLines();
+    const Money cash = st->session->closingBalance(QStringLiteral("1001"), pzc().head.iperiod, false, {});
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbNo) : int(ui::vbOK); });
+    type(QStringLiteral("收款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 2);
+    type(QStringLiteral("付款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Col(), PZBill::ColCredit);
+    type((cash + Money::parse("200")).toString(2));
+    key(Qt::Key_Return);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("科目: "))) << lastMessage().toStdString();
+    EXPECT_EQ(bill()->CurLine(), 2);
+    EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+    // Leaving the line from its digest comes back to its amount as well.
+    bill()->SetCell(PZBill::ColDigest, bill()->Row());
+    ui::clearShownMessages();
+    key(Qt::Key_Up);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("科目: "))) << lastMessage().toStdString();
+    EXPECT_EQ(bill()->CurLine(), 2);
+    EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+}
+
+// ---- manual numbering
+
+TEST_F(PzEntryTest, TakenManualNumberSendsTheCursorBackToTheNumberCell)
+{
+    setOption("GL", "bProofSndSprt", "True");
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    storeRaw(pzc().head.iperiod, 5, QDate(2026, 1, 1));
+    bill()->HeadFocus(1);
+    ed()->clear();
+    type(QStringLiteral("5"));
+    for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    for (const char* code : {"1001", "100201"}) {
+        type(QStringLiteral("收款"));
+        key(Qt::Key_Return);
+        type(QString::fromLatin1(code));
+        key(Qt::Key_Return);
+        if (QLatin1String(code) == QLatin1String("100201"))
+            for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+        type(QStringLiteral("100"));
+        key(Qt::Key_Return);
+        if (bill()->Col() == PZBill::ColCredit) key(Qt::Key_Return);
+    }
+    ui::clearShownMessages();
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("该凭证号已存在")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pzc().state, StateNew);
+    EXPECT_TRUE(bill()->CellActive(1, -1));
+}

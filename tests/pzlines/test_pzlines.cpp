@@ -211,6 +211,22 @@ TEST_F(PzLinesTest, RefusedCellKeepsTheCursorWithItsMessage)
     }
 }
 
+// A customer account that keeps projects checks its project cell like a project account.
+TEST_F(PzLinesTest, ProjectCellOfACustomerProjectAccount)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = '1122'"));
+    const QString item = conn->scalar(QStringLiteral("SELECT citemcode FROM fitemss01 ORDER BY citemcode")).toString();
+    ASSERT_FALSE(item.isEmpty());
+    conn->Execute(QStringLiteral("UPDATE fitemss01 SET bclose = 1 WHERE citemcode = ?"), {item});
+    call();
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    auto aux = auxDialog(QStringLiteral("1122"));
+    auto m = mergeDialog(*aux);
+    ui::clearShownMessages();
+    EXPECT_FALSE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColItem, item));
+    EXPECT_EQ(lastMessage(), QStringLiteral("项目已结算"));
+}
+
 TEST_F(PzLinesTest, NumberCellsDeriveTheirRowAndFollowTheAmountsSign)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));
@@ -381,6 +397,34 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     EXPECT_EQ(again.grdItem->text(1, frmFZXLR::ColInstallFlag), QStringLiteral("是"));
     EXPECT_EQ(again.grdItem->text(0, frmFZXLR::ColNo), QStringLiteral("1"));
     EXPECT_EQ(again.txtSum->text(), QStringLiteral("74,800.00"));
+}
+
+TEST_F(PzLinesTest, ProjectAssetHeaderBorderSetsTheColumnWidth)
+{
+    call();
+    frmFZXLR f;
+    f.inid = 3;
+    f.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(f.load());
+    f.show();
+    QWidget* vp = f.Header1->viewport();
+    const int col = frmFZXLR::ColName;
+    const int before = f.grdItem->columnWidth(col);
+    const QPointF border(f.Header1->columnViewportPosition(col) + f.Header1->columnWidth(col), 30);
+    auto send = [&](QEvent::Type t, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent ev(t, at, vp->mapToGlobal(at), t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &ev);
+    };
+    send(QEvent::MouseButtonPress, border, Qt::LeftButton);
+    send(QEvent::MouseMove, border + QPointF(40, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, border + QPointF(40, 0), Qt::NoButton);
+    EXPECT_EQ(f.grdItem->columnWidth(col), before + 40);
+    EXPECT_EQ(f.Header1->columnWidth(col), before + 40);
+    // A press inside a caption moves nothing.
+    send(QEvent::MouseButtonPress, border - QPointF(20, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, border + QPointF(20, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, border + QPointF(20, 0), Qt::NoButton);
+    EXPECT_EQ(f.grdItem->columnWidth(col), before + 40);
 }
 
 TEST_F(PzLinesTest, ProjectAssetSaveRules)

@@ -80,6 +80,26 @@ TEST_F(VoucherTest, WholeVoucherRefusalsStopAtTheFirst)
     EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
 }
 
+// Every account that keeps projects needs the line's project, whatever it combines them with.
+TEST_F(VoucherTest, ProjectOfAnyProjectAccountIsRequired)
+{
+    auto scope = openCall();
+    DbRecordset item = conn->OpenRecordset(QStringLiteral("SELECT citem_class FROM fitem ORDER BY citem_class"));
+    ASSERT_FALSE(item.Eof());
+    const QString cls = item.str(QStringLiteral("citem_class"));
+    const QString itemCode = conn->scalar(QStringLiteral("SELECT citemcode FROM fitemss%1 ORDER BY citemcode").arg(cls)).toString();
+    const QString cus = conn->scalar(QStringLiteral("SELECT cCusCode FROM customer ORDER BY cCusCode")).toString();
+    ASSERT_FALSE(itemCode.isEmpty());
+    conn->Execute(QStringLiteral("UPDATE code SET bcus = 1, bitem = 1, cass_item = ? WHERE ccode = '1405'"), {cls});
+    pz::PzLine l = line(2, QStringLiteral("1405"), QStringLiteral("100"), QStringLiteral("0"));
+    l.ccus_id = cus;
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CheckFlLine(l, 2));
+    EXPECT_EQ(lastMessage(), QStringLiteral("第 2 条分录: 项目核算科目的项目不能为空"));
+    l.citem_id = itemCode;
+    l.citem_class = cls;
+    EXPECT_TRUE(pz::CheckFlLine(l, 2)) << lastMessage().toStdString();
+}
 // The line being edited names both amount faults with one text; a stored line names each its own.
 TEST_F(VoucherTest, AmountFaultsOfALineByWhereTheLineIs)
 {

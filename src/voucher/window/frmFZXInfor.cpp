@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "voucher/PlatformSession.h"
 #include "voucher/PzEngine.h"
+#include "voucher/PzMemo.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -271,7 +272,11 @@ bool frmFZXInfor::load()
         if (km_.IsPerson) show({2, 3, 9, 10});
         if (km_.IsCus) show({5, 7, 9, 10});
         if (km_.IsVen) show({6, 7, 9, 10});
-        if (!km_.ItemClass.isEmpty()) show({4});
+        if (!km_.ItemClass2.isEmpty()) {
+            show({4});
+            ItemClassRec cls;
+            if (s->GetItemClass(km_.ItemClass2, cls) && !cls.Name2.isEmpty()) labfzx[4]->setText(cls.Name2);
+        }
         if (!km_.DeptPersonItemClass.isEmpty()) show({2, 3, 9, 10});
         if (km_.IsBankRec) show({8, 9, 10});
         if (!km_.Unit.isEmpty()) {
@@ -307,10 +312,14 @@ bool frmFZXInfor::load()
         const PzLine& l = *ctx_.line;
         const double qty = l.nd_s != 0 ? l.nd_s : l.nc_s;
         setBox(0, b->AuxText(2).isEmpty() ? numberText(qty, qtyDecimals_) : b->AuxText(2));
-        setBox(1, b->AuxText(5));
+        // A price text longer than 15 characters shows as the number it stands for.
+        QString price = b->AuxText(5);
+        bool priceOk = false;
+        const double priceValue = price.size() > 15 ? gl::toNumber(price, &priceOk) : 0;
+        setBox(1, priceOk ? QString::number(priceValue, 'g', 15) : price);
         setBox(2, b->AuxText(8));
         setBox(3, b->AuxText(9));
-        setBox(4, b->AuxText(7));
+        setBox(4, b->AuxText(7).section(QLatin1Char('\\'), 0, 0));
         setBox(5, b->AuxIsCustomer() ? b->AuxText(10) : QString());
         setBox(6, b->AuxIsCustomer() ? QString() : b->AuxText(10));
         setBox(7, b->AuxText(11));
@@ -321,27 +330,78 @@ bool frmFZXInfor::load()
 
         // Carried from the line before on a new line that had no account.
         const PzOption o = ctx_.option ? *ctx_.option : PzOption();
-        const PzLine* up = ctx_.above;
-        if (ctx_.oldKm.isEmpty() && ctx_.row > 0 && up && ctx_.isAdd) {
-            auto carry = [&](int box, bool on, const QString& text) {
-                if (on && shown_[box]) setBox(box, text);
+        const PzLine* up = ctx_.row > 0 ? ctx_.above : nullptr;
+        if (ctx_.oldKm.isEmpty()) {
+            // A new line's business date: the line before's (a bank line's by the option), else
+            // the voucher's.
+            if (shown_[10]) {
+                const bool prev = up && up->dt_date.isValid() && (!km_.IsBankRec || (ctx_.isAdd && o.bsettle_date));
+                const QString voucherDate = pzc().head.cdate_text.isEmpty() ? b->HeadText(4) : pzc().head.cdate_text;
+                setBox(10, prev ? DateToText(up->dt_date) : voucherDate);
+            }
+            // A person's department is shown from the line before whatever the options.
+            if (up && (km_.IsPerson || !km_.DeptPersonItemClass.isEmpty()) && !up->cdept_id.isEmpty())
+                setBox(2, s->ResolveDept(up->cdept_id, 1));
+        }
+        if (ctx_.oldKm.isEmpty() && up && ctx_.isAdd) {
+            // What is carried goes into the line and the bill at once and stays there when the
+            // dialog is cancelled.
+            PzLine& line = *ctx_.line;
+            auto slot = [&](int i, const QString& t) {
+                const bool upd = b->Updating();
+                b->setUpdating(true);
+                b->setAuxText(i, t);
+                b->setUpdating(upd);
             };
-            carry(2, o.bassitem, up->cdept_id.isEmpty() ? QString() : s->ResolveDept(up->cdept_id, 1));
-            carry(3, o.bassitem, up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1));
-            carry(5, o.bassitem, up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1));
-            carry(6, o.bassitem, up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1));
-            if (up->citem_class == km_.ItemClass)
-                carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass, up->citem_id, 1));
-            carry(8, o.bsettle, up->csettle);
-            carry(10, o.bsettle_date, DateToText(up->dt_date));
-            carry(9, o.bsettle_id, up->cn_id);
-            carry(0, o.bamount, numberText(up->nd_s != 0 ? up->nd_s : up->nc_s, qtyDecimals_));
-            carry(7, o.bname, up->cname);
+            auto carry = [&](int box, bool on, const QString& text, const std::function<void()>& keep) {
+                if (!on || !shown_[box]) return;
+                setBox(box, text);
+                keep();
+            };
+            const QString dept = up->cdept_id.isEmpty() ? QString() : s->ResolveDept(up->cdept_id, 1);
+            const QString person = up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1);
+            const QString cus = up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1);
+            const QString ven = up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1);
+            carry(2, o.bassitem, dept, [&] { line.cdept_id = up->cdept_id, slot(8, dept); });
+            carry(3, o.bassitem, person, [&] { line.cperson_id = up->cperson_id, slot(9, person); });
+            carry(5, o.bassitem, cus, [&] {
+                line.ccus_id = up->ccus_id;
+                b->setAuxIsCustomer(true);
+                slot(10, cus);
+            });
+            carry(6, o.bassitem, ven, [&] {
+                line.csup_id = up->csup_id;
+                b->setAuxIsCustomer(false);
+                slot(10, ven);
+            });
+            // A carried customer or supplier proposes its responsible person, else the bill's.
+            for (const auto& [box, code] : {std::pair<int, QString>{5, up->ccus_id}, std::pair<int, QString>{6, up->csup_id}}) {
+                if (!o.bassitem || !shown_[box] || code.isEmpty()) continue;
+                setBox(7, responsibleName(box == 5, code));
+                if (txtFZX[7]->text().isEmpty()) setBox(7, b->AuxText(11));
+            }
+            if (up->citem_class == km_.ItemClass2) {
+                const QString item = up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass2, up->citem_id, 1);
+                carry(4, o.bassitem, item, [&] {
+                    line.citem_class = up->citem_class;
+                    line.citem_id = up->citem_id;
+                    slot(7, item);
+                });
+            }
+            carry(8, o.bsettle, up->csettle, [&] { line.csettle = up->csettle, slot(0, up->csettle); });
+            carry(9, o.bsettle_id, up->cn_id, [&] { line.cn_id = up->cn_id, slot(1, up->cn_id); });
+            if (km_.IsBankRec && o.bsettle_date && up->dt_date.isValid()) {
+                line.dt_date = up->dt_date;
+                slot(4, DateToText(up->dt_date));
+            }
+            carry(0, o.bamount, numberText(up->nd_s != 0 ? up->nd_s : up->nc_s, qtyDecimals_), [&] { line.nd_s = up->nd_s, line.nc_s = up->nc_s; });
+            carry(7, o.bname, up->cname, [&] { line.cname = up->cname, slot(11, up->cname); });
             for (int n = 1; n <= 16; ++n) {
                 const QVariant& v = up->cDefine[n - 1];
                 const QString t = v.metaType().id() == QMetaType::QDate ? DateToText(v.toDate()) : v.toString();
                 if (o.bself_define && shown_[n + 10]) {
                     setBox(n + 10, t);
+                    line.cDefine[n - 1] = v;
                     const bool upd = b->Updating();
                     b->setUpdating(true);
                     b->setDefText(2 * n - 1, t);
@@ -351,14 +411,25 @@ bool frmFZXInfor::load()
         }
         loading_ = false;
 
-        // Outside lines keep the items the outside system fixed.
+        // Outside lines keep the items the outside system fixed; elsewhere the customers and
+        // suppliers of an account that receivables or payables control are theirs. A later
+        // block decides a box that an earlier one also set.
         const int m = pzc().mode;
-        if (m == ModeOutQuery || m == ModeOutEntry) {
-            locked_[2] = !l.bDeptedit;
-            locked_[3] = locked_[5] = locked_[6] = !l.bPCSedit;
-            locked_[4] = !l.bItemedit;
-        }
+        const bool out = m == ModeOutQuery || m == ModeOutEntry;
+        const AccInfo& a = s->AccInfo();
+        auto lock = [this](std::initializer_list<int> boxes, bool locked) {
+            for (int b : boxes) locked_[b] = locked;
+        };
+        if (km_.IsDept) lock({2}, out && !l.bDeptedit);
+        if (km_.IsPerson) lock({2, 3, 9, 10}, out && !l.bPCSedit);
+        if (km_.IsCus) lock({5, 7, 9, 10}, out ? !l.bPCSedit : !a.CusByAR && !a.UseOtherCtlKm && km_.OtherSys == QLatin1String("AR"));
+        if (km_.IsVen) lock({6, 7, 9, 10}, out ? !l.bPCSedit : !a.VenByAP && !a.UseOtherCtlKm && km_.OtherSys == QLatin1String("AP"));
+        if (!km_.ItemClass2.isEmpty()) lock({4}, out && !l.bItemedit);
+        if (!km_.DeptPersonItemClass.isEmpty()) lock({2, 3, 9, 10}, out && !l.bPCSedit);
+        if (km_.IsBankRec) lock({9, 10}, false);
+        if (!km_.Unit.isEmpty()) lock({0, 1}, out && !l.bvalueedit);
         for (int i = 0; i < Boxes; ++i) txtFZX[i]->setReadOnly(locked_[i]);
+        for (int j : {21, 22}) labfzx[j]->setEnabled(!locked_[0]);
 
     } catch (const DbError& e) {
         loading_ = false;
@@ -378,6 +449,8 @@ bool frmFZXInfor::load()
         }
     }
     cmdFzMx->setEnabled(merge);
+    // Merged lines are not single lines: the items may be read, not confirmed.
+    cmdOK->setEnabled(!pzc().merged);
     layoutBoxes();
     for (int i = 0; i < Boxes; ++i)
         if (shown_[i] && !locked_[i]) {
@@ -397,6 +470,7 @@ void frmFZXInfor::layoutBoxes()
         grid->addWidget(lab, row, 0);
         grid->addWidget(txtFZX[i], row, 1);
         lab->show();
+        lab->setEnabled(!locked_[i]);
         txtFZX[i]->show();
         txtFZX[i]->setMinimumWidth(220);
         if (i == 0 || i == 1) {
@@ -404,7 +478,11 @@ void frmFZXInfor::layoutBoxes()
             grid->addWidget(unit, row, 2);
             unit->show();
         }
-        if (cmdCZ[i]) {
+        // A user-defined item looks up text and date values, and the key fields of class "97".
+        const int n = i - 10;
+        const bool key = km_.ItemClass2 == QLatin1String("97") && n > 0 && (n == ItemKey0 || n == ItemKey1);
+        const QString type = n > 0 ? userDefType(n) : QString();
+        if (cmdCZ[i] && (n <= 0 || key || type == QStringLiteral("文本") || type == QStringLiteral("日期"))) {
             grid->addWidget(cmdCZ[i], row, 3);
             cmdCZ[i]->show();
             cmdCZ[i]->setEnabled(!locked_[i]);
@@ -513,6 +591,58 @@ void frmFZXInfor::fillPersonDept()
     }
 }
 
+void frmFZXInfor::writeMemoRow(const QStringList& boxes)
+{
+    const int m = pzc().mode;
+    if (m != ModeEntry && m != ModeOutQuery && m != ModeOutEntry) return;
+    // Errors leave the memo data as it was; the items are confirmed all the same.
+    try {
+        const QList<MemoField> fields = memoFields(km_.Code);
+        QStringList values;
+        bool any = false;
+        for (const MemoField& f : fields) {
+            MemoFieldDef d{f.type, f.archive, f.archiveField, f.ename, f.def, QString()};
+            FillMemoFieldFromBoxes(km_, d, boxes, *ctx_.line);
+            values << d.value;
+            any = any || !d.value.isEmpty();
+        }
+        if (!any) return;
+        const int inid = ctx_.bill->CurLine();
+        QList<QStringList> rows = readMemoRows(inid, fields);
+        if (rows.isEmpty()) {
+            // A new row: the items without a value take their default.
+            QStringList row;
+            for (int i = 0; i < fields.size(); ++i) {
+                const MemoField& f = fields[i];
+                const QString def = f.isLogic() && f.def == QLatin1String("1") ? QStringLiteral("是") : f.def;
+                row << (values[i].isEmpty() ? def : values[i]);
+            }
+            rows << row;
+        } else {
+            // The line's rows keep the items that get no value.
+            for (QStringList& row : rows)
+                for (int i = 0; i < fields.size() && i < row.size(); ++i)
+                    if (!values[i].isEmpty()) row[i] = values[i];
+        }
+        saveMemoRows(inid, fields, rows, false);
+    } catch (const DbError&) {
+    }
+}
+
+QString frmFZXInfor::responsibleName(bool cus, const QString& code) const
+{
+    try {
+        const QString person =
+            acc().scalar(cus ? QStringLiteral("SELECT cCusPPerson FROM customer WHERE cCusCode = ?")
+                             : QStringLiteral("SELECT cVenPPerson FROM vendor WHERE cVenCode = ?"),
+                         {code}).toString().trimmed();
+        if (person.isEmpty()) return {};
+        return acc().scalar(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), {person}).toString();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
 void frmFZXInfor::fillResponsiblePerson(int index)
 {
     if (loading_) return;
@@ -524,13 +654,8 @@ void frmFZXInfor::fillResponsiblePerson(int index)
         if (text.isEmpty()) return;
         const QString code = cus ? s->ResolveCus(text, 0) : s->ResolveVen(text, 0);
         if (code.isEmpty()) return;
-        const QString person =
-            acc().scalar(cus ? QStringLiteral("SELECT cCusPPerson FROM customer WHERE cCusCode = ?")
-                             : QStringLiteral("SELECT cVenPPerson FROM vendor WHERE cVenCode = ?"),
-                         {code}).toString().trimmed();
-        if (person.isEmpty()) return;
-        const QVariant name = acc().scalar(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), {person});
-        if (name.isValid() && !name.isNull()) txtFZX[7]->setText(name.toString());
+        const QString name = responsibleName(cus, code);
+        if (!name.isEmpty()) txtFZX[7]->setText(name);
     } catch (const DbError&) {
     }
 }
@@ -562,8 +687,8 @@ void frmFZXInfor::lookup(int i)
             break;
         }
         case 4:
-            code = km_.ItemClass + QLatin1Char(' ') + text;
-            if (ShowPzRefer(4, code, nullptr, this)) txtFZX[4]->setText(shown(s->ResolveItem(km_.ItemClass, code, 1), code));
+            code = km_.ItemClass2 + QLatin1Char(' ') + text;
+            if (ShowPzRefer(4, code, nullptr, this)) txtFZX[4]->setText(shown(s->ResolveItem(km_.ItemClass2, code, 1), code));
             break;
         case 5:
         case 6:
@@ -679,6 +804,14 @@ bool frmFZXInfor::confirm()
     SysObject* s = sysObject();
     if (!s) return false;
     fillPersonDept();
+    // A salesperson typed as a person's code or name is kept as that person's name.
+    if (shown_[7] && !locked_[7] && !txtFZX[7]->text().trimmed().isEmpty()) {
+        try {
+            const QString name = s->ResolvePerson(txtFZX[7]->text().trimmed(), 1);
+            if (!name.isEmpty()) setBox(7, name);
+        } catch (const DbError&) {
+        }
+    }
     PzLine& l = *ctx_.line;
     PZBill* bill = ctx_.bill;
     QStringList v;
@@ -717,7 +850,7 @@ bool frmFZXInfor::confirm()
             if (!HasDataRight(QStringLiteral("person"), person, QString(), QStringLiteral("W")))
                 return (refuse(3, QStringLiteral("无权使用该个人")));
         }
-        const QString cls = !km_.ItemClass.isEmpty() ? km_.ItemClass : km_.DeptPersonItemClass;
+        const QString cls = km_.ItemClass2;
         if (active(4)) {
             if (value(4).isEmpty()) return (refuse(4, QStringLiteral("项目不能为空")));
             item = s->ResolveItem(cls, value(4), 0);
@@ -753,7 +886,8 @@ bool frmFZXInfor::confirm()
         }
         if (active(9)) {
             static const QRegularExpression bad(QStringLiteral("['\"|<>&\\x00-\\x1f]"));
-            if (bad.match(value(9)).hasMatch()) return (refuse(9, QStringLiteral("票号有非法字符")));
+            const QRegularExpressionMatch hit = bad.match(value(9));
+            if (hit.hasMatch()) return (refuse(9, QStringLiteral("票号有非法字符") + hit.captured()));
         }
         QDate when;
         if (active(10) && !value(10).isEmpty()) {
@@ -825,8 +959,11 @@ bool frmFZXInfor::confirm()
                 const Money f = product.rounded(2);
                 (credit ? mcf : mdf) = f;
                 (credit ? mdf : mcf) = Money();
+                // A new line's amount follows the foreign amount; a stored line's stays (and is
+                // asked about below when the two no longer agree).
                 Money& a = credit ? mc : md;
-                if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
+                if (ctx_.isAdd) a = l.nfrat == 0 ? Money() : foreignToAmount(f, l.nfrat, ex.multiply, n);
+                else if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
             } else {
                 (credit ? mc : md) = product.rounded(n);
             }
@@ -837,6 +974,19 @@ bool frmFZXInfor::confirm()
             const QString text = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
                                      .arg(op, (md + mc).toString(2), (mdf + mcf).toString(2), QString::number(l.nfrat, 'f', ex.rateDecimals));
             if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return false;
+        }
+
+        // One of quantity and price given: the other follows from the amount the line holds.
+        double qtyValue = qty;
+        QString derivedPrice;
+        if (active(0) && active(1)) {
+            const bool qGiven = !value(0).isEmpty(), pGiven = !value(1).isEmpty();
+            const double base = (ex.found ? (credit ? mcf : mdf) : (credit ? mc : md)).toDouble();
+            if (qGiven && !pGiven && qty != 0) {
+                derivedPrice = numberText(base / qty, priceDecimals_);
+            } else if (!qGiven && pGiven && price != 0) {
+                qtyValue = QString::number(base / price, 'f', std::clamp(qtyDecimals_, 0, 10)).toDouble();
+            }
         }
 
         // Into the line; items of boxes the account does not show are cleared.
@@ -856,8 +1006,10 @@ bool frmFZXInfor::confirm()
         keep(9, l.cn_id, value(9));
         if (!shown_[10]) l.dt_date = QDate();
         else if (!locked_[10]) l.dt_date = when;
-        if (shown_[0]) {
-            (credit ? l.nc_s : l.nd_s) = qty;
+        if (locked_[0]) {
+            // The outside system fixed the quantity.
+        } else if (shown_[0]) {
+            (credit ? l.nc_s : l.nd_s) = qtyValue;
             (credit ? l.nd_s : l.nc_s) = 0;
         } else {
             l.nd_s = l.nc_s = 0;
@@ -870,14 +1022,17 @@ bool frmFZXInfor::confirm()
         const int row = ctx_.row;
         const bool upd = bill->Updating();
         bill->setUpdating(true);
+        // A locked quantity and price keep what the bill showed.
+        const QString qtyText = locked_[0] ? bill->AuxText(2) : numberText(qtyValue, qtyDecimals_);
+        const QString priceText = locked_[1] ? bill->AuxText(5) : !derivedPrice.isEmpty() ? derivedPrice : value(1);
         bill->ClearAux();
         auto name = [](const QString& code, const QString& display) { return code.isEmpty() ? QString() : (display.isEmpty() ? code : display); };
         bill->setAuxText(0, l.csettle);
         bill->setAuxText(1, l.cn_id);
-        bill->setAuxText(2, shown_[0] ? numberText(qty, qtyDecimals_) : QString());
+        bill->setAuxText(2, shown_[0] ? qtyText : QString());
         bill->setAuxText(3, shown_[0] ? km_.Unit : QString());
         bill->setAuxText(4, DateToText(l.dt_date));
-        bill->setAuxText(5, shown_[1] ? value(1) : QString());
+        bill->setAuxText(5, shown_[1] ? priceText : QString());
         bill->setAuxText(6, shown_[1] ? km_.CurName : QString());
         bill->setAuxText(7, name(l.citem_id, l.citem_id.isEmpty() ? QString() : s->ResolveItem(l.citem_class, l.citem_id, 1)));
         bill->setAuxCode(15, l.citem_id);
@@ -936,6 +1091,11 @@ bool frmFZXInfor::confirm()
                 acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE inid = ?").arg(xmzc, set.join(QStringLiteral(", "))), params);
             }
         }
+        // The line's memo row takes what the accepted items give its fields.
+        QStringList work = v;
+        for (const auto& [box, code] : {std::pair<int, QString>{2, dept}, {3, person}, {4, item}, {5, cus}, {6, ven}, {8, settle}})
+            if (active(box)) work[box] = code;
+        writeMemoRow(work);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return false;

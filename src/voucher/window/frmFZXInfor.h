@@ -98,6 +98,10 @@ private:
     bool confirm();
     bool keyFilter(int index, QKeyEvent* k);
     void fillResponsiblePerson(int index);
+    // The line's memo row from the accepted box values (codes, "N@@@", "L@@@").
+    void writeMemoRow(const QStringList& boxes);
+    // Name of the customer's (or supplier's) responsible person; empty when it has none.
+    QString responsibleName(bool cus, const QString& code) const;
     // A typed person with the department box empty: the box takes the person's department.
     void fillPersonDept();
     void layoutBoxes();

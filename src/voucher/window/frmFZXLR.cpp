@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -129,6 +130,8 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
         grdItem->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
         Header1->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
     }
+    Header1->viewport()->setMouseTracking(true);
+    Header1->viewport()->installEventFilter(this);
 
     lay->addLayout(lineDialogOkButtons(this, cmdAdd, cmdDel, cmdOK, cmdCancel));
     connect(cmdAdd, &QPushButton::clicked, this, &frmFZXLR::cmdAdd_Click);
@@ -272,6 +275,48 @@ bool frmFZXLR::cmdOK_Click()
     changed_ = false;
     accept();
     return true;
+}
+
+int frmFZXLR::headerBorderAt(int x) const
+{
+    for (int c = 0; c < Cols; ++c) {
+        const int right = Header1->columnViewportPosition(c) + Header1->columnWidth(c);
+        if (std::abs(x - right) <= 3) return c;
+    }
+    return -1;
+}
+
+bool frmFZXLR::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != Header1->viewport()) return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const int x = int(m->position().x());
+        dragCol_ = m->button() == Qt::LeftButton ? headerBorderAt(x) : -1;
+        if (dragCol_ < 0) return false;
+        dragX_ = x;
+        dragWidth_ = grdItem->columnWidth(dragCol_);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const int x = int(m->position().x());
+        if (dragCol_ >= 0) {
+            grdItem->setColumnWidth(dragCol_, std::max(8, dragWidth_ + x - dragX_));
+            return true;
+        }
+        if (headerBorderAt(x) >= 0) Header1->viewport()->setCursor(Qt::SplitHCursor);
+        else Header1->viewport()->unsetCursor();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (dragCol_ < 0) return false;
+        dragCol_ = -1;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace gl::pz

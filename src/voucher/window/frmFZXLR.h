@@ -49,7 +49,13 @@ public:
     QTableWidget* Header1 = nullptr;
     QPushButton *cmdAdd = nullptr, *cmdDel = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
 
+protected:
+    // Dragging a border of the two-level header sets the width of the grid's column.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    int headerBorderAt(int x) const;
+    int dragCol_ = -1, dragX_ = 0, dragWidth_ = 0;
     void ShowXmZcTotal();
     void renumber();
     bool loading_ = false;

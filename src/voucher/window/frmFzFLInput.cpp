@@ -338,9 +338,9 @@ bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
                 && !CheckArchiveValue(v, QStringLiteral("dEDate"), QStringLiteral("cInvCode"), QStringLiteral("Inventory")))
                 return refuse(QStringLiteral("制单日期应小于存货停用日期"));
             bool numeric = false;
-            k.ItemClass.toInt(&numeric);
+            k.ItemClass2.toInt(&numeric);
             if (numeric && pzsys().itemClosed(k.ItemClass2, code)) return refuse(QStringLiteral("项目已结算"));
-            if (!HasDataRight(QStringLiteral("fitem"), code, k.ItemClass, QStringLiteral("W"))) return refuse(QStringLiteral("无权使用该项目"));
+            if (!HasDataRight(QStringLiteral("fitem"), code, k.ItemClass2, QStringLiteral("W"))) return refuse(QStringLiteral("无权使用该项目"));
             e[col] = code;
             return true;
         }

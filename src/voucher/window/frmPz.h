@@ -50,6 +50,7 @@ public:
     void showPlanStatus(bool on) override;
     void focusAmountCell(int line, bool credit) override;
     void focusLineCell(int line, int col) override;
+    void focusNumberCell() override;
     bool lineModified() override;
     void storeLine() override;
     bool billReadOnly() override;

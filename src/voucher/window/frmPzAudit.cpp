@@ -101,6 +101,14 @@ void frmPz::focusAmountCell(int line, bool credit)
     bExc = old;
 }
 
+void frmPz::focusNumberCell()
+{
+    const bool old = bExc;
+    bExc = true;
+    PZBill1->HeadFocus(1);
+    bExc = old;
+}
+
 void frmPz::focusLineCell(int line, int col)
 {
     if (line < 1 || line > PZBill1->Lines()) return;
