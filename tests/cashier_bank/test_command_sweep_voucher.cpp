@@ -6,6 +6,7 @@
 #include "../voucher/VoucherFixture.h"
 
 #include "voucher/PzWindow.h"
+#include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/query/frmPZT.h"
 #include "voucher/query/frmpzcx.h"
@@ -82,11 +83,11 @@ TEST_F(VoucherSweep, EveryButtonOfEveryModeShowsWhatItDid)
     storeThisMonth();
     HelpLog log;
     const ModeRow rows[] = {
-        // A new bill: no voucher to move between; no line to insert before or delete yet
-        // (still to be looked into).
+        // A new bill: no voucher to move between; no line to insert before or delete while
+        // nothing is entered.
         {"entry", ModeEntry, {"Key11", "Key12", "Key13", "Key14"}, {"Key9", "Key10"}},
-        // One voucher listed: nothing before or after it. Marking an error shows nothing yet
-        // (still to be looked into).
+        // One voucher listed: nothing before or after it. Marking an error shows as the bill's
+        // stamp, which the test below reads.
         {"audit", ModeAudit, {"Key11", "Key12", "Key13", "Key14"}, {"Key6"}},
         // The drill to the detail ledger is off where no detail ledger is plugged in.
         {"query", ModeQuery, {"Key8", "Key11", "Key12", "Key13", "Key14"}},
@@ -116,4 +117,20 @@ TEST_F(VoucherSweep, EveryButtonOfEveryModeShowsWhatItDid)
     }
     EXPECT_EQ(dead, QStringList()) << "buttons that showed nothing";
     EXPECT_EQ(wrong, QStringList()) << "buttons on or off against their rules";
+}
+
+// 标错 in audit mode marks the voucher shown as erroneous, stamped on the bill, and a second
+// press clears the mark.
+TEST_F(VoucherSweep, MarkErrorStampsTheBillAndASecondPressClearsIt)
+{
+    storeThisMonth();
+    std::unique_ptr<QWidget> w(open(ModeAudit));
+    auto* pz = static_cast<frmPz*>(w.get());
+    auto flag = [&] { return conn->scalar(QStringLiteral("SELECT coalesce(iflag, 0) FROM GL_accvouch WHERE inid = 1")).toInt(); };
+    pz->action(QStringLiteral("Key6"))->trigger();
+    EXPECT_EQ(flag(), 2);
+    EXPECT_EQ(pz->bill()->Stamp(), 1);
+    pz->action(QStringLiteral("Key6"))->trigger();
+    EXPECT_EQ(flag(), 0);
+    EXPECT_EQ(pz->bill()->Stamp(), 0);
 }
