@@ -6,6 +6,7 @@
 // picture.
 #include "BookPrintScope.h"
 #include "BankWindowKit.h"
+#include "CommandSweep.h"
 #include "../opening_fz/FzFixture.h"
 
 #include "books/aging/AgeWindows.h"
@@ -303,45 +304,6 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 
 namespace {
 
-// A button's key as the rows' rules read it: lower case, without the "tb" or "TB_" that some
-// windows put before it ("tbHelp", "TB_Help", "Help" and "help" are all "help").
-QString plainKey(const QString& name)
-{
-    if (name.startsWith(QLatin1String("TB_"))) return name.mid(3).toLower();
-    const bool book = name.size() > 2 && name.startsWith(QLatin1String("tb")) && name.at(2).isUpper();
-    return (book ? name.mid(2) : name).toLower();
-}
-
-// The button of a row's key, whatever its case or "tb" ("help", "Help" or "tbHelp").
-QAction* buttonOf(QToolBar* bar, const QString& key)
-{
-    for (QAction* a : bar->actions())
-        if (!a->isSeparator() && plainKey(a->objectName()) == plainKey(key) && a->isVisible()) return a;
-    return nullptr;
-}
-
-QAction* menuEntry(QMenu* m, const QString& caption)
-{
-    for (QAction* a : m->actions())
-        if (a->text() == caption) return a;
-    return nullptr;
-}
-
-// Every help the windows ask for, with the window asking.
-struct HelpLog {
-    QList<QPair<QWidget*, QString>> asked;
-    HelpLog()
-    {
-        ui::setHelpViewer([this](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
-        books::bookServices().help = [this](const QString& topic) { asked << qMakePair(static_cast<QWidget*>(nullptr), topic); };
-    }
-    ~HelpLog()
-    {
-        ui::setHelpViewer({});
-        books::bookServices().help = {};
-    }
-};
-
 // The windows whose own menu answers 帮助 with a box "帮助" titled "提示信息".
 const QStringList kHelpBoxMenus{"frmYHFQCNew", "frmQYFQCNew"};
 
@@ -440,61 +402,25 @@ TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
 
 namespace {
 
-// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
-// its commands and whether it shows.
-QString stateOf(QWidget* w)
-{
-    QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
-    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
-        const QAbstractItemModel* m = view->model();
-        if (!m) continue;
-        out << QStringLiteral("%1x%2@%3,%4").arg(m->rowCount()).arg(m->columnCount()).arg(view->currentIndex().row()).arg(view->currentIndex().column());
-        for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
-            if (auto* t = qobject_cast<QTableView*>(view); t && t->isRowHidden(r)) out << QStringLiteral("-");
-            for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
-        }
-    }
-    for (QLabel* l : w->findChildren<QLabel*>()) out << (l->isVisible() ? l->text() : QString());
-    for (QLineEdit* e : w->findChildren<QLineEdit*>()) out << e->text();
-    for (QComboBox* c : w->findChildren<QComboBox*>()) out << c->currentText() << QString::number(c->count());
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
-    if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
-    for (QAction* a : w->findChildren<QAction*>())
-        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
-    return out.join(QChar(0x1f));
-}
-
-// Closes every dialog and pop-up a command opens, noting it.
-struct DialogCloser {
-    QStringList seen;
-    QTimer timer;
-    DialogCloser()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
-                seen << QString::fromLatin1(p->metaObject()->className());
-                p->close();
-            }
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                seen << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-                else m->close();
-            }
-        });
-        timer.start();
-    }
-};
-
 // Commands that act on the current row or definition, or read the same rows again: the windows
 // here open on empty sets, which give them nothing to show.
 const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo", "insfl", "addfl", "delfl", "delincode",
                           "open", "refresh", "fitprint", "query"};
+// The same as menu entries, by caption.
+const QStringList kMenuOnARow{"保存", "删除", "修改", "修改凭证头", "删除凭证", "保存凭证", "增加分录", "删除分录", "查询"};
+// Commands off by their window's rules on these empty sets: the openings without rows print,
+// preview, put out and find nothing; the ledger check compares only marked months and lists
+// errors only when there are some; the definition windows browse only among definitions.
+const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "frmWL:Find", "frmBmxm:Print", "frmBmxm:Preview",
+                             "frmBmxm:Export", "frmBmxm:Find", "frmQC_1:Print", "frmQC_1:PrnPreview", "frmQC_1:DataOut", "frmQC_1:Find",
+                             "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账", "frmSSPH:menu 显示对账错误", "frmZZDY:First",
+                             "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last", "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo",
+                             "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
 // Rows whose commands the window hands to its owner, which is not built here.
 const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
 // when its grid has lines; a new definition empties a form that is empty already.
-const QStringList kWantDefinitions{"frmZZDY:Export", "frmDYJZdy1:Add"};
+const QStringList kWantDefinitions{"frmZZDY:Export", "frmZZDY:menu 输出", "frmDYJZdy1:Add"};
 // An empty letter prints, previews and exports nothing, and says nothing; an analysis table not
 // computed yet (here built without its dialog's run) has no rows to filter.
 const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "FrmYECKD2:TB_Out", "frmXmTjTable:tbFilt",
@@ -518,7 +444,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
     BookPrintScope prints(printDir);
     HelpLog log;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
-    QStringList dead;
+    QStringList dead, off;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.window);
         if (kOwnedCommands.contains(QLatin1String(c.window))) continue;
@@ -531,40 +457,26 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
         for (const QString& key : keys) {
             const QString k = plainKey(key);
             if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
-            QPointer<QWidget> w(c.make(sets));
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-            QTest::qWait(20);
-            QAction* a = buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key);
-            if (!a->isEnabled()) {
-                delete w.data();
-                continue;
-            }
-            const QString before = stateOf(w);
-            QSet<QWidget*> tops;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->isVisible()) tops.insert(t);
-            ui::clearShownMessages();
-            log.asked.clear();
-            DialogCloser closer;
-            a->trigger();
-            // A loaded machine may show the effect a moment later: wait a little for it.
-            auto effect = [&] { return !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before; };
-            QElapsedTimer waited;
-            waited.start();
-            do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            while (!effect() && waited.elapsed() < 300);
-            bool shown = effect();
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (!tops.contains(t) && t->isVisible()) {
-                    shown = true;
-                    t->close();
-                }
+            const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                 [&](QWidget* w) { return buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key); }, log);
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
-            if (!shown && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
-            delete w.data();
+            if (r == Pressed::Quiet && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
+            if (r == Pressed::Disabled) off << name;
+        }
+        // The window's own menu: each entry once (帮助 and 退出 have a test of their own).
+        if (!c.menuName) continue;
+        for (const QString& caption : c.menu) {
+            if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
+            const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                 [&](QWidget* w) { return menuEntryAsShown(w, QLatin1String(c.menuName), caption); }, log);
+            const QString name = QLatin1String(c.window) + QStringLiteral(":menu ") + caption;
+            if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+            if (r == Pressed::Disabled) off << name;
+            if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name) && !kWantDefinitions.contains(name))
+                dead << name;
         }
     }
     EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(off, kOffByRule);
     ui::clearMessageScript();
 }

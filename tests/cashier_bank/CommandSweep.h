@@ -1,0 +1,182 @@
+#pragma once
+// Pressing a window's commands as a user does and telling whether each showed anything: a
+// message, a dialog, a pop-up, a window, the program's help, or a change the user sees in the
+// window. The toolbar tables and the command sweeps of every window share it.
+#include "books/frame/BookServices.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+namespace gl::test {
+
+// A button's key as the rows' rules read it: lower case, without the "tb" or "TB_" that some
+// windows put before it ("tbHelp", "TB_Help", "Help" and "help" are all "help").
+inline QString plainKey(const QString& name)
+{
+    if (name.startsWith(QLatin1String("TB_"))) return name.mid(3).toLower();
+    const bool book = name.size() > 2 && name.startsWith(QLatin1String("tb")) && name.at(2).isUpper();
+    return (book ? name.mid(2) : name).toLower();
+}
+
+// The button of a row's key, whatever its case or "tb" ("help", "Help" or "tbHelp").
+inline QAction* buttonOf(QToolBar* bar, const QString& key)
+{
+    if (!bar) return nullptr;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && plainKey(a->objectName()) == plainKey(key) && a->isVisible()) return a;
+    return nullptr;
+}
+
+inline QAction* menuEntry(QMenu* m, const QString& caption)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+// The entry of a window's own menu as a right click on the window shows it: a window that
+// sets its entries' state as the menu pops up has done so.
+inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QString& caption)
+{
+    auto* m = w->findChild<QMenu*>(menuName);
+    if (!m) return nullptr;
+    // A menu that waits in its own loop is closed from there.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    });
+    closer.start();
+    const QPoint at(2, 2);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &e);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    return menuEntry(m, caption);
+}
+
+// Every help the windows ask for, with the window asking.
+struct HelpLog {
+    QList<QPair<QWidget*, QString>> asked;
+    HelpLog()
+    {
+        ui::setHelpViewer([this](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+        books::bookServices().help = [this](const QString& topic) { asked << qMakePair(static_cast<QWidget*>(nullptr), topic); };
+    }
+    ~HelpLog()
+    {
+        ui::setHelpViewer({});
+        books::bookServices().help = {};
+    }
+};
+
+// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
+// its commands and whether it shows.
+inline QString stateOf(QWidget* w)
+{
+    QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* m = view->model();
+        if (!m) continue;
+        out << QStringLiteral("%1x%2@%3,%4").arg(m->rowCount()).arg(m->columnCount()).arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
+            if (auto* t = qobject_cast<QTableView*>(view); t && t->isRowHidden(r)) out << QStringLiteral("-");
+            for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+        }
+        // The columns as they stand: a column shown in another's place, widths restored.
+        if (auto* t = qobject_cast<QTableView*>(view))
+            for (int c = 0; c < m->columnCount(); ++c) out << QString::number(t->isColumnHidden(c) ? -1 : t->columnWidth(c));
+    }
+    for (QLabel* l : w->findChildren<QLabel*>()) out << (l->isVisible() ? l->text() : QString());
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) out << e->text();
+    for (QComboBox* c : w->findChildren<QComboBox*>()) out << c->currentText() << QString::number(c->count());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
+    if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
+    for (QAction* a : w->findChildren<QAction*>())
+        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
+    return out.join(QChar(0x1f));
+}
+
+// Closes every dialog and pop-up a command opens, noting it.
+struct DialogCloser {
+    QStringList seen;
+    QTimer timer;
+    DialogCloser()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                seen << QString::fromLatin1(p->metaObject()->className());
+                p->close();
+            }
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            }
+        });
+        timer.start();
+    }
+};
+
+// What came of pressing one command.
+enum class Pressed { Shown, Quiet, Disabled, Missing };
+
+// Opens a fresh window from make, shows it, presses the command find picks in it and tells
+// what the user saw; the window and whatever it opened are closed after. Message boxes are
+// answered by the script the caller set.
+inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log)
+{
+    QPointer<QWidget> w(make());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QTest::qWait(20);
+    QAction* a = find(w);
+    if (!a || !a->isEnabled()) {
+        delete w.data();
+        return a ? Pressed::Disabled : Pressed::Missing;
+    }
+    const QString before = stateOf(w);
+    QSet<QWidget*> tops;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible()) tops.insert(t);
+    ui::clearShownMessages();
+    log.asked.clear();
+    DialogCloser closer;
+    a->trigger();
+    // A loaded machine may show the effect a moment later: wait a little for it.
+    auto effect = [&] { return !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before; };
+    QElapsedTimer waited;
+    waited.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!effect() && waited.elapsed() < 300);
+    bool shown = effect();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (!tops.contains(t) && t->isVisible()) {
+            shown = true;
+            t->close();
+        }
+    delete w.data();
+    return shown ? Pressed::Shown : Pressed::Quiet;
+}
+
+} // namespace gl::test

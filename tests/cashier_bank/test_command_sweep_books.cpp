@@ -1,0 +1,321 @@
+// Every command of the book windows, pressed once on a small posted year: each toolbar button
+// and each right-click entry that runs a command of its own, in a fresh window showing a page.
+// A command shows what it did (a message, a dialog, a window, the help, a change of the page),
+// and a command that is off is off by the window's rules.
+#include "BankWindowKit.h"
+#include "CommandSweep.h"
+#include "../books_cash/CashFixture.h"
+#include "../books_current/CurrentFixture.h"
+#include "../books_dept/DeptFixture.h"
+#include "../books_xm/XmFixture.h"
+#include "../books_zz/LedgerFixture.h"
+#include "../personal/PersonalFixture.h"
+
+#include "books/balance/Yeb.h"
+#include "books/balance/YeCond.h"
+#include "books/balance/yemain.h"
+#include "books/cashier/frmrjz.h"
+#include "books/current/WlLists.h"
+#include "books/current/WlWindows.h"
+#include "books/dept/BmWindows.h"
+#include "books/project/XmWindows.h"
+#include "books/daily/frmrbb.h"
+#include "books/detail/mxz.h"
+#include "books/frame/BookCommands.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookWindow.h"
+#include "books/kmhz/frmPzhzKm.h"
+#include "books/ledger/zzCond.h"
+#include "books/ledger/zzmain.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::current;
+using namespace gl::test;
+
+namespace {
+
+struct BookRow {
+    const char* window;
+    std::function<BookWindow*()> make;
+    QStringList off;   // commands off in the row's state by the window's rules ("rDrillPZ")
+    QStringList quiet; // commands that show nothing here by their own rule
+};
+
+// The command of a toolbar button ("tbDrillPZ" runs "rDrillPZ").
+QString commandOf(const QAction* button) { return QLatin1Char('r') + button->objectName().mid(2); }
+
+// The commands of a window: its toolbar's, left to right, then those only its menu offers.
+QStringList commandsOf(BookWindow* w)
+{
+    QStringList out;
+    w->TBReDraw();
+    for (QAction* a : w->toolBar()->actions())
+        if (!a->isSeparator() && a->isVisible()) out << commandOf(a);
+    std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
+    if (m)
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && !out.contains(a->objectName())) out << a->objectName();
+    return out;
+}
+
+// The button of a command, else its entry in the right-click menu (built in the window).
+QAction* commandAction(QWidget* window, const QString& command)
+{
+    auto* w = static_cast<BookWindow*>(window);
+    // Widths go back to the book's own after the user changed one.
+    if (command == QLatin1String("rRestore"))
+        for (int c = 0; c < w->grid()->model()->columnCount(); ++c)
+            if (!w->grid()->isColumnHidden(c) && w->grid()->columnWidth(c) > 0) {
+                w->grid()->setColumnWidth(c, w->grid()->columnWidth(c) + 37);
+                break;
+            }
+    for (QAction* a : w->toolBar()->actions())
+        if (!a->isSeparator() && a->isVisible() && commandOf(a) == command) return a;
+    QMenu* m = buildRightMenu(w, w->menuKeywords());
+    if (!m) return nullptr;
+    for (QAction* a : m->actions())
+        if (a->objectName() == command) return a;
+    return nullptr;
+}
+
+// Presses every command of each row; fails with the commands that showed nothing, that are
+// off against the window's rules or on where the rules turn them off.
+void sweepBooks(const std::initializer_list<BookRow>& rows)
+{
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+    QStringList dead, wrong;
+    for (const BookRow& row : rows) {
+        SCOPED_TRACE(row.window);
+        QStringList commands;
+        {
+            std::unique_ptr<BookWindow> probe(row.make());
+            commands = commandsOf(probe.get());
+        }
+        EXPECT_FALSE(commands.isEmpty());
+        for (const QString& command : commands) {
+            const QString name = QLatin1String(row.window) + QLatin1Char(':') + command;
+            const Pressed r = pressInFreshWindow([&] { return row.make(); }, [&](QWidget* w) { return commandAction(w, command); }, log);
+            if (r == Pressed::Missing) wrong << name + QStringLiteral(" missing");
+            else if (r == Pressed::Disabled) {
+                if (!row.off.contains(command)) wrong << name + QStringLiteral(" off");
+            } else if (row.off.contains(command)) wrong << name + QStringLiteral(" on");
+            else if (r == Pressed::Quiet && !row.quiet.contains(command)) dead << name;
+        }
+    }
+    ui::clearMessageScript();
+    EXPECT_EQ(dead, QStringList()) << "commands that showed nothing";
+    EXPECT_EQ(wrong, QStringList()) << "commands on or off against their rules";
+}
+
+// The session and the prints of the book windows over an environment's login.
+struct BookScope {
+    QTemporaryDir dir;
+    PrintsInto prints{dir};
+    std::shared_ptr<SysObject> sp;
+    explicit BookScope(SysObject& sys) : sp(&sys, [](SysObject*) {})
+    {
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+    }
+    ~BookScope()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bookServices() = BookServices{};
+    }
+};
+
+} // namespace
+
+// The general ledger, the detail ledger, the balance table, the account summary and the daily
+// report, each on a page of the posted months.
+TEST(CommandSweep, LedgerBooksShowWhatEachCommandDid)
+{
+    LedgerEnv e;
+    BookScope s(e.sys);
+    const QStringList accounts{QStringLiteral("8801 科目8801")};
+    sweepBooks({
+        {"zzmain",
+         [&]() -> BookWindow* {
+             auto* w = new ledger::zzmain(s.sp);
+             w->setQuery(accounts, false);
+             w->grid()->setCurrentRowIndex(1); // January: the opening row has no drill
+             return w;
+         }},
+        {"mxz",
+         [&]() -> BookWindow* {
+             auto* w = new detail::mxz(s.sp);
+             detail::MxQuery q;
+             q.code = QStringLiteral("8801");
+             q.m1 = 1;
+             q.m2 = 3;
+             w->setQuery(accounts, q);
+             w->grid()->setCurrentRowIndex(1);
+             return w;
+         }},
+        {"yemain",
+         [&]() -> BookWindow* {
+             auto* w = new balance::yemain(s.sp);
+             balance::YeQuery q;
+             q.endPeriod = 3;
+             q.kmStart = QStringLiteral("8801");
+             q.kmEnd = QStringLiteral("8802");
+             q.gradeEnd = 2;
+             w->runQuery(q);
+             return w;
+         }},
+        {"frmPzhzKm",
+         [&]() -> BookWindow* {
+             auto* w = new kmhz::frmPzhzKm(s.sp);
+             kmhz::PzhzCond q;
+             q.period = 3;
+             w->setCondition(q);
+             return w;
+         }},
+        {"frmrbb",
+         [&]() -> BookWindow* {
+             auto* w = new daily::frmrbb(s.sp, daily::rbbDaily);
+             daily::RbbQuery q;
+             q.date = QDate(2026, 3, 1);
+             w->setQuery(q);
+             return w;
+         }},
+    });
+}
+
+// The cash and bank journals on the posted January.
+TEST(CommandSweep, JournalsShowWhatEachCommandDid)
+{
+    CashEnv e;
+    BookScope s(e.sys);
+    auto journal = [&](int kind, const char* account) {
+        return [&, kind, account]() -> BookWindow* {
+            auto* w = new books::cashier::frmrjz(s.sp, kind);
+            books::cashier::RjzQuery q;
+            q.code = QString::fromLatin1(account);
+            q.kind = kind;
+            q.from = QDate(2026, 1, 1);
+            q.to = QDate(2026, 1, 31);
+            w->setQuery({QString::fromLatin1(account)}, q);
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    sweepBooks({{"frmrjz cash", journal(books::cashier::rjzCash, "1001")}, {"frmrjz bank", journal(books::cashier::rjzBank, "1002")}});
+}
+
+// The six department books on the posted months.
+TEST(CommandSweep, DepartmentBooksShowWhatEachCommandDid)
+{
+    DeptEnv e;
+    e.login();
+    BookScope s(e.sys);
+    auto book = [&](dept::BmKind kind, const char* account, const char* department) {
+        return [&, kind, account, department]() -> BookWindow* {
+            auto* w = new dept::BmWindow(kind, s.sp);
+            dept::BmQuery q;
+            q.code = QString::fromLatin1(account);
+            q.dept = QString::fromLatin1(department);
+            q.m1 = 1;
+            q.m2 = 3;
+            w->setQuery(q);
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    using dept::BmKind;
+    sweepBooks({{"frmBmKmZZ", book(BmKind::KmZZ, "8810", "")},
+                {"frmBmBmZZ", book(BmKind::BmZZ, "", "01")},
+                {"frmBmSLZZ", book(BmKind::SLZZ, "8810", "01")},
+                {"frmBmKmMXZ", book(BmKind::KmMXZ, "8810", "")},
+                {"frmBmMxz", book(BmKind::Mxz, "", "01")},
+                {"frmBmSLMxz", book(BmKind::SLMxz, "8810", "01")}});
+}
+
+// The project books on the posted months.
+TEST(CommandSweep, ProjectBooksShowWhatEachCommandDid)
+{
+    XmEnv e;
+    e.login();
+    BookScope s(e.sys);
+    auto book = [&](project::XmKind kind, project::XmQuery q) {
+        return [&, kind, q]() -> BookWindow* {
+            auto* w = new project::XmWindow(kind, s.sp);
+            w->setQuery(q);
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    using project::XmKind;
+    const QString c01 = QStringLiteral("01"), c02 = QStringLiteral("02");
+    sweepBooks({{"frmXmKmZZ", book(XmKind::KmZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .m2 = 3})},
+                {"frmXmKmYE", book(XmKind::KmYE, {.itemClass = c01, .accounts = QStringLiteral("8830"), .m2 = 3})},
+                {"frmXmZZ", book(XmKind::ZZ, {.itemClass = c01, .accounts = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
+                {"frmXmSLZZ", book(XmKind::SLZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
+                {"frmXmBmZZ", book(XmKind::BmZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3})},
+                {"frmXmFLZZ1", book(XmKind::FLZZ1, {.itemClass = c02, .account = QStringLiteral("8840"), .m2 = 3})},
+                {"frmXmFLZZ2", book(XmKind::FLZZ2, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3})}});
+}
+
+// The eight personal books on 张三's January and February.
+TEST(CommandSweep, PersonalBooksShowWhatEachCommandDid)
+{
+    PersonalEnv e;
+    e.login(QStringLiteral("demo"));
+    BookScope s(e.sys);
+    auto book = [&](bool detail, int kind) {
+        return [&, detail, kind]() -> BookWindow* {
+            auto* w = new personal::frmGrBook(s.sp, detail, kind);
+            w->query(stateOfP1());
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    sweepBooks({{"frmGrKmYe", book(false, 1)},
+                {"frmGrBmYe", book(false, 2)},
+                {"frmGrGrYe", book(false, 3)},
+                {"frmGrSlYe", book(false, 4)},
+                {"frmGrKmMx", book(true, 1)},
+                {"frmGrBmMx", book(true, 2)},
+                {"frmGrGrMx", book(true, 3)},
+                {"frmGrSlMx", book(true, 4)}});
+}
+
+namespace {
+class CustomerBooks : public CurrentEnv {};
+} // namespace
+
+// The customer and supplier books: balances by account and by unit, the detail ledger, the
+// multi-column ledger.
+TEST_F(CustomerBooks, EachCommandShowsWhatItDid)
+{
+    BookScope s(*sys);
+    auto book = [&](int kind, const char* account, const char* unit, int row) {
+        return [&, kind, account, unit, row]() -> BookWindow* {
+            WlCond c;
+            c.kind = kind;
+            c.account = QString::fromLatin1(account);
+            c.unit = QString::fromLatin1(unit);
+            c.monthFrom = 1;
+            c.monthTo = 2;
+            // As the condition window opens it: with the condition's units in its unit box.
+            auto* w = new WlBookWindow(s.sp, c, nullptr, wlConditionUnits(*s.sp, c));
+            w->grid()->setCurrentRowIndex(row);
+            return w;
+        };
+    };
+    // The balance tables on their first unit, the ledgers on their first line.
+    sweepBooks({{"客户科目余额表", book(1, "8820", "", 0)},
+                {"客户三栏余额表", book(3, "8820", "C9901", 1)},
+                {"供应商科目余额表", book(11, "8830", "", 0)},
+                {"客户科目明细账", book(21, "8820", "", 1)},
+                {"供应商三栏明细账", book(33, "8830", "V9901", 1)},
+                // A multi-column ledger has no balance table to go back to: 总账 is off.
+                {"客户多栏明细账", book(29, "7740", "C9901", 1), {"rBalance"}}});
+}
