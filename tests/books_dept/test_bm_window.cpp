@@ -142,6 +142,28 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
     d.txtBm->setText(QStringLiteral("01"));
     EXPECT_TRUE(d.check(got)) << e.lastMessage().toStdString();
     EXPECT_EQ(got.dept, QStringLiteral("01"));
+
+    // The range dialogs refuse a range holding a department the operator lacks: open ends
+    // take every department, and 部门科目明细账 checks department 2 by itself first.
+    struct Range {
+        BmKind kind;
+        const char* from;
+        const char* to;
+        const char* refused; // empty: accepted
+    };
+    for (const Range& r : {Range{BmKind::KmZZ, "", "", "此操作员无部门：财务部的权限"}, Range{BmKind::KmMXZ, "", "", "此操作员无部门：财务部的权限"},
+                           Range{BmKind::KmZZ, "01", "", "此操作员无部门：财务部的权限"}, Range{BmKind::KmMXZ, "01", "02", "此操作员无部门：财务部的权限"},
+                           Range{BmKind::KmZZ, "01", "01", ""}, Range{BmKind::KmMXZ, "", "01", ""}}) {
+        BmCondDialog rd(r.kind, clerk);
+        rd.cboKM->setCurrentIndex(rd.cboKM->findText(QStringLiteral("8810 "), Qt::MatchStartsWith));
+        rd.txtBm1->setText(QString::fromUtf8(r.from));
+        rd.txtBm2->setText(QString::fromUtf8(r.to));
+        ui::clearShownMessages();
+        const bool ok = rd.check(got);
+        const std::string what = bmCondName(r.kind).toStdString() + " " + r.from + "-" + r.to;
+        EXPECT_EQ(ok, !*r.refused) << what << " " << e.lastMessage().toStdString();
+        if (*r.refused) EXPECT_EQ(e.lastMessage(), QString::fromUtf8(r.refused)) << what;
+    }
     lo.ShutDown();
 }
 
@@ -159,6 +181,16 @@ TEST(BmWindow, ConditionDialogsRefuseBadEntries)
                           Case{BmKind::SLZZ, "无此部门", "输入有误，请重输!"}, Case{BmKind::SLMxz, "无此部门", "输入有误,请重输!"}}) {
         BmCondDialog d(k.kind, e.sp);
         d.txtBm->setText(QString::fromUtf8(k.dept));
+        BmQuery q;
+        ui::clearShownMessages();
+        EXPECT_FALSE(d.check(q));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.message)) << bmCondName(k.kind).toStdString();
+    }
+    // No account chosen: each dialog says so in its own words.
+    for (const Case& k : {Case{BmKind::KmZZ, "", "所选科目为空,请重输!"}, Case{BmKind::KmMXZ, "", "没有所选科目!"},
+                          Case{BmKind::SLZZ, "", "所选科目为空,请重输!"}, Case{BmKind::SLMxz, "", "科目为空!"}}) {
+        BmCondDialog d(k.kind, e.sp);
+        d.cboKM->setCurrentIndex(-1);
         BmQuery q;
         ui::clearShownMessages();
         EXPECT_FALSE(d.check(q));
