@@ -167,6 +167,50 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
     lo.ShutDown();
 }
 
+// An operator without the right on account 8811: its page in the general ledgers by account
+// and the three-column general ledger says so and keeps the header rows only, and no drill
+// opens from it; the allowed account 8810 fills as before.
+TEST(BmWindow, AnAccountWithoutRightKeepsTheHeaderRowsOnly)
+{
+    BmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8810', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    e.useSession(clerk);
+
+    for (BmKind k : {BmKind::KmZZ, BmKind::SLZZ}) {
+        BmQuery q;
+        q.code = QStringLiteral("8811");
+        q.dept = QStringLiteral("02");
+        q.m1 = 1;
+        q.m2 = 12;
+        ui::clearShownMessages();
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        const std::string what = bmCaption(k).toStdString();
+        EXPECT_EQ(w->SelKmCode(), QStringLiteral("8811")) << what;
+        EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无科目编码8811的权限")) << what;
+        EXPECT_TRUE(w->currentPage().rows.isEmpty()) << what;
+        w->rDrillMXZ();
+        EXPECT_EQ(openBmWindow(k == BmKind::KmZZ ? BmKind::KmMXZ : BmKind::SLMxz), nullptr) << what;
+        q.code = QStringLiteral("8810");
+        ui::clearShownMessages();
+        w->setQuery(q);
+        EXPECT_EQ(w->SelKmCode(), QStringLiteral("8810")) << what;
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << what << " " << e.lastMessage().toStdString();
+        EXPECT_FALSE(w->currentPage().rows.isEmpty()) << what;
+    }
+    lo.ShutDown();
+}
+
 // Department boxes: blanks are no department, a name or code that names none is refused,
 // and the months must run forward.
 TEST(BmWindow, ConditionDialogsRefuseBadEntries)

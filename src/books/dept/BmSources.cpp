@@ -60,6 +60,8 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     const BmDeptRights rights = BmReadRights(*sys_);
     // A parent department's page takes its sub-departments' accounts (FillFzYeRows kind 5).
     if (kind_ != fzDept && !BmMayReadDept(*sys_, ref.key)) return p;
+    // An account the operator may not read keeps the header rows only.
+    if (kind_ == fzDept && !BmAccountAllowed(*sys_, ref.key)) return p;
     FzYeResult r;
     if (kind_ == fzDept) {
         // The page and the pages after it, up to a chunk, in one grouped read.
@@ -122,7 +124,7 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 {
     BookPage p;
     p.ref = ref;
-    if (dept_.isEmpty() || !BmMayReadDept(*sys_, dept_)) return p;
+    if (dept_.isEmpty() || !BmMayReadDept(*sys_, dept_) || !BmAccountAllowed(*sys_, ref.key)) return p;
     p.rows = BmSlZzRows(*sys_, ref.key, dept_, include_);
     DeptRec d;
     sys_->GetDept(dept_, d);
