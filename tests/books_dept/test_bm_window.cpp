@@ -1276,6 +1276,30 @@ TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
     }
 }
 
+// The books by account kept to a range of departments name the range in their head, on screen
+// and in print; without a range they name none.
+TEST(BmWindow, BooksByAccountNameTheirDepartmentRange)
+{
+    BmWindowEnv e;
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* head;
+    };
+    for (BmKind k : {BmKind::KmZZ, BmKind::KmMXZ})
+        for (const Case& c : {Case{"01", "02", "部门: 01 办公室 - 02 财务部"}, Case{"", "01", "部门:  - 01 办公室"}, Case{"", "", ""}}) {
+            BmQuery q;
+            q.code = QStringLiteral("8810");
+            q.deptFrom = QString::fromLatin1(c.from);
+            q.deptTo = QString::fromLatin1(c.to);
+            BmWindow* w = showBmBook(k, q);
+            ASSERT_NE(w, nullptr);
+            const std::string what = bmCaption(k).toStdString() + " " + c.from + "-" + c.to;
+            EXPECT_EQ(w->printHead().value(QStringLiteral("Bm")), QString::fromUtf8(c.head)) << what;
+            EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().contains(QStringLiteral("部门:")), *c.head != 0) << what;
+        }
+}
+
 // The condition dialogs bear their book's name.
 TEST(BmWindow, ConditionDialogCaptions)
 {

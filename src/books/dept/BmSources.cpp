@@ -22,6 +22,17 @@ QString bmMonthText(const SysObject& sys, int m1, int m2)
 {
     return QStringLiteral("月份：") + sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
 }
+
+// The department range a book by account keeps to, each end as "code name"; empty without one.
+QString bmRangeText(SysObject& sys, const QString& from, const QString& to)
+{
+    if (from.isEmpty() && to.isEmpty()) return QString();
+    auto text = [&sys](const QString& code) {
+        DeptRec d;
+        return code.isEmpty() ? QString() : sys.GetDept(code, d) ? code + QLatin1Char(' ') + d.Name : code;
+    };
+    return QStringLiteral("部门: ") + text(from) + QStringLiteral(" - ") + text(to);
+}
 } // namespace
 
 // ---- general ledgers ----
@@ -107,9 +118,11 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     }
     p.head.insert(QStringLiteral("Header"), kind_ == fzDept ? QStringLiteral("部门科目总账") : QStringLiteral("部门总账"));
     p.head.insert(QStringLiteral("Month"), bmMonthText(*sys_, m1_, m2_));
-    if (kind_ == fzDept)
+    if (kind_ == fzDept) {
         p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
-    else
+        const QString range = bmRangeText(*sys_, from_, to_);
+        if (!range.isEmpty()) p.head.insert(QStringLiteral("Bm"), range);
+    } else
         p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + ref.caption);
     return p;
 }
@@ -175,7 +188,11 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
     // 部门明细账 lists every account of its department: no single one stands over it.
     deptproj::MxzAccountHead(sys, book == BmBook::BmMxz ? QString() : c.code, h);
-    // 部门科目明细账 lists its range of departments: no single one stands over it.
+    // 部门科目明细账 lists its range of departments: no single one stands over it, the range does.
+    if (book == BmBook::KmMxz) {
+        const QString range = bmRangeText(sys, c.deptFrom, c.deptTo);
+        if (!range.isEmpty()) h.insert(QStringLiteral("Bm"), range);
+    }
     if (!c.dept.isEmpty() && book != BmBook::KmMxz) {
         DeptRec d;
         sys.GetDept(c.dept, d);
