@@ -142,6 +142,72 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
     d.txtBm->setText(QStringLiteral("01"));
     EXPECT_TRUE(d.check(got)) << e.lastMessage().toStdString();
     EXPECT_EQ(got.dept, QStringLiteral("01"));
+
+    // The range dialogs refuse a range holding a department the operator lacks: open ends
+    // take every department, and 部门科目明细账 checks department 2 by itself first.
+    struct Range {
+        BmKind kind;
+        const char* from;
+        const char* to;
+        const char* refused; // empty: accepted
+    };
+    for (const Range& r : {Range{BmKind::KmZZ, "", "", "此操作员无部门：财务部的权限"}, Range{BmKind::KmMXZ, "", "", "此操作员无部门：财务部的权限"},
+                           Range{BmKind::KmZZ, "01", "", "此操作员无部门：财务部的权限"}, Range{BmKind::KmMXZ, "01", "02", "此操作员无部门：财务部的权限"},
+                           Range{BmKind::KmZZ, "01", "01", ""}, Range{BmKind::KmMXZ, "", "01", ""}}) {
+        BmCondDialog rd(r.kind, clerk);
+        rd.cboKM->setCurrentIndex(rd.cboKM->findText(QStringLiteral("8810 "), Qt::MatchStartsWith));
+        rd.txtBm1->setText(QString::fromUtf8(r.from));
+        rd.txtBm2->setText(QString::fromUtf8(r.to));
+        ui::clearShownMessages();
+        const bool ok = rd.check(got);
+        const std::string what = bmCondName(r.kind).toStdString() + " " + r.from + "-" + r.to;
+        EXPECT_EQ(ok, !*r.refused) << what << " " << e.lastMessage().toStdString();
+        if (*r.refused) EXPECT_EQ(e.lastMessage(), QString::fromUtf8(r.refused)) << what;
+    }
+    lo.ShutDown();
+}
+
+// An operator without the right on account 8811: its page in the general ledgers by account
+// and the three-column general ledger says so and keeps the header rows only, and no drill
+// opens from it; the allowed account 8810 fills as before.
+TEST(BmWindow, AnAccountWithoutRightKeepsTheHeaderRowsOnly)
+{
+    BmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8810', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    e.useSession(clerk);
+
+    for (BmKind k : {BmKind::KmZZ, BmKind::SLZZ}) {
+        BmQuery q;
+        q.code = QStringLiteral("8811");
+        q.dept = QStringLiteral("02");
+        q.m1 = 1;
+        q.m2 = 12;
+        ui::clearShownMessages();
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        const std::string what = bmCaption(k).toStdString();
+        EXPECT_EQ(w->SelKmCode(), QStringLiteral("8811")) << what;
+        EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无科目编码8811的权限")) << what;
+        EXPECT_TRUE(w->currentPage().rows.isEmpty()) << what;
+        w->rDrillMXZ();
+        EXPECT_EQ(openBmWindow(k == BmKind::KmZZ ? BmKind::KmMXZ : BmKind::SLMxz), nullptr) << what;
+        q.code = QStringLiteral("8810");
+        ui::clearShownMessages();
+        w->setQuery(q);
+        EXPECT_EQ(w->SelKmCode(), QStringLiteral("8810")) << what;
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << what << " " << e.lastMessage().toStdString();
+        EXPECT_FALSE(w->currentPage().rows.isEmpty()) << what;
+    }
     lo.ShutDown();
 }
 
@@ -159,6 +225,16 @@ TEST(BmWindow, ConditionDialogsRefuseBadEntries)
                           Case{BmKind::SLZZ, "无此部门", "输入有误，请重输!"}, Case{BmKind::SLMxz, "无此部门", "输入有误,请重输!"}}) {
         BmCondDialog d(k.kind, e.sp);
         d.txtBm->setText(QString::fromUtf8(k.dept));
+        BmQuery q;
+        ui::clearShownMessages();
+        EXPECT_FALSE(d.check(q));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.message)) << bmCondName(k.kind).toStdString();
+    }
+    // No account chosen: each dialog says so in its own words.
+    for (const Case& k : {Case{BmKind::KmZZ, "", "所选科目为空,请重输!"}, Case{BmKind::KmMXZ, "", "没有所选科目!"},
+                          Case{BmKind::SLZZ, "", "所选科目为空,请重输!"}, Case{BmKind::SLMxz, "", "科目为空!"}}) {
+        BmCondDialog d(k.kind, e.sp);
+        d.cboKM->setCurrentIndex(-1);
         BmQuery q;
         ui::clearShownMessages();
         EXPECT_FALSE(d.check(q));
@@ -1198,6 +1274,30 @@ TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
         EXPECT_EQ(h.value(QStringLiteral("Km")).section(QLatin1Char(' '), 0, 0), b == BmBook::BmMxz ? QString() : QStringLiteral("科目：8810")) << int(b);
         EXPECT_FALSE(h.value(QStringLiteral("BB")).isEmpty());
     }
+}
+
+// The books by account kept to a range of departments name the range in their head, on screen
+// and in print; without a range they name none.
+TEST(BmWindow, BooksByAccountNameTheirDepartmentRange)
+{
+    BmWindowEnv e;
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* head;
+    };
+    for (BmKind k : {BmKind::KmZZ, BmKind::KmMXZ})
+        for (const Case& c : {Case{"01", "02", "部门: 01 办公室 - 02 财务部"}, Case{"", "01", "部门:  - 01 办公室"}, Case{"", "", ""}}) {
+            BmQuery q;
+            q.code = QStringLiteral("8810");
+            q.deptFrom = QString::fromLatin1(c.from);
+            q.deptTo = QString::fromLatin1(c.to);
+            BmWindow* w = showBmBook(k, q);
+            ASSERT_NE(w, nullptr);
+            const std::string what = bmCaption(k).toStdString() + " " + c.from + "-" + c.to;
+            EXPECT_EQ(w->printHead().value(QStringLiteral("Bm")), QString::fromUtf8(c.head)) << what;
+            EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().contains(QStringLiteral("部门:")), *c.head != 0) << what;
+        }
 }
 
 // The condition dialogs bear their book's name.

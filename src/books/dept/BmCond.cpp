@@ -2,10 +2,12 @@
 
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookServices.h"
+#include "common/DataRights.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/NumText.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -106,6 +108,7 @@ bool BmCondDialog::check(BmQuery& q)
     if (hasAccount()) {
         if (cboKM->currentIndex() < 0 || cboKM->currentText().trimmed().isEmpty())
             return kind_ == BmKind::SLMxz ? refuse(cboKM, QStringLiteral("科目为空!"), ui::vbCritical)
+                 : kind_ == BmKind::KmMXZ ? refuse(cboKM, QStringLiteral("没有所选科目!"))
                                           : refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
         q.code = cboKM->currentText().section(QLatin1Char(' '), 0, 0);
     }
@@ -129,6 +132,15 @@ bool BmCondDialog::check(BmQuery& q)
             return refuse(txtBm2, QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
         if (!q.deptFrom.isEmpty() && !rights.allows(q.deptFrom))
             return refuse(txtBm1, QStringLiteral("此操作员无部门：") + txtBm1->text().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+        if (kind_ == BmKind::KmMXZ && !q.deptTo.isEmpty() && !rights.allows(q.deptTo))
+            return refuse(txtBm2, QStringLiteral("此操作员无部门：") + txtBm2->text().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+        // Every department of the range must be readable (open ends take every department on that side).
+        if (rights.limited) {
+            DataAuth auth;
+            auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
+            QString prompt;
+            if (!common::CheckDeptRangeAuth(auth, *sys_->AccConn(), q.deptFrom, q.deptTo, prompt)) return refuse(txtBm1, prompt);
+        }
     } else {
         if (txtBm->text().trimmed().isEmpty())
             return refuse(txtBm, kind_ == BmKind::Mxz ? QStringLiteral("部门非法!") : QStringLiteral("所选部门为空,请重输!"),

@@ -22,6 +22,17 @@ QString bmMonthText(const SysObject& sys, int m1, int m2)
 {
     return QStringLiteral("月份：") + sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
 }
+
+// The department range a book by account keeps to, each end as "code name"; empty without one.
+QString bmRangeText(SysObject& sys, const QString& from, const QString& to)
+{
+    if (from.isEmpty() && to.isEmpty()) return QString();
+    auto text = [&sys](const QString& code) {
+        DeptRec d;
+        return code.isEmpty() ? QString() : sys.GetDept(code, d) ? code + QLatin1Char(' ') + d.Name : code;
+    };
+    return QStringLiteral("部门: ") + text(from) + QStringLiteral(" - ") + text(to);
+}
 } // namespace
 
 // ---- general ledgers ----
@@ -60,6 +71,8 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     const BmDeptRights rights = BmReadRights(*sys_);
     // A parent department's page takes its sub-departments' accounts (FillFzYeRows kind 5).
     if (kind_ != fzDept && !BmMayReadDept(*sys_, ref.key)) return p;
+    // An account the operator may not read keeps the header rows only.
+    if (kind_ == fzDept && !BmAccountAllowed(*sys_, ref.key)) return p;
     FzYeResult r;
     if (kind_ == fzDept) {
         // The page and the pages after it, up to a chunk, in one grouped read.
@@ -105,9 +118,11 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     }
     p.head.insert(QStringLiteral("Header"), kind_ == fzDept ? QStringLiteral("部门科目总账") : QStringLiteral("部门总账"));
     p.head.insert(QStringLiteral("Month"), bmMonthText(*sys_, m1_, m2_));
-    if (kind_ == fzDept)
+    if (kind_ == fzDept) {
         p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
-    else
+        const QString range = bmRangeText(*sys_, from_, to_);
+        if (!range.isEmpty()) p.head.insert(QStringLiteral("Bm"), range);
+    } else
         p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + ref.caption);
     return p;
 }
@@ -122,7 +137,7 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 {
     BookPage p;
     p.ref = ref;
-    if (dept_.isEmpty() || !BmMayReadDept(*sys_, dept_)) return p;
+    if (dept_.isEmpty() || !BmMayReadDept(*sys_, dept_) || !BmAccountAllowed(*sys_, ref.key)) return p;
     p.rows = BmSlZzRows(*sys_, ref.key, dept_, include_);
     DeptRec d;
     sys_->GetDept(dept_, d);
@@ -173,7 +188,11 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
     // 部门明细账 lists every account of its department: no single one stands over it.
     deptproj::MxzAccountHead(sys, book == BmBook::BmMxz ? QString() : c.code, h);
-    // 部门科目明细账 lists its range of departments: no single one stands over it.
+    // 部门科目明细账 lists its range of departments: no single one stands over it, the range does.
+    if (book == BmBook::KmMxz) {
+        const QString range = bmRangeText(sys, c.deptFrom, c.deptTo);
+        if (!range.isEmpty()) h.insert(QStringLiteral("Bm"), range);
+    }
     if (!c.dept.isEmpty() && book != BmBook::KmMxz) {
         DeptRec d;
         sys.GetDept(c.dept, d);

@@ -258,10 +258,21 @@ void BmWindow::setQuery(const BmQuery& q)
         showCumulative(shown);
     }
     applyQueryToSource();
+    // The refusal of an account is told once, for the page the query ends on.
+    quietRights_ = true;
     reload();
     const QString key = pagesAreDepartments() ? q.dept : q.code;
     if (key.isEmpty() || !showPageKey(key))
         if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+    quietRights_ = false;
+    tellAccountRefused();
+}
+
+void BmWindow::tellAccountRefused()
+{
+    if (quietRights_ || pagesAreDepartments() || pageIndex() < 0) return;
+    const QString code = pageRefs()[pageIndex()].key;
+    if (!BmAccountAllowed(*sys_, code)) bmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
 }
 
 void BmWindow::deptChosen()
@@ -285,10 +296,7 @@ void BmWindow::onPageShown()
     for (const char* k : {"Month", "Bm", "SL", "WB"})
         if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
-    if (!pagesAreDepartments() && pageIndex() >= 0) {
-        const QString code = pageRefs()[pageIndex()].key;
-        if (!BmAccountAllowed(*sys_, code)) bmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
-    }
+    tellAccountRefused();
 }
 
 QMap<QString, QString> BmWindow::printHead() const

@@ -83,6 +83,8 @@ private:
     bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }
     bool pagesAreDepartments() const { return kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz; }
     void deptChosen();
+    // The prompt for an account page the operator may not read.
+    void tellAccountRefused();
     void applyQueryToSource();
     QList<int> nameColumns() const; // Chinese and English account names
     // A two-state toolbar button shown pressed or released.
@@ -99,6 +101,7 @@ private:
     bool englishName_ = false;
     bool drillBusy_ = false;
     bool settingDept_ = false;
+    bool quietRights_ = false;
 };
 
 #define GL_BM_WINDOW(Name, Kind)                                                                                      \
