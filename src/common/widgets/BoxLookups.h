@@ -35,9 +35,12 @@ void PickPersonOfDept(SysObject* sys, QLineEdit* deptBox, QLineEdit* personBox, 
 void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
 // Common digests: the chosen text into the box.
 void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
-<<<<<<< HEAD
-// The calendar below the box; the chosen date into it as "yyyy.mm.dd".
-void PickDate(QLineEdit* box);
+// The calendar below the box (captioned "日历" unless caption is given); the chosen date into it
+// written by format.
+void PickDate(QLineEdit* box, const QString& caption = {}, const QString& format = QStringLiteral("yyyy.MM.dd"));
+// The picture button of a date box whose click runs PickDate on it.
+QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption = {},
+                            const QString& format = QStringLiteral("yyyy.MM.dd"));
 // A date box takes digits (full-width too) and the separators "-", "." and "/", ten at most.
 void DateBoxKeys(QLineEdit* box);
 // Typing a date "yyyy.mm.dd" as it goes: control keys pass, a blank is refused silently; a digit
@@ -47,14 +50,6 @@ void DateBoxKeys(QLineEdit* box);
 // already replaced.
 bool DateKeyAccepted(const QString& text, const QString& key);
 void DateKeyPress(QLineEdit* box);
-=======
-// The calendar below the box (captioned "日历" unless caption is given); the chosen date into it
-// written by format.
-void PickDate(QLineEdit* box, const QString& caption = {}, const QString& format = QStringLiteral("yyyy.MM.dd"));
-// The picture button of a date box whose click runs PickDate on it.
-QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption = {},
-                            const QString& format = QStringLiteral("yyyy.MM.dd"));
->>>>>>> wo
 // Leaving the box with a text that is no date shows "非法日期！" and takes the focus back,
 // unless the focus went to one of keepOut (its calendar, the cancel button).
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut);
