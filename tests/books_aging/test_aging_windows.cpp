@@ -18,6 +18,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/schema/PrintTemplateRows.h"
 #include "RightClick.h"
+#include "ReferPick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QTest>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -770,6 +772,163 @@ TEST_F(AgingWindows, ConditionsCalendarOfTheCutoffDate)
         EXPECT_EQ(seen.title, QStringLiteral("截止日期"));
         EXPECT_EQ(dlg.txtLastDate->text(), QString::fromUtf8(k.after));
         EXPECT_EQ(dlg.focusWidget(), dlg.txtLastDate);
+    }
+}
+
+// The conditions start on 制单日期分析, 按所有往来明细分析 and 余额分析法, with one object and no
+// unposted vouchers; a saved condition brings its own choices back.
+TEST_F(AgingWindows, ConditionsStartOnAllEntriesAndRestoreTheSavedChoice)
+{
+    frmYEZLFX1 dlg(sys, false);
+    EXPECT_TRUE(dlg.optBillDate->isChecked());
+    EXPECT_TRUE(dlg.optSYWL->isChecked());
+    EXPECT_FALSE(dlg.optLQ_NO->isChecked());
+    EXPECT_TRUE(dlg.OptRemWay->isChecked());
+    EXPECT_FALSE(dlg.chkRange->isChecked());
+    EXPECT_FALSE(dlg.chkInclude->isChecked());
+    EXPECT_EQ(dlg.cboClass->currentIndex(), 0);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg.txtLastDate->setText(QStringLiteral("2026-12-31"));
+    ASSERT_TRUE(dlg.checkConditions());
+    EXPECT_FALSE(dlg.cond().openOnly);
+
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        (open ? dlg.optLQ_NO : dlg.optSYWL)->setChecked(true);
+        const QList<CondItem> saved = dlg.items();
+        frmYEZLFX1 again(sys, false);
+        (open ? again.optSYWL : again.optLQ_NO)->setChecked(true);
+        again.applyItems(saved);
+        EXPECT_EQ(again.optLQ_NO->isChecked(), open);
+        EXPECT_EQ(again.optSYWL->isChecked(), !open);
+    }
+}
+
+// The object boxes have their lookups: cmdRange(0) / cmdRange(1) and F2 in the box list the
+// objects of the chosen kind filtered by the box's text; the chosen name goes into the box,
+// which keeps its text when nothing is chosen. The second lookup goes with 范围.
+TEST_F(AgingWindows, ConditionsLookUpTheObjectsOfTheChosenKind)
+{
+    c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V7', '丁贸易公司', '丁贸易')"));
+    c->Execute(QStringLiteral("INSERT INTO vendorclass (cVCCode, cVCName) VALUES ('07', '原料商')"));
+    c->Execute(QStringLiteral("INSERT INTO districtclass (cDCCode, cDCName) VALUES ('07', '华东')"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName) VALUES ('D7', '稽核部'), ('D8', '后勤部')"));
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P7', '周军', 'D7')"));
+    setClassed("41", true);
+    ReferPick pick;
+    frmYEZLFX1 dlg(sys, true);
+    dlg.show();
+    QPushButton* buttons[2] = {dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
+                               dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
+    QLineEdit* boxes[2] = {dlg.txtRange1, dlg.txtRange2};
+    ASSERT_TRUE(buttons[0] && buttons[1]);
+    EXPECT_FALSE(buttons[0]->icon().isNull());
+    EXPECT_TRUE(buttons[0]->isEnabled());
+    EXPECT_FALSE(buttons[1]->isEnabled());
+    dlg.chkRange->setChecked(true);
+    EXPECT_TRUE(buttons[1]->isEnabled());
+
+    struct Case {
+        const char* kind;
+        int index;
+        bool f2;
+        const char* typed;
+        const char* choose;
+        const char* title;
+        const char* after;
+    };
+    const QList<Case> cases{{"供应商", 0, false, "", "V7", "供应商参照", "丁贸易"},
+                            {"供应商分类", 1, true, "", "07", "供应商分类参照", "原料商"},
+                            {"地区分类", 0, true, "", "07", "地区分类参照", "华东"},
+                            {"主管部门", 1, false, "稽核", "D7", "部门参照", "稽核部"},
+                            {"业务员", 0, true, "周", "P7", "职员参照", "周军"},
+                            {"部门", 1, true, " 后勤 ", "", "部门参照", " 后勤 "}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QString::fromUtf8(k.kind)));
+        ASSERT_GE(dlg.cboClass->currentIndex(), 0);
+        QLineEdit* box = boxes[k.index];
+        box->setText(QString::fromUtf8(k.typed));
+        pick.choose = QString::fromUtf8(k.choose);
+        const int before = pick.shown;
+        dlg.chkInclude->setFocus();
+        if (k.f2) {
+            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(box, &f2);
+        } else {
+            buttons[k.index]->click();
+        }
+        EXPECT_EQ(pick.shown, before + 1);
+        EXPECT_EQ(pick.title, QString::fromUtf8(k.title));
+        if (!pick.choose.isEmpty()) EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString();
+        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString();
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.after));
+        EXPECT_EQ(dlg.focusWidget(), box);
+    }
+    // The chosen name is what 确定 reads back as the object.
+    dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QStringLiteral("供应商")));
+    dlg.chkRange->setChecked(false);
+    dlg.txtRange1->clear();
+    pick.choose = QStringLiteral("V7");
+    buttons[0]->click();
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8803"), Qt::MatchStartsWith));
+    ui::clearShownMessages();
+    ASSERT_TRUE(dlg.checkConditions()) << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
+    EXPECT_EQ(dlg.cond().start, QStringLiteral("V7"));
+    // Unticking 范围 takes the second lookup away again.
+    dlg.chkRange->setChecked(true);
+    EXPECT_TRUE(buttons[1]->isEnabled());
+    dlg.chkRange->setChecked(false);
+    EXPECT_FALSE(buttons[1]->isEnabled());
+}
+
+// Unticking 范围 empties and disables the last object; a kind the user picks starts without
+// objects, one set by the program keeps them.
+TEST_F(AgingWindows, ConditionsRangeAndKindClearTheObjects)
+{
+    frmYEZLFX1 dlg(sys, false);
+    dlg.show();
+    dlg.chkRange->setChecked(true);
+    dlg.txtRange1->setText(QStringLiteral("C1"));
+    dlg.txtRange2->setText(QStringLiteral("C2"));
+    dlg.chkRange->setChecked(false);
+    EXPECT_TRUE(dlg.txtRange2->text().isEmpty());
+    EXPECT_FALSE(dlg.txtRange2->isEnabled());
+    EXPECT_EQ(dlg.txtRange1->text(), QStringLiteral("C1"));
+
+    dlg.chkRange->setChecked(true);
+    dlg.txtRange2->setText(QStringLiteral("C2"));
+    dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QStringLiteral("部门")));
+    EXPECT_EQ(dlg.txtRange1->text(), QStringLiteral("C1"));
+    EXPECT_EQ(dlg.txtRange2->text(), QStringLiteral("C2"));
+    EXPECT_TRUE(dlg.chkRange->isChecked());
+    // The user's pick, as the combo reports it.
+    const int dist = dlg.cboClass->findText(QStringLiteral("地区分类"));
+    dlg.cboClass->setCurrentIndex(dist);
+    emit dlg.cboClass->activated(dist);
+    EXPECT_TRUE(dlg.txtRange1->text().isEmpty());
+    EXPECT_TRUE(dlg.txtRange2->text().isEmpty());
+    EXPECT_FALSE(dlg.chkRange->isChecked());
+}
+
+// Leaving the cut-off date writes a date as yyyy-mm-dd (full-width digits too) and leaves any
+// other text as it is.
+TEST_F(AgingWindows, ConditionsWriteTheCutoffDateOnLeave)
+{
+    frmYEZLFX1 dlg(sys, false);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const std::pair<const char*, const char*> cases[] = {{"2026.5.6", "2026-05-06"}, {"２０２６/１１/２", "2026-11-02"},
+                                                         {"2026-13-01", "2026-13-01"}, {"月底", "月底"}};
+    for (const auto& [typed, after] : cases) {
+        SCOPED_TRACE(typed);
+        dlg.txtLastDate->setFocus();
+        EXPECT_TRUE(dlg.txtLastDate->hasFocus());
+        dlg.txtLastDate->setText(QString::fromUtf8(typed));
+        dlg.txtRange1->setFocus();
+        EXPECT_TRUE(dlg.txtRange1->hasFocus());
+        EXPECT_EQ(dlg.txtLastDate->text(), QString::fromUtf8(after));
     }
 }
 

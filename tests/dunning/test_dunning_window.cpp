@@ -9,6 +9,7 @@
 #include "books/dunning/DunWindows.h"
 #include "books/frame/BookGrid.h"
 #include "platform/suite/ReferDialog.h"
+#include "ReferPick.h"
 
 #include <QMenu>
 #include <QApplication>
@@ -148,6 +149,87 @@ TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
         frmYECKD again(sys, k.cusOrSup);
         again.setChoices(d.choices());
         EXPECT_EQ(again.objectKind(), DunObject::Dept);
+    }
+}
+
+// The object boxes have their lookups: cmdRange(0) / cmdRange(1) and F2 in the box list the
+// objects of the chosen kind filtered by the box's text; the chosen name goes into the box,
+// which gets its trimmed text back when nothing is chosen. The second lookup goes with 范围.
+TEST_F(DunWindowEnv, ConditionLooksUpTheObjectsOfTheChosenKind)
+{
+    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'bCusClassed'"));
+    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    ReferPick pick;
+    frmYECKD d(sys, 0);
+    d.show();
+    QPushButton* buttons[2] = {d.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
+                               d.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
+    QLineEdit* boxes[2] = {d.txtRange1, d.txtRange2};
+    ASSERT_TRUE(buttons[0] && buttons[1]);
+    EXPECT_FALSE(buttons[1]->icon().isNull());
+    EXPECT_TRUE(buttons[0]->isEnabled());
+    EXPECT_FALSE(buttons[1]->isEnabled());
+    d.chkRange->setChecked(true);
+    EXPECT_TRUE(buttons[1]->isEnabled());
+
+    struct Case {
+        const char* kind;
+        int index;
+        bool f2;
+        const char* typed;
+        const char* choose;
+        const char* title;
+        const char* after;
+    };
+    const QList<Case> cases{{"客户", 0, false, "乙", "C02", "客户参照", "乙公司"},
+                            {"客户分类", 1, true, "", "K2", "客户分类参照", "一般客户"},
+                            {"主管部门", 0, true, "", "D2", "部门参照", "二部"},
+                            {"主管业务员", 1, false, "", "P3", "职员参照", "王五"},
+                            {"客户总公司", 0, true, " 丙 ", "", "客户参照", "丙"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        d.cboClass->setCurrentIndex(d.cboClass->findText(QString::fromUtf8(k.kind)));
+        ASSERT_GE(d.cboClass->currentIndex(), 0);
+        QLineEdit* box = boxes[k.index];
+        box->setText(QString::fromUtf8(k.typed));
+        pick.choose = QString::fromUtf8(k.choose);
+        const int before = pick.shown;
+        d.chkInclude->setFocus();
+        if (k.f2) {
+            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(box, &f2);
+        } else {
+            buttons[k.index]->click();
+        }
+        EXPECT_EQ(pick.shown, before + 1);
+        EXPECT_EQ(pick.title, QString::fromUtf8(k.title));
+        if (!pick.choose.isEmpty()) EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString();
+        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString();
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.after));
+        EXPECT_EQ(d.focusWidget(), box);
+    }
+    // Unticking 范围 takes the second lookup away again.
+    d.chkRange->setChecked(false);
+    EXPECT_FALSE(buttons[1]->isEnabled());
+}
+
+// Leaving the cut-off date writes a date as yyyy-mm-dd (full-width digits too) and leaves any
+// other text as it is.
+TEST_F(DunWindowEnv, ConditionWritesTheCutoffDateOnLeave)
+{
+    frmYECKD dlg(sys, 0);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const std::pair<const char*, const char*> cases[] = {{"2026.5.6", "2026-05-06"}, {"２０２６/１１/２", "2026-11-02"},
+                                                         {"2026-13-01", "2026-13-01"}, {"月底", "月底"}};
+    for (const auto& [typed, after] : cases) {
+        SCOPED_TRACE(typed);
+        dlg.txtLastDate->setFocus();
+        dlg.txtLastDate->setText(QString::fromUtf8(typed));
+        dlg.chkInclude->setFocus();
+        EXPECT_EQ(dlg.focusWidget(), dlg.chkInclude);
+        EXPECT_EQ(dlg.txtLastDate->text(), QString::fromUtf8(after));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AgeEngine.h"
+#include "common/Refer.h"
 
 #include "books/chrono/XszEngine.h"
 #include "books/current/WlLists.h"
@@ -318,6 +319,21 @@ QString ageObjectText(AgeObject o, bool supplier)
     case AgeObject::ManagerSalesman: return QStringLiteral("主管业务员");
     }
     return {};
+}
+
+int ageObjectReferKind(AgeObject o, bool supplier)
+{
+    switch (o) {
+    case AgeObject::Unit:
+    case AgeObject::HeadOffice: return supplier ? common::rfVendor : common::rfCustomer;
+    case AgeObject::UnitClass: return supplier ? common::rfVendorClass : common::rfCustomerClass;
+    case AgeObject::District: return common::rfDistrict;
+    case AgeObject::Dept:
+    case AgeObject::ManagerDept: return common::rfDept;
+    case AgeObject::Salesman:
+    case AgeObject::ManagerSalesman: return common::rfPerson;
+    }
+    return common::rfCustomer;
 }
 
 bool ageAccountAllowed(SysObject& sys, const QString& account)

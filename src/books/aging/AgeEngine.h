@@ -22,6 +22,8 @@ namespace gl::books::aging {
 // Analysis objects (分析对象) in list order.
 enum class AgeObject { Unit, UnitClass, HeadOffice, District, Dept, ManagerDept, Salesman, ManagerSalesman };
 QString ageObjectText(AgeObject o, bool supplier);
+// The archive lookup (common::ReferKind) of the objects of a kind.
+int ageObjectReferKind(AgeObject o, bool supplier);
 
 enum class AgeMethod { Balance, Actual }; // 余额分析法, 实际发生法
 

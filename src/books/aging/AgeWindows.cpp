@@ -362,7 +362,8 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     OptMdcWay = radio("OptMdcWay", QStringLiteral("实际发生法"));
     optLQ_NO = radio("optLQ_NO", QStringLiteral("按未两清往来明细分析"));
     optSYWL = radio("optSYWL", QStringLiteral("按所有往来明细分析"));
-    for (auto [a, b] : {std::pair{optBillDate, optOccurDate}, std::pair{OptRemWay, OptMdcWay}, std::pair{optLQ_NO, optSYWL}}) {
+    // The first of each pair is chosen at first.
+    for (auto [a, b] : {std::pair{optBillDate, optOccurDate}, std::pair{OptRemWay, OptMdcWay}, std::pair{optSYWL, optLQ_NO}}) {
         auto* g = new QButtonGroup(this);
         g->addButton(a);
         g->addButton(b);
@@ -374,6 +375,10 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
     cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 204, QStringLiteral("截止日期"), QStringLiteral("yyyy-MM-dd"));
     PressOnF2(txtLastDate, cmdCal);
+    WriteDateOnLeave(txtLastDate);
+    for (int k = 0; k < 2; ++k)
+        cmdRange[k] = ReferButton(this, QStringLiteral("cmdRange(%1)").arg(k), sys_.get(), k ? txtRange2 : txtRange1,
+                                  [this] { return ageObjectReferKind(objectKind(), supplier_); }, 204);
 
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
@@ -389,7 +394,7 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     g->addWidget(optBillDate, row, 1);
     g->addWidget(optOccurDate, row++, 2);
     put(QStringLiteral("分析对象"), cboClass);
-    put(QStringLiteral("范围"), txtRange1, txtRange2);
+    put(QStringLiteral("范围"), WithButton(this, txtRange1, cmdRange[0]), WithButton(this, txtRange2, cmdRange[1]));
     g->addWidget(chkRange, row++, 1);
     g->addWidget(OptRemWay, row, 1);
     g->addWidget(OptMdcWay, row++, 2);
@@ -401,9 +406,20 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     finishColumns(cmdOK, cmdCancal, [this] { runOk(); });
     connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComdZL, &QPushButton::clicked, this, [this] { editIntervals(); });
-    connect(chkRange, &QCheckBox::toggled, this, [this](bool on) { txtRange2->setEnabled(on); });
+    connect(chkRange, &QCheckBox::toggled, this, [this](bool on) {
+        txtRange2->setEnabled(on);
+        cmdRange[1]->setEnabled(on);
+        if (!on) txtRange2->clear();
+    });
+    // A kind the user picks starts without objects; one set by the program keeps them.
+    connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        txtRange1->clear();
+        txtRange2->clear();
+        chkRange->setChecked(false);
+    });
     connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
     txtRange2->setEnabled(false);
+    cmdRange[1]->setEnabled(false);
 
     txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
     // The class kind only where the units of the direction are classified.

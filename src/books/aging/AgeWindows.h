@@ -92,6 +92,8 @@ public:
     QTableWidget* grdQJ = nullptr;
     // cmdCal: the calendar of the cut-off date (also F2 in the date box).
     QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr, *cmdCal = nullptr;
+    // cmdRange(0), cmdRange(1): the lookup of the object kind for txtRange1 / txtRange2 (also F2 in the box).
+    QPushButton* cmdRange[2] = {nullptr, nullptr};
 
     bool supplier() const { return supplier_; }
     // 确定: checks the conditions; true when they pass (cond() is then what the window gets).

@@ -3,6 +3,7 @@
 #include "books/frame/DigestDisp.h"
 #include "books/personal/GrEngine.h"
 #include "common/DataRights.h"
+#include "common/Refer.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/DataAuth.h"
@@ -221,6 +222,22 @@ int DunIntervalIndex(const std::vector<DunInterval>& intervals, int age)
 bool DunObjectGroups(DunObject kind)
 {
     return kind == DunObject::Class || kind == DunObject::District || kind == DunObject::Dept || kind == DunObject::SupDept;
+}
+
+int DunObjectReferKind(DunObject kind, int cusOrSup)
+{
+    const bool sup = cusOrSup != 0;
+    switch (kind) {
+    case DunObject::Unit:
+    case DunObject::Head: return sup ? common::rfVendor : common::rfCustomer;
+    case DunObject::Class: return sup ? common::rfVendorClass : common::rfCustomerClass;
+    case DunObject::District: return common::rfDistrict;
+    case DunObject::Dept:
+    case DunObject::SupDept: return common::rfDept;
+    case DunObject::Person:
+    case DunObject::SupPerson: return common::rfPerson;
+    }
+    return common::rfCustomer;
 }
 
 DunLetter LoadDunLetter(SysObject& sys, const DunCond& cond, const std::vector<DunInterval>& intervals, const DunProgress& progress)

@@ -35,6 +35,8 @@ int DunIntervalIndex(const std::vector<DunInterval>& intervals, int age);
 enum class DunObject { Unit, Class, Head, District, Dept, SupDept, Person, SupPerson };
 // Kinds that group the letter (class, district, department, supervising department).
 bool DunObjectGroups(DunObject kind);
+// The archive lookup (common::ReferKind) of the objects of a kind.
+int DunObjectReferKind(DunObject kind, int cusOrSup);
 
 struct DunCond {
     int cusOrSup = 0;           // 0 customers, 1 suppliers

@@ -235,14 +235,19 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
     txtRange2 = named(new QLineEdit(this), "txtRange2");
     txtRange2->setEnabled(false);
     chkRange = named(new QCheckBox(QStringLiteral("范围"), this), "chkRange");
-    range->addWidget(txtRange1);
+    for (int k = 0; k < 2; ++k)
+        cmdRange[k] = ReferButton(this, QStringLiteral("cmdRange(%1)").arg(k), sys_.get(), k ? txtRange2 : txtRange1,
+                                  [this] { return DunObjectReferKind(objectKind(), cusOrSup_); }, 204, true);
+    cmdRange[1]->setEnabled(false);
+    range->addWidget(WithButton(this, txtRange1, cmdRange[0]));
     range->addWidget(new QLabel(QStringLiteral("—"), this));
-    range->addWidget(txtRange2);
+    range->addWidget(WithButton(this, txtRange2, cmdRange[1]));
     range->addWidget(chkRange);
     form->addRow(QStringLiteral("对象"), range);
     txtLastDate = named(new QLineEdit(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")), this), "txtLastDate");
     cmdCal = CalendarButton(this, "cmdCal", txtLastDate, 204, QStringLiteral("截止日期"), QStringLiteral("yyyy-MM-dd"));
     PressOnF2(txtLastDate, cmdCal);
+    WriteDateOnLeave(txtLastDate);
     form->addRow(QStringLiteral("截止日期"), WithButton(this, txtLastDate, cmdCal));
     cboWB = named(new QComboBox(this), "cboWB");
     form->addRow(QStringLiteral("币种"), cboWB);
@@ -294,6 +299,7 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
     });
     QObject::connect(chkRange, &QCheckBox::toggled, this, [this](bool on) {
         txtRange2->setEnabled(on);
+        cmdRange[1]->setEnabled(on);
         if (!on) txtRange2->clear();
     });
     QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { dunGuarded(this, [this] { onOK(); }, {}); });

@@ -1,5 +1,6 @@
 #include "common/widgets/BoxLookups.h"
 
+#include "common/ArchiveLookup.h"
 #include "common/Refer.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
@@ -37,6 +38,22 @@ public:
 private:
     QPushButton* button_;
     bool moveFocus_;
+};
+
+class DateRewrite : public QObject {
+public:
+    explicit DateRewrite(QLineEdit* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const QString d = common::CheckDateText(foldWidth(box_->text()), false);
+            if (!d.isEmpty() && d != box_->text()) box_->setText(d);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* box_;
 };
 
 class DateLeave : public QObject {
@@ -212,6 +229,8 @@ private:
 
 void DateKeyPress(QLineEdit* box) { box->installEventFilter(new DateKeys(box)); }
 
+void WriteDateOnLeave(QLineEdit* box) { box->installEventFilter(new DateRewrite(box)); }
+
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut) { box->installEventFilter(new DateLeave(box, keepOut)); }
 
 void PickDate(QLineEdit* box, const QString& caption, const QString& format)
@@ -221,13 +240,37 @@ void PickDate(QLineEdit* box, const QString& caption, const QString& format)
     box->setFocus();
 }
 
-QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption,
-                            const QString& format)
+namespace {
+QPushButton* pictured(QPushButton* b, int picture)
 {
-    QPushButton* b = LookupButton(parent, objectName, [box, caption, format] { PickDate(box, caption, format); });
     b->setText(QString());
     b->setIcon(ui::programPicture(picture));
     return b;
+}
+} // namespace
+
+QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption,
+                            const QString& format)
+{
+    return pictured(LookupButton(parent, objectName, [box, caption, format] { PickDate(box, caption, format); }), picture);
+}
+
+QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* sys, QLineEdit* box, std::function<int()> kind,
+                         int picture, bool trimKept)
+{
+    const QByteArray name = objectName.toUtf8();
+    QPushButton* b = LookupButton(parent, name.constData(), [sys, box, kind = std::move(kind), trimKept] {
+        QString text = box->text().trimmed(), code;
+        QVariant chosen;
+        common::ShowRefer(common::referContextOf(sys), kind(), text, code, chosen);
+        if (!code.isEmpty())
+            box->setText(chosen.toString());
+        else if (trimKept)
+            box->setText(box->text().trimmed());
+        box->setFocus();
+    });
+    PressOnF2(box, b);
+    return pictured(b, picture);
 }
 
 } // namespace gl

@@ -26,6 +26,11 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button);
 // nothing chosen the box is emptied unless keepOnCancel. sys, when given, is the session whose
 // archives are offered (else the current one).
 void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false, SysObject* sys = nullptr);
+// The picture button of a box whose click runs the archive lookup of the session's kind()
+// (common::ReferKind) filtered by the box's trimmed text: the chosen name into the box; with
+// nothing chosen the box keeps its text (trimmed when trimKept). F2 in the box presses it.
+QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* sys, QLineEdit* box, std::function<int()> kind,
+                         int picture, bool trimKept = false);
 // Department picker of a session: the chosen name into the box (kept when nothing is chosen).
 void PickDept(SysObject* sys, QLineEdit* deptBox);
 // Person picker kept to the department typed in deptBox, which first shows that department's
@@ -51,6 +56,9 @@ void DateBoxKeys(QLineEdit* box);
 // already replaced.
 bool DateKeyAccepted(const QString& text, const QString& key);
 void DateKeyPress(QLineEdit* box);
+// Leaving the box with a text that is a date (full-width digits too) writes it as
+// "yyyy-mm-dd"; other text stays as it is.
+void WriteDateOnLeave(QLineEdit* box);
 // Leaving the box with a text that is no date shows "非法日期！" and takes the focus back,
 // unless the focus went to one of keepOut (its calendar, the cancel button).
 void RefuseBadDateOnLeave(QLineEdit* box, std::initializer_list<QWidget*> keepOut);
