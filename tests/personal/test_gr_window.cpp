@@ -1177,3 +1177,44 @@ TEST(GrWindows, DetailMonthsBeginWithTheOpeningEntry)
     }
     EXPECT_EQ(items0, openings);
 }
+
+// The ledgers' dialogs confirm with cmdCommit and cancel with cmdExit, the balance tables'
+// with cmdOk and cmdCancel; every one keeps its saved conditions in trvMyAcc over cmdButton_0..2.
+TEST(GrWindows, ConditionDialogsNameTheirButtonsAndSavedConditions)
+{
+    WindowEnv e;
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    for (bool detail : {false, true})
+        for (int k = 1; k <= 4; ++k) dialogs.push_back(std::make_unique<GrCond>(e.sp, detail, k, nullptr));
+    dialogs.push_back(std::make_unique<frmGrDlCond>(e.sp, nullptr));
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        const bool ledger = d->objectName() != QStringLiteral("frmGrKmYeCond") && d->objectName() != QStringLiteral("frmGrBmYeCond")
+                            && d->objectName() != QStringLiteral("frmGrGrYeCOnd") && d->objectName() != QStringLiteral("frmGrSlYeCond");
+        auto* ok = d->findChild<QPushButton*>(ledger ? QStringLiteral("cmdCommit") : QStringLiteral("cmdOk"));
+        auto* cancel = d->findChild<QPushButton*>(ledger ? QStringLiteral("cmdExit") : QStringLiteral("cmdCancel"));
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_EQ(ok->text(), QStringLiteral("确认"));
+        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+        auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("trvMyAcc"));
+        ASSERT_TRUE(tree);
+        const char* captions[] = {"增加", "保存", "删除"};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = d->findChild<QPushButton*>(QStringLiteral("cmdButton_%1").arg(i));
+            ASSERT_TRUE(b) << i;
+            EXPECT_EQ(b->text(), QString::fromUtf8(captions[i]));
+        }
+        // 增加 through its named button stores the condition under the tree's root (the books
+        // by account ask for nothing else first).
+        if (d->objectName() == QStringLiteral("frmGrKmYeCond") || d->objectName() == QStringLiteral("frmGrkmmxCond")) {
+            CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("甲"); });
+            d->findChild<QPushButton*>(QStringLiteral("cmdButton_0"))->click();
+            ASSERT_EQ(tree->topLevelItemCount(), 1);
+            EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+        }
+        d->show();
+        cancel->click();
+        EXPECT_FALSE(d->isVisible());
+    }
+    CondDialog::setNameAsker({});
+}

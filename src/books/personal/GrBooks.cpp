@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace gl::books::personal {
 
@@ -851,9 +852,13 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
                            kind == 3 ? QStringLiteral("借方在前,贷方在后") : QStringLiteral("借方在前，贷方在后"));
         g->addWidget(Check1, row++, 1, 1, 3);
     }
-    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
-    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    // The ledgers' dialogs name their OK and Cancel cmdCommit and cmdExit.
+    cmdOk = condButton(this, detail ? QStringLiteral("cmdCommit") : QStringLiteral("cmdOk"), QStringLiteral("确认"));
+    cmdCancel = condButton(this, detail ? QStringLiteral("cmdExit") : QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
+    // The saved conditions are kept in trvMyAcc under cmdButton_0..2.
+    TreeView1->setObjectName(QStringLiteral("trvMyAcc"));
+    for (int i = 0; i < 3; ++i) Command1[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
     resize(640, 340);
     if (window_) setState(window_->state);
     fillTree();
