@@ -1218,3 +1218,17 @@ TEST(GrWindows, ConditionDialogsNameTheirButtonsAndSavedConditions)
     }
     CondDialog::setNameAsker({});
 }
+
+// The print dialog of the person ledgers names its controls as the dialog does.
+TEST(GrPrint, DialogNamesItsControls)
+{
+    WindowEnv e;
+    frmGrPrn d(e.sp);
+    for (const char* name : {"cboKm", "cboMonthStart", "cboMonthEnd", "txtDept", "cmdDept", "txtPerson", "cmdPerson", "optStyle1",
+                             "optStyle2", "optStyle3", "cboStyle", "chkAllNone", "chkHaveQc", "chkLastPage", "cmdCommit", "cmdPreview",
+                             "cmdSetup", "cmdExit", "cmdStop", "lblInfo"})
+        EXPECT_TRUE(d.findChild<QWidget*>(QLatin1String(name))) << name;
+    auto* setup = d.findChild<QPushButton*>(QStringLiteral("cmdSetup"));
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->text(), QStringLiteral("设置"));
+}

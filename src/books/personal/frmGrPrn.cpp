@@ -65,7 +65,10 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
     auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
     auto* g = new QGridLayout(frame3);
-    cboKM = named(new QComboBox(this), "cboKM");
+    cboKM = named(new QComboBox(this), "cboKm");
+    // The run's own names for its page setup and progress text.
+    cmdSet->setObjectName(QStringLiteral("cmdSetup"));
+    lblHint->setObjectName(QStringLiteral("lblInfo"));
     txtDept = named(new QLineEdit(this), "txtDept");
     txtPerson = named(new QLineEdit(this), "txtPerson");
     cboMonthStart = named(new QComboBox(this), "cboMonthStart");
