@@ -1232,3 +1232,22 @@ TEST(GrPrint, DialogNamesItsControls)
     ASSERT_TRUE(setup);
     EXPECT_EQ(setup->text(), QStringLiteral("设置"));
 }
+
+// Without a last-grade personal account the print entry refuses and opens no dialog.
+TEST(GrPrint, EntryWithoutPersonalAccountsOpensNoDialog)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bperson = 0"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            shown = d->objectName();
+            d->close();
+        }
+    });
+    OpenGrPrint();
+    QApplication::processEvents();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("无个人往来末级科目，不能打印个人明细账！"));
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(e.tasks, (QStringList{"+GL1003", "-GL1003"}));
+}
