@@ -1251,3 +1251,37 @@ TEST(GrPrint, EntryWithoutPersonalAccountsOpensNoDialog)
     EXPECT_EQ(shown, QString());
     EXPECT_EQ(e.tasks, (QStringList{"+GL1003", "-GL1003"}));
 }
+
+// 累计 starts as the widths kept when the table last closed left it: up on a new set, down
+// after a table closed with the cumulative columns shown, and their columns then show.
+TEST(GrWindows, CumulativeButtonStartsAsTheKeptWidths)
+{
+    WindowEnv e;
+    auto sumButton = [](frmGrBook* w) { return w->toolBar()->findChild<QAction*>(QStringLiteral("tbView2")); };
+    auto reopen = [&e](int kind) {
+        if (frmGrBook* old = frmGrBook::openWindow(false, kind)) {
+            old->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        GrState s = e.state("8811", "D1", "P1");
+        s.style = QStringLiteral("金额式");
+        return ShowGrBook(false, kind, s);
+    };
+    for (int kind : {grKm, grBm, grGr}) {
+        SCOPED_TRACE(kind);
+        frmGrBook* w = reopen(kind);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(sumButton(w));
+        EXPECT_FALSE(w->cumulativeShown());
+        EXPECT_FALSE(sumButton(w)->isChecked());
+        const int first = FzYeKeyCount(kind) + 10;
+        EXPECT_EQ(w->grid()->colWidthTwips(first + 2), 0);
+        sumButton(w)->trigger();
+        ASSERT_TRUE(w->cumulativeShown());
+        w = reopen(kind);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->cumulativeShown());
+        EXPECT_TRUE(sumButton(w)->isChecked());
+        EXPECT_GT(w->grid()->colWidthTwips(first + 2), 0);
+    }
+}

@@ -435,6 +435,19 @@ void frmGrBook::query(const GrState& s)
     // The query's own style stands for its account; another account takes its own.
     styleAccount_ = s.km;
     if (auto st = pageStyleFromText(s.style)) setPageStyle(*st);
+    if (!detail && kind != grSl && !sumFromWidths_ && session()) {
+        // 累计 starts down when the widths kept for the table and style show a cumulative column.
+        sumFromWidths_ = true;
+        const QList<int> kept = session()->LoadColWidths(widthKey(), pageStyleIndex(pageStyle()));
+        const int first = FzYeKeyCount(kind) + 10;
+        bool shown = false;
+        for (int c = first; c < first + 6 && c < kept.size(); ++c) shown = shown || kept[c] > 0;
+        if (shown != showSum_) {
+            showSum_ = shown;
+            markCumulative();
+            setSource(src_); // lays the grid out again
+        }
+    }
     if (session()) lblDate->setText(kind == grSl && !detail ? QString() : grMonthLabel(*session(), s.startMon, s.endMon));
     fillSelectors();
     GrWaitCursor wait;

@@ -109,6 +109,7 @@ private:
     clsDigestDisp digest_;
     QString styleAccount_; // account whose own page style the detail ledger last took
     bool showSum_ = false;
+    bool sumFromWidths_ = false; // 累计 has been set from the kept widths
     bool lockDigest_ = false;
     // The pressed state of 锁定 and 累计 on the toolbar.
     void markLock();
