@@ -1285,3 +1285,33 @@ TEST(GrWindows, CumulativeButtonStartsAsTheKeptWidths)
         EXPECT_GT(w->grid()->colWidthTwips(first + 2), 0);
     }
 }
+
+// The balance tables' dialogs start at the first month; in every personal dialog the month the
+// user picks pulls the other along, while a month set by the program stays as set.
+TEST(GrWindows, ConditionMonthsStartAtJanuaryAndPullEachOther)
+{
+    WindowEnv e;
+    const int login = e.sys.LoginInfo().Period;
+    std::vector<std::unique_ptr<CondDialog>> dialogs;
+    for (bool detail : {false, true})
+        for (int k : {grKm, grBm, grGr}) dialogs.push_back(std::make_unique<GrCond>(e.sp, detail, k, nullptr));
+    dialogs.push_back(std::make_unique<frmGrDlCond>(e.sp, nullptr));
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        auto* start = d->findChild<QComboBox*>(QStringLiteral("cboMonthStart"));
+        auto* end = d->findChild<QComboBox*>(QStringLiteral("cboMonthEnd"));
+        ASSERT_TRUE(start && end);
+        const bool balance = d->objectName().endsWith(QStringLiteral("YeCond")) || d->objectName() == QStringLiteral("frmGrGrYeCOnd");
+        EXPECT_EQ(start->currentIndex(), balance ? 0 : login);
+        EXPECT_EQ(end->currentIndex(), balance ? login - 1 : login);
+        start->setCurrentIndex(start->count() - 1); // by the program: the end stays
+        EXPECT_EQ(end->currentIndex(), balance ? login - 1 : login);
+        start->setCurrentIndex(0);
+        QTest::keyClick(start, Qt::Key_End); // the user's last month pulls the end along
+        EXPECT_EQ(start->currentIndex(), start->count() - 1);
+        EXPECT_EQ(end->currentIndex(), end->count() - 1);
+        QTest::keyClick(end, Qt::Key_Home); // and the first month as the end pulls the start back
+        EXPECT_EQ(end->currentIndex(), 0);
+        EXPECT_EQ(start->currentIndex(), 0);
+    }
+}

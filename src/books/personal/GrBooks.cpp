@@ -783,6 +783,16 @@ bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QStrin
     return true;
 }
 
+void GrPullMonths(QComboBox* start, QComboBox* end)
+{
+    QObject::connect(start, &QComboBox::activated, end, [start, end](int i) {
+        if (end->currentIndex() < i) end->setCurrentIndex(i);
+    });
+    QObject::connect(end, &QComboBox::activated, start, [start, end](int i) {
+        if (i < start->currentIndex()) start->setCurrentIndex(i);
+    });
+}
+
 bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt)
 {
     return GrCheckRight(sys, QStringLiteral("code"), km, prompt) && GrCheckRight(sys, QStringLiteral("department"), bm, prompt) &&
@@ -828,6 +838,9 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     // The detail ledgers' lists begin with the opening entry: the list index is the month.
     fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, detail);
+    // A balance table starts from the first month of the year.
+    if (!detail) cboMonthStart->setCurrentIndex(0);
+    GrPullMonths(cboMonthStart, cboMonthEnd);
     if (hasMonths()) {
         addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     } else {

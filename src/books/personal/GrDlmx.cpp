@@ -208,6 +208,7 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     // The opening entry first: the list index is the month.
     fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, true);
+    GrPullMonths(cboMonthStart, cboMonthEnd);
     addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     auto* box = new QGroupBox(QStringLiteral("分析方式"), this);
     auto* bl = new QHBoxLayout(box);
