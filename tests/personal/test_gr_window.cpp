@@ -1177,3 +1177,141 @@ TEST(GrWindows, DetailMonthsBeginWithTheOpeningEntry)
     }
     EXPECT_EQ(items0, openings);
 }
+
+// The ledgers' dialogs confirm with cmdCommit and cancel with cmdExit, the balance tables'
+// with cmdOk and cmdCancel; every one keeps its saved conditions in trvMyAcc over cmdButton_0..2.
+TEST(GrWindows, ConditionDialogsNameTheirButtonsAndSavedConditions)
+{
+    WindowEnv e;
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    for (bool detail : {false, true})
+        for (int k = 1; k <= 4; ++k) dialogs.push_back(std::make_unique<GrCond>(e.sp, detail, k, nullptr));
+    dialogs.push_back(std::make_unique<frmGrDlCond>(e.sp, nullptr));
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        const bool ledger = d->objectName() != QStringLiteral("frmGrKmYeCond") && d->objectName() != QStringLiteral("frmGrBmYeCond")
+                            && d->objectName() != QStringLiteral("frmGrGrYeCOnd") && d->objectName() != QStringLiteral("frmGrSlYeCond");
+        auto* ok = d->findChild<QPushButton*>(ledger ? QStringLiteral("cmdCommit") : QStringLiteral("cmdOk"));
+        auto* cancel = d->findChild<QPushButton*>(ledger ? QStringLiteral("cmdExit") : QStringLiteral("cmdCancel"));
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_EQ(ok->text(), QStringLiteral("确认"));
+        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+        auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("trvMyAcc"));
+        ASSERT_TRUE(tree);
+        const char* captions[] = {"增加", "保存", "删除"};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = d->findChild<QPushButton*>(QStringLiteral("cmdButton_%1").arg(i));
+            ASSERT_TRUE(b) << i;
+            EXPECT_EQ(b->text(), QString::fromUtf8(captions[i]));
+        }
+        // 增加 through its named button stores the condition under the tree's root (the books
+        // by account ask for nothing else first).
+        if (d->objectName() == QStringLiteral("frmGrKmYeCond") || d->objectName() == QStringLiteral("frmGrkmmxCond")) {
+            CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("甲"); });
+            d->findChild<QPushButton*>(QStringLiteral("cmdButton_0"))->click();
+            ASSERT_EQ(tree->topLevelItemCount(), 1);
+            EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+        }
+        d->show();
+        cancel->click();
+        EXPECT_FALSE(d->isVisible());
+    }
+    CondDialog::setNameAsker({});
+}
+
+// The print dialog of the person ledgers names its controls as the dialog does.
+TEST(GrPrint, DialogNamesItsControls)
+{
+    WindowEnv e;
+    frmGrPrn d(e.sp);
+    for (const char* name : {"cboKm", "cboMonthStart", "cboMonthEnd", "txtDept", "cmdDept", "txtPerson", "cmdPerson", "optStyle1",
+                             "optStyle2", "optStyle3", "cboStyle", "chkAllNone", "chkHaveQc", "chkLastPage", "cmdCommit", "cmdPreview",
+                             "cmdSetup", "cmdExit", "cmdStop", "lblInfo"})
+        EXPECT_TRUE(d.findChild<QWidget*>(QLatin1String(name))) << name;
+    auto* setup = d.findChild<QPushButton*>(QStringLiteral("cmdSetup"));
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->text(), QStringLiteral("设置"));
+}
+
+// Without a last-grade personal account the print entry refuses and opens no dialog.
+TEST(GrPrint, EntryWithoutPersonalAccountsOpensNoDialog)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bperson = 0"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            shown = d->objectName();
+            d->close();
+        }
+    });
+    OpenGrPrint();
+    QApplication::processEvents();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("无个人往来末级科目，不能打印个人明细账！"));
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(e.tasks, (QStringList{"+GL1003", "-GL1003"}));
+}
+
+// 累计 starts as the widths kept when the table last closed left it: up on a new set, down
+// after a table closed with the cumulative columns shown, and their columns then show.
+TEST(GrWindows, CumulativeButtonStartsAsTheKeptWidths)
+{
+    WindowEnv e;
+    auto sumButton = [](frmGrBook* w) { return w->toolBar()->findChild<QAction*>(QStringLiteral("tbView2")); };
+    auto reopen = [&e](int kind) {
+        if (frmGrBook* old = frmGrBook::openWindow(false, kind)) {
+            old->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        GrState s = e.state("8811", "D1", "P1");
+        s.style = QStringLiteral("金额式");
+        return ShowGrBook(false, kind, s);
+    };
+    for (int kind : {grKm, grBm, grGr}) {
+        SCOPED_TRACE(kind);
+        frmGrBook* w = reopen(kind);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(sumButton(w));
+        EXPECT_FALSE(w->cumulativeShown());
+        EXPECT_FALSE(sumButton(w)->isChecked());
+        const int first = FzYeKeyCount(kind) + 10;
+        EXPECT_EQ(w->grid()->colWidthTwips(first + 2), 0);
+        sumButton(w)->trigger();
+        ASSERT_TRUE(w->cumulativeShown());
+        w = reopen(kind);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->cumulativeShown());
+        EXPECT_TRUE(sumButton(w)->isChecked());
+        EXPECT_GT(w->grid()->colWidthTwips(first + 2), 0);
+    }
+}
+
+// The balance tables' dialogs start at the first month; in every personal dialog the month the
+// user picks pulls the other along, while a month set by the program stays as set.
+TEST(GrWindows, ConditionMonthsStartAtJanuaryAndPullEachOther)
+{
+    WindowEnv e;
+    const int login = e.sys.LoginInfo().Period;
+    std::vector<std::unique_ptr<CondDialog>> dialogs;
+    for (bool detail : {false, true})
+        for (int k : {grKm, grBm, grGr}) dialogs.push_back(std::make_unique<GrCond>(e.sp, detail, k, nullptr));
+    dialogs.push_back(std::make_unique<frmGrDlCond>(e.sp, nullptr));
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        auto* start = d->findChild<QComboBox*>(QStringLiteral("cboMonthStart"));
+        auto* end = d->findChild<QComboBox*>(QStringLiteral("cboMonthEnd"));
+        ASSERT_TRUE(start && end);
+        const bool balance = d->objectName().endsWith(QStringLiteral("YeCond")) || d->objectName() == QStringLiteral("frmGrGrYeCOnd");
+        EXPECT_EQ(start->currentIndex(), balance ? 0 : login);
+        EXPECT_EQ(end->currentIndex(), balance ? login - 1 : login);
+        start->setCurrentIndex(start->count() - 1); // by the program: the end stays
+        EXPECT_EQ(end->currentIndex(), balance ? login - 1 : login);
+        start->setCurrentIndex(0);
+        QTest::keyClick(start, Qt::Key_End); // the user's last month pulls the end along
+        EXPECT_EQ(start->currentIndex(), start->count() - 1);
+        EXPECT_EQ(end->currentIndex(), end->count() - 1);
+        QTest::keyClick(end, Qt::Key_Home); // and the first month as the end pulls the start back
+        EXPECT_EQ(end->currentIndex(), 0);
+        EXPECT_EQ(start->currentIndex(), 0);
+    }
+}

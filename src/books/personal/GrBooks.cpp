@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace gl::books::personal {
 
@@ -434,6 +435,19 @@ void frmGrBook::query(const GrState& s)
     // The query's own style stands for its account; another account takes its own.
     styleAccount_ = s.km;
     if (auto st = pageStyleFromText(s.style)) setPageStyle(*st);
+    if (!detail && kind != grSl && !sumFromWidths_ && session()) {
+        // 累计 starts down when the widths kept for the table and style show a cumulative column.
+        sumFromWidths_ = true;
+        const QList<int> kept = session()->LoadColWidths(widthKey(), pageStyleIndex(pageStyle()));
+        const int first = FzYeKeyCount(kind) + 10;
+        bool shown = false;
+        for (int c = first; c < first + 6 && c < kept.size(); ++c) shown = shown || kept[c] > 0;
+        if (shown != showSum_) {
+            showSum_ = shown;
+            markCumulative();
+            setSource(src_); // lays the grid out again
+        }
+    }
     if (session()) lblDate->setText(kind == grSl && !detail ? QString() : grMonthLabel(*session(), s.startMon, s.endMon));
     fillSelectors();
     GrWaitCursor wait;
@@ -769,6 +783,16 @@ bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QStrin
     return true;
 }
 
+void GrPullMonths(QComboBox* start, QComboBox* end)
+{
+    QObject::connect(start, &QComboBox::activated, end, [start, end](int i) {
+        if (end->currentIndex() < i) end->setCurrentIndex(i);
+    });
+    QObject::connect(end, &QComboBox::activated, start, [start, end](int i) {
+        if (i < start->currentIndex()) start->setCurrentIndex(i);
+    });
+}
+
 bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt)
 {
     return GrCheckRight(sys, QStringLiteral("code"), km, prompt) && GrCheckRight(sys, QStringLiteral("department"), bm, prompt) &&
@@ -814,6 +838,9 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     // The detail ledgers' lists begin with the opening entry: the list index is the month.
     fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, detail);
+    // A balance table starts from the first month of the year.
+    if (!detail) cboMonthStart->setCurrentIndex(0);
+    GrPullMonths(cboMonthStart, cboMonthEnd);
     if (hasMonths()) {
         addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     } else {
@@ -851,9 +878,13 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
                            kind == 3 ? QStringLiteral("借方在前,贷方在后") : QStringLiteral("借方在前，贷方在后"));
         g->addWidget(Check1, row++, 1, 1, 3);
     }
-    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
-    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    // The ledgers' dialogs name their OK and Cancel cmdCommit and cmdExit.
+    cmdOk = condButton(this, detail ? QStringLiteral("cmdCommit") : QStringLiteral("cmdOk"), QStringLiteral("确认"));
+    cmdCancel = condButton(this, detail ? QStringLiteral("cmdExit") : QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
+    // The saved conditions are kept in trvMyAcc under cmdButton_0..2.
+    TreeView1->setObjectName(QStringLiteral("trvMyAcc"));
+    for (int i = 0; i < 3; ++i) Command1[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
     resize(640, 340);
     if (window_) setState(window_->state);
     fillTree();

@@ -109,6 +109,7 @@ private:
     clsDigestDisp digest_;
     QString styleAccount_; // account whose own page style the detail ledger last took
     bool showSum_ = false;
+    bool sumFromWidths_ = false; // 累计 has been set from the kept widths
     bool lockDigest_ = false;
     // The pressed state of 锁定 and 累计 on the toolbar.
     void markLock();
@@ -179,6 +180,8 @@ struct GrEntryUse {
 // department into the department box. A department alone must be of the last level.
 bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode,
                       const GrEntryUse& use = {});
+// The month the user picks in either list pulls the other along so that the range stays in order.
+void GrPullMonths(QComboBox* start, QComboBox* end);
 // The operator's rights on an account, department and person (empty: not checked); false
 // with the prompt of the first refused.
 bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt);

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace gl::books::personal {
 
@@ -207,6 +208,7 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     // The opening entry first: the list index is the month.
     fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, true);
+    GrPullMonths(cboMonthStart, cboMonthEnd);
     addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     auto* box = new QGroupBox(QStringLiteral("分析方式"), this);
     auto* bl = new QHBoxLayout(box);
@@ -221,8 +223,11 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
     cmdCommit = condButton(this, QStringLiteral("cmdCommit"), QStringLiteral("确认"));
-    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    cmdCancel = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
     finishColumns(cmdCommit, cmdCancel, [this] { cmdCommit_Click(); });
+    // The saved conditions are kept in trvMyAcc under cmdButton_0..2.
+    TreeView1->setObjectName(QStringLiteral("trvMyAcc"));
+    for (int i = 0; i < 3; ++i) Command1[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
     resize(600, 320);
     if (window_ && sys_) {
         const GrState& s = window_->state;

@@ -71,6 +71,7 @@ void OpenGrPrint()
     if (dlg.cboKM->count() <= 1) {
         grAreaInfo(QStringLiteral("无个人往来末级科目，不能打印个人明细账！"));
         bookTask(QStringLiteral("GL1003"), 0);
+        return;
     }
     dlg.exec();
 }

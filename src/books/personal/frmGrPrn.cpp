@@ -7,6 +7,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/frame/CondKit.h"
 #include "books/frame/DigestDisp.h"
+#include "books/personal/GrBooks.h"
 #include "books/personal/GrEngine.h"
 #include "common/widgets/BoxLookups.h"
 #include "glshared/BookPrint.h"
@@ -65,7 +66,10 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
     auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
     auto* g = new QGridLayout(frame3);
-    cboKM = named(new QComboBox(this), "cboKM");
+    cboKM = named(new QComboBox(this), "cboKm");
+    // The run's own names for its page setup and progress text.
+    cmdSet->setObjectName(QStringLiteral("cmdSetup"));
+    lblHint->setObjectName(QStringLiteral("lblInfo"));
     txtDept = named(new QLineEdit(this), "txtDept");
     txtPerson = named(new QLineEdit(this), "txtPerson");
     cboMonthStart = named(new QComboBox(this), "cboMonthStart");
@@ -121,12 +125,7 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     // The lists begin with the opening entry (month 0); the month the user picks pulls the
     // other along.
     if (sys_) fillMonthRange(*sys_, cboMonthStart, cboMonthEnd, true);
-    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
-    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
-        if (i < cboMonthStart->currentIndex()) cboMonthStart->setCurrentIndex(i);
-    });
+    GrPullMonths(cboMonthStart, cboMonthEnd);
     // The style combo offers what the account chosen may take, on its own style; all four
     // for every account.
     connect(cboKM, &QComboBox::activated, this, [this](int i) {
