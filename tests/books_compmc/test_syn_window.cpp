@@ -367,7 +367,8 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称"))) << csv.toStdString();
+    // The captions are the list's own headings, the remark's with its blanks.
+    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称,备        注\r\n"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("资金往来")));
     EXPECT_TRUE(csv.contains(QStringLiteral("测试")));
     delete list;
