@@ -230,6 +230,23 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
     frmSynDef::execHook() = [](QDialog* d) { return d->exec(); };
 }
 
+// A definition without a column group is refused with the focus on the group's 增加.
+TEST(SynWindow, DefinitionWithoutAGroupIsRefusedAtItsAddButton)
+{
+    SynWindowEnv e;
+    frmSynDef def(e.session, QString());
+    def.show();
+    QApplication::setActiveWindow(&def);
+    def.txtName->setText(QStringLiteral("空的"));
+    def.txtName->setFocus();
+    ui::clearShownMessages();
+    EXPECT_FALSE(def.confirm());
+    EXPECT_EQ(synMessages(), QStringList{QStringLiteral("您至少定义一个栏目组！")});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmdGroup0"));
+    EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("空的")));
+}
+
 TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
 {
     SynWindowEnv e;
