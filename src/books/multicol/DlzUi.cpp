@@ -235,11 +235,23 @@ void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCap
     }
     b.cmdStop->hide();
     b.cmdCommit->setDefault(true);
+    // Printing books with an opening balance prints their last pages too.
+    QObject::connect(b.chkHaveQc, &QCheckBox::clicked, b.chkLastPage, [last = b.chkLastPage](bool on) {
+        if (on) last->setChecked(true);
+    });
     b.RTPrn1 = new print::RTPrn(owner);
     b.RTPrn1->hide();
     // The status line goes under the options, the buttons at the foot.
     v->addWidget(b.lblInfo);
     v->addItem(h);
+}
+
+void initDlzPrintOptions(const DlzPrintButtons& b, bool pageByYear, bool lastPage)
+{
+    // Books paged by year print what has entries: neither option applies.
+    b.chkHaveQc->setChecked(false);
+    b.chkHaveQc->setEnabled(!pageByYear);
+    b.chkLastPage->setChecked(lastPage && !pageByYear);
 }
 
 namespace {

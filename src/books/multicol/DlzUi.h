@@ -77,6 +77,9 @@ struct DlzPrintButtons {
 };
 void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
                         DlzPrintButtons& b);
+// The options as a print dialog opens: 有期初余额… clear (and locked when books are paged by
+// year), 若最后一页… as lastPage asks (clear when paged by year).
+void initDlzPrintOptions(const DlzPrintButtons& b, bool pageByYear, bool lastPage);
 
 // The commands of a definition list: its toolbar (设置 打印 预览 输出 | 增加 修改 删除 | 查询 |
 // 帮助 退出), each button running run(key) ("Setup" ...), and its right-click menu "mnuBar"

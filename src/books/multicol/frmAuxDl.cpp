@@ -10,6 +10,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "common/ArchiveLookup.h"
+#include "common/BaseData.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -744,6 +745,7 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     cmdExit = pb.cmdExit;
     cmdStop = pb.cmdStop;
     RTPrn1 = pb.RTPrn1;
+    initDlzPrintOptions(pb, sys_->AccInfo().PageByYear, false);
 
     setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     if (cboClass) {
@@ -773,10 +775,18 @@ void frmAuxDlPrn::fillAccounts()
 
 long frmAuxDlPrn::run(int action, const QString& pdf)
 {
-    if (!bYouCanDo || cboKM->count() == 0) return 0;
+    if (!bYouCanDo) return 0;
+    if (!cboKM->isEnabled() || cboKM->count() == 0) {
+        if (cboClass) {
+            auxInfo(QStringLiteral("无对应的项目核算科目，请重新选择！"));
+            cboClass->setFocus();
+        }
+        return 0;
+    }
     DlzAuxBookPrint p;
     p.kind = kind_;
     p.account = auxCodeOf(cboKM->currentText());
+    // The boxes keep what they name, shown by its name.
     if (!txtDept->text().trimmed().isEmpty()) {
         p.dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
         if (p.dept.isEmpty()) {
@@ -784,6 +794,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
             txtDept->setFocus();
             return 0;
         }
+        txtDept->setText(common::GetDeptName(*sys_, p.dept));
     }
     if (kind_ != dlzDept) {
         p.itemClass = itemClass;
@@ -794,6 +805,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
                 txtItem->setFocus();
                 return 0;
             }
+            txtItem->setText(common::GetItemName(*sys_, itemClass, p.item));
         }
     }
     QString refusal = DlzAccountRefusal(*sys_, p.account);
