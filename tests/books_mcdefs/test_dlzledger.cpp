@@ -606,7 +606,8 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
 
 // The batch print dialogs open with both options clear (有期初余额… locked when books are paged
 // by year), and ticking 有期初余额… ticks 若最后一页… too. A run shows the department and project
-// it printed by name; a class without project accounts is refused with the focus on the class.
+// it printed by name; a class without project accounts is refused with the focus on the class,
+// and a class whose accounts keep no departments takes no department.
 TEST(DlzAuxWindows, PrintDialogsSetTheirOptionsAndCheckTheirRange)
 {
     DlzWindowEnv env;
@@ -652,8 +653,15 @@ TEST(DlzAuxWindows, PrintDialogsSetTheirOptionsAndCheckTheirRange)
     EXPECT_EQ(QApplication::focusWidget(), xm.cboClass);
     const int classOne = xm.cboClass->findText(QStringLiteral("01"), Qt::MatchStartsWith);
     xm.cboClass->setCurrentIndex(classOne);
+    // The class's accounts keep no departments: no department box; with one that does, the box.
+    xm.txtDept->setText(QStringLiteral("01"));
     emit xm.cboClass->activated(classOne);
     ASSERT_TRUE(xm.cboKM->isEnabled());
+    EXPECT_FALSE(xm.txtDept->isEnabled());
+    EXPECT_TRUE(xm.txtDept->text().isEmpty());
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '885501'"));
+    emit xm.cboClass->activated(classOne);
+    EXPECT_TRUE(xm.txtDept->isEnabled());
     xm.txtItem->setText(QStringLiteral("P01"));
     xm.run(5, pdf);
     EXPECT_EQ(xm.txtItem->text(), QStringLiteral("厂房一"));

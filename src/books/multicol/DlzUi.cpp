@@ -153,6 +153,13 @@ void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, 
     addDlzMonthRow(g, row, owner, r.cboMonthStart, r.cboMonthEnd);
 }
 
+bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts)
+{
+    for (int i = 0; i < accounts->count(); ++i)
+        if (!sys.KmField(accounts->itemText(i).trimmed().section(QLatin1Char(' '), 0, 0), 22).toString().isEmpty()) return true;
+    return false;
+}
+
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r)
 {
     r.cboKm1->clear();

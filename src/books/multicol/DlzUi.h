@@ -51,6 +51,8 @@ struct DlzAuxRange {
 void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, SysObject& sys,
                       const std::function<QString()>& itemClass = {});
 // Refills the qualifying accounts of the kind (and class) and their parents.
+// True when one of the accounts listed keeps departments with its projects.
+bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts);
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r);
 // 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);

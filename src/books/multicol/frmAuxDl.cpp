@@ -172,9 +172,7 @@ void frmAuxDlCond::fillAccounts()
     const bool any = cboKM->count() > 0;
     if (kind_ == dlzItem) {
         // The department box only when an account keeps departments with the projects.
-        bool deptToo = false;
-        for (int i = 0; i < cboKm1->count() && !deptToo; ++i)
-            deptToo = !sys_->KmField(auxCodeOf(cboKm1->itemText(i)), 22).toString().isEmpty();
+        const bool deptToo = dlzAccountsKeepDepartments(*sys_, cboKm1);
         if (!deptToo) txtDept->clear();
         txtDept->setEnabled(any && deptToo);
     } else {
@@ -755,6 +753,11 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
             itemClass = auxCodeOf(cboClass->currentText());
             txtItem->clear();
             fillAccounts();
+            // A class whose accounts keep no departments prints for no department.
+            if (!dlzAccountsKeepDepartments(*sys_, cboKm1)) {
+                txtDept->clear();
+                txtDept->setEnabled(false);
+            }
         });
     }
     fillAccounts();
