@@ -631,6 +631,22 @@ TEST(DlzAuxWindows, PrintDialogsSetTheirOptionsAndCheckTheirRange)
     bm.txtDept->setText(QStringLiteral("01"));
     bm.run(5, pdf);
     EXPECT_EQ(bm.txtDept->text(), QStringLiteral("办公室"));
+    // Leaving the box shows what it names; leaving it for its lookup or 打印 does not.
+    bm.show();
+    QApplication::setActiveWindow(&bm);
+    const QString shown = env.sys.ResolveDept(QStringLiteral("01"), 1);
+    ASSERT_NE(shown, QStringLiteral("01"));
+    for (QWidget* to : {static_cast<QWidget*>(bm.cboMonthStart), static_cast<QWidget*>(bm.cmdCommit)}) {
+        bm.txtDept->setFocus();
+        bm.txtDept->setText(QStringLiteral("01"));
+        to->setFocus();
+        EXPECT_EQ(bm.txtDept->text(), to == bm.cmdCommit ? QStringLiteral("01") : shown) << to->objectName().toStdString();
+    }
+    bm.txtDept->setFocus();
+    bm.txtDept->setText(QStringLiteral("无此部门"));
+    bm.cboMonthStart->setFocus();
+    EXPECT_EQ(bm.txtDept->text(), QStringLiteral("无此部门")) << "a text naming nothing stays";
+    bm.hide();
 
     env.code(QStringLiteral("8855"), 1, false);
     env.code(QStringLiteral("885501"), 2, true);

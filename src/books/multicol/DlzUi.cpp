@@ -11,6 +11,7 @@
 #include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QPointer>
@@ -151,6 +152,40 @@ void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, 
         r.cmdItem->hide();
     }
     addDlzMonthRow(g, row, owner, r.cboMonthStart, r.cboMonthEnd);
+}
+
+namespace {
+
+class DlzResolveOnLeave : public QObject {
+public:
+    DlzResolveOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut)
+        : QObject(box), box_(box), shown_(std::move(shown))
+    {
+        for (QWidget* w : keepOut) keepOut_ << w;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && !keepOut_.contains(QApplication::focusWidget())) {
+            const QString t = box_->text().trimmed();
+            if (!t.isEmpty()) {
+                const QString shown = shown_(t);
+                if (!shown.isEmpty()) box_->setText(shown);
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<QString(const QString&)> shown_;
+    QList<QPointer<QWidget>> keepOut_;
+};
+
+} // namespace
+
+void resolveDlzBoxOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut)
+{
+    box->installEventFilter(new DlzResolveOnLeave(box, std::move(shown), keepOut));
 }
 
 bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts)

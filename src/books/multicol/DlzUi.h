@@ -51,6 +51,9 @@ struct DlzAuxRange {
 void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, SysObject& sys,
                       const std::function<QString()>& itemClass = {});
 // Refills the qualifying accounts of the kind (and class) and their parents.
+// Leaving box for anything but keepOut puts the display text shown(text) of a typed object into
+// it (kept as typed when it names nothing).
+void resolveDlzBoxOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut);
 // True when one of the accounts listed keeps departments with its projects.
 bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts);
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r);

@@ -744,6 +744,10 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     cmdStop = pb.cmdStop;
     RTPrn1 = pb.RTPrn1;
     initDlzPrintOptions(pb, sys_->AccInfo().PageByYear, false);
+    SysObject* s = sys_.get();
+    resolveDlzBoxOnLeave(txtDept, [s](const QString& t) { return s->ResolveDept(t, 1); }, {r.cmdDept, cmdCommit, cmdExit});
+    if (kind != dlzDept)
+        resolveDlzBoxOnLeave(txtItem, [this](const QString& t) { return sys_->ResolveItem(itemClass, t, 1); }, {r.cmdItem, cmdCommit, cmdExit});
 
     setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     if (cboClass) {
