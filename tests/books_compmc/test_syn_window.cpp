@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPushButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -245,6 +246,19 @@ TEST(SynWindow, DefinitionWithoutAGroupIsRefusedAtItsAddButton)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmdGroup0"));
     EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("空的")));
+}
+
+// The condition dialog's lookup is a picture button; without an auxiliary kind it refuses.
+TEST(SynWindow, ConditionLookupIsAPictureButtonAndNeedsAKind)
+{
+    SynWindowEnv e;
+    frmSynCond d(e.session);
+    EXPECT_TRUE(d.cmdCond->text().isEmpty());
+    EXPECT_FALSE(d.cmdCond->icon().isNull());
+    d.cboAssType->setCurrentIndex(0);
+    ui::clearShownMessages();
+    d.cmdCond->click();
+    EXPECT_EQ(synMessages(), QStringList{QStringLiteral("没有选择辅助查询类别，不能参照！")});
 }
 
 TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
