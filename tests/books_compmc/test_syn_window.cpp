@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPushButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -230,6 +231,36 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
     frmSynDef::execHook() = [](QDialog* d) { return d->exec(); };
 }
 
+// A definition without a column group is refused with the focus on the group's 增加.
+TEST(SynWindow, DefinitionWithoutAGroupIsRefusedAtItsAddButton)
+{
+    SynWindowEnv e;
+    frmSynDef def(e.session, QString());
+    def.show();
+    QApplication::setActiveWindow(&def);
+    def.txtName->setText(QStringLiteral("空的"));
+    def.txtName->setFocus();
+    ui::clearShownMessages();
+    EXPECT_FALSE(def.confirm());
+    EXPECT_EQ(synMessages(), QStringList{QStringLiteral("您至少定义一个栏目组！")});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmdGroup0"));
+    EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("空的")));
+}
+
+// The condition dialog's lookup is a picture button; without an auxiliary kind it refuses.
+TEST(SynWindow, ConditionLookupIsAPictureButtonAndNeedsAKind)
+{
+    SynWindowEnv e;
+    frmSynCond d(e.session);
+    EXPECT_TRUE(d.cmdCond->text().isEmpty());
+    EXPECT_FALSE(d.cmdCond->icon().isNull());
+    d.cboAssType->setCurrentIndex(0);
+    ui::clearShownMessages();
+    d.cmdCond->click();
+    EXPECT_EQ(synMessages(), QStringList{QStringLiteral("没有选择辅助查询类别，不能参照！")});
+}
+
 TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
 {
     SynWindowEnv e;
@@ -367,7 +398,8 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称"))) << csv.toStdString();
+    // The captions are the list's own headings, the remark's with its blanks.
+    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称,备        注\r\n"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("资金往来")));
     EXPECT_TRUE(csv.contains(QStringLiteral("测试")));
     delete list;

@@ -604,6 +604,85 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
 }
 
+// The batch print dialogs open with both options clear (有期初余额… locked when books are paged
+// by year), and ticking 有期初余额… ticks 若最后一页… too. A run shows the department and project
+// it printed by name; a class without project accounts is refused with the focus on the class,
+// and a class whose accounts keep no departments takes no department.
+TEST(DlzAuxWindows, PrintDialogsSetTheirOptionsAndCheckTheirRange)
+{
+    DlzWindowEnv env;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("p.pdf"));
+    for (bool byYear : {false, true}) {
+        SCOPED_TRACE(byYear);
+        env.sys.AccInfo().PageByYear = byYear;
+        frmAuxDlPrn dlg(env.shared, dlzDept);
+        EXPECT_FALSE(dlg.chkHaveQc->isChecked());
+        EXPECT_FALSE(dlg.chkLastPage->isChecked());
+        EXPECT_EQ(dlg.chkHaveQc->isEnabled(), !byYear);
+    }
+    env.sys.AccInfo().PageByYear = false;
+    frmAuxDlPrn bm(env.shared, dlzDept);
+    bm.chkHaveQc->click();
+    EXPECT_TRUE(bm.chkLastPage->isChecked());
+    bm.chkHaveQc->click();
+    EXPECT_TRUE(bm.chkLastPage->isChecked()) << "clearing leaves the last-page option";
+    setDeptBooks(bm, 1);
+    bm.txtDept->setText(QStringLiteral("01"));
+    bm.run(5, pdf);
+    EXPECT_EQ(bm.txtDept->text(), QStringLiteral("办公室"));
+    // Leaving the box shows what it names; leaving it for its lookup or 打印 does not.
+    bm.show();
+    QApplication::setActiveWindow(&bm);
+    const QString shown = env.sys.ResolveDept(QStringLiteral("01"), 1);
+    ASSERT_NE(shown, QStringLiteral("01"));
+    for (QWidget* to : {static_cast<QWidget*>(bm.cboMonthStart), static_cast<QWidget*>(bm.cmdCommit)}) {
+        bm.txtDept->setFocus();
+        bm.txtDept->setText(QStringLiteral("01"));
+        to->setFocus();
+        EXPECT_EQ(bm.txtDept->text(), to == bm.cmdCommit ? QStringLiteral("01") : shown) << to->objectName().toStdString();
+    }
+    bm.txtDept->setFocus();
+    bm.txtDept->setText(QStringLiteral("无此部门"));
+    bm.cboMonthStart->setFocus();
+    EXPECT_EQ(bm.txtDept->text(), QStringLiteral("无此部门")) << "a text naming nothing stays";
+    bm.hide();
+
+    env.code(QStringLiteral("8855"), 1, false);
+    env.code(QStringLiteral("885501"), 2, true);
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = '885501'"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitem (cItem_Class, cItem_Name) VALUES ('09', '无科目类')"));
+    frmAuxDlPrn xm(env.shared, dlzItem);
+    xm.show();
+    xm.activateWindow();
+    QApplication::setActiveWindow(&xm);
+    const int empty = xm.cboClass->findText(QStringLiteral("09"), Qt::MatchStartsWith);
+    ASSERT_GE(empty, 0);
+    xm.cboClass->setCurrentIndex(empty);
+    emit xm.cboClass->activated(empty);
+    ASSERT_FALSE(xm.cboKM->isEnabled());
+    xm.txtItem->setFocus();
+    ui::clearShownMessages();
+    EXPECT_EQ(xm.run(5, pdf), 0);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("无对应的项目核算科目，请重新选择！")});
+    EXPECT_EQ(QApplication::focusWidget(), xm.cboClass);
+    const int classOne = xm.cboClass->findText(QStringLiteral("01"), Qt::MatchStartsWith);
+    xm.cboClass->setCurrentIndex(classOne);
+    // The class's accounts keep no departments: no department box; with one that does, the box.
+    xm.txtDept->setText(QStringLiteral("01"));
+    emit xm.cboClass->activated(classOne);
+    ASSERT_TRUE(xm.cboKM->isEnabled());
+    EXPECT_FALSE(xm.txtDept->isEnabled());
+    EXPECT_TRUE(xm.txtDept->text().isEmpty());
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '885501'"));
+    emit xm.cboClass->activated(classOne);
+    EXPECT_TRUE(xm.txtDept->isEnabled());
+    xm.txtItem->setText(QStringLiteral("P01"));
+    xm.run(5, pdf);
+    EXPECT_EQ(xm.txtItem->text(), QStringLiteral("厂房一"));
+}
+
 TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
 {
     DlzWindowEnv env;

@@ -10,6 +10,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,8 +42,12 @@ frmSynCond::frmSynCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     cboItemClass->setObjectName(QStringLiteral("cboItemClass"));
     txtCond = new QLineEdit(frame);
     txtCond->setObjectName(QStringLiteral("txtCond"));
-    cmdCond = new QPushButton(QStringLiteral("参照"), frame);
+    // The lookup is a picture button without caption.
+    cmdCond = new QPushButton(frame);
     cmdCond->setObjectName(QStringLiteral("cmdCond"));
+    cmdCond->setIcon(ui::programPicture(204));
+    cmdCond->setToolTip(QStringLiteral("参照"));
+    cmdCond->setAutoDefault(false);
     cboMonthStart = new QComboBox(frame);
     cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
     cboMonthEnd = new QComboBox(frame);

@@ -361,6 +361,7 @@ bool frmSynDef::confirm()
     }
     if (def_.groups.isEmpty()) {
         synDefInfo(QStringLiteral("您至少定义一个栏目组！"));
+        if (auto* add = findChild<QPushButton*>(QStringLiteral("cmdGroup0"))) add->setFocus();
         return false;
     }
     def_.name = name;

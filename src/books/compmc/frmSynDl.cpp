@@ -162,9 +162,10 @@ long frmSynDl::PrintSynDlList(int mode)
     if (mode == 3) {
         RTPrn1->objrtpBodyGrid = &grid;
         RTPrn1->objrtpHeader = nullptr;
+        // The output's captions are the list's headings.
         long code = RTPrn1->rtpPrintToFile(-1, QString(), 0, 2);
-        if (code == 0) code = RTPrn1->rtpPrintToFile(0, QStringLiteral("综合多栏账名称"), 10, 30);
-        if (code == 0) code = RTPrn1->rtpPrintToFile(1, QStringLiteral("备注"), 10, 40);
+        if (code == 0) code = RTPrn1->rtpPrintToFile(0, msGrid->horizontalHeaderItem(1)->text(), 10, 30);
+        if (code == 0) code = RTPrn1->rtpPrintToFile(1, msGrid->horizontalHeaderItem(2)->text(), 10, 40);
         if (code == 0) code = RTPrn1->rtpPrintToFile(-2, QString(), 0, 0);
         RTPrn1->objrtpBodyGrid = nullptr;
         return code;

@@ -11,6 +11,7 @@
 #include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QPointer>
@@ -153,6 +154,47 @@ void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, 
     addDlzMonthRow(g, row, owner, r.cboMonthStart, r.cboMonthEnd);
 }
 
+namespace {
+
+class DlzResolveOnLeave : public QObject {
+public:
+    DlzResolveOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut)
+        : QObject(box), box_(box), shown_(std::move(shown))
+    {
+        for (QWidget* w : keepOut) keepOut_ << w;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && !keepOut_.contains(QApplication::focusWidget())) {
+            const QString t = box_->text().trimmed();
+            if (!t.isEmpty()) {
+                const QString shown = shown_(t);
+                if (!shown.isEmpty()) box_->setText(shown);
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<QString(const QString&)> shown_;
+    QList<QPointer<QWidget>> keepOut_;
+};
+
+} // namespace
+
+void resolveDlzBoxOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut)
+{
+    box->installEventFilter(new DlzResolveOnLeave(box, std::move(shown), keepOut));
+}
+
+bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts)
+{
+    for (int i = 0; i < accounts->count(); ++i)
+        if (!sys.KmField(accounts->itemText(i).trimmed().section(QLatin1Char(' '), 0, 0), 22).toString().isEmpty()) return true;
+    return false;
+}
+
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r)
 {
     r.cboKm1->clear();
@@ -235,11 +277,23 @@ void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCap
     }
     b.cmdStop->hide();
     b.cmdCommit->setDefault(true);
+    // Printing books with an opening balance prints their last pages too.
+    QObject::connect(b.chkHaveQc, &QCheckBox::clicked, b.chkLastPage, [last = b.chkLastPage](bool on) {
+        if (on) last->setChecked(true);
+    });
     b.RTPrn1 = new print::RTPrn(owner);
     b.RTPrn1->hide();
     // The status line goes under the options, the buttons at the foot.
     v->addWidget(b.lblInfo);
     v->addItem(h);
+}
+
+void initDlzPrintOptions(const DlzPrintButtons& b, bool pageByYear, bool lastPage)
+{
+    // Books paged by year print what has entries: neither option applies.
+    b.chkHaveQc->setChecked(false);
+    b.chkHaveQc->setEnabled(!pageByYear);
+    b.chkLastPage->setChecked(lastPage && !pageByYear);
 }
 
 namespace {

@@ -51,6 +51,11 @@ struct DlzAuxRange {
 void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, SysObject& sys,
                       const std::function<QString()>& itemClass = {});
 // Refills the qualifying accounts of the kind (and class) and their parents.
+// Leaving box for anything but keepOut puts the display text shown(text) of a typed object into
+// it (kept as typed when it names nothing).
+void resolveDlzBoxOnLeave(QLineEdit* box, std::function<QString(const QString&)> shown, std::initializer_list<QWidget*> keepOut);
+// True when one of the accounts listed keeps departments with its projects.
+bool dlzAccountsKeepDepartments(SysObject& sys, const QComboBox* accounts);
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r);
 // 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);
@@ -77,6 +82,9 @@ struct DlzPrintButtons {
 };
 void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
                         DlzPrintButtons& b);
+// The options as a print dialog opens: 有期初余额… clear (and locked when books are paged by
+// year), 若最后一页… as lastPage asks (clear when paged by year).
+void initDlzPrintOptions(const DlzPrintButtons& b, bool pageByYear, bool lastPage);
 
 // The commands of a definition list: its toolbar (设置 打印 预览 输出 | 增加 修改 删除 | 查询 |
 // 帮助 退出), each button running run(key) ("Setup" ...), and its right-click menu "mnuBar"

@@ -10,6 +10,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "common/ArchiveLookup.h"
+#include "common/BaseData.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -171,9 +172,7 @@ void frmAuxDlCond::fillAccounts()
     const bool any = cboKM->count() > 0;
     if (kind_ == dlzItem) {
         // The department box only when an account keeps departments with the projects.
-        bool deptToo = false;
-        for (int i = 0; i < cboKm1->count() && !deptToo; ++i)
-            deptToo = !sys_->KmField(auxCodeOf(cboKm1->itemText(i)), 22).toString().isEmpty();
+        const bool deptToo = dlzAccountsKeepDepartments(*sys_, cboKm1);
         if (!deptToo) txtDept->clear();
         txtDept->setEnabled(any && deptToo);
     } else {
@@ -744,6 +743,11 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     cmdExit = pb.cmdExit;
     cmdStop = pb.cmdStop;
     RTPrn1 = pb.RTPrn1;
+    initDlzPrintOptions(pb, sys_->AccInfo().PageByYear, false);
+    SysObject* s = sys_.get();
+    resolveDlzBoxOnLeave(txtDept, [s](const QString& t) { return s->ResolveDept(t, 1); }, {r.cmdDept, cmdCommit, cmdExit});
+    if (kind != dlzDept)
+        resolveDlzBoxOnLeave(txtItem, [this](const QString& t) { return sys_->ResolveItem(itemClass, t, 1); }, {r.cmdItem, cmdCommit, cmdExit});
 
     setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     if (cboClass) {
@@ -753,6 +757,11 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
             itemClass = auxCodeOf(cboClass->currentText());
             txtItem->clear();
             fillAccounts();
+            // A class whose accounts keep no departments prints for no department.
+            if (!dlzAccountsKeepDepartments(*sys_, cboKm1)) {
+                txtDept->clear();
+                txtDept->setEnabled(false);
+            }
         });
     }
     fillAccounts();
@@ -773,10 +782,18 @@ void frmAuxDlPrn::fillAccounts()
 
 long frmAuxDlPrn::run(int action, const QString& pdf)
 {
-    if (!bYouCanDo || cboKM->count() == 0) return 0;
+    if (!bYouCanDo) return 0;
+    if (!cboKM->isEnabled() || cboKM->count() == 0) {
+        if (cboClass) {
+            auxInfo(QStringLiteral("无对应的项目核算科目，请重新选择！"));
+            cboClass->setFocus();
+        }
+        return 0;
+    }
     DlzAuxBookPrint p;
     p.kind = kind_;
     p.account = auxCodeOf(cboKM->currentText());
+    // The boxes keep what they name, shown by its name.
     if (!txtDept->text().trimmed().isEmpty()) {
         p.dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
         if (p.dept.isEmpty()) {
@@ -784,6 +801,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
             txtDept->setFocus();
             return 0;
         }
+        txtDept->setText(common::GetDeptName(*sys_, p.dept));
     }
     if (kind_ != dlzDept) {
         p.itemClass = itemClass;
@@ -794,6 +812,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
                 txtItem->setFocus();
                 return 0;
             }
+            txtItem->setText(common::GetItemName(*sys_, itemClass, p.item));
         }
     }
     QString refusal = DlzAccountRefusal(*sys_, p.account);

@@ -55,14 +55,7 @@ frmDlPrn::frmDlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     cmdExit = pb.cmdExit;
     cmdStop = pb.cmdStop;
     RTPrn1 = pb.RTPrn1;
-    chkLastPage->setChecked(true);
-    if (sys_->AccInfo().PageByYear) {
-        chkHaveQc->setEnabled(false);
-        chkLastPage->setChecked(false);
-    }
-    connect(chkHaveQc, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) chkLastPage->setChecked(true);
-    });
+    initDlzPrintOptions(pb, sys_->AccInfo().PageByYear, true);
     connect(cmdCommit, &QPushButton::clicked, this, [this] { run(1); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(2); });
     connect(cmdSetup, &QPushButton::clicked, this, [this] {
