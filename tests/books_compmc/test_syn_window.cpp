@@ -17,11 +17,13 @@
 #include "books/compmc/frmSynDl.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -412,6 +414,25 @@ TEST(SynWindow, MenuEntryIsRegistered)
         if (fn) ids << id;
     });
     EXPECT_EQ(ids, QStringList{QStringLiteral("GL031501")});
+}
+
+// The menu entry opens the list behind its wait text, and the wait is over once the list stands.
+TEST(SynWindow, MenuEntryOpensTheListBehindItsWaitText)
+{
+    SynWindowEnv e;
+    bookServices() = BookServices{};
+    bookServices().session = [&e] { return e.session; };
+    ui::ShowWait(QStringLiteral("-"));
+    ui::HideWait();
+    ShowSynDlList();
+    frmSynDl* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmSynDl*>(w); l && l->isVisible()) list = l;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[综合多栏账],请稍候..."));
+    EXPECT_FALSE(ui::isWaitShown());
+    delete list;
+    bookServices() = BookServices{};
 }
 
 // An operator with a right on customer 001 only: the ledger reads no line of customer 002.

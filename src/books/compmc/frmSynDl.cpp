@@ -17,6 +17,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHelp.h"
 
 #include <QMenu>
@@ -252,7 +253,16 @@ void ShowSynDlList()
     if (!bookTask(QStringLiteral("GL0316"), -1)) return;
     auto sys = bookSession();
     if (!sys) return;
-    auto* w = new frmSynDl(sys);
+    ui::ShowWait(QStringLiteral("正在调入[综合多栏账],请稍候..."));
+    frmSynDl* w = nullptr;
+    try {
+        w = new frmSynDl(sys);
+    } catch (...) {
+        ui::HideWait();
+        throw;
+    }
+    // The list stands: the wait is over.
+    ui::HideWait();
     w->show();
     w->raise();
     w->activateWindow();
