@@ -8,6 +8,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -19,6 +20,21 @@ BookPrintEnv& bookPrintEnv()
 {
     static BookPrintEnv env;
     return env;
+}
+
+int LoadTdPaper(SysObject& sys)
+{
+    const int kind = GetTdPaperType(sys);
+    BookPrintEnv& e = bookPrintEnv();
+    e.tdPaperKind = kind >= 0 && kind <= 6 ? kind : 0;
+    if (kind == 5 || kind == 6) {
+        const TdSizes& s = tdSizes();
+        e.tdWidth1 = s.width1.trimmed().toLong();
+        e.tdHeight1 = s.height1.trimmed().toLong();
+        e.tdWidth2 = s.width2.trimmed().toLong();
+        e.tdHeight2 = s.height2.trimmed().toLong();
+    }
+    return kind;
 }
 
 void initBookPrintEnv(SysObject& sys, const QString& progPath)
@@ -39,6 +55,7 @@ void initBookPrintEnv(SysObject& sys, const QString& progPath)
     auto store = std::make_shared<PrintSetupStore>(e.accConn, e.prnOnClient, e.clientPrintDb, e.accId);
     e.getPrnSetup = [store](const QString& k) { return store->GetPrnSetup(k); };
     e.savePrnSetup = [store](const QString& k, const QStringList& t) { store->SavePrnSetup(k, t); };
+    LoadTdPaper(sys);
 }
 
 QString BookTemplatePath(const QString& folder, const QString& name)

@@ -45,6 +45,10 @@ BookPrintEnv& bookPrintEnv();
 // Fills paths, connections and options from the session and stores page set-ups with
 // PrintSetupStore. The shell still sets the template and paper-kind functions.
 void initBookPrintEnv(SysObject& sys, const QString& progPath);
+// Reads the continuous-paper kind of the set now into the print environment (0..6, 0 for any
+// other) and, for kinds 5 and 6, the paper sizes of amount books and of quantity and foreign
+// books; returns the kind 0..7.
+int LoadTdPaper(SysObject& sys);
 
 // Book type argument of InitBookPrn: missing (plain print), a layout number, or True
 // (a multi-column layout chosen by the selector).

@@ -98,6 +98,8 @@ void afterSessionOpened()
     if (gLoginObj && gLoginObj->SysConnection())
         common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    // The book prints read the paper kind and its sizes as the options stand when they print.
+    bookPrintEnv().getTdPaperType = [] { return gSysObj ? LoadTdPaper(*gSysObj) : 7; };
     // Person-and-project openings to enter again are pointed out once per login.
     try {
         opening::CheckADQcTip(*gSysObj, MainWindow());

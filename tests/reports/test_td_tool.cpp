@@ -8,10 +8,12 @@
 #include "../books_zz/OwnSettings.h"
 
 #include "books/detail/MxzPrnCond.h"
+#include "books/frame/BookPaging.h"
 #include "books/frame/BookServices.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
 #include "printing/frmZwTdTool.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/MsgBox.h"
@@ -426,6 +428,37 @@ TEST(TemplateTool, EveryStoredPaperKindTextReadsAsItsKind)
     }
     e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QStringLiteral("别的纸"));
     EXPECT_EQ(GetTdPaperType(e.sys), 7);
+}
+
+// On the two self-sized paper kinds a continuous print takes the set's paper size: that of amount
+// books, else that of quantity and foreign-currency books; other kinds read no size.
+TEST(TemplateTool, SelfSizedPaperKindsGiveTheirSizesToTheBookPrints)
+{
+    ToolEnv e;
+    e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("cTarnSelfDefineSize1"), QStringLiteral("3120,2032"));
+    e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("cTarnSelfDefineSize2"), QStringLiteral("3720,2540"));
+    BookPrintEnv& env = bookPrintEnv();
+    const auto saved = env;
+    struct Case {
+        int kind;
+        bool amount;
+        long width, height;
+    };
+    for (const Case& c : {Case{5, true, 2032, 3120}, Case{5, false, 2540, 3720}, Case{6, true, 2032, 3120}, Case{1, true, 0, 0}}) {
+        SCOPED_TRACE(c.kind);
+        env = BookPrintEnv{};
+        e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), tdPaperKindTexts()[c.kind]);
+        EXPECT_EQ(LoadTdPaper(e.sys), c.kind);
+        EXPECT_EQ(env.tdPaperKind, c.kind);
+        print::RTPrn ctl;
+        BookTypeHeader h;
+        h.fieldName = QStringLiteral("256,0");
+        ApplyTdPage(ctl, h, c.amount);
+        EXPECT_EQ(ctl.lngrtpPaperSize, 256);
+        EXPECT_EQ(env.glTdPaperWidth, c.width);
+        EXPECT_EQ(env.glTdPaperHeight, c.height);
+    }
+    env = saved;
 }
 
 TEST(TemplateTool, NewSetEditsEveryPaperKindAndAChoiceNeedsNoImport)
