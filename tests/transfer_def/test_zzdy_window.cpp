@@ -143,6 +143,34 @@ TEST(CustomTransferWindow, EnterBrowseChangeAndDelete)
     EXPECT_EQ(again.w->cell(0, frmZZDY::cJE), QStringLiteral("JG()"));
 }
 
+// Down from the last line asks for a new line: the digest of the line above, side 借; refused
+// while that line does not pass its row check, and nothing without a transfer.
+TEST(CustomTransferWindow, DownFromTheLastLineAddsALine)
+{
+    DefEnv e;
+    Window t(e);
+    QTableWidget* g = t.w->SuperGrid1;
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(t.rows(), 0);
+
+    t.add(QStringLiteral("1"), QStringLiteral("结转管理费用"));
+    t.line(0, QStringLiteral("4103"), QStringLiteral("借"), QStringLiteral("JG()"));
+    ASSERT_TRUE(t.type(0, frmZZDY::cZY, QStringLiteral("管理费用转出")));
+    g->setCurrentCell(0, frmZZDY::cJE);
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(t.rows(), 2) << e.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.w->cell(1, frmZZDY::cZY), QStringLiteral("管理费用转出"));
+    EXPECT_EQ(t.w->cell(1, frmZZDY::cFX), QStringLiteral("借"));
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_TRUE(t.w->isModified());
+
+    // The new line has no account yet: its row check refuses and no further line comes.
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(t.rows(), 2);
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("科目不能为空"));
+    EXPECT_EQ(g->currentRow(), 1);
+}
+
 TEST(CustomTransferWindow, CellRowAndSaveRefusals)
 {
     DefEnv e;

@@ -108,6 +108,11 @@ protected:
             w_->browseCell(currentRow(), currentColumn());
             return;
         }
+        // Down from the last line asks for a new line, as 增行 does.
+        if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && (rowCount() == 0 || currentRow() == rowCount() - 1)) {
+            w_->command(QStringLiteral("AddFL"));
+            return;
+        }
         QTableWidget::keyPressEvent(e);
     }
 
