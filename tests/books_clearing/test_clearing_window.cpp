@@ -642,6 +642,21 @@ TEST_F(ClearingWindowEnv, EnterInTheDepartmentAndProjectBoxesResolvesAtOnce)
     EXPECT_EQ(dlg.Xm_code, code);
 }
 
+// 确定 leaves the department's code in its box, as Enter does.
+TEST_F(ClearingWindowEnv, OkLeavesTheDepartmentsCodeInItsBox)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 10, 0});
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    chooseAccount(dlg.Combkm, "8801");
+    dlg.txtBM->setText(QStringLiteral("财务部"));
+    dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+    dlg.CmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_TRUE(ClearWindow::openWindow(ClearKind::Customer));
+    EXPECT_EQ(dlg.txtBM->text(), QStringLiteral("02"));
+}
+
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's
 // units, opens on its unit alone and shows another unit's rows when it is chosen (by keyboard).
 TEST_F(ClearingWindowEnv, BalanceDrillOffersTheWindowsUnitsAndOpensOnItsUnit)

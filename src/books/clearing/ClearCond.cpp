@@ -369,6 +369,8 @@ void FrmYeKHQL1::cmdOK_Click()
     if (!txtBM->text().trimmed().isEmpty()) {
         dept = sys_->ResolveDept(gl::foldWidth(txtBM->text().trimmed()), 0);
         if (dept.isEmpty()) return void(clearCondRefuse(txtBM, QStringLiteral("输入有误,请重输!")));
+        // The box shows the department's code, as Enter leaves it.
+        txtBM->setText(dept);
     }
     const int flag = kind_ == ClearKind::Customer ? 0 : 1;
     const QString unitText = gl::foldWidth(Txtkh->text().trimmed());
