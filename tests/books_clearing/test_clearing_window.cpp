@@ -657,6 +657,24 @@ TEST_F(ClearingWindowEnv, OkLeavesTheDepartmentsCodeInItsBox)
     EXPECT_EQ(dlg.txtBM->text(), QStringLiteral("02"));
 }
 
+// A unit without entries up to the month still opens its balance table from 总账.
+TEST_F(ClearingWindowEnv, AUnitWithoutEntriesDrillsToItsBalance)
+{
+    line({QStringLiteral("8801"), QStringLiteral("002"), 1, 5, 10, 0});
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    chooseAccount(dlg.Combkm, "8801");
+    dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+    dlg.CmdOK->click();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cond().unit, QStringLiteral("001"));
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    ASSERT_EQ(drills.size(), 1);
+    EXPECT_EQ(std::tuple(drills[0].account, drills[0].unit, drills[0].monthFrom, drills[0].monthTo),
+              std::tuple(QStringLiteral("8801"), QStringLiteral("001"), 1, 12));
+}
+
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's
 // units, opens on its unit alone and shows another unit's rows when it is chosen (by keyboard).
 TEST_F(ClearingWindowEnv, BalanceDrillOffersTheWindowsUnitsAndOpensOnItsUnit)

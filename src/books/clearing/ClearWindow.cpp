@@ -710,7 +710,7 @@ void ClearWindow::DrillZZ()
         personal::ShowGrBook(false, personal::grBm, s);
         return;
     }
-    if (!entries) return;
+    // A unit without entries up to the month still has its balance table.
     if (!clearUnitAllowed(*sys_, kind_, cond_.unit)) return;
     DrillRequest r;
     r.account = cond_.account;
