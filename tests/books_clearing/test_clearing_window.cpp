@@ -231,10 +231,14 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
     };
     for (const Case& k : cases) {
         FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        dlg.show();
         chooseAccount(dlg.Combkm, "8801");
         dlg.Txtkh->setText(QString::fromUtf8(k.unit));
         dlg.CmdOK->click();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(k.message)) << k.unit;
+        // A warning, and the unit box is the one to mend.
+        EXPECT_EQ(ui::shownMessages().last().style & 0x70, int(ui::vbExclamation)) << k.unit;
+        EXPECT_EQ(dlg.focusWidget(), dlg.Txtkh) << k.unit;
         EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
     }
     // An apostrophe typed has no effect.
