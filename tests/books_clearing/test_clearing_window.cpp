@@ -679,6 +679,35 @@ TEST_F(ClearingWindowEnv, AUnitWithoutEntriesDrillsToItsBalance)
               std::tuple(QStringLiteral("8801"), QStringLiteral("001"), 1, 12));
 }
 
+// 总账 of the supplier list refuses a unit the operator may not read, under the title 提示.
+TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
+{
+    c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
+    line({QStringLiteral("8803"), QStringLiteral("V1"), 1, 5, 0, 100});
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'vendor'"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    LoginObject lo(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-03-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    auto* w = new ClearWindow(clerk, ClearKind::Supplier); // deleted by TearDown
+    ClearCond cond;
+    cond.kind = ClearKind::Supplier;
+    cond.account = QStringLiteral("8803");
+    cond.unit = QStringLiteral("V1");
+    cond.period = 12;
+    w->setCond(cond);
+    ui::clearShownMessages();
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
+    EXPECT_TRUE(drills.isEmpty());
+}
+
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's
 // units, opens on its unit alone and shows another unit's rows when it is chosen (by keyboard).
 TEST_F(ClearingWindowEnv, BalanceDrillOffersTheWindowsUnitsAndOpensOnItsUnit)

@@ -300,8 +300,8 @@ QStringList clearCusVenPrintColumns()
             QStringLiteral("strtop")};
 }
 
-// The operator's right on a customer or supplier: refused with the prompt shown.
-bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
+// The operator's right on a customer or supplier: refused with the prompt shown under title.
+bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit, const QString& title = QStringLiteral("提示信息"))
 {
     if (unit.isEmpty() || kind == ClearKind::Person || sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return true;
     DataAuth auth;
@@ -311,7 +311,7 @@ bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
     QString prompt;
     const QString name = common::LookupCodeName(*sys.AccConn(), kind == ClearKind::Customer ? 0 : 1, 0, unit);
     if (common::CheckDwAuth(auth, *sys.AccConn(), table, unit, prompt, name)) return true;
-    clearInfoBox(prompt);
+    ui::MsgBox(prompt, ui::vbInformation, title);
     return false;
 }
 
@@ -711,7 +711,8 @@ void ClearWindow::DrillZZ()
         return;
     }
     // A unit without entries up to the month still has its balance table.
-    if (!clearUnitAllowed(*sys_, kind_, cond_.unit)) return;
+    // The supplier list's refusal here is titled 提示.
+    if (!clearUnitAllowed(*sys_, kind_, cond_.unit, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
     DrillRequest r;
     r.account = cond_.account;
     r.unit = cond_.unit;
