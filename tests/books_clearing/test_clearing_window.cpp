@@ -358,6 +358,10 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("个人往来两清"));
+    // The head names account and department as 科目： and 部门：.
+    auto* lblKm0 = w->findChild<QLabel*>(QStringLiteral("lblKm0"));
+    ASSERT_TRUE(lblKm0);
+    EXPECT_EQ(std::pair(lblKm0->text(), w->lblDept0->text()), std::pair(QStringLiteral("科目："), QStringLiteral("部门：")));
     EXPECT_EQ(std::pair(w->cond().dept, w->cond().person), std::pair(QStringLiteral("01"), QStringLiteral("001")));
     ASSERT_EQ(w->grid()->bookRows().size(), 3);
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));

@@ -371,7 +371,9 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     lblYe1 = new QLabel(this);
     lblYe1->setObjectName(QStringLiteral("lblYe1"));
     int at = 0;
-    topBar()->insertWidget(at++, new QLabel(QStringLiteral("科目"), this));
+    auto* lblKm0 = new QLabel(kind == ClearKind::Person ? QStringLiteral("科目：") : QStringLiteral("科目"), this);
+    lblKm0->setObjectName(QStringLiteral("lblKm0"));
+    topBar()->insertWidget(at++, lblKm0);
     topBar()->insertWidget(at++, LabItem);
     topBar()->insertSpacing(at++, 12);
     if (kind == ClearKind::Person) {
