@@ -231,10 +231,14 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
     };
     for (const Case& k : cases) {
         FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        dlg.show();
         chooseAccount(dlg.Combkm, "8801");
         dlg.Txtkh->setText(QString::fromUtf8(k.unit));
         dlg.CmdOK->click();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(k.message)) << k.unit;
+        // A warning, and the unit box is the one to mend.
+        EXPECT_EQ(ui::shownMessages().last().style & 0x70, int(ui::vbExclamation)) << k.unit;
+        EXPECT_EQ(dlg.focusWidget(), dlg.Txtkh) << k.unit;
         EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
     }
     // An apostrophe typed has no effect.
@@ -354,6 +358,10 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("个人往来两清"));
+    // The head names account and department as 科目： and 部门：.
+    auto* lblKm0 = w->findChild<QLabel*>(QStringLiteral("lblKm0"));
+    ASSERT_TRUE(lblKm0);
+    EXPECT_EQ(std::pair(lblKm0->text(), w->lblDept0->text()), std::pair(QStringLiteral("科目："), QStringLiteral("部门：")));
     EXPECT_EQ(std::pair(w->cond().dept, w->cond().person), std::pair(QStringLiteral("01"), QStringLiteral("001")));
     ASSERT_EQ(w->grid()->bookRows().size(), 3);
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
@@ -640,6 +648,68 @@ TEST_F(ClearingWindowEnv, EnterInTheDepartmentAndProjectBoxesResolvesAtOnce)
     QTest::keyClick(dlg.txtXm, Qt::Key_Return);
     EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
     EXPECT_EQ(dlg.Xm_code, code);
+}
+
+// 确定 leaves the department's code in its box, as Enter does.
+TEST_F(ClearingWindowEnv, OkLeavesTheDepartmentsCodeInItsBox)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 10, 0});
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    chooseAccount(dlg.Combkm, "8801");
+    dlg.txtBM->setText(QStringLiteral("财务部"));
+    dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+    dlg.CmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_TRUE(ClearWindow::openWindow(ClearKind::Customer));
+    EXPECT_EQ(dlg.txtBM->text(), QStringLiteral("02"));
+}
+
+// A unit without entries up to the month still opens its balance table from 总账.
+TEST_F(ClearingWindowEnv, AUnitWithoutEntriesDrillsToItsBalance)
+{
+    line({QStringLiteral("8801"), QStringLiteral("002"), 1, 5, 10, 0});
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    chooseAccount(dlg.Combkm, "8801");
+    dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+    dlg.CmdOK->click();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cond().unit, QStringLiteral("001"));
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    ASSERT_EQ(drills.size(), 1);
+    EXPECT_EQ(std::tuple(drills[0].account, drills[0].unit, drills[0].monthFrom, drills[0].monthTo),
+              std::tuple(QStringLiteral("8801"), QStringLiteral("001"), 1, 12));
+}
+
+// 总账 of the supplier list refuses a unit the operator may not read, under the title 提示.
+TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
+{
+    c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
+    line({QStringLiteral("8803"), QStringLiteral("V1"), 1, 5, 0, 100});
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'vendor'"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    LoginObject lo(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-03-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    auto* w = new ClearWindow(clerk, ClearKind::Supplier); // deleted by TearDown
+    ClearCond cond;
+    cond.kind = ClearKind::Supplier;
+    cond.account = QStringLiteral("8803");
+    cond.unit = QStringLiteral("V1");
+    cond.period = 12;
+    w->setCond(cond);
+    ui::clearShownMessages();
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
+    EXPECT_TRUE(drills.isEmpty());
 }
 
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's

@@ -35,9 +35,9 @@ namespace {
 
 void clearCondInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 
-bool clearCondRefuse(QWidget* focus, const QString& text)
+bool clearCondRefuse(QWidget* focus, const QString& text, int icon = ui::vbInformation)
 {
-    clearCondInfo(text);
+    ui::MsgBox(text, icon, QStringLiteral("提示信息"));
     if (focus) focus->setFocus();
     return false;
 }
@@ -369,12 +369,14 @@ void FrmYeKHQL1::cmdOK_Click()
     if (!txtBM->text().trimmed().isEmpty()) {
         dept = sys_->ResolveDept(gl::foldWidth(txtBM->text().trimmed()), 0);
         if (dept.isEmpty()) return void(clearCondRefuse(txtBM, QStringLiteral("输入有误,请重输!")));
+        // The box shows the department's code, as Enter leaves it.
+        txtBM->setText(dept);
     }
     const int flag = kind_ == ClearKind::Customer ? 0 : 1;
     const QString unitText = gl::foldWidth(Txtkh->text().trimmed());
-    if (unitText.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("请输入要两清的单位名称！")));
+    if (unitText.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("请输入要两清的单位名称！"), ui::vbExclamation));
     const QString unit = common::GetDwName(*sys_->AccConn(), unitText, flag, 1);
-    if (unit.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("所输入的单位名称未找到，请输入其他名称！")));
+    if (unit.isEmpty()) return void(clearCondRefuse(Txtkh, QStringLiteral("所输入的单位名称未找到，请输入其他名称！"), ui::vbExclamation));
     c.account = CutFirstWord(Combkm->currentText());
     if (c.account.isEmpty()) return void(clearCondRefuse(Combkm, QStringLiteral("未设置往来科目，不能进行往来两清！")));
     // Rights: the account, then the unit.

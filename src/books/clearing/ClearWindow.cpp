@@ -300,8 +300,8 @@ QStringList clearCusVenPrintColumns()
             QStringLiteral("strtop")};
 }
 
-// The operator's right on a customer or supplier: refused with the prompt shown.
-bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
+// The operator's right on a customer or supplier: refused with the prompt shown under title.
+bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit, const QString& title = QStringLiteral("提示信息"))
 {
     if (unit.isEmpty() || kind == ClearKind::Person || sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return true;
     DataAuth auth;
@@ -311,7 +311,7 @@ bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
     QString prompt;
     const QString name = common::LookupCodeName(*sys.AccConn(), kind == ClearKind::Customer ? 0 : 1, 0, unit);
     if (common::CheckDwAuth(auth, *sys.AccConn(), table, unit, prompt, name)) return true;
-    clearInfoBox(prompt);
+    ui::MsgBox(prompt, ui::vbInformation, title);
     return false;
 }
 
@@ -371,7 +371,9 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     lblYe1 = new QLabel(this);
     lblYe1->setObjectName(QStringLiteral("lblYe1"));
     int at = 0;
-    topBar()->insertWidget(at++, new QLabel(QStringLiteral("科目"), this));
+    auto* lblKm0 = new QLabel(kind == ClearKind::Person ? QStringLiteral("科目：") : QStringLiteral("科目"), this);
+    lblKm0->setObjectName(QStringLiteral("lblKm0"));
+    topBar()->insertWidget(at++, lblKm0);
     topBar()->insertWidget(at++, LabItem);
     topBar()->insertSpacing(at++, 12);
     if (kind == ClearKind::Person) {
@@ -710,8 +712,9 @@ void ClearWindow::DrillZZ()
         personal::ShowGrBook(false, personal::grBm, s);
         return;
     }
-    if (!entries) return;
-    if (!clearUnitAllowed(*sys_, kind_, cond_.unit)) return;
+    // A unit without entries up to the month still has its balance table.
+    // The supplier list's refusal here is titled 提示.
+    if (!clearUnitAllowed(*sys_, kind_, cond_.unit, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
     DrillRequest r;
     r.account = cond_.account;
     r.unit = cond_.unit;
