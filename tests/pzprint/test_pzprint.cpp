@@ -9,6 +9,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
 
+#include <QLabel>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -893,6 +894,29 @@ TEST_F(PzPrintTest, NumberListsTakeSeparatorsOnlyAfterADigitAndF1OpensHelp)
 
 // The posting state: the print function may choose it for a range; from the entry window
 // only unposted vouchers are put out; a query list starts on posted ones.
+// Beside the two voucher styles stands a sample of the chosen one.
+TEST_F(PzPrintWindowTest, StyleSampleFollowsTheChosenStyle)
+{
+    openWindow();
+    pz::frmPZprn dlg(0, w.get());
+    dlg.show();
+    auto* amount = dlg.findChild<QLabel*>(QStringLiteral("Image2"));
+    auto* qtyFc = dlg.findChild<QLabel*>(QStringLiteral("Image3"));
+    ASSERT_TRUE(amount && qtyFc);
+    EXPECT_FALSE(amount->pixmap().isNull());
+    EXPECT_FALSE(qtyFc->pixmap().isNull());
+    EXPECT_NE(amount->pixmap().toImage(), qtyFc->pixmap().toImage()) << "each style has its own sample";
+    dlg.Option1->click();
+    EXPECT_TRUE(amount->isVisible());
+    EXPECT_FALSE(qtyFc->isVisible());
+    dlg.Option4->click();
+    EXPECT_FALSE(amount->isVisible());
+    EXPECT_TRUE(qtyFc->isVisible());
+    dlg.Option1->click();
+    EXPECT_TRUE(amount->isVisible());
+    EXPECT_FALSE(qtyFc->isVisible());
+}
+
 TEST_F(PzPrintWindowTest, PostingStateFollowsTheMode)
 {
     openWindow();

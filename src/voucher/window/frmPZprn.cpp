@@ -13,6 +13,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowHelp.h"
 
+#include <QPixmap>
+#include <QPainter>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +33,27 @@
 namespace gl::pz {
 
 namespace {
+
+// A small drawing of a voucher of the style: its head and a ruled body whose columns are those
+// of the style (digest, account, debit, credit; quantity and foreign amount before each amount
+// in the quantity-and-foreign-currency style).
+QPixmap voucherStyleSample(bool qtyFc)
+{
+    QPixmap pm(120, 64);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
+    p.setPen(QPen(QColor(0x80, 0x20, 0x20), 2));
+    p.drawLine(44, 7, 76, 7);
+    p.setPen(QPen(Qt::darkGray, 1));
+    const QRect body(6, 14, pm.width() - 12, pm.height() - 20);
+    p.drawRect(body);
+    for (int r = 1; r < 4; ++r) p.drawLine(body.left(), body.top() + r * body.height() / 4, body.right(), body.top() + r * body.height() / 4);
+    const QVector<int> cols = qtyFc ? QVector<int>{26, 44, 56, 68, 80, 92} : QVector<int>{30, 54, 82};
+    for (int x : cols) p.drawLine(body.left() + x, body.top(), body.left() + x, body.bottom());
+    return pm;
+}
 
 int optionInt(const QString& key, int fallback)
 {
@@ -110,8 +133,21 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     fitGroup->addButton(Option6);
     fitGroup->addButton(Option7);
     chkHb = named(new QCheckBox(QStringLiteral("合并分录打印"), format), "chkHb");
+    Image2 = named(new QLabel(format), "Image2");
+    Image2->setPixmap(voucherStyleSample(false));
+    Image3 = named(new QLabel(format), "Image3");
+    Image3->setPixmap(voucherStyleSample(true));
+    auto showSample = [this] {
+        Image2->setVisible(!Option4->isChecked());
+        Image3->setVisible(Option4->isChecked());
+    };
+    connect(Option1, &QRadioButton::toggled, this, showSample);
+    connect(Option4, &QRadioButton::toggled, this, showSample);
+    Image3->hide();
     fg->addWidget(Option1, 0, 0);
     fg->addWidget(Option4, 0, 1);
+    fg->addWidget(Image2, 0, 2, 3, 1);
+    fg->addWidget(Image3, 0, 2, 3, 1);
     fg->addWidget(Option6, 1, 0, 1, 2);
     fg->addWidget(Option7, 2, 0, 1, 2);
     fg->addWidget(chkHb, 3, 0, 1, 2);

@@ -55,6 +55,8 @@ public:
     QRadioButton *Option3_0, *Option3_1, *Option1, *Option4, *Option6, *Option7, *Option2, *Option5;
     QLineEdit *text1_0, *text1_1;
     QLabel* Label4;
+    // Samples of the two voucher styles, the one of the chosen style shown.
+    QLabel *Image2, *Image3;
     QCheckBox *Check2, *chkHb, *Check1;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command7, *cmdStop, *Command6;
     print::RTPrn* RTPrn1;
