@@ -12,6 +12,7 @@
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/login/LoginObject.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -274,7 +275,7 @@ void FzWindowBase::takeAccount(const QString& code, const QString& name, const Q
     s.gstrQcItemClass = eng_.itemClass();
     setWindowTitle(captionText());
     Picture2->setVisible(!viewAmend_);
-    button(QStringLiteral("Add"))->setEnabled(viewAmend_);
+    button(QStringLiteral("Add"))->setEnabled(viewAmend_ && !groupMode_);
     button(QStringLiteral("Delete"))->setEnabled(false);
 }
 
@@ -398,7 +399,7 @@ void FzWindowBase::enableDataButtons(bool any)
 {
     for (const char* k : {"Print", "Preview", "Export", "Find"})
         button(QString::fromLatin1(k))->setEnabled(any);
-    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_);
+    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_ && !groupMode_);
 }
 
 void FzWindowBase::showEvent(QShowEvent* e)
@@ -958,7 +959,11 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
         if (window == QLatin1String("frmWL"))
             w = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
         else if (window == QLatin1String("frmBmxm"))
-            w = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        {
+            auto bm = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+            bm->setGroupMode(qc.login() && qc.login()->IsGroupMode());
+            w = std::move(bm);
+        }
         else
             return false;
     } catch (const std::exception& e) {

@@ -157,6 +157,8 @@ protected:
     SysObject& sys_;
     FzEngine eng_;
     bool viewAmend_ = false;
+    // Group mode: the rows may be looked at only (no add, no delete, the grid switched off).
+    bool groupMode_ = false;
     bool bChanged_ = false;
     bool bNewRow_ = false;
     bool bFirstShow_ = true;
@@ -268,6 +270,8 @@ public:
 
     enum Col { cDept, cItem, cDir, cAmt, cFx, cQty };
     int columnOf(Col c) const { return int(cols_.indexOf(c)); }
+    // In group mode the openings are shown only: no add, no delete, the grid switched off.
+    void setGroupMode(bool group);
 
 protected:
     QString printKey() const override;

@@ -205,6 +205,46 @@ TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
     lo.ShutDown();
 }
 
+TEST(FzWindows, GroupModeShowsDepartmentProjectOpeningsOnly)
+{
+    FzSet s;
+    for (const char* sysId : {"GL", "GF"}) {
+        LoginObject lo(s.set->db.settings());
+        QString id = QString::fromLatin1(sysId);
+        ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                             QStringLiteral("local")));
+        SysObject sys;
+        sys.Init(lo);
+        frmQc* qc = OpenQcYe(sys, lo);
+        ASSERT_NE(qc, nullptr);
+        const int row = qc->engine().indexOf(QStringLiteral("660201"));
+        ASSERT_GE(row, 0);
+        QString shown;
+        bool add = true, del = true, grid = true;
+        onNextDialog([&](QWidget* d) {
+            shown = d->objectName();
+            auto* w = qobject_cast<frmBmxm*>(d);
+            if (w) {
+                w->grdUpdate->setCurrentCell(0, 0);
+                add = w->findChild<QAction*>(QStringLiteral("Add"))->isEnabled();
+                del = w->findChild<QAction*>(QStringLiteral("Delete"))->isEnabled();
+                grid = w->grdUpdate->isEnabled();
+            }
+            d->close();
+        });
+        emit qc->grdMain->cellDoubleClicked(row, colQcYe);
+        EXPECT_EQ(shown, QStringLiteral("frmBmxm")) << sysId;
+        const bool group = id == QLatin1String("GF");
+        EXPECT_EQ(add, !group) << sysId;
+        EXPECT_EQ(grid, !group) << sysId;
+        if (group) {
+            EXPECT_FALSE(del);
+        }
+        delete qc;
+        lo.ShutDown();
+    }
+}
+
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
 {
     FzSet s;
