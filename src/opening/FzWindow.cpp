@@ -286,7 +286,9 @@ void FzWindowBase::fillAccountList(const QString& mode, bool bmxm)
     QSignalBlocker block(cboKMName);
     cboKMName->clear();
     DbRecordset rs = sys_.AccConn()->OpenRecordset(
-        QStringLiteral("select ccode,ccode_name,ccode_engl,bperson,bcus,bsup,bdept,bitem from code where bend=1 order by ccode"));
+        QStringLiteral("select ccode,ccode_name,ccode_engl,bperson,bcus,bsup,bdept,bitem,cass_item from code where bend=1 order by ccode"));
+    // the project openings list only the accounts of this account's project class
+    const bool oneClass = bmxm && BmxmGroup(mode) == 'D';
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString fz = FzhsType(rs.integer(QStringLiteral("bperson")) != 0, rs.integer(QStringLiteral("bcus")) != 0,
                                     rs.integer(QStringLiteral("bsup")) != 0, rs.integer(QStringLiteral("bdept")) != 0,
@@ -295,6 +297,8 @@ void FzWindowBase::fillAccountList(const QString& mode, bool bmxm)
             continue;
         // the same kind of account: the same type, or any type of the same group here
         if (bmxm ? BmxmGroup(fz) != BmxmGroup(mode) : fz != mode)
+            continue;
+        if (oneClass && rs.str(QStringLiteral("cass_item")).trimmed() != eng_.itemClass())
             continue;
         const QString name = sys_.LangId() == 1 ? rs.str(QStringLiteral("ccode_name")) : rs.str(QStringLiteral("ccode_engl"));
         cboKMName->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + name.trimmed());

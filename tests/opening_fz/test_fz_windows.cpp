@@ -245,6 +245,24 @@ TEST(FzWindows, GroupModeShowsDepartmentProjectOpeningsOnly)
     }
 }
 
+TEST(FzWindows, ProjectOpeningsListOnlyTheAccountsOfTheProjectClass)
+{
+    FzSet s;
+    for (const char* row : {"'660298', '项目一', '01'", "'660299', '项目二', '02'", "'660297', '项目三', '01'"})
+        s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
+                                       "bdept, bitem, cass_item) values ('损益', %1, 2, 1, 1, 0, 0, 0, 0, 1, %2)")
+                            .arg(QString::fromUtf8(row).section(QLatin1Char(','), 0, 1), QString::fromUtf8(row).section(QLatin1Char(','), 2)));
+    frmBmxm w(*s.sys, true, 1, QStringLiteral("660298"), QStringLiteral("项目一"), QStringLiteral("D"));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("项目核算期初"));
+    QStringList items;
+    for (int i = 0; i < w.cboKMName->count(); ++i)
+        items << w.cboKMName->itemText(i);
+    // the chart's own class-01 project account stands there too, the class-02 one does not
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1604 在建工程"), QStringLiteral("660297 项目三"), QStringLiteral("660298 项目一")}));
+    EXPECT_EQ(w.cboKMName->currentText(), QStringLiteral("660298 项目一"));
+}
+
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
 {
     FzSet s;
