@@ -961,7 +961,13 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
     std::unique_ptr<FzWindowBase> w;
     try {
         if (window == QLatin1String("frmWL"))
-            w = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        {
+            auto wl = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+            // while the supplementary entry runs, only the accounts still to supplement are offered
+            if (QAction* bulu = qc.Toolbar1 ? qc.Toolbar1->findChild<QAction*>(QStringLiteral("BuLu")) : nullptr; bulu && bulu->isVisible())
+                wl->KeepUnbalancedAccounts();
+            w = std::move(wl);
+        }
         else if (window == QLatin1String("frmBmxm"))
         {
             auto bm = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);

@@ -231,6 +231,9 @@ public:
     // Upgrade mode of a person-and-project account: compares the old person openings with the
     // re-entered ones, shows the differences and upgrades what agrees.
     void CheckUpgrade();
+    // While the supplementary entry is offered: drops from the account list every other
+    // account whose opening equals the sum of its items.
+    void KeepUnbalancedAccounts();
     // Upgrade mode: the old person items and the old project balances, for reference.
     QGroupBox* Frame1 = nullptr;
     QTableWidget *GridPerson = nullptr, *GridItem = nullptr;

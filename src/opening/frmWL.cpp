@@ -4,6 +4,7 @@
 #include "QcImport.h"
 #include "QcUpgrade.h"
 #include "QcMod.h"
+#include "QcSupplement.h"
 
 #include "common/BaseData.h"
 #include "common/PzBr.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 #include "platform/ui/ToolTable.h"
@@ -758,6 +760,22 @@ void frmWL::LoadPersonItem()
         put(GridItem, r, 3, Money::fromDb(a.value(QStringLiteral("mb_f"))).toString(2), right);
         put(GridItem, r, 4, QString::number(a.value(QStringLiteral("nb_s")).toDouble(), 'f', 4), right);
     }
+}
+
+void frmWL::KeepUnbalancedAccounts()
+{
+    // the account shown stays in the list, whatever its balance
+    try {
+        QSignalBlocker block(cboKMName);
+        for (int i = cboKMName->count() - 1; i >= 0; --i) {
+            const QString code = cboKMName->itemText(i).section(QLatin1Char(' '), 0, 0);
+            if (code != eng_.code() && OpeningMatchesItems(*sys_.AccConn(), code, eng_.openingPeriod()))
+                cboKMName->removeItem(i);
+        }
+    } catch (const std::exception&) {
+        // the list stays as it is
+    }
+    cboKMName->setCurrentIndex(cboKMName->findText(eng_.code() + QLatin1Char(' '), Qt::MatchStartsWith));
 }
 
 void frmWL::CheckUpgrade()

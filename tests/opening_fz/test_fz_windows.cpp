@@ -9,6 +9,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QToolBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -261,6 +262,44 @@ TEST(FzWindows, ProjectOpeningsListOnlyTheAccountsOfTheProjectClass)
     // the chart's own class-01 project account stands there too, the class-02 one does not
     EXPECT_EQ(items, (QStringList{QStringLiteral("1604 在建工程"), QStringLiteral("660297 项目三"), QStringLiteral("660298 项目一")}));
     EXPECT_EQ(w.cboKMName->currentText(), QStringLiteral("660298 项目一"));
+}
+
+TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAccounts)
+{
+    FzSet s;
+    s.sys->SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("FALSE"));
+    s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("TRUE"));
+    // 2203 holds an opening its items do not make up; 112201 and 1121 hold nothing
+    s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb) values ('2203', 1, '贷', 500)"));
+    LoginObject lo(s.set->db.settings());
+    QString id = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    SysObject sys;
+    sys.Init(lo);
+    frmQc* qc = OpenQcYe(sys, lo);
+    ASSERT_NE(qc, nullptr);
+    ASSERT_TRUE(qc->Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"))->isVisible());
+    const int row = qc->engine().indexOf(QStringLiteral("1121"));
+    ASSERT_GE(row, 0);
+    QString shown, current;
+    QStringList items;
+    onNextDialog([&](QWidget* d) {
+        shown = d->objectName();
+        if (auto* w = qobject_cast<frmWL*>(d)) {
+            for (int i = 0; i < w->cboKMName->count(); ++i)
+                items << w->cboKMName->itemText(i).section(QLatin1Char(' '), 0, 0);
+            current = w->cboKMName->currentText();
+        }
+        d->close();
+    });
+    emit qc->grdMain->cellDoubleClicked(row, colQcYe);
+    EXPECT_EQ(shown, QStringLiteral("frmWL"));
+    // the shown account stays although it balances
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1121"), QStringLiteral("2203")}));
+    EXPECT_TRUE(current.startsWith(QStringLiteral("1121 ")));
+    delete qc;
+    lo.ShutDown();
 }
 
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
