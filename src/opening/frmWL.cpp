@@ -4,6 +4,7 @@
 #include "QcImport.h"
 #include "QcUpgrade.h"
 #include "QcMod.h"
+#include "frmQcTools.h"
 #include "QcSupplement.h"
 
 #include "common/BaseData.h"
@@ -54,6 +55,16 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     Picture3->setObjectName(QStringLiteral("Picture1"));
     takeAccount(code, name, mode, false);
     fillAccountList(mode, false);
+    // A person-and-project account still holding person openings: unless the operator has
+    // said never to re-enter them, the hint asks first (the load then reads the answer).
+    if (mode == QLatin1String("AD") && IsADCodeUp(*sys_.AccConn(), code)) {
+        const QVariant v = sys_.AccConn()->scalar(
+            QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='bADQcBulu'"));
+        if (!v.isValid() || v.isNull() || v.toString() == QLatin1String("false")) {
+            frmADQcMainTip tip(sys_, QStringLiteral("bADQcBulu"), this);
+            tip.exec();
+        }
+    }
     const bool import = !mode.startsWith(QLatin1Char('A'));
     button(QStringLiteral("Import"))->setVisible(import);
     button(QStringLiteral("Import"))->setEnabled(import && viewAmend);
