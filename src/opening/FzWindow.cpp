@@ -12,6 +12,7 @@
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/login/LoginObject.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -274,7 +275,7 @@ void FzWindowBase::takeAccount(const QString& code, const QString& name, const Q
     s.gstrQcItemClass = eng_.itemClass();
     setWindowTitle(captionText());
     Picture2->setVisible(!viewAmend_);
-    button(QStringLiteral("Add"))->setEnabled(viewAmend_);
+    button(QStringLiteral("Add"))->setEnabled(viewAmend_ && !groupMode_);
     button(QStringLiteral("Delete"))->setEnabled(false);
 }
 
@@ -285,7 +286,9 @@ void FzWindowBase::fillAccountList(const QString& mode, bool bmxm)
     QSignalBlocker block(cboKMName);
     cboKMName->clear();
     DbRecordset rs = sys_.AccConn()->OpenRecordset(
-        QStringLiteral("select ccode,ccode_name,ccode_engl,bperson,bcus,bsup,bdept,bitem from code where bend=1 order by ccode"));
+        QStringLiteral("select ccode,ccode_name,ccode_engl,bperson,bcus,bsup,bdept,bitem,cass_item from code where bend=1 order by ccode"));
+    // the project openings list only the accounts of this account's project class
+    const bool oneClass = bmxm && BmxmGroup(mode) == 'D';
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString fz = FzhsType(rs.integer(QStringLiteral("bperson")) != 0, rs.integer(QStringLiteral("bcus")) != 0,
                                     rs.integer(QStringLiteral("bsup")) != 0, rs.integer(QStringLiteral("bdept")) != 0,
@@ -294,6 +297,8 @@ void FzWindowBase::fillAccountList(const QString& mode, bool bmxm)
             continue;
         // the same kind of account: the same type, or any type of the same group here
         if (bmxm ? BmxmGroup(fz) != BmxmGroup(mode) : fz != mode)
+            continue;
+        if (oneClass && rs.str(QStringLiteral("cass_item")).trimmed() != eng_.itemClass())
             continue;
         const QString name = sys_.LangId() == 1 ? rs.str(QStringLiteral("ccode_name")) : rs.str(QStringLiteral("ccode_engl"));
         cboKMName->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + name.trimmed());
@@ -398,7 +403,7 @@ void FzWindowBase::enableDataButtons(bool any)
 {
     for (const char* k : {"Print", "Preview", "Export", "Find"})
         button(QString::fromLatin1(k))->setEnabled(any);
-    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_);
+    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_ && !groupMode_);
 }
 
 void FzWindowBase::showEvent(QShowEvent* e)
@@ -956,9 +961,19 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
     std::unique_ptr<FzWindowBase> w;
     try {
         if (window == QLatin1String("frmWL"))
-            w = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        {
+            auto wl = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+            // while the supplementary entry runs, only the accounts still to supplement are offered
+            if (QAction* bulu = qc.Toolbar1 ? qc.Toolbar1->findChild<QAction*>(QStringLiteral("BuLu")) : nullptr; bulu && bulu->isVisible())
+                wl->KeepUnbalancedAccounts();
+            w = std::move(wl);
+        }
         else if (window == QLatin1String("frmBmxm"))
-            w = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        {
+            auto bm = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+            bm->setGroupMode(qc.login() && qc.login()->IsGroupMode());
+            w = std::move(bm);
+        }
         else
             return false;
     } catch (const std::exception& e) {

@@ -157,6 +157,8 @@ protected:
     SysObject& sys_;
     FzEngine eng_;
     bool viewAmend_ = false;
+    // Group mode: the rows may be looked at only (no add, no delete, the grid switched off).
+    bool groupMode_ = false;
     bool bChanged_ = false;
     bool bNewRow_ = false;
     bool bFirstShow_ = true;
@@ -229,6 +231,9 @@ public:
     // Upgrade mode of a person-and-project account: compares the old person openings with the
     // re-entered ones, shows the differences and upgrades what agrees.
     void CheckUpgrade();
+    // While the supplementary entry is offered: drops from the account list every other
+    // account whose opening equals the sum of its items.
+    void KeepUnbalancedAccounts();
     // Upgrade mode: the old person items and the old project balances, for reference.
     QGroupBox* Frame1 = nullptr;
     QTableWidget *GridPerson = nullptr, *GridItem = nullptr;
@@ -268,6 +273,8 @@ public:
 
     enum Col { cDept, cItem, cDir, cAmt, cFx, cQty };
     int columnOf(Col c) const { return int(cols_.indexOf(c)); }
+    // In group mode the openings are shown only: no add, no delete, the grid switched off.
+    void setGroupMode(bool group);
 
 protected:
     QString printKey() const override;

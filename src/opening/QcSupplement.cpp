@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/Money.h"
 
 namespace gl::opening {
 
@@ -55,6 +56,21 @@ QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cus, bool 
             out << c;
     }
     return out;
+}
+
+bool OpeningMatchesItems(DbConnection& db, const QString& code, int firstMonth)
+{
+    Money opening;
+    DbRecordset rs = db.OpenRecordset(QStringLiteral("select cbegind_c, mb from GL_accsum where ccode=? and iperiod=?"), {code, firstMonth});
+    if (!rs.Eof()) {
+        opening = rs.money(QStringLiteral("mb"));
+        if (rs.str(QStringLiteral("cbegind_c")).trimmed() == QStringLiteral("贷"))
+            opening = -opening;
+    }
+    DbRecordset items = db.OpenRecordset(
+        QStringLiteral("select sum(md) as d, sum(mc) as c from GL_accvouch where ccode=? and iperiod=0"), {code});
+    const Money sum = items.Eof() ? Money() : items.money(QStringLiteral("d")) - items.money(QStringLiteral("c"));
+    return opening == sum;
 }
 
 } // namespace gl::opening

@@ -19,4 +19,8 @@ bool SupplementOffered(DbConnection& db);
 // of their open items (period-0 lines of GL_accvouch), in code order.
 QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cusDisplay, bool venDisplay);
 
+// Whether the account's opening of period firstMonth in GL_accsum (signed by its side)
+// equals the sum of its open items.
+bool OpeningMatchesItems(DbConnection& db, const QString& code, int firstMonth);
+
 } // namespace gl::opening

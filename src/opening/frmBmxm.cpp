@@ -44,6 +44,16 @@ frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QStrin
     panel[8]->setText(QStringLiteral("数量:"));
 }
 
+void frmBmxm::setGroupMode(bool group)
+{
+    groupMode_ = group;
+    if (!group)
+        return;
+    button(QStringLiteral("Add"))->setEnabled(false);
+    button(QStringLiteral("Delete"))->setEnabled(false);
+    grdUpdate->setEnabled(false);
+}
+
 QString frmBmxm::captionText() const
 {
     switch (BmxmGroup(eng_.mode())) {

@@ -84,6 +84,7 @@ public:
     SysObject& sys() { return sys_; }
     // The task this window ends when it closes (set by OpenQcYe).
     void setTaskId(const QString& id, LoginObject* login);
+    LoginObject* login() const { return login_; }
 
     // Commands of the toolbar, the right-click menu and the keys, by toolbar key.
     void runCommand(const QString& key);

@@ -4,6 +4,8 @@
 #include "QcImport.h"
 #include "QcUpgrade.h"
 #include "QcMod.h"
+#include "frmQcTools.h"
+#include "QcSupplement.h"
 
 #include "common/BaseData.h"
 #include "common/PzBr.h"
@@ -25,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 #include "platform/ui/ToolTable.h"
@@ -52,6 +55,16 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     Picture3->setObjectName(QStringLiteral("Picture1"));
     takeAccount(code, name, mode, false);
     fillAccountList(mode, false);
+    // A person-and-project account still holding person openings: unless the operator has
+    // said never to re-enter them, the hint asks first (the load then reads the answer).
+    if (mode == QLatin1String("AD") && IsADCodeUp(*sys_.AccConn(), code)) {
+        const QVariant v = sys_.AccConn()->scalar(
+            QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='bADQcBulu'"));
+        if (!v.isValid() || v.isNull() || v.toString() == QLatin1String("false")) {
+            frmADQcMainTip tip(sys_, QStringLiteral("bADQcBulu"), this);
+            tip.exec();
+        }
+    }
     const bool import = !mode.startsWith(QLatin1Char('A'));
     button(QStringLiteral("Import"))->setVisible(import);
     button(QStringLiteral("Import"))->setEnabled(import && viewAmend);
@@ -758,6 +771,22 @@ void frmWL::LoadPersonItem()
         put(GridItem, r, 3, Money::fromDb(a.value(QStringLiteral("mb_f"))).toString(2), right);
         put(GridItem, r, 4, QString::number(a.value(QStringLiteral("nb_s")).toDouble(), 'f', 4), right);
     }
+}
+
+void frmWL::KeepUnbalancedAccounts()
+{
+    // the account shown stays in the list, whatever its balance
+    try {
+        QSignalBlocker block(cboKMName);
+        for (int i = cboKMName->count() - 1; i >= 0; --i) {
+            const QString code = cboKMName->itemText(i).section(QLatin1Char(' '), 0, 0);
+            if (code != eng_.code() && OpeningMatchesItems(*sys_.AccConn(), code, eng_.openingPeriod()))
+                cboKMName->removeItem(i);
+        }
+    } catch (const std::exception&) {
+        // the list stays as it is
+    }
+    cboKMName->setCurrentIndex(cboKMName->findText(eng_.code() + QLatin1Char(' '), Qt::MatchStartsWith));
 }
 
 void frmWL::CheckUpgrade()

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QToolBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -201,6 +202,102 @@ TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
     EXPECT_EQ(locksWhileOpen, 1);
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol")), 0);
     EXPECT_TRUE(qcShared().gstrQcCode.isEmpty());
+    delete qc;
+    lo.ShutDown();
+}
+
+TEST(FzWindows, GroupModeShowsDepartmentProjectOpeningsOnly)
+{
+    FzSet s;
+    for (const char* sysId : {"GL", "GF"}) {
+        LoginObject lo(s.set->db.settings());
+        QString id = QString::fromLatin1(sysId);
+        ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                             QStringLiteral("local")));
+        SysObject sys;
+        sys.Init(lo);
+        frmQc* qc = OpenQcYe(sys, lo);
+        ASSERT_NE(qc, nullptr);
+        const int row = qc->engine().indexOf(QStringLiteral("660201"));
+        ASSERT_GE(row, 0);
+        QString shown;
+        bool add = true, del = true, grid = true;
+        onNextDialog([&](QWidget* d) {
+            shown = d->objectName();
+            auto* w = qobject_cast<frmBmxm*>(d);
+            if (w) {
+                w->grdUpdate->setCurrentCell(0, 0);
+                add = w->findChild<QAction*>(QStringLiteral("Add"))->isEnabled();
+                del = w->findChild<QAction*>(QStringLiteral("Delete"))->isEnabled();
+                grid = w->grdUpdate->isEnabled();
+            }
+            d->close();
+        });
+        emit qc->grdMain->cellDoubleClicked(row, colQcYe);
+        EXPECT_EQ(shown, QStringLiteral("frmBmxm")) << sysId;
+        const bool group = id == QLatin1String("GF");
+        EXPECT_EQ(add, !group) << sysId;
+        EXPECT_EQ(grid, !group) << sysId;
+        if (group) {
+            EXPECT_FALSE(del);
+        }
+        delete qc;
+        lo.ShutDown();
+    }
+}
+
+TEST(FzWindows, ProjectOpeningsListOnlyTheAccountsOfTheProjectClass)
+{
+    FzSet s;
+    for (const char* row : {"'660298', '项目一', '01'", "'660299', '项目二', '02'", "'660297', '项目三', '01'"})
+        s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
+                                       "bdept, bitem, cass_item) values ('损益', %1, 2, 1, 1, 0, 0, 0, 0, 1, %2)")
+                            .arg(QString::fromUtf8(row).section(QLatin1Char(','), 0, 1), QString::fromUtf8(row).section(QLatin1Char(','), 2)));
+    frmBmxm w(*s.sys, true, 1, QStringLiteral("660298"), QStringLiteral("项目一"), QStringLiteral("D"));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("项目核算期初"));
+    QStringList items;
+    for (int i = 0; i < w.cboKMName->count(); ++i)
+        items << w.cboKMName->itemText(i);
+    // the chart's own class-01 project account stands there too, the class-02 one does not
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1604 在建工程"), QStringLiteral("660297 项目三"), QStringLiteral("660298 项目一")}));
+    EXPECT_EQ(w.cboKMName->currentText(), QStringLiteral("660298 项目一"));
+}
+
+TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAccounts)
+{
+    FzSet s;
+    s.sys->SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("FALSE"));
+    s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("TRUE"));
+    // 2203 holds an opening its items do not make up; 112201 and 1121 hold nothing
+    s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb) values ('2203', 1, '贷', 500)"));
+    LoginObject lo(s.set->db.settings());
+    QString id = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    SysObject sys;
+    sys.Init(lo);
+    frmQc* qc = OpenQcYe(sys, lo);
+    ASSERT_NE(qc, nullptr);
+    ASSERT_TRUE(qc->Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"))->isVisible());
+    const int row = qc->engine().indexOf(QStringLiteral("1121"));
+    ASSERT_GE(row, 0);
+    QString shown, current;
+    QStringList items;
+    onNextDialog([&](QWidget* d) {
+        shown = d->objectName();
+        if (auto* w = qobject_cast<frmWL*>(d)) {
+            for (int i = 0; i < w->cboKMName->count(); ++i)
+                items << w->cboKMName->itemText(i).section(QLatin1Char(' '), 0, 0);
+            current = w->cboKMName->currentText();
+        }
+        d->close();
+    });
+    emit qc->grdMain->cellDoubleClicked(row, colQcYe);
+    EXPECT_EQ(shown, QStringLiteral("frmWL"));
+    // the shown account stays although it balances
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1121"), QStringLiteral("2203")}));
+    EXPECT_TRUE(current.startsWith(QStringLiteral("1121 ")));
     delete qc;
     lo.ShutDown();
 }

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QCheckBox>
 #include <QToolBar>
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +58,17 @@ void onNextDialog(std::function<void(QWidget*)> fn)
     QTimer::singleShot(50, [fn] {
         if (QWidget* d = QApplication::activeModalWidget())
             fn(d);
+    });
+}
+
+// Answers the re-entry hint of a person-and-project account: "永不补录" ticked or not, then 确定.
+void answerReEntryHint(bool never, QString* shown = nullptr)
+{
+    onNextDialog([never, shown](QWidget* d) {
+        if (shown)
+            *shown = d->objectName() + QLatin1Char('|') + d->findChild<QCheckBox*>(QStringLiteral("Check1"))->text();
+        d->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(never);
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
 }
 
@@ -277,6 +289,7 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
 {
     UpgradeSet s;
     const QString sums = s.sum(QStringLiteral("1221"), 1);
+    answerReEntryHint(false);
     frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
     w.show();
     QAction* check = w.findChild<QAction*>(QStringLiteral("Check"));
@@ -422,12 +435,43 @@ TEST(QcBlWindow, ItemsPrintExportAndAreFound)
 
 // In upgrade mode the old person items and the old project balances stand above the grid;
 // an account of another kind has no such grids.
+TEST(QcBlWindow, PersonAndProjectAccountAsksBeforeReEntryAndNeverMeansNoUpgradeMode)
+{
+    UpgradeSet s;
+    QString shown;
+    answerReEntryHint(false, &shown);
+    {
+        frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+        w.show();
+        EXPECT_EQ(shown, QStringLiteral("frmADQcMainTip|永不补录"));
+        EXPECT_TRUE(w.Frame1->isVisible());
+        EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("Check"))->isVisible());
+    }
+    // "永不补录": the items are those of the account itself, no re-entry
+    shown.clear();
+    answerReEntryHint(true, &shown);
+    {
+        frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+        w.show();
+        EXPECT_EQ(shown, QStringLiteral("frmADQcMainTip|永不补录"));
+        EXPECT_FALSE(w.Frame1->isVisible());
+        EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Check"))->isVisible());
+    }
+    EXPECT_EQ(s.conn->scalar(QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='bADQcBulu'")).toString(),
+              QStringLiteral("TRUE"));
+    // once said, the hint does not come again
+    frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+    w.show();
+    EXPECT_FALSE(w.Frame1->isVisible());
+}
+
 TEST(QcBlWindow, UpgradeModeShowsTheOldItemsForReference)
 {
     UpgradeSet s;
     s.conn->Execute(QStringLiteral("insert into GL_accass (ccode,citem_class,citem_id,iperiod,cbegind_c,mb,md,mc,me,mb_f,md_f,mc_f,me_f,"
                                    "nb_s,nd_s,nc_s,ne_s) values ('1221','01','01',1,'借',?,0,0,?,0,0,0,0,0,0,0,0)"),
                     {yuan("120").toDb(), yuan("120").toDb()});
+    answerReEntryHint(false);
     frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
     w.show();
     ASSERT_TRUE(w.Frame1->isVisible());
@@ -462,6 +506,7 @@ TEST(QcBlWindow, UpgradeModeShowsTheOldItemsForReference)
 TEST(QcBlWindow, ClearingFlagOfAReEnteredItemTakesYOrNothing)
 {
     UpgradeSet s;
+    answerReEntryHint(false);
     frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
     w.show();
     const int lq = w.columnOf(frmWL::cLq);
