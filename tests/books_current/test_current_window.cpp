@@ -1930,4 +1930,34 @@ TEST_F(CurrentWindows, ProjectConditionNeedsItsProjectClasses)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("由于项目大类和项目尚未正确定义，目前无法查询项目账表！"));
 }
 
+// The three-column table lists no "全部": a condition without an account leaves its account
+// combo empty, and the table refuses to compute it, keeping the rows it shows.
+TEST_F(CurrentWindows, EmptyAccountComboRefusesTheComputation)
+{
+    WlCond wc;
+    wc.kind = 3;
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    wc.unit = wc.unitFrom = QStringLiteral("C9901");
+    const QString refusal = QStringLiteral("请选择输入合适的查询项目");
+    ui::clearShownMessages();
+    WlBookWindow w(sys, wc);
+    EXPECT_TRUE(w.cboAccount->currentText().isEmpty());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, refusal);
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, ui::vbExclamation);
+    EXPECT_TRUE(w.currentPage().rows.isEmpty());
+    wc.account = QStringLiteral("8820");
+    w.setCond(wc);
+    const int rows = w.currentPage().rows.size();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+    wc.account.clear();
+    w.setCond(wc);
+    ASSERT_EQ(ui::shownMessages().size(), 2);
+    EXPECT_EQ(ui::shownMessages().last().text, refusal);
+    EXPECT_EQ(w.currentPage().rows.size(), rows);
+}
+
 } // namespace gl::test

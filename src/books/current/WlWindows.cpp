@@ -922,7 +922,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setSource(src);
     bookSource_ = src;
     wlWindows().insert(c.kind, this);
-    reload();
+    if (accountGiven()) reload();
 }
 
 void WlBookWindow::closeEvent(QCloseEvent* e)
@@ -951,6 +951,15 @@ void WlBookWindow::fillAccounts()
         cboAccount->setCurrentIndex(cboAccount->count() - 1);
     }
     filling_ = false;
+}
+
+bool WlBookWindow::accountGiven() const
+{
+    // A shown account combo with an empty text names no account: nothing is computed and the
+    // grid keeps what it shows.
+    if (cboAccount->isHidden() || !cboAccount->currentText().trimmed().isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("请选择输入合适的查询项目"), ui::vbExclamation, QStringLiteral("提示信息"));
+    return false;
 }
 
 void WlBookWindow::handUnits(const QStringList& units, bool drill) { handOver(HandOver{units, drill && !units.isEmpty(), {}}); }
@@ -1162,6 +1171,7 @@ void WlBookWindow::loadCond(const WlCond& c)
     if (source() && !wlSameHeadings(grid()->bookLayout(), source()->layout(pageStyle()))) layoutAgain();
     fillAccounts();
     showPeriod();
+    if (!accountGiven()) return;
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));

@@ -169,6 +169,8 @@ private:
     // The pressed state of 详细, 累计 and 小计 (小计 only with the detail rows).
     void markToggles();
     void fillAccounts();
+    // False, after the refusal, when the account combo is shown with an empty text.
+    bool accountGiven() const;
     // The unit combo for a condition; the unit it chooses goes into c.
     void fillUnits(WlCond& c);
     void unitChosen();
