@@ -1960,4 +1960,38 @@ TEST_F(CurrentWindows, EmptyAccountComboRefusesTheComputation)
     EXPECT_EQ(w.currentPage().rows.size(), rows);
 }
 
+// The page styles follow the account shown: 金额式 alone for "全部", the styles the account's
+// currency allows for an account, and all four in the by-unit table without an account combo.
+TEST_F(CurrentWindows, PageStylesFollowTheAccountShown)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8820'"));
+    auto styles = [](WlBookWindow& w) {
+        QStringList out;
+        for (int i = 0; i < w.styleCombo()->count(); ++i) out << w.styleCombo()->itemText(i);
+        return out;
+    };
+    WlCond wc;
+    wc.kind = 1;
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    WlBookWindow w(sys, wc);
+    ASSERT_FALSE(w.cboAccount->isHidden());
+    EXPECT_EQ(w.cboAccount->currentText(), QStringLiteral("全部"));
+    EXPECT_EQ(styles(w), QStringList{QStringLiteral("金额式")});
+    w.cboAccount->setCurrentIndex(w.cboAccount->findData(QStringLiteral("8820")));
+    EXPECT_EQ(styles(w), (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式")}));
+    w.styleCombo()->setCurrentIndex(1);
+    EXPECT_EQ(w.pageStyle(), PageStyle::WbJe);
+    w.cboAccount->setCurrentIndex(w.cboAccount->findData(QStringLiteral("8821")));
+    EXPECT_EQ(styles(w), QStringList{QStringLiteral("金额式")});
+    EXPECT_EQ(w.pageStyle(), PageStyle::Je);
+    w.close();
+    WlCond byUnit = wc;
+    byUnit.kind = 2;
+    byUnit.unit = byUnit.unitFrom = QStringLiteral("C9901");
+    WlBookWindow u(sys, byUnit);
+    EXPECT_EQ(styles(u), (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量金额式"),
+                                      QStringLiteral("数量外币式")}));
+}
+
 } // namespace gl::test

@@ -7,6 +7,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookStyle.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "common/ArchiveLookup.h"
 #include "common/BaseData.h"
@@ -882,6 +883,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         setStyles({PageStyle::Je});
         styleCombo()->hide();
     }
+    accountStyles();
     // The project tables open with their subtotals shown (with the detail rows).
     if (isBalanceKind(c.kind) && viewOf(c.kind) == wlProject) cond_.subtotals = cond_.detailRows;
     auto src = wlSourceOf(sys_, cond_);
@@ -951,6 +953,24 @@ void WlBookWindow::fillAccounts()
         cboAccount->setCurrentIndex(cboAccount->count() - 1);
     }
     filling_ = false;
+}
+
+void WlBookWindow::accountStyles()
+{
+    // The multi-column book keeps its one style; a by-unit book offers every style.
+    if (viewOf(cond_.kind) == wlMultiCol) return;
+    const QString account = cboAccount->currentData().toString().trimmed();
+    if (viewOf(cond_.kind) == wlUnit)
+        setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
+    else if (cboAccount->isHidden() && isBalance() && viewOf(cond_.kind) == wlThreeCol)
+        setStyles({PageStyle::Je});
+    else if (cboAccount->isHidden())
+        setStyles({PageStyle::Je, PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb});
+    else if (account.isEmpty())
+        setStyles({PageStyle::Je});
+    else
+        setStyles(accountPageStyles(!sys_->KmField(account, 12).toString().trimmed().isEmpty(),
+                                    !sys_->KmField(account, 10).toString().trimmed().isEmpty()));
 }
 
 bool WlBookWindow::accountGiven() const
@@ -1167,9 +1187,10 @@ void WlBookWindow::loadCond(const WlCond& c)
         setSource(fresh);
         bookSource_ = fresh;
     }
+    fillAccounts();
+    accountStyles();
     // Another grouping or detail object: the headings are laid out again.
     if (source() && !wlSameHeadings(grid()->bookLayout(), source()->layout(pageStyle()))) layoutAgain();
-    fillAccounts();
     showPeriod();
     if (!accountGiven()) return;
     reload();

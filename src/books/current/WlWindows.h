@@ -169,6 +169,10 @@ private:
     // The pressed state of 详细, 累计 and 小计 (小计 only with the detail rows).
     void markToggles();
     void fillAccounts();
+    // The page styles of the account shown: all four in the by-unit books and without an account
+    // combo (the three-column table then 金额式 alone); 金额式 alone for "全部"; else the styles
+    // the account's units and currency allow.
+    void accountStyles();
     // False, after the refusal, when the account combo is shown with an empty text.
     bool accountGiven() const;
     // The unit combo for a condition; the unit it chooses goes into c.
