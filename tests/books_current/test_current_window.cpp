@@ -1994,4 +1994,31 @@ TEST_F(CurrentWindows, PageStylesFollowTheAccountShown)
                                       QStringLiteral("数量外币式")}));
 }
 
+// F3 brings the condition dialog back with the book's condition, in the balance tables and the
+// detail ledgers alike; 取消 leaves the book as it is.
+TEST_F(CurrentWindows, F3AsksTheConditionAgain)
+{
+    for (int kind : {2, 22}) {
+        SCOPED_TRACE(kind);
+        WlCond wc;
+        wc.kind = kind;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.unit = wc.unitFrom = QStringLiteral("C9901");
+        WlBookWindow w(sys, wc);
+        const int rows = w.currentPage().rows.size();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = true;
+            EXPECT_EQ(d->condition().unit, QStringLiteral("C9901"));
+            d->reject();
+        });
+        QTest::keyClick(&w, Qt::Key_F3);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(w.currentPage().rows.size(), rows);
+    }
+}
+
 } // namespace gl::test

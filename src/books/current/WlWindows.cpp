@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -938,6 +939,12 @@ void WlBookWindow::closeEvent(QCloseEvent* e)
     }
     BookWindow::closeEvent(e);
     if (e->isAccepted() && wlWindows().value(cond_.kind) == this) wlWindows().remove(cond_.kind);
+}
+
+void WlBookWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rQuery"))) return;
+    BookWindow::keyPressEvent(e);
 }
 
 void WlBookWindow::fillAccounts()

@@ -158,6 +158,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // F3 the condition dialog again, Ctrl+P print, F7 the calendar, F9 the calculator.
+    void keyPressEvent(QKeyEvent* e) override;
     // The multi-column book's 总账 stays disabled.
     void onPageShown() override;
     void showEvent(QShowEvent* e) override;
