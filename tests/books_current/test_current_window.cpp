@@ -2021,4 +2021,28 @@ TEST_F(CurrentWindows, F3AsksTheConditionAgain)
     }
 }
 
+// A drill hands its page style on: the detail ledger of a currency account opens in the table's
+// 外币金额式, and the balance table drilled back to takes the detail's 金额式.
+TEST_F(CurrentWindows, DrillsHandThePageStyleOn)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8820'"));
+    answerDialog([](WlCondDialog* d) { d->cboKm->setCurrentIndex(d->cboKm->findData(QStringLiteral("8820"))); });
+    runWlKind(1);
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    ye->styleCombo()->setCurrentIndex(ye->styleCombo()->findText(QStringLiteral("外币金额式")));
+    ASSERT_EQ(ye->pageStyle(), PageStyle::WbJe);
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_GE(r, 0);
+    selectRow(ye, r);
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(21);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_EQ(mx->pageStyle(), PageStyle::WbJe);
+    EXPECT_EQ(mx->styleCombo()->currentText(), QStringLiteral("外币金额式"));
+    mx->styleCombo()->setCurrentIndex(mx->styleCombo()->findText(QStringLiteral("金额式")));
+    mx->rBalance();
+    EXPECT_EQ(ye->pageStyle(), PageStyle::Je);
+}
+
 } // namespace gl::test

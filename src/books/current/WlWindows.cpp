@@ -1456,7 +1456,15 @@ void WlBookWindow::rDrill()
         return;
     }
     // Otherwise the detail keeps the table's condition: the item of the combo, "全部" every one.
-    showWlBook(c, true, h);
+    if (showWlBook(c, true, h)) handStyle(c.kind);
+}
+
+void WlBookWindow::handStyle(int kind) const
+{
+    // The book drilled into shows this one's page style where it offers it.
+    WlBookWindow* w = openWlWindow(kind);
+    if (!w || w == this) return;
+    if (const int i = w->styleCombo()->findText(pageStyleText(pageStyle())); i >= 0) w->styleCombo()->setCurrentIndex(i);
 }
 
 void WlBookWindow::rBalance()
@@ -1482,7 +1490,7 @@ void WlBookWindow::rBalance()
     // (The class and district ledgers group by class, never by account.)
     if (const BookRow* row = currentRow(); row && view == wlAccount)
         if (const QString acc = row->key.value(QStringLiteral("code1")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
-    showWlBook(c, true, handing());
+    if (showWlBook(c, true, handing())) handStyle(c.kind);
 }
 
 WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }

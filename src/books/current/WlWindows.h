@@ -175,6 +175,8 @@ private:
     // combo (the three-column table then 金额式 alone); 金额式 alone for "全部"; else the styles
     // the account's units and currency allow.
     void accountStyles();
+    // The book of a kind drilled into takes this one's page style where its list holds it.
+    void handStyle(int kind) const;
     // False, after the refusal, when the account combo is shown with an empty text.
     bool accountGiven() const;
     // The unit combo for a condition; the unit it chooses goes into c.
