@@ -1930,4 +1930,119 @@ TEST_F(CurrentWindows, ProjectConditionNeedsItsProjectClasses)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("由于项目大类和项目尚未正确定义，目前无法查询项目账表！"));
 }
 
+// The three-column table lists no "全部": a condition without an account leaves its account
+// combo empty, and the table refuses to compute it, keeping the rows it shows.
+TEST_F(CurrentWindows, EmptyAccountComboRefusesTheComputation)
+{
+    WlCond wc;
+    wc.kind = 3;
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    wc.unit = wc.unitFrom = QStringLiteral("C9901");
+    const QString refusal = QStringLiteral("请选择输入合适的查询项目");
+    ui::clearShownMessages();
+    WlBookWindow w(sys, wc);
+    EXPECT_TRUE(w.cboAccount->currentText().isEmpty());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, refusal);
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, ui::vbExclamation);
+    EXPECT_TRUE(w.currentPage().rows.isEmpty());
+    wc.account = QStringLiteral("8820");
+    w.setCond(wc);
+    const int rows = w.currentPage().rows.size();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+    wc.account.clear();
+    w.setCond(wc);
+    ASSERT_EQ(ui::shownMessages().size(), 2);
+    EXPECT_EQ(ui::shownMessages().last().text, refusal);
+    EXPECT_EQ(w.currentPage().rows.size(), rows);
+}
+
+// The page styles follow the account shown: 金额式 alone for "全部", the styles the account's
+// currency allows for an account, and all four in the by-unit table without an account combo.
+TEST_F(CurrentWindows, PageStylesFollowTheAccountShown)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8820'"));
+    auto styles = [](WlBookWindow& w) {
+        QStringList out;
+        for (int i = 0; i < w.styleCombo()->count(); ++i) out << w.styleCombo()->itemText(i);
+        return out;
+    };
+    WlCond wc;
+    wc.kind = 1;
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    WlBookWindow w(sys, wc);
+    ASSERT_FALSE(w.cboAccount->isHidden());
+    EXPECT_EQ(w.cboAccount->currentText(), QStringLiteral("全部"));
+    EXPECT_EQ(styles(w), QStringList{QStringLiteral("金额式")});
+    w.cboAccount->setCurrentIndex(w.cboAccount->findData(QStringLiteral("8820")));
+    EXPECT_EQ(styles(w), (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式")}));
+    w.styleCombo()->setCurrentIndex(1);
+    EXPECT_EQ(w.pageStyle(), PageStyle::WbJe);
+    w.cboAccount->setCurrentIndex(w.cboAccount->findData(QStringLiteral("8821")));
+    EXPECT_EQ(styles(w), QStringList{QStringLiteral("金额式")});
+    EXPECT_EQ(w.pageStyle(), PageStyle::Je);
+    w.close();
+    WlCond byUnit = wc;
+    byUnit.kind = 2;
+    byUnit.unit = byUnit.unitFrom = QStringLiteral("C9901");
+    WlBookWindow u(sys, byUnit);
+    EXPECT_EQ(styles(u), (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量金额式"),
+                                      QStringLiteral("数量外币式")}));
+}
+
+// F3 brings the condition dialog back with the book's condition, in the balance tables and the
+// detail ledgers alike; 取消 leaves the book as it is.
+TEST_F(CurrentWindows, F3AsksTheConditionAgain)
+{
+    for (int kind : {2, 22}) {
+        SCOPED_TRACE(kind);
+        WlCond wc;
+        wc.kind = kind;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.unit = wc.unitFrom = QStringLiteral("C9901");
+        WlBookWindow w(sys, wc);
+        const int rows = w.currentPage().rows.size();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = true;
+            EXPECT_EQ(d->condition().unit, QStringLiteral("C9901"));
+            d->reject();
+        });
+        QTest::keyClick(&w, Qt::Key_F3);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(w.currentPage().rows.size(), rows);
+    }
+}
+
+// A drill hands its page style on: the detail ledger of a currency account opens in the table's
+// 外币金额式, and the balance table drilled back to takes the detail's 金额式.
+TEST_F(CurrentWindows, DrillsHandThePageStyleOn)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8820'"));
+    answerDialog([](WlCondDialog* d) { d->cboKm->setCurrentIndex(d->cboKm->findData(QStringLiteral("8820"))); });
+    runWlKind(1);
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    ye->styleCombo()->setCurrentIndex(ye->styleCombo()->findText(QStringLiteral("外币金额式")));
+    ASSERT_EQ(ye->pageStyle(), PageStyle::WbJe);
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_GE(r, 0);
+    selectRow(ye, r);
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(21);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_EQ(mx->pageStyle(), PageStyle::WbJe);
+    EXPECT_EQ(mx->styleCombo()->currentText(), QStringLiteral("外币金额式"));
+    mx->styleCombo()->setCurrentIndex(mx->styleCombo()->findText(QStringLiteral("金额式")));
+    mx->rBalance();
+    EXPECT_EQ(ye->pageStyle(), PageStyle::Je);
+}
+
 } // namespace gl::test

@@ -7,6 +7,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookStyle.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "common/ArchiveLookup.h"
 #include "common/BaseData.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -882,6 +884,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         setStyles({PageStyle::Je});
         styleCombo()->hide();
     }
+    accountStyles();
     // The project tables open with their subtotals shown (with the detail rows).
     if (isBalanceKind(c.kind) && viewOf(c.kind) == wlProject) cond_.subtotals = cond_.detailRows;
     auto src = wlSourceOf(sys_, cond_);
@@ -922,7 +925,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setSource(src);
     bookSource_ = src;
     wlWindows().insert(c.kind, this);
-    reload();
+    if (accountGiven()) reload();
 }
 
 void WlBookWindow::closeEvent(QCloseEvent* e)
@@ -938,6 +941,12 @@ void WlBookWindow::closeEvent(QCloseEvent* e)
     if (e->isAccepted() && wlWindows().value(cond_.kind) == this) wlWindows().remove(cond_.kind);
 }
 
+void WlBookWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rQuery"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
 void WlBookWindow::fillAccounts()
 {
     filling_ = true;
@@ -951,6 +960,33 @@ void WlBookWindow::fillAccounts()
         cboAccount->setCurrentIndex(cboAccount->count() - 1);
     }
     filling_ = false;
+}
+
+void WlBookWindow::accountStyles()
+{
+    // The multi-column book keeps its one style; a by-unit book offers every style.
+    if (viewOf(cond_.kind) == wlMultiCol) return;
+    const QString account = cboAccount->currentData().toString().trimmed();
+    if (viewOf(cond_.kind) == wlUnit)
+        setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
+    else if (cboAccount->isHidden() && isBalance() && viewOf(cond_.kind) == wlThreeCol)
+        setStyles({PageStyle::Je});
+    else if (cboAccount->isHidden())
+        setStyles({PageStyle::Je, PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb});
+    else if (account.isEmpty())
+        setStyles({PageStyle::Je});
+    else
+        setStyles(accountPageStyles(!sys_->KmField(account, 12).toString().trimmed().isEmpty(),
+                                    !sys_->KmField(account, 10).toString().trimmed().isEmpty()));
+}
+
+bool WlBookWindow::accountGiven() const
+{
+    // A shown account combo with an empty text names no account: nothing is computed and the
+    // grid keeps what it shows.
+    if (cboAccount->isHidden() || !cboAccount->currentText().trimmed().isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("请选择输入合适的查询项目"), ui::vbExclamation, QStringLiteral("提示信息"));
+    return false;
 }
 
 void WlBookWindow::handUnits(const QStringList& units, bool drill) { handOver(HandOver{units, drill && !units.isEmpty(), {}}); }
@@ -1158,10 +1194,12 @@ void WlBookWindow::loadCond(const WlCond& c)
         setSource(fresh);
         bookSource_ = fresh;
     }
+    fillAccounts();
+    accountStyles();
     // Another grouping or detail object: the headings are laid out again.
     if (source() && !wlSameHeadings(grid()->bookLayout(), source()->layout(pageStyle()))) layoutAgain();
-    fillAccounts();
     showPeriod();
+    if (!accountGiven()) return;
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
@@ -1418,7 +1456,15 @@ void WlBookWindow::rDrill()
         return;
     }
     // Otherwise the detail keeps the table's condition: the item of the combo, "全部" every one.
-    showWlBook(c, true, h);
+    if (showWlBook(c, true, h)) handStyle(c.kind);
+}
+
+void WlBookWindow::handStyle(int kind) const
+{
+    // The book drilled into shows this one's page style where it offers it.
+    WlBookWindow* w = openWlWindow(kind);
+    if (!w || w == this) return;
+    if (const int i = w->styleCombo()->findText(pageStyleText(pageStyle())); i >= 0) w->styleCombo()->setCurrentIndex(i);
 }
 
 void WlBookWindow::rBalance()
@@ -1444,7 +1490,7 @@ void WlBookWindow::rBalance()
     // (The class and district ledgers group by class, never by account.)
     if (const BookRow* row = currentRow(); row && view == wlAccount)
         if (const QString acc = row->key.value(QStringLiteral("code1")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
-    showWlBook(c, true, handing());
+    if (showWlBook(c, true, handing())) handStyle(c.kind);
 }
 
 WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }

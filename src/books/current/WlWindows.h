@@ -158,6 +158,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // F3 the condition dialog again, Ctrl+P print, F7 the calendar, F9 the calculator.
+    void keyPressEvent(QKeyEvent* e) override;
     // The multi-column book's 总账 stays disabled.
     void onPageShown() override;
     void showEvent(QShowEvent* e) override;
@@ -169,6 +171,14 @@ private:
     // The pressed state of 详细, 累计 and 小计 (小计 only with the detail rows).
     void markToggles();
     void fillAccounts();
+    // The page styles of the account shown: all four in the by-unit books and without an account
+    // combo (the three-column table then 金额式 alone); 金额式 alone for "全部"; else the styles
+    // the account's units and currency allow.
+    void accountStyles();
+    // The book of a kind drilled into takes this one's page style where its list holds it.
+    void handStyle(int kind) const;
+    // False, after the refusal, when the account combo is shown with an empty text.
+    bool accountGiven() const;
     // The unit combo for a condition; the unit it chooses goes into c.
     void fillUnits(WlCond& c);
     void unitChosen();
