@@ -256,24 +256,6 @@ bool TzKm(DbConnection& db, const QString& code, QString& refusal, const std::fu
     return true;
 }
 
-QStringList TzCandidates(DbConnection& db)
-{
-    QStringList out;
-    DbRecordset rs = db.OpenRecordset(QStringLiteral("select cchecktype,cCode from gl_merror order by i_id"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString code = rs.str(QStringLiteral("cCode")).trimmed();
-        if (!rs.str(QStringLiteral("cchecktype")).contains(QStringLiteral("总账--明细账")) || code.isEmpty() || out.contains(code))
-            continue;
-        // Current accounts (person, customer, supplier) at the last grade.
-        DbRecordset c = db.OpenRecordset(QStringLiteral("select bend,bperson,bcus,bsup from code where ccode=?"), {code});
-        if (c.Eof() || !c.flag(QStringLiteral("bend")))
-            continue;
-        if (c.flag(QStringLiteral("bperson")) || c.flag(QStringLiteral("bcus")) || c.flag(QStringLiteral("bsup")))
-            out << code;
-    }
-    return out;
-}
-
 // ---- print ----
 
 std::vector<int> QcPrintSelection(const std::vector<QcCode>& rows, const QcPrintRange& range,

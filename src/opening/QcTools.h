@@ -41,8 +41,6 @@ ClearRefusal ClearQcRefusal(DbConnection& db, const QString& code);
 // its items' net.
 bool TzKm(DbConnection& db, const QString& code, QString& refusal,
           const std::function<void(const QString&)>& progress = {});
-// Accounts of the check's error rows ("总账--明细账" types) offered for adjustment, each once.
-QStringList TzCandidates(DbConnection& db);
 // Set once an adjustment has been made; the check window's error list then waits for a new run.
 bool& gbQcAdjusted();
 

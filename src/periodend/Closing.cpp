@@ -8,10 +8,6 @@
 #include "platform/db/procs/PostingProcs.h"
 #include "platform/login/LoginObject.h"
 
-#include <QFont>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <exception>
 #include <map>
 
@@ -412,16 +408,6 @@ QString RunUnpost(const DbConnectionPtr& conn, int iMinm, const UnpostRequest& r
     return err;
 }
 
-bool writeWorkReportPdf(const QString& path, const QString& monthText, const QString& unitName, const QString& userName,
-                        const std::vector<ReportLine>& lines)
-{
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("月度工作报告"));
-    return paintWorkReport(pdf, monthText, unitName, userName, lines);
-}
-
 QString WorkReportTable(bool groupFinance)
 {
     return groupFinance ? QStringLiteral("JzErrMsgGF") : QStringLiteral("JzErrMsg");
@@ -451,49 +437,6 @@ std::vector<ReportLine> ReadWorkReport(DbConnection& printDb, const QString& tab
     DbRecordset rs = printDb.OpenRecordset(QStringLiteral("SELECT cno, ctext FROM %1 ORDER BY iid").arg(t));
     for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs.str(QStringLiteral("cno")), rs.str(QStringLiteral("ctext"))});
     return out;
-}
-
-bool paintWorkReport(QPagedPaintDevice& pdf, const QString& monthText, const QString& unitName, const QString& userName,
-                     const std::vector<ReportLine>& lines)
-{
-    QPainter p;
-    if (!p.begin(&pdf)) return false;
-    const int w = pdf.width(), h = pdf.height();
-    const int dpi = pdf.logicalDpiY() > 0 ? pdf.logicalDpiY() : 300;
-    const int margin = dpi / 2;
-    QFont title(QStringLiteral("WenQuanYi Micro Hei"), 14, QFont::Bold);
-    QFont body(QStringLiteral("WenQuanYi Micro Hei"), 10);
-    const int rowH = dpi / 5;
-    int page = 1;
-    int y = 0;
-    auto pageHead = [&] {
-        p.setFont(title);
-        p.drawText(QRect(0, margin, w, rowH * 2), Qt::AlignHCenter, QStringLiteral("月度工作报告"));
-        p.setFont(body);
-        p.drawText(QRect(margin, margin + rowH * 2, w - 2 * margin, rowH), Qt::AlignLeft, monthText);
-        p.drawText(QRect(margin, margin + rowH * 2, w - 2 * margin, rowH), Qt::AlignRight, QStringLiteral("页号：%1").arg(page));
-        y = margin + rowH * 2 + rowH + 30;
-    };
-    auto pageTail = [&] {
-        p.setFont(body);
-        const QString t = QStringLiteral("核算单位:%1    制表:%2    打印日期:%3")
-                              .arg(unitName, userName, QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
-        p.drawText(QRect(margin, h - margin - rowH, w - 2 * margin, rowH), Qt::AlignLeft, t);
-    };
-    pageHead();
-    for (const ReportLine& l : lines) {
-        if (y + rowH > h - margin - 2 * rowH) {
-            pageTail();
-            pdf.newPage();
-            ++page;
-            pageHead();
-        }
-        p.drawText(QRect(margin, y, rowH * 2, rowH), Qt::AlignLeft, l.cno);
-        p.drawText(QRect(margin + rowH * 2, y, w - 2 * margin - rowH * 2, rowH), Qt::AlignLeft, l.ctext);
-        y += rowH;
-    }
-    pageTail();
-    return p.end();
 }
 
 } // namespace gl::periodend

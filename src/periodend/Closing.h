@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QPagedPaintDevice;
-
 namespace gl {
 class DbConnection;
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
@@ -117,12 +115,5 @@ QString WorkReportTable(bool groupFinance);
 void WriteWorkReport(DbConnection& printDb, const QString& table, const std::vector<ReportLine>& lines);
 // The lines of the table in their order; none when the table does not exist.
 std::vector<ReportLine> ReadWorkReport(DbConnection& printDb, const QString& table);
-
-// The work report as a PDF file; false when it cannot be written.
-bool writeWorkReportPdf(const QString& path, const QString& monthText, const QString& unitName,
-                        const QString& userName, const std::vector<ReportLine>& lines);
-// The same pages on any paged device (a printer of the preview).
-bool paintWorkReport(QPagedPaintDevice& device, const QString& monthText, const QString& unitName,
-                     const QString& userName, const std::vector<ReportLine>& lines);
 
 } // namespace gl::periodend

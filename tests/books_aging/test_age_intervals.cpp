@@ -29,8 +29,6 @@ TEST_F(AgeIntervalsTest, EveryKindGetsTheDefaultsOnceAndOnlyItsOwn)
         EXPECT_EQ(loadAgeIntervals(*c, k), first);
         EXPECT_EQ(rowsOf(ageFlag(k)), 6);
     }
-    EXPECT_EQ(ageKindOfFlag(QStringLiteral("gg")), AgeKind::Person);
-    EXPECT_FALSE(ageKindOfFlag(QStringLiteral("GX")));
 }
 
 TEST_F(AgeIntervalsTest, SavedListIsReadBackAndOtherKindsAreUntouched)

@@ -75,11 +75,9 @@ TEST(WlKinds, TitlesFunctionIdsAndKindsAgree)
     for (const Case& c : cases) {
         EXPECT_EQ(wlTitle(c.kind), QString::fromUtf8(c.title)) << c.kind;
         EXPECT_EQ(wlFunctionId(c.kind), QString::fromLatin1(c.fid)) << c.kind;
-        EXPECT_EQ(wlKindOfFunction(QString::fromLatin1(c.fid)), c.kind);
     }
     for (int bad : {0, 9, 10, 19, 20, 30, 40, 49})
         EXPECT_FALSE(isWlKind(bad)) << bad;
-    EXPECT_EQ(wlKindOfFunction(QStringLiteral("GL160109")), 0);
     EXPECT_EQ(balanceKindOf(24), 4);
     EXPECT_EQ(balanceKindOf(29), 0);
     EXPECT_EQ(detailKindOf(12), 32);

@@ -2,6 +2,7 @@
 // concurrent changes and deleting.
 #include "McDefsFixture.h"
 
+#include "books/multicol/engine/DlzEngine.h"
 #include "platform/db/DbError.h"
 
 using namespace gl;
@@ -94,7 +95,7 @@ TEST_F(McDefsEnv, SaveStoresOneRowPerColumnAndReadsBack)
     EXPECT_FALSE(fb->columns[0].debit);
     EXPECT_FALSE(fb->columns[1].amount);
     EXPECT_EQ(fb->columns[2].output, DlzFcAmount);
-    EXPECT_EQ(dlzNamesByAccount(*c), (QStringList{"前置", "费用"}));
+    EXPECT_EQ(DlzNames(*sys), (QStringList{"前置", "费用"}));
 }
 
 TEST_F(McDefsEnv, ChecksRefuseInTheirOrder)

@@ -294,12 +294,3 @@ TEST(YeEngine, RandomYearsAddUpToTheirVoucherLines)
         }
     }
 }
-
-TEST(YeEngine, TotalAndClassSubtotalCellsAreNoAccountCodes)
-{
-    LedgerEnv e;
-    EXPECT_FALSE(isAccountCode(e.sys, QStringLiteral("合计")));
-    EXPECT_FALSE(isAccountCode(e.sys, QStringLiteral("  ")));
-    if (!e.sys.KmClasses().isEmpty()) { EXPECT_FALSE(isAccountCode(e.sys, e.sys.KmClasses().first().Name + QStringLiteral("小计"))); }
-    EXPECT_TRUE(isAccountCode(e.sys, QStringLiteral("8801")));
-}

@@ -1,6 +1,7 @@
 // Direction change, opening check and adjustment, clearing and consolidation of openings.
 #include "OpeningFixture.h"
 
+#include "common/ledger/frmDZErrMsg.h"
 #include "opening/QcCheck.h"
 #include "opening/QcHz.h"
 #include "opening/QcMod.h"
@@ -116,7 +117,11 @@ TEST(OpeningTools, CheckFindsOpeningThatDisagreesWithAuxiliaryRowsAndAdjustmentM
     EXPECT_EQ(CheckAssVouch(*set.sys, QStringLiteral("B"), false), 1);
     EXPECT_EQ(errors(db), (QStringList{QStringLiteral("总账--客户往来账|期初对账|1122||1000.00|900.00|金额余额不平"),
                                        QStringLiteral("客户往来总账--明细账|期初对账|1122|C02|300.00|250.00|金额余额不平")}));
-    EXPECT_EQ(TzCandidates(db), QStringList{QStringLiteral("1122")});
+    // The error window offers the customer account for adjustment.
+    QList<QPair<QString, QString>> shown;
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("select cchecktype, cCode from gl_merror order by i_id")); !rs.Eof(); rs.MoveNext())
+        shown.append({rs.str(QStringLiteral("cchecktype")), rs.str(QStringLiteral("cCode")).trimmed()});
+    EXPECT_EQ(periodend::dzAdjustList(shown, [&db](const QString& code) { return periodend::dzCheckKm(db, code); }), QStringList{QStringLiteral("1122")});
     // Each check names itself while it runs, in the opening check's own words.
     for (const auto& [kind, text] : {std::pair{"B", "总账与客户往来总账对账..."}, {"CUD", "总账与部门客户商项目总账对账..."}}) {
         QStringList told;

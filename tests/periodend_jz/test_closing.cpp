@@ -8,9 +8,6 @@
 #include "periodend/PostingSession.h"
 #include "common/ledger/TrialBalance.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-
 using namespace gl;
 using namespace gl::test;
 using namespace gl::periodend;
@@ -211,26 +208,6 @@ TEST_F(ClosingTest, ASecondStationCannotPostWhileClosingRuns)
     closer.login->TaskExec(QStringLiteral("GL1512"), taskEnd);
     EXPECT_TRUE(jp.JzRun(1));
     gLoginObj.reset();
-}
-
-TEST_F(ClosingTest, WorkReportPrintsToPdf)
-{
-    vline(1, 1, 1, QStringLiteral("1001"), "100", "0");
-    vline(1, 1, 2, QStringLiteral("4001"), "0", "100");
-    ASSERT_TRUE(post(1));
-    const ClosingCheck r = check(1);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_TRUE(writeWorkReportPdf(pdf, QStringLiteral("2026.01"), QStringLiteral("演示单位"), QStringLiteral("demo"), r.report));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("月度工作报告"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("本月账账核对")));
-    EXPECT_TRUE(text.contains(QStringLiteral("总账与明细账平衡")));
-    EXPECT_TRUE(text.contains(opening::kBalancedText));
-    EXPECT_TRUE(text.contains(QStringLiteral("核算单位:演示单位")));
 }
 
 TEST_F(ClosingTest, OtherSystemsThatStartedMustHaveClosedTheMonth)

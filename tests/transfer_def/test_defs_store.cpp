@@ -74,8 +74,6 @@ TEST(TransferDefs, HeadChangeListAndQuotedTexts)
 
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_bautotran WHERE ctran_id = '0007' AND ctext = ?"), {QStringLiteral("it's 7")}), 2);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_bautotran WHERE ctran_id = '0001'")), 1);
-    EXPECT_TRUE(customNumberTaken(*e.c, 7));
-    EXPECT_FALSE(customNumberTaken(*e.c, 7, QStringLiteral("0007")));
 
     // A transfer whose voucher type is gone is not listed.
     e.c->Execute(QStringLiteral("UPDATE GL_bautotran SET csign = 'X' WHERE ctran_id = '0001'"));

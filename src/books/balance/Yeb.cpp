@@ -199,13 +199,4 @@ QString auxKindTip(const KmPro& k)
     return {};
 }
 
-bool isAccountCode(SysObject& sys, const QString& codeCell)
-{
-    const QString t = codeCell.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("合计")) return false;
-    for (const KmClassItem& c : sys.KmClasses())
-        if (t == c.Name + QStringLiteral("小计")) return false;
-    return true;
-}
-
 } // namespace gl::books::balance

@@ -85,7 +85,4 @@ QHash<QString, QPair<QString, QString>> accountNames(SysObject& sys);
 // Currency names of the set, in code order.
 QStringList currencyNames(SysObject& sys);
 
-// "code name" rows: the subtotal and total rows have no account (合计, "<class>小计", "").
-bool isAccountCode(SysObject& sys, const QString& codeCell);
-
 } // namespace gl::books::balance

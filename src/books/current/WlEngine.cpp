@@ -67,17 +67,6 @@ int wlHelpId(int kind)
     return isBalanceKind(kind) ? kBalance[u][cus ? 0 : 1] : kDetail[u][cus ? 0 : 1];
 }
 
-int wlKindOfFunction(const QString& functionId)
-{
-    static const QRegularExpression re(QStringLiteral("^GL1([67])0([12])0([1-9])$"));
-    const auto m = re.match(functionId.trimmed());
-    if (!m.hasMatch()) return 0;
-    const int side = m.captured(1) == QLatin1String("7") ? 1 : 0;
-    const int group = m.captured(2).toInt() - 1;
-    const int kind = (group * 2 + side) * 10 + m.captured(3).toInt();
-    return isWlKind(kind) ? kind : 0;
-}
-
 int balanceKindOf(int detailKind) { return isWlKind(detailKind) && detailKind >= 20 && detailKind % 10 != 9 ? detailKind - 20 : 0; }
 int detailKindOf(int balanceKind) { return isBalanceKind(balanceKind) ? balanceKind + 20 : 0; }
 

@@ -51,8 +51,6 @@ QString wlTitle(int kind);
 QString wlFunctionId(int kind);
 // Help topic of a kind (0 for the multi-column kinds of the balance side, which have none).
 int wlHelpId(int kind);
-// The kind of a FunctionId, 0 for none.
-int wlKindOfFunction(const QString& functionId);
 // The balance kind of a detail kind and back (same side and view).
 int balanceKindOf(int detailKind);
 int detailKindOf(int balanceKind);

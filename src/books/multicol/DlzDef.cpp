@@ -46,14 +46,6 @@ QList<DlzListRow> listDlzDefinitions(DbConnection& c)
     return out;
 }
 
-QStringList dlzNamesByAccount(DbConnection& c)
-{
-    QStringList out;
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cName FROM GL_bmulti WHERE iNid = 1 ORDER BY cCode, cName"));
-    for (; !rs.Eof(); rs.MoveNext()) out << rs.str(QStringLiteral("cName"));
-    return out;
-}
-
 bool dlzNameExists(DbConnection& c, const QString& name)
 {
     return c.scalar(QStringLiteral("SELECT count(*) FROM GL_bmulti WHERE cName = ?"), {name.trimmed()}).toInt() > 0;

@@ -44,8 +44,6 @@ struct DlzListRow {
 
 // Every definition once, in name order.
 QList<DlzListRow> listDlzDefinitions(DbConnection& c);
-// Names in account-code order (the name combos of the condition, print and display windows).
-QStringList dlzNamesByAccount(DbConnection& c);
 // The definition of a name (trimmed), or nothing when it has no row.
 std::optional<DlzDefinition> loadDlzDefinition(DbConnection& c, const QString& name);
 bool dlzNameExists(DbConnection& c, const QString& name);

@@ -31,13 +31,6 @@ void writeAgeRows(DbConnection& c, const QString& flag, const AgeIntervals& rows
 
 QString ageFlag(AgeKind k) { return QString::fromLatin1(kAgeFlags[int(k)]); }
 
-std::optional<AgeKind> ageKindOfFlag(const QString& flag)
-{
-    for (int i = 0; i < 5; ++i)
-        if (flag.compare(QLatin1String(kAgeFlags[i]), Qt::CaseInsensitive) == 0) return AgeKind(i);
-    return std::nullopt;
-}
-
 AgeIntervals defaultAgeIntervals()
 {
     return {{QStringLiteral("01"), 30, QStringLiteral("1-30天")},    {QStringLiteral("02"), 60, QStringLiteral("31-60天")},

@@ -19,7 +19,6 @@ enum class AgeKind {
 };
 
 QString ageFlag(AgeKind k);
-std::optional<AgeKind> ageKindOfFlag(const QString& flag);
 
 struct AgeInterval {
     QString num;   // "01" .. "99"

@@ -248,18 +248,6 @@ void deleteCustomTransfer(DbConnection& c, const QString& tranId)
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 10 AND ctran_id = ?"), {tranId});
 }
 
-bool customNumberTaken(DbConnection& c, int number, const QString& exceptTranId)
-{
-    DbQuery q = c.query(QStringLiteral("SELECT DISTINCT ctran_id FROM GL_bautotran WHERE itype = 10"));
-    while (q.next()) {
-        const QString id = q.str(QStringLiteral("ctran_id")).trimmed();
-        if (id == exceptTranId.trimmed()) continue;
-        bool ok = false;
-        if (gl::toInt(id, &ok) == number && ok) return true;
-    }
-    return false;
-}
-
 // ---- corresponding ---------------------------------------------------------------------
 
 QStringList listCorrespondTransfers(DbConnection& c)

@@ -87,8 +87,6 @@ QString customStamp(DbConnection& c, const QString& tranId);
 void changeCustomHead(DbConnection& c, const QString& oldTranId, const QString& newTranId, const QString& text,
                       const QString& sign);
 void deleteCustomTransfer(DbConnection& c, const QString& tranId);
-// Whether another custom transfer has the same number as a value (1 and 0001 collide).
-bool customNumberTaken(DbConnection& c, int number, const QString& exceptTranId = {});
 
 // ---- corresponding transfers (20) -------------------------------------------------
 
