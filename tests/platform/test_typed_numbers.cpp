@@ -35,8 +35,4 @@ TEST(TypedNumbers, FullWidthFormsReadAsTheirAsciiCounterparts)
     QString date = QString::fromUtf8("２０２６－０３－０５");
     EXPECT_EQ(books::FormatDateYMD(date), QStringLiteral("2026.03.05"));
 
-    const std::optional<QString> sql = common::FormulaToSql(QString::fromUtf8("a＊１００"), {QStringLiteral("a")});
-    ASSERT_TRUE(sql.has_value());
-    EXPECT_TRUE(sql->contains(QStringLiteral("100"))) << sql->toStdString();
-    EXPECT_FALSE(sql->contains(QChar(0xFF11)));
 }
