@@ -38,8 +38,10 @@
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -264,6 +266,72 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("30.00")));
     EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
+}
+
+// 项目三栏总账条件 looks its project up (the button and F2 in the box), drops a typed apostrophe
+// as 部门项目总账条件 does in its department, clears both on another class, and saves a
+// condition only with a project of the class.
+TEST(XmWindow, ThreeColumnDialogProjectLookupAndSavedConditions)
+{
+    XmWindowEnv e;
+    XmCondDialog sl(XmKind::SLZZ, e.sp);
+    sl.show();
+    QApplication::setActiveWindow(&sl);
+    pick(sl.cboClass, QStringLiteral("01"));
+    auto* ref = sl.findChild<QPushButton*>(QStringLiteral("cmdXmRef"));
+    ASSERT_NE(ref, nullptr);
+    // F2 opens the project lookup; cancelled, it leaves the box empty with the focus in it.
+    int lookups = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != &sl) {
+            ++lookups;
+            m->close();
+        }
+    });
+    closer.start(20);
+    sl.txtXm->setText(QStringLiteral("00"));
+    sl.txtXm->setFocus();
+    QTest::keyClick(sl.txtXm, Qt::Key_F2);
+    closer.stop();
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(sl.txtXm->text().isEmpty());
+
+    XmCondDialog bm(XmKind::BmZZ, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    for (QLineEdit* box : {sl.txtXm, bm.txtBm}) {
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("0'01"));
+        EXPECT_EQ(box->text(), QStringLiteral("001")) << box->objectName().toStdString();
+    }
+    pick(sl.cboClass, QStringLiteral("02"));
+    pick(bm.cboClass, QStringLiteral("02"));
+    EXPECT_TRUE(sl.txtXm->text().isEmpty());
+    EXPECT_TRUE(bm.txtBm->text().isEmpty());
+
+    // 增加 refuses an empty or unknown project; a known one is saved under its code and name.
+    pick(sl.cboClass, QStringLiteral("01"));
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("三栏"); });
+    const int before = sl.TreeView1->topLevelItem(0)->childCount();
+    struct Case {
+        const char* typed;
+        const char* says; // "" saved
+    } cases[] = {{"", "所选项目为空,请重输!"}, {"999", "输入有误,请重输!"}, {"001", ""}};
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        sl.txtXm->setText(QString::fromUtf8(c.typed));
+        sl.cmdOK->setFocus();
+        sl.Command1_Click(0);
+        const bool saved = !*c.says;
+        EXPECT_EQ(sl.TreeView1->topLevelItem(0)->childCount(), before + (saved ? 1 : 0)) << c.typed;
+        if (saved) {
+            EXPECT_EQ(sl.txtXm->text(), QStringLiteral("001 办公楼工程"));
+        } else {
+            EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.says)) << c.typed;
+            EXPECT_EQ(sl.focusWidget(), sl.txtXm) << c.typed;
+        }
+    }
+    CondDialog::setNameAsker({});
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)

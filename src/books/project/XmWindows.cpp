@@ -697,17 +697,9 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         lstKM = XmAccountListRow(this, g, row, 120);
     else
         cboKM = XmAccountRow(this, g, row);
-    if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
-        // 项目总账: a project entered opens its detailed view.
-        txtXm = condEdit(this, QStringLiteral("txtXm"));
-        QPushButton* b = LookupButton(this, "cmdXmRef", [this] {
-            if (sys_) PickProject(*sys_, xmFirstWord(cboClass->currentText()), txtXm);
-        });
-        PressOnF2(txtXm, b);
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
-        g->addWidget(WithButton(this, txtXm, b), row++, 1, 1, 3);
-    }
+    // 项目三栏总账 and 项目总账 (where a project entered opens its detailed view) look projects up.
+    if (kind == XmKind::SLZZ || kind == XmKind::KmYE || kind == XmKind::ZZ)
+        txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return xmFirstWord(cboClass->currentText()); });
     if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
     if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
@@ -723,6 +715,9 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     if (kind != XmKind::SLZZ) XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
+    // No apostrophe in the project of 项目三栏总账 or the department of 部门项目总账.
+    if (kind == XmKind::SLZZ) refuseApostrophe(txtXm);
+    if (kind == XmKind::BmZZ) refuseApostrophe(txtBm);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
@@ -745,11 +740,24 @@ void XmCondDialog::classChosen()
         cboKM->addItems(kind_ == XmKind::BmZZ ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls));
     }
     if (txtStartGrade) setGrades(-1);
-    if (lstKM) {
-        // Another class: the project and department entered go.
-        txtXm->clear();
-        txtBm->clear();
-    }
+    // Another class: the project and department entered go.
+    if (txtXm) txtXm->clear();
+    if (txtBm) txtBm->clear();
+}
+
+bool XmCondDialog::checkBeforeSaving()
+{
+    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
+    if (kind_ != XmKind::SLZZ || !sys_) return true;
+    const QString t = xmFirstWord(txtXm->text());
+    if (t.isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+    const QString cls = xmFirstWord(cboClass->currentText());
+    QString code = deptproj::XmResolveItem(*sys_, cls, t);
+    if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, cls, gl::foldWidth(t));
+    ItemRec it;
+    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+    txtXm->setText(it.Code.trimmed() + QLatin1Char(' ') + it.Name);
+    return true;
 }
 
 void XmCondDialog::setGrades(int end)

@@ -144,6 +144,7 @@ public:
     bool check(XmQuery& out);
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
+    bool checkBeforeSaving() override;
     void cmdOK_Click();
     void reject() override;
 
