@@ -332,6 +332,14 @@ TEST(XmWindow, ThreeColumnDialogProjectLookupAndSavedConditions)
         }
     }
     CondDialog::setNameAsker({});
+    // On the root node 保存 and 删除 rest; on a saved condition both act.
+    QTreeWidgetItem* root = sl.TreeView1->topLevelItem(0);
+    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+        sl.TreeView1->setCurrentItem(node);
+        sl.nodeClicked(node);
+        EXPECT_EQ(sl.Command1[1]->isEnabled(), node != root);
+        EXPECT_EQ(sl.Command1[2]->isEnabled(), node != root);
+    }
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
