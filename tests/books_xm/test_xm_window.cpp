@@ -2172,3 +2172,19 @@ TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
         EXPECT_EQ(lines, (QStringList{"I1 螺纹钢", "I2 水泥"})) << xmMxzCaption(b).toStdString();
     }
 }
+
+// After a load the cursor stands on the first data row at the opening direction, in the grid.
+TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830")};
+    XmWindow* km = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(km, nullptr);
+    km->show();
+    QApplication::setActiveWindow(km);
+    QApplication::processEvents();
+    const int v = XmValueFirst(int(km->xmSource()->listCols().size()));
+    EXPECT_EQ(km->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(km->grid()->currentIndex().column(), v);
+    EXPECT_EQ(km->focusWidget(), km->grid()) << (km->focusWidget() ? km->focusWidget()->objectName().toStdString() + " " + km->focusWidget()->metaObject()->className() : "");
+}

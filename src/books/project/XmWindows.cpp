@@ -411,6 +411,16 @@ void XmWindow::onPageShown()
         const QString code = pageRefs()[pageIndex()].key;
         if (!dept::BmAccountAllowed(*sys_, code)) xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
     }
+    placeCursor();
+}
+
+void XmWindow::placeCursor()
+{
+    // A loaded account puts the cursor on its first row at the opening direction, in the grid.
+    if (!xmAccountPages(kind_) || kind_ == XmKind::SLZZ || grid()->Rows() <= 0) return;
+    const int col = XmValueFirst(kind_ == XmKind::FLZZ1 ? 0 : int(src_->listCols().size()));
+    if (col < grid()->model()->columnCount()) grid()->setCurrentIndex(grid()->model()->index(0, col));
+    grid()->setFocus();
 }
 
 void XmWindow::keyPressEvent(QKeyEvent* e)
@@ -628,6 +638,7 @@ XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun)
     }
     w->setQuery(q);
     showBookWindow(w);
+    w->placeCursor();
     return w;
 }
 

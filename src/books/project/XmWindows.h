@@ -70,6 +70,8 @@ public:
     // 输出: the file starts with the head lines the print shows.
     void rDataOut() override;
     long dataOut(const QString& path = QString());
+    // The first row's opening direction current, the grid focused (books paged by account).
+    void placeCursor();
 
 protected:
     void onPageShown() override;
