@@ -2187,4 +2187,12 @@ TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
     EXPECT_EQ(km->grid()->currentIndex().row(), 0);
     EXPECT_EQ(km->grid()->currentIndex().column(), v);
     EXPECT_EQ(km->focusWidget(), km->grid()) << (km->focusWidget() ? km->focusWidget()->objectName().toStdString() + " " + km->focusWidget()->metaObject()->className() : "");
+    // 项目三栏总账: on the first month, below the opening row.
+    XmQuery sq = q;
+    sq.project = QStringLiteral("001");
+    XmWindow* sl = showXmBook(XmKind::SLZZ, sq, true);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_GT(sl->grid()->Rows(), 2);
+    EXPECT_EQ(sl->grid()->currentRowIndex(), 1);
+    EXPECT_EQ(sl->grid()->TextMatrix(1, sl->grid()->model()->columnCount() - 1), QStringLiteral("1")) << "the month of the row";
 }

@@ -417,7 +417,12 @@ void XmWindow::onPageShown()
 void XmWindow::placeCursor()
 {
     // A loaded account puts the cursor on its first row at the opening direction, in the grid.
-    if (!xmAccountPages(kind_) || kind_ == XmKind::SLZZ || grid()->Rows() <= 0) return;
+    // 项目三栏总账: the first month, below the opening row.
+    if (kind_ == XmKind::SLZZ) {
+        if (grid()->Rows() > 1) grid()->setCurrentRowIndex(1);
+        return;
+    }
+    if (!xmAccountPages(kind_) || grid()->Rows() <= 0) return;
     const int col = XmValueFirst(kind_ == XmKind::FLZZ1 ? 0 : int(src_->listCols().size()));
     if (col < grid()->model()->columnCount()) grid()->setCurrentIndex(grid()->model()->index(0, col));
     grid()->setFocus();
