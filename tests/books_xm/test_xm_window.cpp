@@ -1984,14 +1984,18 @@ TEST(XmWindow, ProjectDetailLedgerKeepsToTheAccountsOfItsGeneralLedger)
     }
 }
 
-// The condition dialogs bear their book's name.
+// The condition dialogs bear their book's name and name their class combo as the detail dialogs do.
 TEST(XmWindow, ConditionDialogCaptions)
 {
     XmWindowEnv e;
     const std::pair<XmKind, const char*> general[] = {{XmKind::KmZZ, "项目科目总账条件"}, {XmKind::KmYE, "项目总账条件"},
                                                       {XmKind::SLZZ, "项目三栏总账条件"},  {XmKind::BmZZ, "部门项目总账条件"},
                                                       {XmKind::FLZZ1, "项目分类总账条件"}};
-    for (const auto& [k, caption] : general) EXPECT_EQ(XmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
+    for (const auto& [k, caption] : general) {
+        XmCondDialog d(k, e.sp);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(caption));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboXmClass")), d.cboClass) << caption;
+    }
     const std::pair<XmBook, const char*> detail[] = {{XmBook::XmMxz, "项目明细账条件"}, {XmBook::KmMxz, "项目科目明细账条件"},
                                                      {XmBook::SlMxz, "项目三栏明细账条件"}, {XmBook::FlMxz, "项目分类明细账条件"},
                                                      {XmBook::BmXmMxz, "部门项目明细账条件"}};

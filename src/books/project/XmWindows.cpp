@@ -707,7 +707,7 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     setWindowTitle(xmCaption(kind) + QStringLiteral("条件"));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboClass"));
+    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
     // 项目总账 takes several accounts: the ticked ones of the class.
     if (kind == XmKind::KmYE || kind == XmKind::ZZ)
         lstKM = XmAccountListRow(this, g, row, 120);
