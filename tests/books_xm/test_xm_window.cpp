@@ -38,8 +38,10 @@
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -264,6 +266,80 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("30.00")));
     EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
+}
+
+// 项目三栏总账条件 looks its project up (the button and F2 in the box), drops a typed apostrophe
+// as 部门项目总账条件 does in its department, clears both on another class, and saves a
+// condition only with a project of the class.
+TEST(XmWindow, ThreeColumnDialogProjectLookupAndSavedConditions)
+{
+    XmWindowEnv e;
+    XmCondDialog sl(XmKind::SLZZ, e.sp);
+    sl.show();
+    QApplication::setActiveWindow(&sl);
+    pick(sl.cboClass, QStringLiteral("01"));
+    auto* ref = sl.findChild<QPushButton*>(QStringLiteral("cmdXmRef"));
+    ASSERT_NE(ref, nullptr);
+    // F2 opens the project lookup; cancelled, it leaves the box empty with the focus in it.
+    int lookups = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != &sl) {
+            ++lookups;
+            m->close();
+        }
+    });
+    closer.start(20);
+    sl.txtXm->setText(QStringLiteral("00"));
+    sl.txtXm->setFocus();
+    QTest::keyClick(sl.txtXm, Qt::Key_F2);
+    closer.stop();
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(sl.txtXm->text().isEmpty());
+
+    XmCondDialog bm(XmKind::BmZZ, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    for (QLineEdit* box : {sl.txtXm, bm.txtBm}) {
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("0'01"));
+        EXPECT_EQ(box->text(), QStringLiteral("001")) << box->objectName().toStdString();
+    }
+    pick(sl.cboClass, QStringLiteral("02"));
+    pick(bm.cboClass, QStringLiteral("02"));
+    EXPECT_TRUE(sl.txtXm->text().isEmpty());
+    EXPECT_TRUE(bm.txtBm->text().isEmpty());
+
+    // 增加 refuses an empty or unknown project; a known one is saved under its code and name.
+    pick(sl.cboClass, QStringLiteral("01"));
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("三栏"); });
+    const int before = sl.TreeView1->topLevelItem(0)->childCount();
+    struct Case {
+        const char* typed;
+        const char* says; // "" saved
+    } cases[] = {{"", "所选项目为空,请重输!"}, {"999", "输入有误,请重输!"}, {"001", ""}};
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        sl.txtXm->setText(QString::fromUtf8(c.typed));
+        sl.cmdOK->setFocus();
+        sl.Command1_Click(0);
+        const bool saved = !*c.says;
+        EXPECT_EQ(sl.TreeView1->topLevelItem(0)->childCount(), before + (saved ? 1 : 0)) << c.typed;
+        if (saved) {
+            EXPECT_EQ(sl.txtXm->text(), QStringLiteral("001 办公楼工程"));
+        } else {
+            EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.says)) << c.typed;
+            EXPECT_EQ(sl.focusWidget(), sl.txtXm) << c.typed;
+        }
+    }
+    CondDialog::setNameAsker({});
+    // On the root node 保存 and 删除 rest; on a saved condition both act.
+    QTreeWidgetItem* root = sl.TreeView1->topLevelItem(0);
+    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+        sl.TreeView1->setCurrentItem(node);
+        sl.nodeClicked(node);
+        EXPECT_EQ(sl.Command1[1]->isEnabled(), node != root);
+        EXPECT_EQ(sl.Command1[2]->isEnabled(), node != root);
+    }
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
@@ -1908,14 +1984,18 @@ TEST(XmWindow, ProjectDetailLedgerKeepsToTheAccountsOfItsGeneralLedger)
     }
 }
 
-// The condition dialogs bear their book's name.
+// The condition dialogs bear their book's name and name their class combo as the detail dialogs do.
 TEST(XmWindow, ConditionDialogCaptions)
 {
     XmWindowEnv e;
     const std::pair<XmKind, const char*> general[] = {{XmKind::KmZZ, "项目科目总账条件"}, {XmKind::KmYE, "项目总账条件"},
                                                       {XmKind::SLZZ, "项目三栏总账条件"},  {XmKind::BmZZ, "部门项目总账条件"},
                                                       {XmKind::FLZZ1, "项目分类总账条件"}};
-    for (const auto& [k, caption] : general) EXPECT_EQ(XmCondDialog(k, e.sp).windowTitle(), QString::fromUtf8(caption));
+    for (const auto& [k, caption] : general) {
+        XmCondDialog d(k, e.sp);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(caption));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboXmClass")), d.cboClass) << caption;
+    }
     const std::pair<XmBook, const char*> detail[] = {{XmBook::XmMxz, "项目明细账条件"}, {XmBook::KmMxz, "项目科目明细账条件"},
                                                      {XmBook::SlMxz, "项目三栏明细账条件"}, {XmBook::FlMxz, "项目分类明细账条件"},
                                                      {XmBook::BmXmMxz, "部门项目明细账条件"}};
@@ -2095,4 +2175,28 @@ TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
             if (r.kind == BookRowKind::Line) lines << r.cell(xmItem) + QLatin1Char(' ') + r.cell(xmItemName);
         EXPECT_EQ(lines, (QStringList{"I1 螺纹钢", "I2 水泥"})) << xmMxzCaption(b).toStdString();
     }
+}
+
+// After a load the cursor stands on the first data row at the opening direction, in the grid.
+TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830")};
+    XmWindow* km = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(km, nullptr);
+    km->show();
+    QApplication::setActiveWindow(km);
+    QApplication::processEvents();
+    const int v = XmValueFirst(int(km->xmSource()->listCols().size()));
+    EXPECT_EQ(km->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(km->grid()->currentIndex().column(), v);
+    EXPECT_EQ(km->focusWidget(), km->grid()) << (km->focusWidget() ? km->focusWidget()->objectName().toStdString() + " " + km->focusWidget()->metaObject()->className() : "");
+    // 项目三栏总账: on the first month, below the opening row.
+    XmQuery sq = q;
+    sq.project = QStringLiteral("001");
+    XmWindow* sl = showXmBook(XmKind::SLZZ, sq, true);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_GT(sl->grid()->Rows(), 2);
+    EXPECT_EQ(sl->grid()->currentRowIndex(), 1);
+    EXPECT_EQ(sl->grid()->TextMatrix(1, sl->grid()->model()->columnCount() - 1), QStringLiteral("1")) << "the month of the row";
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +59,18 @@ QLineEdit* condEdit(QWidget* owner, const QString& name, const QString& text)
     auto* e = new QLineEdit(text, owner);
     e->setObjectName(name);
     return e;
+}
+
+void refuseApostrophe(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        if (!t.contains(QLatin1Char('\''))) return;
+        const int pos = e->cursorPosition();
+        QString clean = t;
+        clean.remove(QLatin1Char('\''));
+        e->setText(clean);
+        e->setCursorPosition(std::min(pos, int(clean.size())));
+    });
 }
 
 QPushButton* condButton(QWidget* owner, const QString& name, const QString& text)

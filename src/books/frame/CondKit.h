@@ -36,6 +36,8 @@ namespace gl::books {
 
 // ---- named controls
 QLineEdit* condEdit(QWidget* owner, const QString& name, const QString& text = QString());
+// A box that drops a typed apostrophe.
+void refuseApostrophe(QLineEdit* e);
 // A button that Enter presses when it has the focus.
 QPushButton* condButton(QWidget* owner, const QString& name, const QString& text);
 QComboBox* condCombo(QWidget* owner, const QString& name);

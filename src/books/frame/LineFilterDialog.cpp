@@ -3,6 +3,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookUtil.h"
+#include "books/frame/CondKit.h"
 #include "books/frame/SavedConditions.h"
 #include "books/frame/frmZYX_Yj.h"
 #include "common/Refer.h"
@@ -25,22 +26,6 @@
 #include <QVBoxLayout>
 
 namespace gl::books {
-
-namespace {
-
-// A box that drops a typed apostrophe.
-void refuseApostrophe(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (!t.contains(QLatin1Char('\''))) return;
-        const int pos = e->cursorPosition();
-        QString clean = t;
-        clean.remove(QLatin1Char('\''));
-        e->setText(clean);
-        e->setCursorPosition(std::min(pos, int(clean.size())));
-    });
-}
-} // namespace
 
 LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFilterOptions& options, QWidget* parent)
     : QDialog(parent), sys_(std::move(sys))

@@ -59,6 +59,17 @@ QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row)
     return xmCondRow(owner, g, row, QStringLiteral("项目"), condEdit(owner, QStringLiteral("txtXm")));
 }
 
+QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass)
+{
+    QLineEdit* box = condEdit(owner, QStringLiteral("txtXm"));
+    QPushButton* b = LookupButton(owner, "cmdXmRef", [box, sys, itemClass] {
+        if (sys) PickProject(*sys, itemClass(), box);
+    });
+    PressOnF2(box, b);
+    xmCondRow(owner, g, row, QStringLiteral("项目"), WithButton(owner, box, b));
+    return box;
+}
+
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row)
 {
     QLineEdit* box = condEdit(owner, QStringLiteral("txtBm"));

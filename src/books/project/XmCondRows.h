@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -24,6 +26,8 @@ QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, 
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
 QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row);                                    // 项目: txtXm
+// 项目: txtXm with its lookup cmdXmRef (F2 in the box presses it) over the class itemClass gives.
+QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass);
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row);                                       // 部门: txtBm, F2 looks up
 XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row);                                // 项目: the structure filter
 // 月份 from and to, filled with the set's months.

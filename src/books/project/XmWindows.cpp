@@ -411,6 +411,21 @@ void XmWindow::onPageShown()
         const QString code = pageRefs()[pageIndex()].key;
         if (!dept::BmAccountAllowed(*sys_, code)) xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
     }
+    placeCursor();
+}
+
+void XmWindow::placeCursor()
+{
+    // A loaded account puts the cursor on its first row at the opening direction, in the grid.
+    // 项目三栏总账: the first month, below the opening row.
+    if (kind_ == XmKind::SLZZ) {
+        if (grid()->Rows() > 1) grid()->setCurrentRowIndex(1);
+        return;
+    }
+    if (!xmAccountPages(kind_) || grid()->Rows() <= 0) return;
+    const int col = XmValueFirst(kind_ == XmKind::FLZZ1 ? 0 : int(src_->listCols().size()));
+    if (col < grid()->model()->columnCount()) grid()->setCurrentIndex(grid()->model()->index(0, col));
+    grid()->setFocus();
 }
 
 void XmWindow::keyPressEvent(QKeyEvent* e)
@@ -628,6 +643,7 @@ XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun)
     }
     w->setQuery(q);
     showBookWindow(w);
+    w->placeCursor();
     return w;
 }
 
@@ -691,23 +707,15 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     setWindowTitle(xmCaption(kind) + QStringLiteral("条件"));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboClass"));
+    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
     // 项目总账 takes several accounts: the ticked ones of the class.
     if (kind == XmKind::KmYE || kind == XmKind::ZZ)
         lstKM = XmAccountListRow(this, g, row, 120);
     else
         cboKM = XmAccountRow(this, g, row);
-    if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
-        // 项目总账: a project entered opens its detailed view.
-        txtXm = condEdit(this, QStringLiteral("txtXm"));
-        QPushButton* b = LookupButton(this, "cmdXmRef", [this] {
-            if (sys_) PickProject(*sys_, xmFirstWord(cboClass->currentText()), txtXm);
-        });
-        PressOnF2(txtXm, b);
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
-        g->addWidget(WithButton(this, txtXm, b), row++, 1, 1, 3);
-    }
+    // 项目三栏总账 and 项目总账 (where a project entered opens its detailed view) look projects up.
+    if (kind == XmKind::SLZZ || kind == XmKind::KmYE || kind == XmKind::ZZ)
+        txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return xmFirstWord(cboClass->currentText()); });
     if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
     if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
@@ -723,9 +731,14 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     if (kind != XmKind::SLZZ) XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
+    // No apostrophe in the project of 项目三栏总账 or the department of 部门项目总账.
+    if (kind == XmKind::SLZZ) refuseApostrophe(txtXm);
+    if (kind == XmKind::BmZZ) refuseApostrophe(txtBm);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    // 项目三栏总账: on the root node 保存 and 删除 rest.
+    if (kind == XmKind::SLZZ) setSavedConditionRules(false, true);
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
     resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
@@ -745,11 +758,24 @@ void XmCondDialog::classChosen()
         cboKM->addItems(kind_ == XmKind::BmZZ ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls));
     }
     if (txtStartGrade) setGrades(-1);
-    if (lstKM) {
-        // Another class: the project and department entered go.
-        txtXm->clear();
-        txtBm->clear();
-    }
+    // Another class: the project and department entered go.
+    if (txtXm) txtXm->clear();
+    if (txtBm) txtBm->clear();
+}
+
+bool XmCondDialog::checkBeforeSaving()
+{
+    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
+    if (kind_ != XmKind::SLZZ || !sys_) return true;
+    const QString t = xmFirstWord(txtXm->text());
+    if (t.isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+    const QString cls = xmFirstWord(cboClass->currentText());
+    QString code = deptproj::XmResolveItem(*sys_, cls, t);
+    if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, cls, gl::foldWidth(t));
+    ItemRec it;
+    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+    txtXm->setText(it.Code.trimmed() + QLatin1Char(' ') + it.Name);
+    return true;
 }
 
 void XmCondDialog::setGrades(int end)

@@ -70,6 +70,8 @@ public:
     // 输出: the file starts with the head lines the print shows.
     void rDataOut() override;
     long dataOut(const QString& path = QString());
+    // The first row's opening direction current, the grid focused (books paged by account).
+    void placeCursor();
 
 protected:
     void onPageShown() override;
@@ -144,6 +146,7 @@ public:
     bool check(XmQuery& out);
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
+    bool checkBeforeSaving() override;
     void cmdOK_Click();
     void reject() override;
 
