@@ -114,7 +114,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
         if (!ticking()) return;
         for (int r = 0; r < scGrid->rowCount(); ++r)
-            if (!scGrid->isRowHidden(r) && !dyjzRefused(r)) setTick(r, true);
+            if (!scGrid->isRowHidden(r) && !auxRefused(r)) setTick(r, true);
     });
     connect(cmdUnSelect, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
@@ -326,13 +326,17 @@ void frmZZSC::LoadDyjzList()
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
-bool frmZZSC::dyjzRefused(int row) const
+bool frmZZSC::auxRefused(int row)
 {
-    if (!optDYJZ1->isChecked() || row >= dyjzRows_.size()) return false;
-    KmPro a, b;
-    sys_.GetKmPro(dyjzRows_.at(row).outCode, a);
-    sys_.GetKmPro(dyjzRows_.at(row).inCode, b);
-    return hasUnhandledAux(a) || hasUnhandledAux(b);
+    // Accounts whose auxiliary combination transfers do not handle cannot be ticked; the
+    // check names the account.
+    auto refused = [this, row](int col) {
+        const QTableWidgetItem* it = scGrid->item(row, col);
+        return it && !it->text().isEmpty() && CheckKmAssTrans(sys_, it->text()) == -1;
+    };
+    if (optDYJZ1->isChecked()) return refused(3) || refused(6);
+    if (optQJSYJZ->isChecked() || optHDSYJZ->isChecked()) return refused(0);
+    return false;
 }
 
 void frmZZSC::onDyjzOK()
@@ -516,6 +520,7 @@ void frmZZSC::toggleTick(int row)
     QTableWidgetItem* it = scGrid->item(row, tickCol());
     if (!it) return;
     const bool on = it->text().isEmpty();
+    if (on && auxRefused(row)) return;
     if (optDYJZ1->isChecked()) {
         // All rows of a definition are ticked together.
         const QString no = scGrid->item(row, 0)->text();
