@@ -242,3 +242,37 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));
     EXPECT_EQ(e.sum(QStringLiteral("660302"), 3).signedEnd(), Y(-6.5));
 }
+
+// The currency list offers every foreign currency of the account set; one without accounts
+// hides every row, and select all then ticks nothing.
+TEST(ExchangeRevaluation, CurrencyListOffersEveryCurrencyAndFiltersTheRows)
+{
+    TransferEnv e(false);
+    e.c->Execute(QStringLiteral("INSERT INTO foreigncurrency (cexch_code, cexch_name, bcal, iDec, nErr, iotherused) VALUES ('EUR', ?, 1, 4, 0.0001, 0)"),
+                 {QStringLiteral("欧元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+
+    WindowSession session(e);
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.optHDSYJZ->click();
+    ASSERT_EQ(w.scGrid->rowCount(), 1);
+    QStringList items;
+    for (int i = 0; i < w.cboWB->count(); ++i) items << w.cboWB->itemText(i);
+    EXPECT_TRUE(items.at(0).isEmpty());
+    EXPECT_TRUE(items.contains(QStringLiteral("美元")));
+    EXPECT_TRUE(items.contains(QStringLiteral("欧元")));
+
+    w.cboWB->setCurrentText(QStringLiteral("欧元"));
+    EXPECT_TRUE(w.scGrid->isRowHidden(0));
+    w.cmdSelect->click();
+    EXPECT_TRUE(w.scGrid->item(0, frmZZSC::TickCol)->text().isEmpty());
+    w.cboWB->setCurrentText(QStringLiteral("美元"));
+    EXPECT_FALSE(w.scGrid->isRowHidden(0));
+    w.cboWB->setCurrentIndex(0);
+    EXPECT_FALSE(w.scGrid->isRowHidden(0));
+}

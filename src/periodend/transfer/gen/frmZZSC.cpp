@@ -2,6 +2,7 @@
 #include "platform/ui/Captions.h"
 
 #include "VouchTemp.h"
+#include "books/balance/Yeb.h"
 #include "ZdyGenerate.h"
 #include "frmHDSYzxssb.h"
 #include "common/core/Globals.h"
@@ -370,10 +371,8 @@ void frmZZSC::FillExchItemGrid()
     fillMonths();
     strRzKm_.clear();
     exchItems_ = exchangeItems(sys_, &strRzKm_);
-    QStringList currencies{QString()};
-    for (const ExchItem& it : exchItems_)
-        if (!currencies.contains(it.currency)) currencies << it.currency;
-    showChoice(QStringLiteral("外币币种"), currencies);
+    // An empty first entry shows every row; then the account set's foreign currencies.
+    showChoice(QStringLiteral("外币币种"), QStringList{QString()} + books::balance::currencyNames(sys_));
     scGrid->setRowCount(int(exchItems_.size()));
     int r = 0;
     for (const ExchItem& it : exchItems_) {
