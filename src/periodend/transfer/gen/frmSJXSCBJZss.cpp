@@ -137,7 +137,12 @@ void frmSJXSCBJZss::onOk()
 {
     if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command1, cmdYes, cmdCancel, cmdPrint, cmdPreview}, Label13,
                          QStringLiteral("正在生成售价(计划价)销售成本凭证"),
-                         [this] { return writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_); }))
+                         [this] {
+                             return writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_, [this](const QString& text) {
+                                 Label13->setText(text);
+                                 Label13->repaint();
+                             });
+                         }))
         accept();
 }
 

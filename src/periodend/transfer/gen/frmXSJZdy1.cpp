@@ -132,7 +132,12 @@ void frmXSJZdy1::onOk()
 {
     if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command2, Command3, Command1, Command4}, Label3,
                          QStringLiteral("正在生成销售成本凭证"),
-                         [this] { return writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_); }))
+                         [this] {
+                             return writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_, [this](const QString& text) {
+                                 Label3->setText(text);
+                                 Label3->repaint();
+                             });
+                         }))
         accept();
 }
 
