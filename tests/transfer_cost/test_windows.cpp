@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -234,7 +235,8 @@ TEST(SalesCostWindow, Pictures)
     EXPECT_TRUE(def.grab().save(dir + QStringLiteral("/def.png")));
 }
 
-// The trial table's OK names each line of the voucher as it is written, then hands it over.
+// The trial table: the difference and stock columns shown and hidden again, and the OK naming
+// each line of the voucher as it is written before handing it over.
 TEST(SellingPriceWindow, TrialOkNamesEachLineAsItIsWritten)
 {
     SalesEnv e;
@@ -246,6 +248,18 @@ TEST(SellingPriceWindow, TrialOkNamesEachLineAsItIsWritten)
     frmSJXSCBJZss trial(e.sys, e.lo.get(), sj, QStringLiteral("d"));
     trial.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&trial));
+    // "显示" scrolls to the difference account's columns, "隐藏" back to the first ones.
+    trial.resize(640, 400);
+    QApplication::processEvents();
+    trial.Command1->click();
+    EXPECT_EQ(trial.Command1->text(), QStringLiteral("隐藏"));
+    EXPECT_FALSE(trial.MSFlexGrid1->isColumnHidden(13));
+    EXPECT_GT(trial.MSFlexGrid1->horizontalScrollBar()->value(), 0);
+    trial.Command1->click();
+    EXPECT_EQ(trial.Command1->text(), QStringLiteral("显示"));
+    EXPECT_TRUE(trial.MSFlexGrid1->isColumnHidden(13));
+    EXPECT_EQ(trial.MSFlexGrid1->horizontalScrollBar()->value(), 0);
+
     DrawnTexts progress(trial.Label13);
     saveAllWhenShown();
     trial.cmdYes->click();
