@@ -210,6 +210,9 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
             for (int c = 5; c < 10; ++c) shown << trial->ssGrid->item(0, c)->text();
             // The legend names the row colours: a row without auxiliary keys takes the first.
             for (const char* n : {"Label1", "Label2"}) shown << trial->findChild<QLabel*>(QLatin1String(n))->text();
+            // The hidden voucher type code beside the shown type name.
+            const QLabel* code = trial->findChild<QLabel*>(QStringLiteral("labSign"));
+            shown << (code && code->isHidden() ? code->text() : QStringLiteral("no labSign"));
             shown << QString::number(trial->ssGrid->item(0, 0)->background().color() ==
                                      trial->findChild<QLabel*>(QStringLiteral("Label3"))->palette().color(QPalette::Window));
             saveAllWhenShown();
@@ -226,7 +229,7 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     EXPECT_EQ(progress->seen, (QStringList{"正在生成汇兑损益凭证", "正在生成汇兑损益凭证的第 1 条分录", "正在生成汇兑损益凭证的第 2 条分录"}))
         << progress->seen.join('|').toStdString();
 
-    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "1"}))
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "记", "1"}))
         << shownTexts().join('|').toStdString();
     // Local amounts only: no currency, foreign amount or rate on any saved line.
     DbRecordset saved = e.c->OpenRecordset(QStringLiteral("SELECT ccode, cexch_name, md_f, mc_f, nfrat FROM GL_accvouch WHERE coutsign = ? ORDER BY inid"),
