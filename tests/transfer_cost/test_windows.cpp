@@ -179,6 +179,9 @@ TEST(SalesCostWindow, ListWindowWritesTheVoucherThroughTheVoucherWindow)
             t->deleteLater();
             for (int c : {0, 11, 12, 15}) shown << list->MSFlexGrid1->item(0, c)->text();
             labels << list->Label5->text() << list->Label7->text() << list->Label8->text();
+            // The selection shows in the program's selection colour behind black text.
+            const QPalette pal = list->MSFlexGrid1->palette();
+            labels << QString::number(pal.color(QPalette::Highlight) == glSelColor && pal.color(QPalette::HighlightedText) == QColor(Qt::black));
             saveAllWhenShown();
             progress = std::make_unique<DrawnTexts>(list->Label3);
             (void)QTest::qWaitForWindowExposed(list);
@@ -195,6 +198,7 @@ TEST(SalesCostWindow, ListWindowWritesTheVoucherThroughTheVoucherWindow)
         << progress->seen.join('|').toStdString();
     EXPECT_EQ(progress->seen.last(), QString());
     EXPECT_EQ(labels.mid(0, 2), (QStringList{"8901", "8902"}));
+    EXPECT_EQ(labels.value(3), QStringLiteral("1"));
     EXPECT_EQ(e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("销售成本")}), 6);
     e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("销售成本")});
     ASSERT_TRUE(e.post(3));
