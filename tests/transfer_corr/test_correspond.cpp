@@ -300,3 +300,31 @@ TEST(CorrespondGeneration, ThroughTheWindowSavedAndPosted)
                             {"883002", 0.05}, {"884001", 5.01}, {"884002", 0.07}, {"8810", 0}, {"8840", 5.08}};
     for (const Bal& b : expected) EXPECT_EQ(e.sum(QString::fromLatin1(b.code), 3).signedEnd(), Y(b.end)) << b.code;
 }
+
+// An in account whose auxiliary combination transfers do not handle: neither the double click
+// nor select all ticks a row of its definition, and each refusal names the account.
+TEST(CorrespondGeneration, TickingRefusesAnAccountTransfersDoNotHandle)
+{
+    CorrEnv e;
+    ASSERT_TRUE(splitFixture(e));
+    e.define(QStringLiteral("0001"), QStringLiteral("8810"),
+             {{QStringLiteral("8820"), QStringLiteral("0.5")}, {QStringLiteral("8840"), QStringLiteral("0.5")}});
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1, bitem = 1, cass_item = '01' WHERE ccode = '8840'"));
+    e.sys.Init(*e.lo);
+    WindowSession session(e);
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.optDYJZ1->click();
+    ASSERT_EQ(w.scGrid->rowCount(), 2);
+    const QString refused = QStringLiteral("本版暂不支持科目:8840辅助核算的转账！");
+
+    ui::clearShownMessages();
+    emit w.scGrid->cellDoubleClicked(1, 1);
+    EXPECT_EQ(shownTexts(), QStringList{refused});
+    for (int r = 0; r < 2; ++r) EXPECT_TRUE(w.scGrid->item(r, frmZZSC::DyjzTickCol)->text().isEmpty()) << r;
+    ui::clearShownMessages();
+    w.cmdSelect->click();
+    EXPECT_EQ(shownTexts(), QStringList{refused}); // the 8820 row passes, the 8840 row is refused
+    EXPECT_EQ(w.scGrid->item(0, frmZZSC::DyjzTickCol)->text(), QStringLiteral("Y"));
+    EXPECT_TRUE(w.scGrid->item(1, frmZZSC::DyjzTickCol)->text().isEmpty());
+}

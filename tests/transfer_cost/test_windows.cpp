@@ -1,5 +1,6 @@
 // The sales-cost definition windows, and the list window reached from the generation window.
 #include "SalesFixture.h"
+#include "DrawnTexts.h"
 
 #include "periodend/transfer/def/frmSJXSJZdy.h"
 #include "periodend/transfer/def/frmXSJZdy.h"
@@ -14,7 +15,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -156,6 +159,7 @@ TEST(SalesCostWindow, ListWindowWritesTheVoucherThroughTheVoucherWindow)
     SalesEnv e;
     e.defineSalesCost(true, false);
     QStringList shown, labels;
+    std::unique_ptr<DrawnTexts> progress; // what the list's progress line showed while the voucher was written
     {
         WindowSession session(e);
         frmZZSC w(e.sys, e.lo.get());
@@ -168,21 +172,33 @@ TEST(SalesCostWindow, ListWindowWritesTheVoucherThroughTheVoucherWindow)
         w.cboWB->setCurrentIndex(2);
         auto* t = new QTimer;
         t->setInterval(20);
-        QObject::connect(t, &QTimer::timeout, [t, &shown, &labels] {
+        QObject::connect(t, &QTimer::timeout, [t, &shown, &labels, &progress] {
             auto* list = qobject_cast<frmXSJZdy1*>(QApplication::activeModalWidget());
             if (!list) return;
             t->stop();
             t->deleteLater();
             for (int c : {0, 11, 12, 15}) shown << list->MSFlexGrid1->item(0, c)->text();
             labels << list->Label5->text() << list->Label7->text() << list->Label8->text();
+            // The selection shows in the program's selection colour behind black text.
+            const QPalette pal = list->MSFlexGrid1->palette();
+            labels << QString::number(pal.color(QPalette::Highlight) == glSelColor && pal.color(QPalette::HighlightedText) == QColor(Qt::black));
             saveAllWhenShown();
+            progress = std::make_unique<DrawnTexts>(list->Label3);
+            (void)QTest::qWaitForWindowExposed(list);
             list->Command2->click();
         });
         t->start();
         w.cmdOK->click();
     }
     EXPECT_EQ(shown, (QStringList{"890301", "30", "20.00", "600.00"})) << shownTexts().join('|').toStdString();
+    // Each line of the voucher is named as it is written; the line is emptied at the end.
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->seen.filter(QStringLiteral("条分录")), (QStringList{"正在生成第 1条分录", "正在生成第 2条分录", "正在生成第 3条分录",
+                                                                          "正在生成第 4条分录", "正在生成第 5条分录", "正在生成第 6条分录"}))
+        << progress->seen.join('|').toStdString();
+    EXPECT_EQ(progress->seen.last(), QString());
     EXPECT_EQ(labels.mid(0, 2), (QStringList{"8901", "8902"}));
+    EXPECT_EQ(labels.value(3), QStringLiteral("1"));
     EXPECT_EQ(e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("销售成本")}), 6);
     e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("销售成本")});
     ASSERT_TRUE(e.post(3));
@@ -221,4 +237,38 @@ TEST(SalesCostWindow, Pictures)
     def.show();
     QApplication::processEvents();
     EXPECT_TRUE(def.grab().save(dir + QStringLiteral("/def.png")));
+}
+
+// The trial table: the difference and stock columns shown and hidden again, and the OK naming
+// each line of the voucher as it is written before handing it over.
+TEST(SellingPriceWindow, TrialOkNamesEachLineAsItIsWritten)
+{
+    SalesEnv e;
+    e.defineByPrice("售价法", "综合差异率", "月末结转成本", "差异科目期初余额+差异科目本期净额", "库存科目期初余额+库存科目本期净额");
+    answerQuestions(true);
+    SjRun sj;
+    ASSERT_TRUE(GenerateSalesCostByPrice(e.sys, 2, 3, QStringLiteral("2026.03"), sj)) << shownTexts().join('|').toStdString();
+    WindowSession session(e);
+    frmSJXSCBJZss trial(e.sys, e.lo.get(), sj, QStringLiteral("d"));
+    trial.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trial));
+    // "显示" scrolls to the difference account's columns, "隐藏" back to the first ones.
+    trial.resize(640, 400);
+    QApplication::processEvents();
+    trial.Command1->click();
+    EXPECT_EQ(trial.Command1->text(), QStringLiteral("隐藏"));
+    EXPECT_FALSE(trial.MSFlexGrid1->isColumnHidden(13));
+    EXPECT_GT(trial.MSFlexGrid1->horizontalScrollBar()->value(), 0);
+    trial.Command1->click();
+    EXPECT_EQ(trial.Command1->text(), QStringLiteral("显示"));
+    EXPECT_TRUE(trial.MSFlexGrid1->isColumnHidden(13));
+    EXPECT_EQ(trial.MSFlexGrid1->horizontalScrollBar()->value(), 0);
+
+    DrawnTexts progress(trial.Label13);
+    saveAllWhenShown();
+    trial.cmdYes->click();
+    EXPECT_EQ(progress.seen.filter(QStringLiteral("条分录")), (QStringList{"正在生成第 1条分录", "正在生成第 2条分录", "正在生成第 3条分录"}))
+        << progress.seen.join('|').toStdString();
+    EXPECT_EQ(progress.seen.last(), QString());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("售价法销售成本")}), 3);
 }

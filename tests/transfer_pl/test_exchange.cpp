@@ -210,6 +210,9 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
             for (int c = 5; c < 10; ++c) shown << trial->ssGrid->item(0, c)->text();
             // The legend names the row colours: a row without auxiliary keys takes the first.
             for (const char* n : {"Label1", "Label2"}) shown << trial->findChild<QLabel*>(QLatin1String(n))->text();
+            // The hidden voucher type code beside the shown type name.
+            const QLabel* code = trial->findChild<QLabel*>(QStringLiteral("labSign"));
+            shown << (code && code->isHidden() ? code->text() : QStringLiteral("no labSign"));
             shown << QString::number(trial->ssGrid->item(0, 0)->background().color() ==
                                      trial->findChild<QLabel*>(QStringLiteral("Label3"))->palette().color(QPalette::Window));
             saveAllWhenShown();
@@ -226,7 +229,7 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     EXPECT_EQ(progress->seen, (QStringList{"正在生成汇兑损益凭证", "正在生成汇兑损益凭证的第 1 条分录", "正在生成汇兑损益凭证的第 2 条分录"}))
         << progress->seen.join('|').toStdString();
 
-    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "1"}))
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50", "非辅助核算科目", "辅助核算科目", "记", "1"}))
         << shownTexts().join('|').toStdString();
     // Local amounts only: no currency, foreign amount or rate on any saved line.
     DbRecordset saved = e.c->OpenRecordset(QStringLiteral("SELECT ccode, cexch_name, md_f, mc_f, nfrat FROM GL_accvouch WHERE coutsign = ? ORDER BY inid"),
@@ -241,4 +244,38 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     ASSERT_TRUE(e.post(3));
     EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));
     EXPECT_EQ(e.sum(QStringLiteral("660302"), 3).signedEnd(), Y(-6.5));
+}
+
+// The currency list offers every foreign currency of the account set; one without accounts
+// hides every row, and select all then ticks nothing.
+TEST(ExchangeRevaluation, CurrencyListOffersEveryCurrencyAndFiltersTheRows)
+{
+    TransferEnv e(false);
+    e.c->Execute(QStringLiteral("INSERT INTO foreigncurrency (cexch_code, cexch_name, bcal, iDec, nErr, iotherused) VALUES ('EUR', ?, 1, 4, 0.0001, 0)"),
+                 {QStringLiteral("欧元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+
+    WindowSession session(e);
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.optHDSYJZ->click();
+    ASSERT_EQ(w.scGrid->rowCount(), 1);
+    QStringList items;
+    for (int i = 0; i < w.cboWB->count(); ++i) items << w.cboWB->itemText(i);
+    EXPECT_TRUE(items.at(0).isEmpty());
+    EXPECT_TRUE(items.contains(QStringLiteral("美元")));
+    EXPECT_TRUE(items.contains(QStringLiteral("欧元")));
+
+    w.cboWB->setCurrentText(QStringLiteral("欧元"));
+    EXPECT_TRUE(w.scGrid->isRowHidden(0));
+    w.cmdSelect->click();
+    EXPECT_TRUE(w.scGrid->item(0, frmZZSC::TickCol)->text().isEmpty());
+    w.cboWB->setCurrentText(QStringLiteral("美元"));
+    EXPECT_FALSE(w.scGrid->isRowHidden(0));
+    w.cboWB->setCurrentIndex(0);
+    EXPECT_FALSE(w.scGrid->isRowHidden(0));
 }

@@ -153,3 +153,35 @@ TEST(ProfitLossTransfer, PairCheckStopsTheRun)
     EXPECT_FALSE(generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {bad}, QStringLiteral("记")).ran);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("损益科目 [6602] 不是末级")});
 }
+
+// An account whose auxiliary combination transfers do not handle is never ticked: select all
+// passes over it with the message and goes on, a double click refuses it the same way.
+TEST(ProfitLossTransfer, AccountsTransfersDoNotHandleAreRefusedWhenTicked)
+{
+    TransferEnv e(false);
+    month3(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1, bitem = 1, cass_item = '01' WHERE ccode = '6401'"));
+    e.sys.Init(*e.lo);
+    WindowSession session(e);
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.optQJSYJZ->click();
+    ASSERT_EQ(w.scGrid->item(1, 0)->text(), QStringLiteral("6401"));
+    const QStringList refused{QStringLiteral("本版暂不支持科目:6401辅助核算的转账！")};
+
+    ui::clearShownMessages();
+    w.cmdSelect->click();
+    EXPECT_EQ(shownTexts(), refused);
+    EXPECT_TRUE(w.scGrid->item(1, frmZZSC::PLTickCol)->text().isEmpty());
+    for (int r : {0, 2, 3, 4}) EXPECT_EQ(w.scGrid->item(r, frmZZSC::PLTickCol)->text(), QStringLiteral("Y")) << r;
+
+    ui::clearShownMessages();
+    w.toggleTick(1);
+    EXPECT_EQ(shownTexts(), refused);
+    EXPECT_TRUE(w.scGrid->item(1, frmZZSC::PLTickCol)->text().isEmpty());
+    // Unticking asks nothing.
+    ui::clearShownMessages();
+    w.toggleTick(0);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(w.scGrid->item(0, frmZZSC::PLTickCol)->text().isEmpty());
+}

@@ -6,6 +6,8 @@
 #include "platform/db/DbConnection.h"
 
 #include <QMdiArea>
+#include <QPalette>
+#include <QWidget>
 #include <QPointer>
 
 namespace gl {
@@ -45,6 +47,14 @@ QPointer<QMdiArea> g_mdiClient;
 } // namespace
 
 QWidget* MainWindow() { return g_mainWindow; }
+
+void SetSelColors(QWidget* grid)
+{
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Highlight, glSelColor);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    grid->setPalette(p);
+}
 QMdiArea* MdiClient() { return g_mdiClient; }
 
 void SetMainWindow(QWidget* window, QMdiArea* client)

@@ -39,6 +39,8 @@ extern const QColor glWhiteColor;
 extern const QColor glGrayColor;
 extern const QColor glSelColor;
 extern const QColor glMarkColor;
+// A grid's selection in glSelColor behind black text.
+void SetSelColors(QWidget* grid);
 
 extern std::shared_ptr<SysObject> gSysObj;
 extern std::shared_ptr<LoginObject> gLoginObj;

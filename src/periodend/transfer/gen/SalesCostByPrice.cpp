@@ -355,7 +355,8 @@ std::vector<OneTempRow> sjVoucherLines(SysObject& sys, const SjRunDef& def, cons
     return out;
 }
 
-bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, const QList<SjTrialRow>& rows, const QString& digest)
+bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, const QList<SjTrialRow>& rows, const QString& digest,
+                    const std::function<void(const QString&)>& progress)
 {
     const QString table = prepareVouchTemp(sys);
     const std::vector<OneTempRow> lines = sjVoucherLines(sys, def, rows, digest);
@@ -364,7 +365,7 @@ bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, con
         ui::MsgBox(QStringLiteral("没有生成售价(计划价)销售成本转账凭证"), ui::vbInformation, kTransferTitle);
         return false;
     }
-    writeGeneratedVoucher(sys, login, table, def.sign, def.priceMethod + QStringLiteral("销售成本"), lines);
+    writeGeneratedVoucher(sys, login, table, def.sign, def.priceMethod + QStringLiteral("销售成本"), lines, lineProgress(progress));
     return true;
 }
 

@@ -91,6 +91,8 @@ bool GenerateSalesCostByPrice(SysObject& sys, int start, int end, const QString&
 // The voucher lines of the trial rows by the month-end method.
 std::vector<OneTempRow> sjVoucherLines(SysObject& sys, const SjRunDef& def, const QList<SjTrialRow>& rows, const QString& digest);
 // Writes the voucher into VouchTemp; false after "没有生成售价(计划价)销售成本转账凭证".
-bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, const QList<SjTrialRow>& rows, const QString& digest);
+// progress hears "正在生成第 n条分录" before line n is written.
+bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, const QList<SjTrialRow>& rows, const QString& digest,
+                    const std::function<void(const QString&)>& progress = {});
 
 } // namespace gl::transfer

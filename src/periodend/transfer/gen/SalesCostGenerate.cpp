@@ -329,7 +329,7 @@ std::vector<OneTempRow> salesCostVoucherLines(const QList<SalesCostRow>& rows, c
 }
 
 bool writeSalesCostVoucher(SysObject& sys, LoginObject* login, const QString& sign, const QList<SalesCostRow>& rows,
-                           const QString& digest)
+                           const QString& digest, const std::function<void(const QString&)>& progress)
 {
     const QString table = prepareVouchTemp(sys);
     const std::vector<OneTempRow> lines = salesCostVoucherLines(rows, digest);
@@ -339,7 +339,7 @@ bool writeSalesCostVoucher(SysObject& sys, LoginObject* login, const QString& si
         ui::MsgBox(QStringLiteral("没有生成销售成本转账凭证"), ui::vbInformation, kTransferTitle);
         return false;
     }
-    writeGeneratedVoucher(sys, login, table, sign, QStringLiteral("销售成本"), lines);
+    writeGeneratedVoucher(sys, login, table, sign, QStringLiteral("销售成本"), lines, lineProgress(progress));
     return true;
 }
 

@@ -87,7 +87,8 @@ std::vector<OneTempRow> salesCostVoucherLines(const QList<SalesCostRow>& rows, c
 // The digest: month text + "销售成本结转", or start + "至" + end + "销售成本结转".
 QString salesCostDigest(const QString& startText, const QString& endText, const QString& word = {});
 // Writes the voucher into VouchTemp; false after "没有生成销售成本转账凭证" when no line came out.
+// progress hears "正在生成第 n条分录" before line n is written.
 bool writeSalesCostVoucher(SysObject& sys, LoginObject* login, const QString& sign, const QList<SalesCostRow>& rows,
-                           const QString& digest);
+                           const QString& digest, const std::function<void(const QString&)>& progress = {});
 
 } // namespace gl::transfer

@@ -123,4 +123,11 @@ void handOverVouchTemp(SysObject& sys, LoginObject* login, const QString& functi
     pz.StartUpPz(name, auth, Pz_ZZ);
 }
 
+std::function<void(int)> lineProgress(const std::function<void(const QString&)>& progress)
+{
+    return [progress](int n) {
+        if (progress) progress(QStringLiteral("正在生成第 ") + QString::number(n) + QStringLiteral("条分录"));
+    };
+}
+
 } // namespace gl::transfer

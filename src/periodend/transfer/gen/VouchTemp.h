@@ -48,6 +48,9 @@ void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead
 void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& table, const QString& sign, const QString& coutsign,
                            const std::vector<OneTempRow>& lines, const std::function<void(int)>& lineWritten = {});
 
+// Line progress of the sales-cost vouchers: "正在生成第 " + n + "条分录" to progress.
+std::function<void(int)> lineProgress(const std::function<void(const QString&)>& progress);
+
 // The next outside voucher number ("PZ", "GL") for a generated voucher; throws DbError
 // when none could be drawn after a few tries.
 QString newOutsideNumber(SysObject& sys, LoginObject* login);

@@ -60,6 +60,8 @@ frmHDSYzxssb::frmHDSYzxssb(SysObject& sys, LoginObject* login, const QList<ExchT
     Label6 = named(new QLabel(entry_, this), "Label6");
     Label9 = named(new QLabel(sys_.KmName(entry_), this), "Label9");
     Label8 = named(new QLabel(hasSign ? sign.Name : QString(), this), "Label8");
+    // The voucher type code the voucher is written with.
+    named(new QLabel(def ? def->sign : QString(), this), "labSign")->hide();
     Label7 = named(new QLabel(this), "Label7");
     Label7->hide();
     cmdOk = named(new QPushButton(QStringLiteral("确定"), this), "cmdOk");

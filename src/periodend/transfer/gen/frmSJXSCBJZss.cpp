@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +125,8 @@ void frmSJXSCBJZss::toggleColumns()
     if (run_.def.gsB.isEmpty()) MSFlexGrid1->setColumnHidden(17, true);
     if (run_.def.gsD.isEmpty()) MSFlexGrid1->setColumnHidden(22, true);
     if (show) MSFlexGrid1->scrollToItem(MSFlexGrid1->item(0, 13) ? MSFlexGrid1->item(0, 13) : nullptr);
+    // Hiding goes back to the first columns.
+    else MSFlexGrid1->horizontalScrollBar()->setValue(0);
 }
 
 long frmSJXSCBJZss::print(int action, const QString& pdf)
@@ -137,7 +140,12 @@ void frmSJXSCBJZss::onOk()
 {
     if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command1, cmdYes, cmdCancel, cmdPrint, cmdPreview}, Label13,
                          QStringLiteral("正在生成售价(计划价)销售成本凭证"),
-                         [this] { return writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_); }))
+                         [this] {
+                             return writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_, [this](const QString& text) {
+                                 Label13->setText(text);
+                                 Label13->repaint();
+                             });
+                         }))
         accept();
 }
 

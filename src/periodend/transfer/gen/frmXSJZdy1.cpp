@@ -57,6 +57,7 @@ frmXSJZdy1::frmXSJZdy1(SysObject& sys, LoginObject* login, const SalesCostRun& r
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->verticalHeader()->setVisible(false);
+    SetSelColors(MSFlexGrid1);
     for (int c = 0; c < heads.size(); ++c) MSFlexGrid1->setColumnWidth(c, c == 0 ? 100 : c == 1 ? 130 : c == 2 || c == 21 ? 80 : 86);
     for (int c : {18, 19, 20}) MSFlexGrid1->setColumnHidden(c, true);
     if (!run.anyDept) MSFlexGrid1->setColumnHidden(3, true), MSFlexGrid1->setColumnHidden(4, true);
@@ -132,7 +133,12 @@ void frmXSJZdy1::onOk()
 {
     if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command2, Command3, Command1, Command4}, Label3,
                          QStringLiteral("正在生成销售成本凭证"),
-                         [this] { return writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_); }))
+                         [this] {
+                             return writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_, [this](const QString& text) {
+                                 Label3->setText(text);
+                                 Label3->repaint();
+                             });
+                         }))
         accept();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/Captions.h"
 
 #include "VouchTemp.h"
+#include "books/balance/Yeb.h"
 #include "ZdyGenerate.h"
 #include "frmHDSYzxssb.h"
 #include "common/core/Globals.h"
@@ -114,7 +115,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
         if (!ticking()) return;
         for (int r = 0; r < scGrid->rowCount(); ++r)
-            if (!scGrid->isRowHidden(r) && !dyjzRefused(r)) setTick(r, true);
+            if (!scGrid->isRowHidden(r) && !auxRefused(r)) setTick(r, true);
     });
     connect(cmdUnSelect, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
@@ -326,13 +327,17 @@ void frmZZSC::LoadDyjzList()
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
-bool frmZZSC::dyjzRefused(int row) const
+bool frmZZSC::auxRefused(int row)
 {
-    if (!optDYJZ1->isChecked() || row >= dyjzRows_.size()) return false;
-    KmPro a, b;
-    sys_.GetKmPro(dyjzRows_.at(row).outCode, a);
-    sys_.GetKmPro(dyjzRows_.at(row).inCode, b);
-    return hasUnhandledAux(a) || hasUnhandledAux(b);
+    // Accounts whose auxiliary combination transfers do not handle cannot be ticked; the
+    // check names the account.
+    auto refused = [this, row](int col) {
+        const QTableWidgetItem* it = scGrid->item(row, col);
+        return it && !it->text().isEmpty() && CheckKmAssTrans(sys_, it->text()) == -1;
+    };
+    if (optDYJZ1->isChecked()) return refused(3) || refused(6);
+    if (optQJSYJZ->isChecked() || optHDSYJZ->isChecked()) return refused(0);
+    return false;
 }
 
 void frmZZSC::onDyjzOK()
@@ -366,10 +371,8 @@ void frmZZSC::FillExchItemGrid()
     fillMonths();
     strRzKm_.clear();
     exchItems_ = exchangeItems(sys_, &strRzKm_);
-    QStringList currencies{QString()};
-    for (const ExchItem& it : exchItems_)
-        if (!currencies.contains(it.currency)) currencies << it.currency;
-    showChoice(QStringLiteral("外币币种"), currencies);
+    // An empty first entry shows every row; then the account set's foreign currencies.
+    showChoice(QStringLiteral("外币币种"), QStringList{QString()} + books::balance::currencyNames(sys_));
     scGrid->setRowCount(int(exchItems_.size()));
     int r = 0;
     for (const ExchItem& it : exchItems_) {
@@ -516,6 +519,7 @@ void frmZZSC::toggleTick(int row)
     QTableWidgetItem* it = scGrid->item(row, tickCol());
     if (!it) return;
     const bool on = it->text().isEmpty();
+    if (on && auxRefused(row)) return;
     if (optDYJZ1->isChecked()) {
         // All rows of a definition are ticked together.
         const QString no = scGrid->item(row, 0)->text();

@@ -107,8 +107,8 @@ private:
     void onDyjzOK();
     // The month and the tick buttons of a list; auxOptions: the two auxiliary-item options.
     void showTickControls(bool auxOptions);
-    // Whether select-all passes over a corresponding row (accounts transfers do not handle).
-    bool dyjzRefused(int row) const;
+    // Whether a row cannot be ticked (an account transfers do not handle), after the message.
+    bool auxRefused(int row);
     // Shows the list choice under caption with its entries, the first chosen.
     void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
