@@ -52,6 +52,14 @@ QString codeName(DbConnection& c, const QString& table, const QString& code, con
 
 } // namespace
 
+QStringList CurrencyNames(DbConnection& c)
+{
+    QStringList out;
+    for (DbQuery q = c.query(QStringLiteral("SELECT cexch_name FROM foreigncurrency ORDER BY cexch_code")); q.next();)
+        out << q.str(QStringLiteral("cexch_name")).trimmed();
+    return out;
+}
+
 QString GetCustomerByCodeOrName(DbConnection& c, const QString& text, int field) { return partner(c, true, text, field); }
 QString GetVendorByCodeOrName(DbConnection& c, const QString& text, int field) { return partner(c, false, text, field); }
 

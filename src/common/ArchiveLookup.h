@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <vector>
@@ -19,6 +20,8 @@ namespace gl::common {
 
 // field: customers and vendors 0 abbreviation, 1 code, 2 full name (other: ""); the other
 // archives 0 name, any other value the code.
+// Currency names of the set, in code order.
+QStringList CurrencyNames(DbConnection& c);
 QString GetCustomerByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetVendorByCodeOrName(DbConnection& c, const QString& text, int field);
 QString GetCusClassByCodeOrName(DbConnection& c, const QString& text, int field);

@@ -1,4 +1,5 @@
 #include "books/balance/YeCond.h"
+#include "common/ArchiveLookup.h"
 #include "platform/db/NumText.h"
 
 #include "books/frame/BookServices.h"
@@ -84,7 +85,7 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
         for (const KmClassItem& c : sys_->KmClasses()) cboKmStyle->addItem(c.Name);
         cboWbName->addItem(QString());
         try {
-            for (const QString& n : currencyNames(*sys_)) cboWbName->addItem(n + QLatin1Char(' '));
+            for (const QString& n : common::CurrencyNames(*sys_->AccConn())) cboWbName->addItem(n + QLatin1Char(' '));
         } catch (const std::exception&) {
         }
     }

@@ -173,14 +173,6 @@ QHash<QString, QPair<QString, QString>> accountNames(SysObject& sys)
     return names;
 }
 
-QStringList currencyNames(SysObject& sys)
-{
-    QStringList out;
-    for (DbQuery q = sys.AccConn()->query(QStringLiteral("SELECT cexch_name FROM foreigncurrency ORDER BY cexch_code")); q.next();)
-        out << q.str(QStringLiteral("cexch_name")).trimmed();
-    return out;
-}
-
 QString auxKindTip(const KmPro& k)
 {
     if (k.IsCusDept) return QStringLiteral("客户部门");

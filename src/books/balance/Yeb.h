@@ -82,7 +82,5 @@ QString auxKindTip(const KmPro& k);
 
 // Name and English name of every account, by code.
 QHash<QString, QPair<QString, QString>> accountNames(SysObject& sys);
-// Currency names of the set, in code order.
-QStringList currencyNames(SysObject& sys);
 
 } // namespace gl::books::balance

@@ -2,7 +2,7 @@
 #include "platform/ui/Captions.h"
 
 #include "VouchTemp.h"
-#include "books/balance/Yeb.h"
+#include "common/ArchiveLookup.h"
 #include "ZdyGenerate.h"
 #include "frmHDSYzxssb.h"
 #include "common/core/Globals.h"
@@ -372,7 +372,7 @@ void frmZZSC::FillExchItemGrid()
     strRzKm_.clear();
     exchItems_ = exchangeItems(sys_, &strRzKm_);
     // An empty first entry shows every row; then the account set's foreign currencies.
-    showChoice(QStringLiteral("外币币种"), QStringList{QString()} + books::balance::currencyNames(sys_));
+    showChoice(QStringLiteral("外币币种"), QStringList{QString()} + common::CurrencyNames(*sys_.AccConn()));
     scGrid->setRowCount(int(exchItems_.size()));
     int r = 0;
     for (const ExchItem& it : exchItems_) {
