@@ -39,6 +39,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolBar>
 
 #include <functional>
@@ -637,6 +639,82 @@ TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
     EXPECT_EQ(fl2.cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("02"));
     EXPECT_EQ(fl2.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8840"));
     EXPECT_TRUE(fl2.txtXmFL->text().startsWith(QStringLiteral("1 "))) << fl2.txtXmFL->text().toStdString();
+}
+
+// 部门项目明细账条件 refuses in its own words and shows a department by its name, keeping its
+// code; every detail dialog resolves its boxes before 增加 or 保存 takes them.
+TEST(XmWindow, DetailDialogsRefuseInTheirOwnWordsAndResolveBeforeSaving)
+{
+    XmWindowEnv e;
+    e.code(QStringLiteral("8832"), 1, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '01' WHERE ccode = '8832'"));
+    XmQuery q;
+    XmMxzCondDialog bm(XmBook::BmXmMxz, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    pick(bm.cboKM, QStringLiteral("8830"));
+    DeptRec d01;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("01"), d01));
+    ui::clearShownMessages();
+    bm.txtBm->setText(QStringLiteral("99"));
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("部门输入有误，请重输!"));
+    bm.txtBm->setText(QStringLiteral("01"));
+    ASSERT_TRUE(bm.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.dept, QStringLiteral("01"));
+    EXPECT_EQ(bm.txtBm->text(), d01.Name);
+    // Saved and recalled: the code is kept, the box shows the name.
+    const QList<CondItem> items = bm.items();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[2].Value, QStringLiteral("01"));
+    XmMxzCondDialog bm2(XmBook::BmXmMxz, e.sp);
+    bm2.applyItems(items);
+    EXPECT_EQ(bm2.txtBm->text(), d01.Name);
+    // An account of the class without lines; an empty account combo.
+    pick(bm.cboKM, QStringLiteral("8832"));
+    bm.txtBm->clear();
+    ui::clearShownMessages();
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此科目无发生!请重选科目."));
+    bm.cboKM->clear();
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选科目!"));
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    fl.cboKM->clear();
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选科目."));
+
+    // 增加 refuses what 确定 refuses, and nothing is saved.
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("条件一"); });
+    XmMxzCondDialog xm(XmBook::XmMxz, e.sp), sl(XmBook::SlMxz, e.sp);
+    struct Case {
+        XmMxzCondDialog* d;
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    };
+    auto nodeCount = [](QTreeWidget* t) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+        return n;
+    };
+    for (const Case& c : {Case{&xm, xm.txtXm, "", "没有所选项目,请选择一个项目!"}, Case{&xm, xm.txtXm, "999", "输入有误,请重输!"},
+                          Case{&sl, sl.txtXm, "", "项目不能为空,请输入项目."}, Case{&fl, fl.txtXmFL, "", "没有选择项目分类,请重输."},
+                          Case{&bm2, bm2.txtBm, "99", "部门输入有误，请重输!"}}) {
+        const int nodes = nodeCount(c.d->TreeView1);
+        c.box->setText(QString::fromUtf8(c.text));
+        ui::clearShownMessages();
+        c.d->Command1[0]->click();
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message)) << c.message;
+        EXPECT_EQ(nodeCount(c.d->TreeView1), nodes) << c.message;
+    }
+    // A project typed by code is saved resolved, shown with its name.
+    xm.txtXm->setText(QStringLiteral("001"));
+    const int before = nodeCount(xm.TreeView1);
+    ui::clearShownMessages();
+    xm.Command1[0]->click();
+    EXPECT_EQ(nodeCount(xm.TreeView1), before + 1) << e.lastMessage().toStdString();
+    EXPECT_TRUE(xm.txtXm->text().startsWith(QStringLiteral("001 "))) << xm.txtXm->text().toStdString();
+    CondDialog::setNameAsker(nullptr);
 }
 
 // A project ledger whose totals pass ten million prints every amount whole.
