@@ -717,6 +717,71 @@ TEST(XmWindow, DetailDialogsRefuseInTheirOwnWordsAndResolveBeforeSaving)
     CondDialog::setNameAsker(nullptr);
 }
 
+// An operator without the right on an account sees its detail ledgers by account say so with
+// no lines, and no general ledger opens from them; nor from a project the operator may not read.
+TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('code', 'fitem')"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8830', 'R')"));
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u2', '001', '01', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    e.useSession(clerk);
+
+    struct Case {
+        XmBook book;
+        XmKind back;
+        const char* cls;
+        const char* account;
+        const char* project;
+        const char* category;
+    };
+    for (const Case& c : {Case{XmBook::KmMxz, XmKind::KmZZ, "01", "8831", "", ""}, Case{XmBook::SlMxz, XmKind::SLZZ, "01", "8831", "001", ""},
+                          Case{XmBook::BmXmMxz, XmKind::BmZZ, "01", "8831", "", ""}, Case{XmBook::FlMxz, XmKind::FLZZ2, "02", "8840", "", "1"}}) {
+        const std::string what = xmMxzCaption(c.book).toStdString();
+        XmQuery q;
+        q.itemClass = QLatin1String(c.cls);
+        q.account = QLatin1String(c.account);
+        q.project = QLatin1String(c.project);
+        q.category = QLatin1String(c.category);
+        q.m1 = 1;
+        q.m2 = 3;
+        ui::clearShownMessages();
+        XmMxzWindow* w = showXmMxzBook(c.book, q, true);
+        ASSERT_NE(w, nullptr) << what;
+        const QString refusal = QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限");
+        EXPECT_EQ(e.lastMessage(), refusal) << what;
+        EXPECT_TRUE(w->currentPage().rows.isEmpty()) << what;
+        ui::clearShownMessages();
+        w->rDrillZZ();
+        EXPECT_EQ(e.lastMessage(), refusal) << what;
+        EXPECT_EQ(openXmWindow(c.back), nullptr) << what;
+    }
+    // 项目三栏明细账 of an allowed account and a project the operator may not read.
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("002");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    ui::clearShownMessages();
+    sl->rDrillZZ();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
+    EXPECT_EQ(openXmWindow(XmKind::SLZZ), nullptr);
+    lo.ShutDown();
+}
+
 // A project ledger whose totals pass ten million prints every amount whole.
 TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
 {

@@ -1,5 +1,6 @@
 #include "books/project/XmMxzWindows.h"
 
+#include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -8,6 +9,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/DigestDisp.h"
+#include "books/project/XmCondRows.h"
 #include "books/project/XmMxzCond.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -230,6 +232,11 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     else
         c.code = ref.key;
+    // An account the operator may not read shows its header rows only.
+    if (book_ != XmBook::XmMxz && !dept::BmAccountAllowed(*sys_, c.code)) {
+        p.head = XmMxzHead(*sys_, book_, c);
+        return p;
+    }
     // 项目三栏明细账 reads its lines first.
     if (book_ == XmBook::SlMxz) stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     XmMxzOptions o;
@@ -371,11 +378,33 @@ void XmMxzWindow::rDrillPZ()
     drillTo(drillVoucher(), d);
 }
 
+bool XmMxzWindow::accountRefused() const
+{
+    if (book_ == XmBook::XmMxz || pageIndex() < 0) return false;
+    const QString code = pageRefs()[pageIndex()].key;
+    if (dept::BmAccountAllowed(*sys_, code)) return false;
+    XmRefuse(nullptr, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+    return true;
+}
+
 void XmMxzWindow::rDrillZZ()
 {
     DrillRequest d;
     d.from = this;
     const QString pageKey = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : QString();
+    // The operator's rights on what the general ledger would show come first.
+    if (accountRefused()) return;
+    const QString project = book_ == XmBook::XmMxz ? pageKey : book_ == XmBook::SlMxz ? q_.project : QString();
+    if (!project.isEmpty() && !XmReadRights(*sys_, q_.itemClass).allows(project)) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, q_.itemClass, project, it);
+        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + (it.Name.isEmpty() ? project : it.Name) + QStringLiteral("的权限"));
+        return;
+    }
+    if (book_ == XmBook::XmMxz && !q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) {
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + q_.dept + QStringLiteral("的权限"));
+        return;
+    }
     d.account = book_ == XmBook::XmMxz ? q_.account : pageKey;
     d.monthFrom = q_.m1;
     d.monthTo = q_.m2;
@@ -454,6 +483,7 @@ void XmMxzWindow::onPageShown()
     lblXm->setText(h.value(QStringLiteral("Bm")));
     lblXm->setVisible(!lblXm->text().isEmpty());
     lblMonth->setText(h.value(QStringLiteral("Month"), QStringLiteral("月份:")));
+    accountRefused();
 }
 
 void XmMxzWindow::keyPressEvent(QKeyEvent* e)

@@ -76,6 +76,8 @@ public:
     const XmQuery& query() const { return q_; }
     void rDrillPZ();
     void rDrillZZ();
+    // True, having said so, when the operator may not read the account shown.
+    bool accountRefused() const;
     void rSearch();
     void rLock();      // 项目三栏明细账: 锁定 the digest column in view or not
     void rDigestOpt(); // 摘要: the digest options of the book
