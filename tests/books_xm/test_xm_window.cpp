@@ -782,6 +782,42 @@ TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
     lo.ShutDown();
 }
 
+// 项目明细账 moves to another department through its department list without the dialog; the
+// blank row is every department, and the page (project) shown stays.
+TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.accountList = {QStringLiteral("8830"), QStringLiteral("8831")};
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* w = showXmMxzBook(XmBook::XmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    auto* bm = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
+    ASSERT_NE(bm, nullptr);
+    EXPECT_TRUE(bm->currentText().isEmpty());
+    auto shows = [w](const QString& amount) {
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    pick(bm, QStringLiteral("02"));
+    EXPECT_EQ(w->query().dept, QStringLiteral("02"));
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("001"));
+    EXPECT_FALSE(shows(QStringLiteral("100.00")));
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblXm"))->text().contains(QStringLiteral("部门：02")));
+    bm->setCurrentIndex(0);
+    EXPECT_TRUE(w->query().dept.isEmpty());
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    // A query with a department shows it in the list.
+    q.dept = QStringLiteral("01");
+    w->setQuery(q);
+    EXPECT_EQ(bm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+}
+
 // A project ledger whose totals pass ten million prints every amount whole.
 TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
 {

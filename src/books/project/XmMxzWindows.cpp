@@ -345,12 +345,54 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
             }
         });
     }
+    if (book == XmBook::XmMxz) {
+        RefGridBm = new QComboBox(this);
+        RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
+        RefGridBm->setMinimumWidth(160);
+        RefGridBm->addItem(QString());
+        RefGridBm->addItems(dept::BmDepartments(*sys_, true));
+        topBar()->addSpacing(16);
+        topBar()->addWidget(new QLabel(QStringLiteral("部门"), this));
+        topBar()->addWidget(RefGridBm);
+        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                deptChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmMxzSlot(book) = this;
+}
+
+void XmMxzWindow::deptChosen()
+{
+    const QString code = RefGridBm->currentText().section(QLatin1Char(' '), 0, 0);
+    if (code == q_.dept) return;
+    XmQuery q = q_;
+    q.dept = code;
+    if (pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
+    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+        // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
 }
 
 void XmMxzWindow::setQuery(const XmQuery& q)
 {
     q_ = q;
+    if (RefGridBm) {
+        settingDept_ = true;
+        RefGridBm->setCurrentIndex(0);
+        for (int i = 1; i < RefGridBm->count(); ++i)
+            if (RefGridBm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.dept) RefGridBm->setCurrentIndex(i);
+        settingDept_ = false;
+    }
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
     src_->cond() = XmMxzCondOf(q);

@@ -89,6 +89,8 @@ public:
 
     // 部门项目明细账: the rows by department ("按部门查") or by project ("按项目查").
     QComboBox* cboQueryType = nullptr;
+    // 项目明细账: the department shown (the blank first row: all departments).
+    QComboBox* RefGridBm = nullptr;
 
     // The title block: the project (with the category or department the book is asked for) and
     // the months of the page shown.
@@ -104,6 +106,8 @@ protected:
 
 private:
     void queryTypeChosen(bool byProject);
+    void deptChosen();
+    bool settingDept_ = false;
     XmBook book_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmMxzSource> src_;
