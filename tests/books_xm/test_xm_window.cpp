@@ -818,6 +818,35 @@ TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
     EXPECT_EQ(bm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
 }
 
+// 项目三栏明细账 moves to another project of the class through its project list, keeping the
+// account shown.
+TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* w = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    auto* xm = w->findChild<QComboBox*>(QStringLiteral("RefGridXm"));
+    ASSERT_NE(xm, nullptr);
+    EXPECT_EQ(xm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("001"));
+    auto shows = [w](const QString& amount) {
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    pick(xm, QStringLiteral("002"));
+    EXPECT_EQ(w->query().project, QStringLiteral("002"));
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8830"));
+    EXPECT_FALSE(shows(QStringLiteral("100.00")));
+    EXPECT_TRUE(shows(QStringLiteral("50.00")));
+}
+
 // A project ledger whose totals pass ten million prints every amount whole.
 TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
 {

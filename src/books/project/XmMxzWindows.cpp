@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace gl::books::project {
@@ -363,7 +364,42 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
             }
         });
     }
+    if (book == XmBook::SlMxz) {
+        RefGridXm = new QComboBox(this);
+        RefGridXm->setObjectName(QStringLiteral("RefGridXm"));
+        RefGridXm->setMinimumWidth(160);
+        topBar()->addSpacing(16);
+        topBar()->addWidget(new QLabel(QStringLiteral("项目"), this));
+        topBar()->addWidget(RefGridXm);
+        connect(RefGridXm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                projectChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmMxzSlot(book) = this;
+}
+
+void XmMxzWindow::projectChosen()
+{
+    const QString code = RefGridXm->currentText().section(QLatin1Char(' '), 0, 0);
+    if (code.isEmpty() || code == q_.project) return;
+    XmQuery q = q_;
+    q.project = code;
+    if (pageIndex() >= 0) q.account = pageRefs()[pageIndex()].key;
+    if (!XmReadRights(*sys_, q.itemClass).allows(code)) {
+        // Refused: the grid is emptied and the project kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + RefGridXm->currentText().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
+    // The dialog shows the project chosen here.
+    if (auto* d = qobject_cast<XmMxzCondDialog*>(cond_.data()); d && d->txtXm) d->txtXm->setText(RefGridXm->currentText());
 }
 
 void XmMxzWindow::deptChosen()
@@ -391,6 +427,14 @@ void XmMxzWindow::setQuery(const XmQuery& q)
         RefGridBm->setCurrentIndex(0);
         for (int i = 1; i < RefGridBm->count(); ++i)
             if (RefGridBm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.dept) RefGridBm->setCurrentIndex(i);
+        settingDept_ = false;
+    }
+    if (RefGridXm) {
+        settingDept_ = true;
+        RefGridXm->clear();
+        RefGridXm->addItems(XmProjects(*sys_, q.itemClass));
+        for (int i = 0; i < RefGridXm->count(); ++i)
+            if (RefGridXm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.project) RefGridXm->setCurrentIndex(i);
         settingDept_ = false;
     }
     if (!q.pageStyle.isEmpty())

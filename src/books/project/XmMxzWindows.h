@@ -91,6 +91,8 @@ public:
     QComboBox* cboQueryType = nullptr;
     // 项目明细账: the department shown (the blank first row: all departments).
     QComboBox* RefGridBm = nullptr;
+    // 项目三栏明细账: the project shown, among the projects of the class.
+    QComboBox* RefGridXm = nullptr;
 
     // The title block: the project (with the category or department the book is asked for) and
     // the months of the page shown.
@@ -107,6 +109,7 @@ protected:
 private:
     void queryTypeChosen(bool byProject);
     void deptChosen();
+    void projectChosen();
     bool settingDept_ = false;
     XmBook book_;
     std::shared_ptr<SysObject> sys_;
