@@ -38,7 +38,10 @@
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include "platform/suite/ReferDialog.h"
+
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QToolBar>
@@ -845,6 +848,35 @@ TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
     EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8830"));
     EXPECT_FALSE(shows(QStringLiteral("100.00")));
     EXPECT_TRUE(shows(QStringLiteral("50.00")));
+}
+
+// The project box of the detail dialogs has its reference button; F2 in the box presses it and
+// the projects of the class chosen are offered.
+TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
+{
+    XmWindowEnv e;
+    QStringList listed;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == QStringLiteral("002")) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    for (XmBook b : {XmBook::XmMxz, XmBook::SlMxz, XmBook::BmXmMxz}) {
+        const std::string what = xmMxzCaption(b).toStdString();
+        XmMxzCondDialog d(b, e.sp);
+        pick(d.cboClass, QStringLiteral("01"));
+        auto* ref = d.findChild<QPushButton*>(QStringLiteral("cmdXmRef"));
+        ASSERT_NE(ref, nullptr) << what;
+        listed.clear();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.txtXm, &f2);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")})) << what;
+        EXPECT_EQ(d.txtXm->text(), QStringLiteral("仓库扩建")) << what;
+    }
 }
 
 // A project ledger whose totals pass ten million prints every amount whole.

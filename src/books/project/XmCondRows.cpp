@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace gl::books::project {
@@ -54,9 +55,16 @@ QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minH
     return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
 }
 
-QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row)
+QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, QComboBox* cls)
 {
-    return xmCondRow(owner, g, row, QStringLiteral("项目"), condEdit(owner, QStringLiteral("txtXm")));
+    QLineEdit* box = condEdit(owner, QStringLiteral("txtXm"));
+    QPointer<QComboBox> classBox(cls);
+    QPushButton* b = LookupButton(owner, "cmdXmRef", [sys, classBox, box] {
+        if (sys && classBox) PickProject(*sys, classBox->currentText().trimmed().section(QLatin1Char(' '), 0, 0), box);
+    });
+    PressOnF2(box, b);
+    xmCondRow(owner, g, row, QStringLiteral("项目"), WithButton(owner, box, b));
+    return box;
 }
 
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row)

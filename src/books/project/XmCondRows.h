@@ -23,7 +23,8 @@ class XmStructFilter;
 QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name); // 项目大类
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
-QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row);                                    // 项目: txtXm
+// 项目: txtXm with cmdXmRef (F2), which picks a project of the class chosen in cls.
+QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, QComboBox* cls);
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row);                                       // 部门: txtBm, F2 looks up
 XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row);                                // 项目: the structure filter
 // 月份 from and to, filled with the set's months.

@@ -67,7 +67,7 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     int row = 0;
     cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
     if (book != XmBook::XmMxz) cboKM = XmAccountRow(this, g, row);
-    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRow(this, g, row);
+    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRow(this, g, row, sys_.get(), cboClass);
     if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) txtBm = XmDeptRow(this, g, row);
     if (book == XmBook::FlMxz) {
         txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));

@@ -697,17 +697,8 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         lstKM = XmAccountListRow(this, g, row, 120);
     else
         cboKM = XmAccountRow(this, g, row);
-    if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
-        // 项目总账: a project entered opens its detailed view.
-        txtXm = condEdit(this, QStringLiteral("txtXm"));
-        QPushButton* b = LookupButton(this, "cmdXmRef", [this] {
-            if (sys_) PickProject(*sys_, xmFirstWord(cboClass->currentText()), txtXm);
-        });
-        PressOnF2(txtXm, b);
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
-        g->addWidget(WithButton(this, txtXm, b), row++, 1, 1, 3);
-    }
+    // 项目总账: a project entered opens its detailed view.
+    if (kind == XmKind::SLZZ || kind == XmKind::KmYE || kind == XmKind::ZZ) txtXm = XmProjectRow(this, g, row, sys_.get(), cboClass);
     if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
     if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
