@@ -877,6 +877,24 @@ TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
         EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")})) << what;
         EXPECT_EQ(d.txtXm->text(), QStringLiteral("仓库扩建")) << what;
     }
+    // 项目分类明细账条件: the categories of the class; the one chosen is taken by 确定.
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == QStringLiteral("101")) r.chooseRow(i);
+    });
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    ASSERT_NE(fl.findChild<QPushButton*>(QStringLiteral("cmdXmFLRef")), nullptr);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(fl.txtXmFL, &f2);
+    EXPECT_TRUE(listed.contains(QStringLiteral("101")));
+    EXPECT_FALSE(fl.txtXmFL->text().isEmpty());
+    XmQuery q;
+    pick(fl.cboKM, QStringLiteral("8840"));
+    ASSERT_TRUE(fl.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.category, QStringLiteral("101"));
 }
 
 // A project ledger whose totals pass ten million prints every amount whole.

@@ -71,8 +71,22 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) txtBm = XmDeptRow(this, g, row);
     if (book == XmBook::FlMxz) {
         txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));
+        // The category selection: its display text into the box (the box keeps its text when none).
+        QPushButton* ref = LookupButton(this, "cmdXmFLRef", [this] {
+            if (!sys_) return;
+            RefParam p;
+            p.Para1 = xmMxzWord(cboClass->currentText());
+            p.Para2 = txtXmFL->text();
+            sys_->SetRefParam(p);
+            common::ShowXmClassSel(*sys_);
+            const QString text = sys_->RefParam().Chosen ? sys_->RefParam().Result2.toString() : QString();
+            sys_->SetRefParam(RefParam());
+            if (!text.isEmpty()) txtXmFL->setText(text);
+            txtXmFL->setFocus();
+        });
+        PressOnF2(txtXmFL, ref);
         g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
-        g->addWidget(txtXmFL, row++, 1, 1, 3);
+        g->addWidget(WithButton(this, txtXmFL, ref), row++, 1, 1, 3);
     }
     if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) xmFilter = XmFilterRow(this, g, row);
     XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
