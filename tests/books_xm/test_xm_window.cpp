@@ -877,6 +877,12 @@ TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
         EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")})) << what;
         EXPECT_EQ(d.txtXm->text(), QStringLiteral("仓库扩建")) << what;
     }
+    // 项目三栏明细账打印: its month boxes by their names.
+    {
+        frmXmSLMxzPrn prn(e.sp);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth1")), nullptr);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth2")), nullptr);
+    }
     // 项目分类明细账条件: the categories of the class; the one chosen is taken by 确定.
     suite::setReferHook([&](suite::ReferDialog& r) {
         listed.clear();
@@ -884,6 +890,12 @@ TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
         for (int i = 0; i < r.rowCount(); ++i)
             if (r.grdRefer->item(i, 0)->text() == QStringLiteral("101")) r.chooseRow(i);
     });
+    // 项目三栏明细账打印: its month boxes by their names.
+    {
+        frmXmSLMxzPrn prn(e.sp);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth1")), nullptr);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth2")), nullptr);
+    }
     XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
     pick(fl.cboClass, QStringLiteral("02"));
     ASSERT_NE(fl.findChild<QPushButton*>(QStringLiteral("cmdXmFLRef")), nullptr);
