@@ -39,7 +39,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include "platform/suite/ReferDialog.h"
 #include <QTimer>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -713,6 +717,271 @@ TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
     EXPECT_EQ(fl2.cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("02"));
     EXPECT_EQ(fl2.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8840"));
     EXPECT_TRUE(fl2.txtXmFL->text().startsWith(QStringLiteral("1 "))) << fl2.txtXmFL->text().toStdString();
+}
+
+// 部门项目明细账条件 refuses in its own words and shows a department by its name, keeping its
+// code; every detail dialog resolves its boxes before 增加 or 保存 takes them.
+TEST(XmWindow, DetailDialogsRefuseInTheirOwnWordsAndResolveBeforeSaving)
+{
+    XmWindowEnv e;
+    e.code(QStringLiteral("8832"), 1, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '01' WHERE ccode = '8832'"));
+    XmQuery q;
+    XmMxzCondDialog bm(XmBook::BmXmMxz, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    pick(bm.cboKM, QStringLiteral("8830"));
+    DeptRec d01;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("01"), d01));
+    ui::clearShownMessages();
+    bm.txtBm->setText(QStringLiteral("99"));
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("部门输入有误，请重输!"));
+    bm.txtBm->setText(QStringLiteral("01"));
+    ASSERT_TRUE(bm.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.dept, QStringLiteral("01"));
+    EXPECT_EQ(bm.txtBm->text(), d01.Name);
+    // Saved and recalled: the code is kept, the box shows the name.
+    const QList<CondItem> items = bm.items();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[2].Value, QStringLiteral("01"));
+    XmMxzCondDialog bm2(XmBook::BmXmMxz, e.sp);
+    bm2.applyItems(items);
+    EXPECT_EQ(bm2.txtBm->text(), d01.Name);
+    // An account of the class without lines; an empty account combo.
+    pick(bm.cboKM, QStringLiteral("8832"));
+    bm.txtBm->clear();
+    ui::clearShownMessages();
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此科目无发生!请重选科目."));
+    bm.cboKM->clear();
+    EXPECT_FALSE(bm.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选科目!"));
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    fl.cboKM->clear();
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选科目."));
+
+    // 增加 refuses what 确定 refuses, and nothing is saved.
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("条件一"); });
+    XmMxzCondDialog xm(XmBook::XmMxz, e.sp), sl(XmBook::SlMxz, e.sp);
+    struct Case {
+        XmMxzCondDialog* d;
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    };
+    auto nodeCount = [](QTreeWidget* t) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+        return n;
+    };
+    for (const Case& c : {Case{&xm, xm.txtXm, "", "没有所选项目,请选择一个项目!"}, Case{&xm, xm.txtXm, "999", "输入有误,请重输!"},
+                          Case{&sl, sl.txtXm, "", "项目不能为空,请输入项目."}, Case{&fl, fl.txtXmFL, "", "没有选择项目分类,请重输."},
+                          Case{&bm2, bm2.txtBm, "99", "部门输入有误，请重输!"}}) {
+        const int nodes = nodeCount(c.d->TreeView1);
+        c.box->setText(QString::fromUtf8(c.text));
+        ui::clearShownMessages();
+        c.d->Command1[0]->click();
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message)) << c.message;
+        EXPECT_EQ(nodeCount(c.d->TreeView1), nodes) << c.message;
+    }
+    // A project typed by code is saved resolved, shown with its name.
+    xm.txtXm->setText(QStringLiteral("001"));
+    const int before = nodeCount(xm.TreeView1);
+    ui::clearShownMessages();
+    xm.Command1[0]->click();
+    EXPECT_EQ(nodeCount(xm.TreeView1), before + 1) << e.lastMessage().toStdString();
+    EXPECT_TRUE(xm.txtXm->text().startsWith(QStringLiteral("001 "))) << xm.txtXm->text().toStdString();
+    CondDialog::setNameAsker(nullptr);
+}
+
+// An operator without the right on an account sees its detail ledgers by account say so with
+// no lines, and no general ledger opens from them; nor from a project the operator may not read.
+TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('code', 'fitem')"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8830', 'R')"));
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u2', '001', '01', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    e.useSession(clerk);
+
+    struct Case {
+        XmBook book;
+        XmKind back;
+        const char* cls;
+        const char* account;
+        const char* project;
+        const char* category;
+    };
+    for (const Case& c : {Case{XmBook::KmMxz, XmKind::KmZZ, "01", "8831", "", ""}, Case{XmBook::SlMxz, XmKind::SLZZ, "01", "8831", "001", ""},
+                          Case{XmBook::BmXmMxz, XmKind::BmZZ, "01", "8831", "", ""}, Case{XmBook::FlMxz, XmKind::FLZZ2, "02", "8840", "", "1"}}) {
+        const std::string what = xmMxzCaption(c.book).toStdString();
+        XmQuery q;
+        q.itemClass = QLatin1String(c.cls);
+        q.account = QLatin1String(c.account);
+        q.project = QLatin1String(c.project);
+        q.category = QLatin1String(c.category);
+        q.m1 = 1;
+        q.m2 = 3;
+        ui::clearShownMessages();
+        XmMxzWindow* w = showXmMxzBook(c.book, q, true);
+        ASSERT_NE(w, nullptr) << what;
+        const QString refusal = QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限");
+        EXPECT_EQ(e.lastMessage(), refusal) << what;
+        EXPECT_TRUE(w->currentPage().rows.isEmpty()) << what;
+        ui::clearShownMessages();
+        w->rDrillZZ();
+        EXPECT_EQ(e.lastMessage(), refusal) << what;
+        EXPECT_EQ(openXmWindow(c.back), nullptr) << what;
+    }
+    // 项目三栏明细账 of an allowed account and a project the operator may not read.
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("002");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    ui::clearShownMessages();
+    sl->rDrillZZ();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
+    EXPECT_EQ(openXmWindow(XmKind::SLZZ), nullptr);
+    lo.ShutDown();
+}
+
+// 项目明细账 moves to another department through its department list without the dialog; the
+// blank row is every department, and the page (project) shown stays.
+TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.accountList = {QStringLiteral("8830"), QStringLiteral("8831")};
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* w = showXmMxzBook(XmBook::XmMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    auto* bm = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
+    ASSERT_NE(bm, nullptr);
+    EXPECT_TRUE(bm->currentText().isEmpty());
+    auto shows = [w](const QString& amount) {
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    pick(bm, QStringLiteral("02"));
+    EXPECT_EQ(w->query().dept, QStringLiteral("02"));
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("001"));
+    EXPECT_FALSE(shows(QStringLiteral("100.00")));
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblXm"))->text().contains(QStringLiteral("部门：02")));
+    bm->setCurrentIndex(0);
+    EXPECT_TRUE(w->query().dept.isEmpty());
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    // A query with a department shows it in the list.
+    q.dept = QStringLiteral("01");
+    w->setQuery(q);
+    EXPECT_EQ(bm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+}
+
+// 项目三栏明细账 moves to another project of the class through its project list, keeping the
+// account shown.
+TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmMxzWindow* w = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(w, nullptr);
+    auto* xm = w->findChild<QComboBox*>(QStringLiteral("RefGridXm"));
+    ASSERT_NE(xm, nullptr);
+    EXPECT_EQ(xm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("001"));
+    auto shows = [w](const QString& amount) {
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    pick(xm, QStringLiteral("002"));
+    EXPECT_EQ(w->query().project, QStringLiteral("002"));
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8830"));
+    EXPECT_FALSE(shows(QStringLiteral("100.00")));
+    EXPECT_TRUE(shows(QStringLiteral("50.00")));
+}
+
+// The project box of the detail dialogs has its reference button; F2 in the box presses it and
+// the projects of the class chosen are offered.
+TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
+{
+    XmWindowEnv e;
+    QStringList listed;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == QStringLiteral("002")) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    for (XmBook b : {XmBook::XmMxz, XmBook::SlMxz, XmBook::BmXmMxz}) {
+        const std::string what = xmMxzCaption(b).toStdString();
+        XmMxzCondDialog d(b, e.sp);
+        pick(d.cboClass, QStringLiteral("01"));
+        auto* ref = d.findChild<QPushButton*>(QStringLiteral("cmdXmRef"));
+        ASSERT_NE(ref, nullptr) << what;
+        listed.clear();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.txtXm, &f2);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")})) << what;
+        EXPECT_EQ(d.txtXm->text(), QStringLiteral("仓库扩建")) << what;
+    }
+    // 项目三栏明细账打印: its month boxes by their names.
+    {
+        frmXmSLMxzPrn prn(e.sp);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth1")), nullptr);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth2")), nullptr);
+    }
+    // 项目分类明细账条件: the categories of the class; the one chosen is taken by 确定.
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == QStringLiteral("101")) r.chooseRow(i);
+    });
+    // 项目三栏明细账打印: its month boxes by their names.
+    {
+        frmXmSLMxzPrn prn(e.sp);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth1")), nullptr);
+        EXPECT_NE(prn.findChild<QComboBox*>(QStringLiteral("cboMonth2")), nullptr);
+    }
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    ASSERT_NE(fl.findChild<QPushButton*>(QStringLiteral("cmdXmFLRef")), nullptr);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(fl.txtXmFL, &f2);
+    EXPECT_TRUE(listed.contains(QStringLiteral("101")));
+    EXPECT_FALSE(fl.txtXmFL->text().isEmpty());
+    XmQuery q;
+    pick(fl.cboKM, QStringLiteral("8840"));
+    ASSERT_TRUE(fl.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.category, QStringLiteral("101"));
 }
 
 // A project ledger whose totals pass ten million prints every amount whole.

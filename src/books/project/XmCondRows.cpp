@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace gl::books::project {
@@ -52,11 +53,6 @@ QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minH
     list->setObjectName(QStringLiteral("lstKM"));
     list->setMinimumHeight(minHeight);
     return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
-}
-
-QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row)
-{
-    return xmCondRow(owner, g, row, QStringLiteral("项目"), condEdit(owner, QStringLiteral("txtXm")));
 }
 
 QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass)

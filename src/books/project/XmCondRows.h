@@ -25,7 +25,6 @@ class XmStructFilter;
 QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name); // 项目大类
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
-QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row);                                    // 项目: txtXm
 // 项目: txtXm with its lookup cmdXmRef (F2 in the box presses it) over the class itemClass gives.
 QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass);
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row);                                       // 部门: txtBm, F2 looks up

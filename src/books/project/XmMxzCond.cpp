@@ -67,12 +67,26 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     int row = 0;
     cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
     if (book != XmBook::XmMxz) cboKM = XmAccountRow(this, g, row);
-    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRow(this, g, row);
+    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return cboClass->currentText().trimmed().section(QLatin1Char(' '), 0, 0); });
     if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) txtBm = XmDeptRow(this, g, row);
     if (book == XmBook::FlMxz) {
         txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));
+        // The category selection: its display text into the box (the box keeps its text when none).
+        QPushButton* ref = LookupButton(this, "cmdXmFLRef", [this] {
+            if (!sys_) return;
+            RefParam p;
+            p.Para1 = xmMxzWord(cboClass->currentText());
+            p.Para2 = txtXmFL->text();
+            sys_->SetRefParam(p);
+            common::ShowXmClassSel(*sys_);
+            const QString text = sys_->RefParam().Chosen ? sys_->RefParam().Result2.toString() : QString();
+            sys_->SetRefParam(RefParam());
+            if (!text.isEmpty()) txtXmFL->setText(text);
+            txtXmFL->setFocus();
+        });
+        PressOnF2(txtXmFL, ref);
         g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
-        g->addWidget(txtXmFL, row++, 1, 1, 3);
+        g->addWidget(WithButton(this, txtXmFL, ref), row++, 1, 1, 3);
     }
     if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) xmFilter = XmFilterRow(this, g, row);
     XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
@@ -110,47 +124,31 @@ bool XmMxzCondDialog::check(XmQuery& q)
     q = XmQuery();
     q.itemClass = xmMxzWord(cboClass->currentText());
     const bool sl = book_ == XmBook::SlMxz;
-    if (q.itemClass.isEmpty()) return XmRefuse(cboClass, sl ? QStringLiteral("没有项目大类!") : QStringLiteral("没有项目大类."));
+    const bool bm = book_ == XmBook::BmXmMxz;
+    if (q.itemClass.isEmpty())
+        return XmRefuse(cboClass, sl ? QStringLiteral("没有项目大类!") : bm ? QStringLiteral("项目大类不能为空.") : QStringLiteral("没有项目大类."));
     if (cboKM) {
         q.account = xmMxzWord(cboKM->currentText());
-        if (q.account.isEmpty()) return XmRefuse(cboKM, sl ? QStringLiteral("没有有发生的科目!") : QStringLiteral("没有可选择的科目!"));
+        if (q.account.isEmpty())
+            return XmRefuse(cboKM, sl                              ? QStringLiteral("没有有发生的科目!")
+                                   : bm                            ? QStringLiteral("没有所选科目!")
+                                   : book_ == XmBook::FlMxz ? QStringLiteral("没有所选科目.")
+                                                                   : QStringLiteral("没有可选择的科目!"));
         if (!dept::BmAccountAllowed(*sys_, q.account))
             return XmRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
     }
     // 部门项目明细账 takes a project only to narrow its pairs.
     if (txtXm && !(book_ == XmBook::BmXmMxz && xmMxzWord(txtXm->text()).isEmpty())) {
-        const QString t = xmMxzWord(txtXm->text());
-        if (t.isEmpty())
-            return XmRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
-                                                             : QStringLiteral("没有所选项目,请选择一个项目!"));
-        QString code = deptproj::XmResolveItem(*sys_, q.itemClass, t);
-        if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, q.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (code.isEmpty() || !deptproj::XmGetItem(*sys_, q.itemClass, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+        if (!resolveProject(q.itemClass, it)) return false;
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return XmRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
-        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     }
-    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
-        const QString t = xmMxzWord(txtBm->text());
-        QString code = sys_->ResolveDept(t, 0);
-        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
-        if (code.isEmpty()) return XmRefuse(txtBm, QStringLiteral("输入有误,请重输!"));
-        if (!dept::BmMayReadDept(*sys_, code))
-            return XmRefuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
-        q.dept = code;
-    }
-    if (txtXmFL) {
-        const QString t = txtXmFL->text().trimmed();
-        if (t.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
-        QString cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, xmMxzWord(t));
-        if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, gl::foldWidth(xmMxzWord(t)));
-        if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, q.itemClass, t);
-        if (cat.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
-        q.category = cat.trimmed();
-        txtXmFL->setText(q.category + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, q.itemClass, q.category));
-    }
+    if (txtBm && !resolveDept(q.dept)) return false;
+    if (!q.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q.dept))
+        return XmRefuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
+    if (txtXmFL && !resolveCategory(q.itemClass, q.category)) return false;
     if (xmFilter && xmFilter->isSet()) {
         try {
             q.projects = xmFilter->codes(*sys_, q.itemClass);
@@ -186,12 +184,78 @@ bool XmMxzCondDialog::check(XmQuery& q)
             return false;
         }
     } else if (book_ == XmBook::BmXmMxz && BmXmPairs(*sys_, c).isEmpty()) {
-        return XmRefuse(cboKM, QStringLiteral("没有发生,请重输."));
+        return XmRefuse(cboKM, QStringLiteral("此科目无发生!请重选科目."));
     } else if (book_ == XmBook::FlMxz && XmMxzPairs(*sys_, book_, c).isEmpty()) {
         return XmRefuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
     } else if (sl && !XmHasEntries(*sys_, {q.account, q.itemClass, q.project, QString(), q.include})) {
         return XmRefuse(cboKM, QStringLiteral("所选科目,项目没有发生!"));
     }
+    return true;
+}
+
+bool XmMxzCondDialog::resolveProject(const QString& cls, ItemRec& it)
+{
+    const QString t = xmMxzWord(txtXm->text());
+    if (t.isEmpty())
+        return XmRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
+                                                         : QStringLiteral("没有所选项目,请选择一个项目!"));
+    QString code = deptproj::XmResolveItem(*sys_, cls, t);
+    if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, cls, gl::foldWidth(t));
+    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+    txtXm->setText(it.Code.trimmed() + QLatin1Char(' ') + it.Name);
+    return true;
+}
+
+bool XmMxzCondDialog::resolveDept(QString& code)
+{
+    code.clear();
+    if (txtBm->text().trimmed().isEmpty()) return true;
+    const bool bm = book_ == XmBook::BmXmMxz;
+    // 部门项目明细账 shows the department by its name (which may hold a blank).
+    const QString t = bm ? txtBm->text().trimmed() : xmMxzWord(txtBm->text());
+    code = sys_->ResolveDept(t, 0);
+    if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+    if (code.isEmpty()) return XmRefuse(txtBm, bm ? QStringLiteral("部门输入有误，请重输!") : QStringLiteral("输入有误,请重输!"));
+    if (bm) txtBm->setText(bmDeptText(code));
+    return true;
+}
+
+QString XmMxzCondDialog::bmDeptText(const QString& code) const
+{
+    const QString name = sys_ && !code.trimmed().isEmpty() ? sys_->ResolveDept(code.trimmed(), 1) : QString();
+    return name.isEmpty() ? code : name;
+}
+
+QString XmMxzCondDialog::bmDeptCode() const
+{
+    const QString t = txtBm->text().trimmed();
+    const QString code = sys_ && !t.isEmpty() ? sys_->ResolveDept(t, 0) : QString();
+    return code.isEmpty() ? t : code;
+}
+
+bool XmMxzCondDialog::resolveCategory(const QString& cls, QString& cat)
+{
+    const QString t = txtXmFL->text().trimmed();
+    if (t.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
+    cat = deptproj::XmResolveItemCat(*sys_, cls, xmMxzWord(t));
+    if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, cls, gl::foldWidth(xmMxzWord(t)));
+    if (cat.isEmpty()) cat = deptproj::XmResolveItemCat(*sys_, cls, t);
+    if (cat.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
+    cat = cat.trimmed();
+    txtXmFL->setText(cat + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, cls, cat));
+    return true;
+}
+
+bool XmMxzCondDialog::checkBeforeSaving()
+{
+    if (!sys_) return false;
+    const QString cls = xmMxzWord(cboClass->currentText());
+    ItemRec it;
+    QString code;
+    // 部门项目明细账 takes its project box only to narrow its pairs.
+    if (txtXm && !(book_ == XmBook::BmXmMxz && xmMxzWord(txtXm->text()).isEmpty()) && !resolveProject(cls, it)) return false;
+    if (txtBm && !resolveDept(code)) return false;
+    if (txtXmFL && !resolveCategory(cls, code)) return false;
     return true;
 }
 
@@ -218,7 +282,7 @@ QList<CondItem> XmMxzCondDialog::items() const
         return QList<CondItem>{condItem(1, cls), condItem(2, km + QLatin1Char('*')), condItem(3, m1), condItem(4, m2), condItem(5, inc)}
                + xmFilter->items(6);
     case XmBook::BmXmMxz:
-        return QList<CondItem>{condItem(1, cls), condItem(2, km), condItem(3, xmMxzWord(txtBm->text())), condItem(4, m1), condItem(5, m2),
+        return QList<CondItem>{condItem(1, cls), condItem(2, km), condItem(3, bmDeptCode()), condItem(4, m1), condItem(5, m2),
                                condItem(6, inc), condItem(7, xmMxzWord(txtXm->text()))}
                + xmFilter->items(8);
     case XmBook::FlMxz:
@@ -260,7 +324,7 @@ void XmMxzCondDialog::applyItems(const QList<CondItem>& items)
         }
         if (book_ == XmBook::BmXmMxz) {
             if (n == 2) selectByWord(cboKM, v);
-            else if (n == 3) txtBm->setText(v);
+            else if (n == 3) txtBm->setText(bmDeptText(v));
             else if (n == 4) selectComboText(cboMonth1, v);
             else if (n == 5) selectComboText(cboMonth2, v);
             else if (n == 6) chkInclude->setChecked(condFlagOn(v));
@@ -294,7 +358,7 @@ void XmMxzCondDialog::showQuery(const XmQuery& q)
     ItemRec it;
     if (txtXm && !q.project.isEmpty())
         txtXm->setText(deptproj::XmGetItem(*sys_, q.itemClass, q.project, it) ? q.project + QLatin1Char(' ') + it.Name : q.project);
-    if (txtBm) txtBm->setText(q.dept);
+    if (txtBm) txtBm->setText(book_ == XmBook::BmXmMxz ? bmDeptText(q.dept) : q.dept);
     if (txtXmFL && !q.category.isEmpty())
         txtXmFL->setText(q.category + QLatin1Char(' ') + deptproj::XmItemCatText(*sys_, q.itemClass, q.category));
     selectComboData(cboMonth1, q.m1);

@@ -22,6 +22,8 @@ public:
     void reject() override;
     // Sets the boxes from a window's query (its 查询 shows the dialog with what it shows).
     void showQuery(const XmQuery& q);
+    // 增加 and 保存 take the project, department and category only once they resolve.
+    bool checkBeforeSaving() override;
 
     QComboBox* cboClass = nullptr;
     QComboBox* cboKM = nullptr;      // 项目科目/三栏/分类明细账
@@ -34,6 +36,13 @@ public:
 
 private:
     void classChosen();
+    // Each resolves its box and shows what it found, or refuses (the dialog says why).
+    bool resolveProject(const QString& cls, ItemRec& it);
+    bool resolveDept(QString& code);
+    bool resolveCategory(const QString& cls, QString& cat);
+    // 部门项目明细账: the department box shows the name; the code is kept in saved conditions.
+    QString bmDeptText(const QString& code) const;
+    QString bmDeptCode() const;
     XmBook book_;
 };
 

@@ -1,5 +1,6 @@
 #include "books/project/XmMxzWindows.h"
 
+#include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -8,6 +9,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/DigestDisp.h"
+#include "books/project/XmCondRows.h"
 #include "books/project/XmMxzCond.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace gl::books::project {
@@ -230,6 +233,11 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     else
         c.code = ref.key;
+    // An account the operator may not read shows its header rows only.
+    if (book_ != XmBook::XmMxz && !dept::BmAccountAllowed(*sys_, c.code)) {
+        p.head = XmMxzHead(*sys_, book_, c);
+        return p;
+    }
     // 项目三栏明细账 reads its lines first.
     if (book_ == XmBook::SlMxz) stop.say(QStringLiteral("正在准备相关数据,请稍候..."));
     XmMxzOptions o;
@@ -338,12 +346,97 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
             }
         });
     }
+    if (book == XmBook::XmMxz) {
+        RefGridBm = new QComboBox(this);
+        RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
+        RefGridBm->setMinimumWidth(160);
+        RefGridBm->addItem(QString());
+        RefGridBm->addItems(dept::BmDepartments(*sys_, true));
+        topBar()->addSpacing(16);
+        topBar()->addWidget(new QLabel(QStringLiteral("部门"), this));
+        topBar()->addWidget(RefGridBm);
+        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                deptChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
+    if (book == XmBook::SlMxz) {
+        RefGridXm = new QComboBox(this);
+        RefGridXm->setObjectName(QStringLiteral("RefGridXm"));
+        RefGridXm->setMinimumWidth(160);
+        topBar()->addSpacing(16);
+        topBar()->addWidget(new QLabel(QStringLiteral("项目"), this));
+        topBar()->addWidget(RefGridXm);
+        connect(RefGridXm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                projectChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmMxzSlot(book) = this;
+}
+
+void XmMxzWindow::projectChosen()
+{
+    const QString code = RefGridXm->currentText().section(QLatin1Char(' '), 0, 0);
+    if (code.isEmpty() || code == q_.project) return;
+    XmQuery q = q_;
+    q.project = code;
+    if (pageIndex() >= 0) q.account = pageRefs()[pageIndex()].key;
+    if (!XmReadRights(*sys_, q.itemClass).allows(code)) {
+        // Refused: the grid is emptied and the project kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + RefGridXm->currentText().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
+    // The dialog shows the project chosen here.
+    if (auto* d = qobject_cast<XmMxzCondDialog*>(cond_.data()); d && d->txtXm) d->txtXm->setText(RefGridXm->currentText());
+}
+
+void XmMxzWindow::deptChosen()
+{
+    const QString code = RefGridBm->currentText().section(QLatin1Char(' '), 0, 0);
+    if (code == q_.dept) return;
+    XmQuery q = q_;
+    q.dept = code;
+    if (pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
+    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+        // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
 }
 
 void XmMxzWindow::setQuery(const XmQuery& q)
 {
     q_ = q;
+    if (RefGridBm) {
+        settingDept_ = true;
+        RefGridBm->setCurrentIndex(0);
+        for (int i = 1; i < RefGridBm->count(); ++i)
+            if (RefGridBm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.dept) RefGridBm->setCurrentIndex(i);
+        settingDept_ = false;
+    }
+    if (RefGridXm) {
+        settingDept_ = true;
+        RefGridXm->clear();
+        RefGridXm->addItems(XmProjects(*sys_, q.itemClass));
+        for (int i = 0; i < RefGridXm->count(); ++i)
+            if (RefGridXm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.project) RefGridXm->setCurrentIndex(i);
+        settingDept_ = false;
+    }
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
     src_->cond() = XmMxzCondOf(q);
@@ -371,11 +464,33 @@ void XmMxzWindow::rDrillPZ()
     drillTo(drillVoucher(), d);
 }
 
+bool XmMxzWindow::accountRefused() const
+{
+    if (book_ == XmBook::XmMxz || pageIndex() < 0) return false;
+    const QString code = pageRefs()[pageIndex()].key;
+    if (dept::BmAccountAllowed(*sys_, code)) return false;
+    XmRefuse(nullptr, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+    return true;
+}
+
 void XmMxzWindow::rDrillZZ()
 {
     DrillRequest d;
     d.from = this;
     const QString pageKey = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : QString();
+    // The operator's rights on what the general ledger would show come first.
+    if (accountRefused()) return;
+    const QString project = book_ == XmBook::XmMxz ? pageKey : book_ == XmBook::SlMxz ? q_.project : QString();
+    if (!project.isEmpty() && !XmReadRights(*sys_, q_.itemClass).allows(project)) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, q_.itemClass, project, it);
+        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + (it.Name.isEmpty() ? project : it.Name) + QStringLiteral("的权限"));
+        return;
+    }
+    if (book_ == XmBook::XmMxz && !q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) {
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + q_.dept + QStringLiteral("的权限"));
+        return;
+    }
     d.account = book_ == XmBook::XmMxz ? q_.account : pageKey;
     d.monthFrom = q_.m1;
     d.monthTo = q_.m2;
@@ -454,6 +569,7 @@ void XmMxzWindow::onPageShown()
     lblXm->setText(h.value(QStringLiteral("Bm")));
     lblXm->setVisible(!lblXm->text().isEmpty());
     lblMonth->setText(h.value(QStringLiteral("Month"), QStringLiteral("月份:")));
+    accountRefused();
 }
 
 void XmMxzWindow::keyPressEvent(QKeyEvent* e)

@@ -76,6 +76,8 @@ public:
     const XmQuery& query() const { return q_; }
     void rDrillPZ();
     void rDrillZZ();
+    // True, having said so, when the operator may not read the account shown.
+    bool accountRefused() const;
     void rSearch();
     void rLock();      // 项目三栏明细账: 锁定 the digest column in view or not
     void rDigestOpt(); // 摘要: the digest options of the book
@@ -87,6 +89,10 @@ public:
 
     // 部门项目明细账: the rows by department ("按部门查") or by project ("按项目查").
     QComboBox* cboQueryType = nullptr;
+    // 项目明细账: the department shown (the blank first row: all departments).
+    QComboBox* RefGridBm = nullptr;
+    // 项目三栏明细账: the project shown, among the projects of the class.
+    QComboBox* RefGridXm = nullptr;
 
     // The title block: the project (with the category or department the book is asked for) and
     // the months of the page shown.
@@ -102,6 +108,9 @@ protected:
 
 private:
     void queryTypeChosen(bool byProject);
+    void deptChosen();
+    void projectChosen();
+    bool settingDept_ = false;
     XmBook book_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmMxzSource> src_;

@@ -144,6 +144,8 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtXm = named(new QLineEdit(this), "txtXm");
     txtXm->setMaxLength(60);
     newMonthBoxes();
+    cboMonthStart->setObjectName(QStringLiteral("cboMonth1"));
+    cboMonthEnd->setObjectName(QStringLiteral("cboMonth2"));
     g->addWidget(new QLabel(QStringLiteral("项目大类"), this), 0, 0);
     g->addWidget(cboXmClass, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
