@@ -818,53 +818,15 @@ TEST_F(AgingWindows, ConditionsLookUpTheObjectsOfTheChosenKind)
     ReferPick pick;
     frmYEZLFX1 dlg(sys, true);
     dlg.show();
-    QPushButton* buttons[2] = {dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
-                               dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
-    QLineEdit* boxes[2] = {dlg.txtRange1, dlg.txtRange2};
-    ASSERT_TRUE(buttons[0] && buttons[1]);
-    EXPECT_FALSE(buttons[0]->icon().isNull());
-    EXPECT_TRUE(buttons[0]->isEnabled());
-    EXPECT_FALSE(buttons[1]->isEnabled());
-    dlg.chkRange->setChecked(true);
-    EXPECT_TRUE(buttons[1]->isEnabled());
-
-    struct Case {
-        const char* kind;
-        int index;
-        bool f2;
-        const char* typed;
-        const char* choose;
-        const char* title;
-        const char* after;
-    };
-    const QList<Case> cases{{"供应商", 0, false, "", "V7", "供应商参照", "丁贸易"},
+    const QList<RangeLookup> cases{{"供应商", 0, false, "", "V7", "供应商参照", "丁贸易"},
                             {"供应商分类", 1, true, "", "07", "供应商分类参照", "原料商"},
                             {"地区分类", 0, true, "", "07", "地区分类参照", "华东"},
                             {"主管部门", 1, false, "稽核", "D7", "部门参照", "稽核部"},
                             {"业务员", 0, true, "周", "P7", "职员参照", "周军"},
                             {"部门", 1, true, " 后勤 ", "", "部门参照", " 后勤 "}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.kind);
-        dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QString::fromUtf8(k.kind)));
-        ASSERT_GE(dlg.cboClass->currentIndex(), 0);
-        QLineEdit* box = boxes[k.index];
-        box->setText(QString::fromUtf8(k.typed));
-        pick.choose = QString::fromUtf8(k.choose);
-        const int before = pick.shown;
-        dlg.chkInclude->setFocus();
-        if (k.f2) {
-            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-            QApplication::sendEvent(box, &f2);
-        } else {
-            buttons[k.index]->click();
-        }
-        EXPECT_EQ(pick.shown, before + 1);
-        EXPECT_EQ(pick.title, QString::fromUtf8(k.title));
-        if (!pick.choose.isEmpty()) EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString();
-        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString();
-        EXPECT_EQ(box->text(), QString::fromUtf8(k.after));
-        EXPECT_EQ(dlg.focusWidget(), box);
-    }
+    QPushButton* buttons[2] = {dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
+                               dlg.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
+    checkRangeLookups(dlg, dlg.cboClass, dlg.chkRange, dlg.chkInclude, dlg.txtRange1, dlg.txtRange2, pick, cases);
     // The chosen name is what 确定 reads back as the object.
     dlg.cboClass->setCurrentIndex(dlg.cboClass->findText(QStringLiteral("供应商")));
     dlg.chkRange->setChecked(false);

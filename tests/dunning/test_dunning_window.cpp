@@ -162,52 +162,14 @@ TEST_F(DunWindowEnv, ConditionLooksUpTheObjectsOfTheChosenKind)
     ReferPick pick;
     frmYECKD d(sys, 0);
     d.show();
-    QPushButton* buttons[2] = {d.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
-                               d.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
-    QLineEdit* boxes[2] = {d.txtRange1, d.txtRange2};
-    ASSERT_TRUE(buttons[0] && buttons[1]);
-    EXPECT_FALSE(buttons[1]->icon().isNull());
-    EXPECT_TRUE(buttons[0]->isEnabled());
-    EXPECT_FALSE(buttons[1]->isEnabled());
-    d.chkRange->setChecked(true);
-    EXPECT_TRUE(buttons[1]->isEnabled());
-
-    struct Case {
-        const char* kind;
-        int index;
-        bool f2;
-        const char* typed;
-        const char* choose;
-        const char* title;
-        const char* after;
-    };
-    const QList<Case> cases{{"客户", 0, false, "乙", "C02", "客户参照", "乙公司"},
+    const QList<RangeLookup> cases{{"客户", 0, false, "乙", "C02", "客户参照", "乙公司"},
                             {"客户分类", 1, true, "", "K2", "客户分类参照", "一般客户"},
                             {"主管部门", 0, true, "", "D2", "部门参照", "二部"},
                             {"主管业务员", 1, false, "", "P3", "职员参照", "王五"},
                             {"客户总公司", 0, true, " 丙 ", "", "客户参照", "丙"}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.kind);
-        d.cboClass->setCurrentIndex(d.cboClass->findText(QString::fromUtf8(k.kind)));
-        ASSERT_GE(d.cboClass->currentIndex(), 0);
-        QLineEdit* box = boxes[k.index];
-        box->setText(QString::fromUtf8(k.typed));
-        pick.choose = QString::fromUtf8(k.choose);
-        const int before = pick.shown;
-        d.chkInclude->setFocus();
-        if (k.f2) {
-            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-            QApplication::sendEvent(box, &f2);
-        } else {
-            buttons[k.index]->click();
-        }
-        EXPECT_EQ(pick.shown, before + 1);
-        EXPECT_EQ(pick.title, QString::fromUtf8(k.title));
-        if (!pick.choose.isEmpty()) EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString();
-        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString();
-        EXPECT_EQ(box->text(), QString::fromUtf8(k.after));
-        EXPECT_EQ(d.focusWidget(), box);
-    }
+    QPushButton* buttons[2] = {d.findChild<QPushButton*>(QStringLiteral("cmdRange(0)")),
+                               d.findChild<QPushButton*>(QStringLiteral("cmdRange(1)"))};
+    checkRangeLookups(d, d.cboClass, d.chkRange, d.chkInclude, d.txtRange1, d.txtRange2, pick, cases);
     // Unticking 范围 takes the second lookup away again.
     d.chkRange->setChecked(false);
     EXPECT_FALSE(buttons[1]->isEnabled());
