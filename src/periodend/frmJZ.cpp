@@ -34,7 +34,6 @@ namespace gl::periodend {
 namespace {
 
 const QColor kGray(205, 208, 215);   // fixed cells
-const QColor kSel(247, 237, 236);    // selection
 const QColor kHead(212, 208, 200);   // report caption rows
 constexpr int kTwipsPerPixel = 15;
 
@@ -116,12 +115,7 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // Tab leaves the grid for the buttons; the arrows move between its cells.
     grdDis->setTabKeyNavigation(false);
-    {
-        QPalette p = grdDis->palette();
-        p.setColor(QPalette::Highlight, kSel);
-        p.setColor(QPalette::HighlightedText, Qt::black);
-        grdDis->setPalette(p);
-    }
+    SetSelColors(grdDis);
     grdDis->setColumnWidth(0, std::max(800 / kTwipsPerPixel, grdDis->fontMetrics().horizontalAdvance(QStringLiteral("2026.12")) + 12));
     grdDis->setColumnWidth(2, 1450 / kTwipsPerPixel);
     grdDis->setColumnHidden(3, true);

@@ -217,10 +217,7 @@ void frmSSPH::loadGrid()
     Grid->horizontalHeader()->setFixedHeight(pxFrmSSPH(480));
     QFont f(QStringLiteral("宋体"), 9);
     Grid->setFont(f);
-    QPalette pal = Grid->palette();
-    pal.setColor(QPalette::Highlight, glSelColor);
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    Grid->setPalette(pal);
+    SetSelColors(Grid);
 
     const StartInfo& st = sys_.StartInfo();
     startMonth_ = st.Year == sys_.LoginInfo().Year && st.Period >= 1 ? st.Period : 1;
