@@ -383,6 +383,53 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("empty.pdf"))));
 }
 
+// The conditions' rights by kind: a unit range is checked to its end even when its start is
+// listed; a head office as a unit; a class by all of its units, and a class range by every unit
+// between; a department range by every department between its ends.
+TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
+{
+    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
+    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'TRUE')"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '三部', 1, 1)"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C02', 'R')"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    for (const char* d : {"D1", "D3"})
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
+                   {QString::fromLatin1(d)});
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; D1, D3
+    const struct {
+        const char* kind;
+        const char* from;
+        const char* to; // with 范围 when not null
+        const char* refused; // the name the prompt gives, or null when accepted
+    } cases[] = {
+        {"客户", "C01", "C02", nullptr},   {"客户", "C02", "C03", "丙公司"},   {"客户总公司", "C02", nullptr, nullptr},
+        {"客户总公司", "C03", nullptr, "丙公司"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
+        {"客户分类", "K2", "K2", nullptr},  {"客户分类", "K1", "K2", "丙公司"},  {"部门", "D1", nullptr, nullptr},
+        {"部门", "D1", "D3", "二部"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
+        ui::clearShownMessages();
+        frmYECKD d(sys, 0);
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
+        ASSERT_GE(kind, 0);
+        d.cboClass->setCurrentIndex(kind);
+        d.cboClass->activated(kind);
+        d.chkRange->setChecked(k.to != nullptr);
+        d.txtRange1->setText(QString::fromLatin1(k.from));
+        if (k.to) d.txtRange2->setText(QString::fromLatin1(k.to));
+        d.cmdOK->click();
+        if (k.refused) {
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(k.refused))) << lastMessage().toStdString();
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
+        }
+    }
+}
+
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
 TEST_F(DunWindowEnv, LauncherTasks)
 {

@@ -460,8 +460,12 @@ void frmYECKD::onOK()
     }
     if (c.scope == DunCond::One) c.end.clear();
     QString prompt;
+    // Range mode checks the whole range, whichever object the combo selects first.
     DunCond check = c;
-    if (range) check.scope = DunCond::Range;
+    if (range) {
+        check.scope = DunCond::Range;
+        check.end = e;
+    }
     if (!DunCheckRights(*sys_, check, prompt)) {
         dunInfo(prompt, this);
         return;
