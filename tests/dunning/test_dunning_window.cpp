@@ -430,6 +430,31 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
     }
 }
 
+// 停止处理 during a load: the rows read so far stay, without totals, and the hint is cleared.
+TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
+{
+    for (int d = 0; d < 60; ++d) line({"8801", "C03", QDate(2026, 1, 1).addDays(d), 10});
+    frmYECKD dlg(sys, 0);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        pressed = !w.cmdStop->isHidden(); // a load is running
+        w.cmdStop->click();
+    });
+    w.apply(dlg);
+    ASSERT_TRUE(pressed);
+    const QStringList voucher = gridColumn(w.KvgridSP1, dcVoucher);
+    EXPECT_GT(voucher.size(), 0);
+    EXPECT_LT(voucher.size(), 63);
+    EXPECT_FALSE(voucher.contains(QStringLiteral("总计")));
+    EXPECT_FALSE(voucher.contains(QStringLiteral("余额")));
+    EXPECT_EQ(w.lblHint->text(), QString());
+    EXPECT_TRUE(w.cmdStop->isHidden());
+}
+
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
 TEST_F(DunWindowEnv, LauncherTasks)
 {

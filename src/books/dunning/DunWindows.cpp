@@ -657,7 +657,6 @@ void FrmYECKD2::Load_data()
     lblHint->clear();
     busy_ = false;
     fillLetterGrid(KvgridSP1, letter_.rows, dcCount);
-    if (letter_.stopped) lblHint->setText(QStringLiteral("处理被中止，催款单不完整！"));
 }
 
 long FrmYECKD2::printLetter(int action, const QString& path)
