@@ -460,3 +460,33 @@ TEST_F(DunningEnv, PersonalLettersOfADepartmentToPdf)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("321.00")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("999.00")) || pages[1].contains(QStringLiteral("999.00")));
 }
+
+// The personal letter's output: amounts headed by their side alone without a currency, split
+// into foreign and local amounts with one; the head band's texts before the captions.
+TEST_F(DunningEnv, PersonalLetterOutputColumns)
+{
+    line({"8804", "P1", QDate(2026, 1, 5), 1000, 0, {}, QStringLiteral("D1"), QStringLiteral("差旅借款")});
+    GrDunCond g;
+    g.account = QStringLiteral("8804");
+    g.dept = QStringLiteral("D1");
+    g.person = QStringLiteral("P1");
+    g.cutoff = QDate(2026, 3, 31);
+    const GrDunHead head{QStringLiteral("8804 往来8804"), QStringLiteral("一部"), QStringLiteral("2026.03.31")};
+    const struct {
+        bool foreign;
+        QStringList captions;
+    } cases[] = {{false, {"日期", "凭证号数", "摘要", "借方", "贷方", "两清"}},
+                 {true, {"日期", "凭证号数", "摘要", "借方外币", "借方金额", "贷方外币", "贷方金额", "两清"}}};
+    for (const auto& k : cases) {
+        print::RTPrn ctl;
+        const QString csv = tmp.filePath(QStringLiteral("letter%1.csv").arg(k.foreign));
+        ASSERT_EQ(PrintGrDunLetters(*sys, ctl, g, head, false, k.foreign, dunExport, csv), 0) << k.foreign;
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString captions = k.captions.join(QLatin1Char(','));
+        EXPECT_TRUE(text.contains(QStringLiteral("个人：张三"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(captions)) << k.foreign << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("差旅借款"))) << text.toStdString();
+    }
+}

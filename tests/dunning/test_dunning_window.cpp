@@ -383,6 +383,78 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("empty.pdf"))));
 }
 
+// The conditions' rights by kind: a unit range is checked to its end even when its start is
+// listed; a head office as a unit; a class by all of its units, and a class range by every unit
+// between; a department range by every department between its ends.
+TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
+{
+    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
+    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'TRUE')"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '三部', 1, 1)"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C02', 'R')"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    for (const char* d : {"D1", "D3"})
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
+                   {QString::fromLatin1(d)});
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; D1, D3
+    const struct {
+        const char* kind;
+        const char* from;
+        const char* to; // with 范围 when not null
+        const char* refused; // the name the prompt gives, or null when accepted
+    } cases[] = {
+        {"客户", "C01", "C02", nullptr},   {"客户", "C02", "C03", "丙公司"},   {"客户总公司", "C02", nullptr, nullptr},
+        {"客户总公司", "C03", nullptr, "丙公司"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
+        {"客户分类", "K2", "K2", nullptr},  {"客户分类", "K1", "K2", "丙公司"},  {"部门", "D1", nullptr, nullptr},
+        {"部门", "D1", "D3", "二部"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
+        ui::clearShownMessages();
+        frmYECKD d(sys, 0);
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
+        ASSERT_GE(kind, 0);
+        d.cboClass->setCurrentIndex(kind);
+        d.cboClass->activated(kind);
+        d.chkRange->setChecked(k.to != nullptr);
+        d.txtRange1->setText(QString::fromLatin1(k.from));
+        if (k.to) d.txtRange2->setText(QString::fromLatin1(k.to));
+        d.cmdOK->click();
+        if (k.refused) {
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(k.refused))) << lastMessage().toStdString();
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
+        }
+    }
+}
+
+// 停止处理 during a load: the rows read so far stay, without totals, and the hint is cleared.
+TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
+{
+    for (int d = 0; d < 60; ++d) line({"8801", "C03", QDate(2026, 1, 1).addDays(d), 10});
+    frmYECKD dlg(sys, 0);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        pressed = !w.cmdStop->isHidden(); // a load is running
+        w.cmdStop->click();
+    });
+    w.apply(dlg);
+    ASSERT_TRUE(pressed);
+    const QStringList voucher = gridColumn(w.KvgridSP1, dcVoucher);
+    EXPECT_GT(voucher.size(), 0);
+    EXPECT_LT(voucher.size(), 63);
+    EXPECT_FALSE(voucher.contains(QStringLiteral("总计")));
+    EXPECT_FALSE(voucher.contains(QStringLiteral("余额")));
+    EXPECT_EQ(w.lblHint->text(), QString());
+    EXPECT_TRUE(w.cmdStop->isHidden());
+}
+
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
 TEST_F(DunWindowEnv, LauncherTasks)
 {

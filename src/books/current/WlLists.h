@@ -89,6 +89,9 @@ bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names,
 // Every customer (supplier) whose class code begins with cls ("" every unit with a class), in
 // code order; the prompt names the first refused unit by its abbreviation.
 bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt);
+// Every customer (supplier) whose class code lies between from and to ("" open ends, not
+// exchanged), in class and code order.
+bool wlClassRangeReadable(SysObject& sys, bool admin, WlSide side, const QString& from, const QString& to, QString& prompt);
 // Accounts, while rights by account apply.
 bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts, QString& prompt);
 

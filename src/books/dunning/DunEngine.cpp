@@ -1,6 +1,7 @@
 #include "books/dunning/DunEngine.h"
 
 #include "books/frame/DigestDisp.h"
+#include "books/current/WlLists.h"
 #include "books/personal/GrEngine.h"
 #include "common/DataRights.h"
 #include "common/Refer.h"
@@ -404,9 +405,22 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     const DunSide s = dunSide(cond.cusOrSup);
     auto dept = [&](const QString& code) { return personal::GrCheckRight(sys, QStringLiteral("department"), code, prompt); };
+    const bool range = cond.scope == DunCond::Range;
     if (cond.object == DunObject::Dept || cond.object == DunObject::SupDept) {
         if (!cond.start.isEmpty() && !dept(cond.start)) return false;
-        if (cond.scope == DunCond::Range && !cond.end.isEmpty() && !dept(cond.end)) return false;
+        if (range && !cond.end.isEmpty() && !dept(cond.end)) return false;
+        // A range: every department between its ends.
+        if (range && auth.IsItemControlled(QStringLiteral("department"))
+            && !common::CheckDeptRangeAuth(auth, *sys.AccConn(), cond.start, cond.end, prompt))
+            return false;
+        return true;
+    }
+    if (cond.object == DunObject::Class && auth.IsItemControlled(s.authKind)) {
+        // The units of the class given (with its subclasses), of the end class, and of the range.
+        const current::WlSide side = cond.cusOrSup == 0 ? current::WlSide::Customer : current::WlSide::Supplier;
+        if (!cond.start.isEmpty() && !current::wlClassReadable(sys, false, side, cond.start, prompt)) return false;
+        if (range && !cond.end.isEmpty() && !current::wlClassReadable(sys, false, side, cond.end, prompt)) return false;
+        if (range && !current::wlClassRangeReadable(sys, false, side, cond.start, cond.end, prompt)) return false;
         return true;
     }
     if ((cond.object == DunObject::Unit || cond.object == DunObject::Head) && auth.IsItemControlled(s.authKind)) {
@@ -428,7 +442,6 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
             for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ") + s.code, p); !rs.Eof(); rs.MoveNext())
                 codes << rs.str(s.code);
         }
-        if (cond.object == DunObject::Head) codes.clear(); // head offices are checked through their units' rows
         for (const QString& code : codes) {
             if (code.isEmpty()) continue;
             const QVariant name = sys.AccConn()->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s.name, s.table, s.code), {code});

@@ -3,6 +3,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/print/GridExport.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
@@ -90,24 +91,44 @@ long runAction(print::RTPrn& ctl, int action, const QString& path)
     }
 }
 
+// Export: the given columns (the grid's columns with a width, in order).
+long exportColumns(print::RTPrn& ctl, const QVector<print::ExportColumn>& cols, const QString& path)
+{
+    ctl.strrtpExportFile = path;
+    long rc = ctl.rtpPrintToFile(-1, QString(), 0, cols.size());
+    for (int k = 0; rc == 0 && k < cols.size(); ++k) rc = ctl.rtpPrintToFile(k, cols[k].caption, cols[k].kind, cols[k].width);
+    if (rc == 0) rc = ctl.rtpPrintToFile(-2, QString(), 0, 0);
+    return rc;
+}
+
 // Export: every column with a width, amounts as currency.
 long exportGrid(print::RTPrn& ctl, const print::PrintGridSource& g, const QString& path)
 {
-    ctl.strrtpExportFile = path;
-    QVector<int> cols;
-    for (int c = 0; c < g.Cols(); ++c)
-        if (g.ColWidth(c) != 0) cols << c;
-    long rc = ctl.rtpPrintToFile(-1, QString(), 0, cols.size());
-    for (int k = 0; rc == 0 && k < cols.size(); ++k) {
-        const int c = cols[k];
+    QVector<print::ExportColumn> cols;
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (g.ColWidth(c) == 0) continue;
         const bool amount = (g.ColAlignment(c) & Qt::AlignRight) != 0;
         QString caption = g.TextMatrix(0, c);
         const QString sub = g.FixedRows() > 1 ? g.TextMatrix(1, c) : QString();
         if (!sub.isEmpty() && sub != caption) caption += sub;
-        rc = ctl.rtpPrintToFile(k, caption, amount ? print::kindCurrency : print::kindText, amount ? 17 : 12);
+        cols << print::ExportColumn{caption, amount ? print::kindCurrency : print::kindText, amount ? 17 : 12};
     }
-    if (rc == 0) rc = ctl.rtpPrintToFile(-2, QString(), 0, 0);
-    return rc;
+    return exportColumns(ctl, cols, path);
+}
+
+// Export of a personal letter: without a currency the amounts are headed by their side alone.
+QVector<print::ExportColumn> grDunExportColumns(bool foreign)
+{
+    const auto text = [](const QString& c, int w) { return print::ExportColumn{c, print::kindText, w}; };
+    const auto amount = [](const QString& c) { return print::ExportColumn{c, print::kindDouble, 17}; };
+    QVector<print::ExportColumn> cols{text(QStringLiteral("日期"), 10), text(QStringLiteral("凭证号数"), 10), text(QStringLiteral("摘要"), 60)};
+    if (foreign)
+        cols << amount(QStringLiteral("借方外币")) << amount(QStringLiteral("借方金额")) << amount(QStringLiteral("贷方外币"))
+             << amount(QStringLiteral("贷方金额"));
+    else
+        cols << amount(QStringLiteral("借方")) << amount(QStringLiteral("贷方"));
+    cols << text(QStringLiteral("两清"), 2);
+    return cols;
 }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
@@ -308,7 +329,7 @@ long PrintGrDunLetters(SysObject& sys, print::RTPrn& ctl, const GrDunCond& cond,
     }
     if (letters) *letters = int(grids.size());
     if (rc == 0 && !grids.empty())
-        rc = action == dunExport ? exportGrid(ctl, grids.front(), path) : runAction(ctl, action, path);
+        rc = action == dunExport ? exportColumns(ctl, grDunExportColumns(foreign), path) : runAction(ctl, action, path);
     ctl.rtpClearDocument();
     ctl.objrtpBodyGrid = nullptr;
     for (const QString& t : tables) dropHeadTable(sys, t);

@@ -460,8 +460,12 @@ void frmYECKD::onOK()
     }
     if (c.scope == DunCond::One) c.end.clear();
     QString prompt;
+    // Range mode checks the whole range, whichever object the combo selects first.
     DunCond check = c;
-    if (range) check.scope = DunCond::Range;
+    if (range) {
+        check.scope = DunCond::Range;
+        check.end = e;
+    }
     if (!DunCheckRights(*sys_, check, prompt)) {
         dunInfo(prompt, this);
         return;
@@ -653,7 +657,6 @@ void FrmYECKD2::Load_data()
     lblHint->clear();
     busy_ = false;
     fillLetterGrid(KvgridSP1, letter_.rows, dcCount);
-    if (letter_.stopped) lblHint->setText(QStringLiteral("处理被中止，催款单不完整！"));
 }
 
 long FrmYECKD2::printLetter(int action, const QString& path)
