@@ -1017,6 +1017,8 @@ TEST(DlzAuxWindows, WindowsHeadTheirLedgersWithTheirTitles)
     ASSERT_TRUE(dept.commit());
     std::unique_ptr<frmAuxDlmx> aux(dept.window());
     ASSERT_TRUE(aux);
+    aux->resize(1280, 800);
+    gl::test::shootWindow(aux.get(), "dlz_bm.png", "GL_SHOTS");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bm.pdf"));
     ASSERT_EQ(aux->printToPdf(pdf), 0);

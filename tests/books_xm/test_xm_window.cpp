@@ -1011,6 +1011,7 @@ TEST(XmWindow, BatchPrintProjectBoxLooksUpTheClassProjects)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
     EXPECT_EQ(prn.txtXm->text(), QStringLiteral("仓库扩建"));
     EXPECT_EQ(QApplication::focusWidget(), prn.txtXm);
+    test::shootWindow(&prn, "xm_slmxz_prn.png", "GL_XM_SHOTS");
     XmSlPrintCond c;
     ASSERT_TRUE(prn.condition(c)) << e.lastMessage().toStdString();
     EXPECT_EQ(c.item, QStringLiteral("002"));
