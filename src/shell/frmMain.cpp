@@ -31,6 +31,7 @@
 #include "voucher/include/Peltra.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -770,7 +771,10 @@ void frmMain::stopListReturns()
     // the comprehensive list waiting hidden behind its ledgers goes at once.
     for (QMdiSubWindow* sub : MDIClient->subWindowList())
         if (auto* w = dynamic_cast<books::multicol::frmdlzcx*>(sub->widget())) w->reopenList = false;
-    if (QWidget* list = books::compmc::openSynList(); list && !list->isVisible()) list->close();
+    if (books::compmc::frmSynDl* list = books::compmc::openSynList(); list && !list->isVisible()) {
+        list->closeForGood = true;
+        list->close();
+    }
 }
 
 void frmMain::Relogin()
@@ -1151,13 +1155,21 @@ bool frmMain::QueryUnload()
 
 bool frmMain::CloseAllWindow()
 {
+    // The comprehensive list goes too, though its query windows are still open as it closes;
+    // a window refusing to close leaves it as the user's close would.
+    QPointer<books::compmc::frmSynDl> list = books::compmc::openSynList();
+    if (list) list->closeForGood = true;
+    const auto refused = [&list] {
+        if (list) list->closeForGood = false;
+        return false;
+    };
     for (QMdiSubWindow* w : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
         if (flow && w->widget() == flow) continue;
-        if (!w->close()) return false;
+        if (!w->close()) return refused();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible() || w == ui::waitWindow()) continue;
-        if (!w->close()) return false;
+        if (!w->close()) return refused();
     }
     return true;
 }

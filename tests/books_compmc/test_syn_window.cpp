@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
@@ -405,6 +407,38 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     EXPECT_TRUE(csv.contains(QStringLiteral("资金往来")));
     EXPECT_TRUE(csv.contains(QStringLiteral("测试")));
     delete list;
+}
+
+// While a query window is open the user's close of the list (close box, Esc, 退出) only hides
+// it; with none open it closes.
+TEST(SynWindow, ListHidesBehindAnOpenQueryWindowAndClosesWithoutOne)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 1));
+    ASSERT_TRUE(w);
+    QPointer<frmSynDl> list = new frmSynDl(e.session);
+    auto flush = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const std::function<void()> closers[] = {
+        [&] { list->close(); },
+        [&] { QTest::keyClick(list.data(), Qt::Key_Escape); },
+        [&] { list->dispatch(QStringLiteral("Exit")); },
+    };
+    for (const auto& close : closers) {
+        list->show();
+        ASSERT_TRUE(list->isVisible());
+        close();
+        flush();
+        ASSERT_FALSE(list.isNull());
+        EXPECT_FALSE(list->isVisible());
+    }
+    w.reset();
+    list->show();
+    QTest::keyClick(list.data(), Qt::Key_Escape);
+    flush();
+    EXPECT_TRUE(list.isNull());
+    delete list.data();
 }
 
 TEST(SynWindow, MenuEntryIsRegistered)

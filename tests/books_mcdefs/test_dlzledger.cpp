@@ -978,6 +978,55 @@ int lineRow(const QVector<books::BookRow>& rows, bool unposted)
 } // namespace
 
 // From each multi-column window a line drills into its own voucher, posted or not.
+// Each display window heads its ledger with its title label, and the department ledger prints
+// by that title.
+TEST(DlzAuxWindows, WindowsHeadTheirLedgersWithTheirTitles)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
+    cond.chkUnit->setChecked(false);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> user(cond.window());
+    ASSERT_TRUE(user);
+    auto title = [](QWidget* w) {
+        auto* l = w->findChild<QLabel*>(QStringLiteral("lblheader"));
+        return l ? l->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(title(user.get()), QStringLiteral("多栏账"));
+    EXPECT_EQ(user->windowTitle(), QStringLiteral("多栏账查询"));
+    const struct {
+        int kind;
+        const char *title, *caption;
+    } cases[] = {{dlzDept, "部门多栏账", "部门多栏明细账"},
+                 {dlzItem, "项目多栏账", "项目多栏明细账"},
+                 {dlzItemCategory, "项目分类多栏账", "项目分类多栏明细账"}};
+    for (const auto& c : cases) {
+        frmAuxDlmx w(env.shared, c.kind);
+        EXPECT_EQ(title(&w), QString::fromUtf8(c.title)) << c.caption;
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.printHead().value(QStringLiteral("Header")), QString::fromUtf8(c.title)) << c.caption;
+    }
+
+    frmBmDlCond dept(env.shared);
+    dept.cboKM->setCurrentIndex(dept.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dept.txtDept->setText(QStringLiteral("01"));
+    dept.cboMonthStart->setCurrentIndex(0);
+    dept.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(dept.commit());
+    std::unique_ptr<frmAuxDlmx> aux(dept.window());
+    ASSERT_TRUE(aux);
+    aux->resize(1280, 800);
+    gl::test::shootWindow(aux.get(), "dlz_bm.png", "GL_SHOTS");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bm.pdf"));
+    ASSERT_EQ(aux->printToPdf(pdf), 0);
+    const QString text = gl::test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("部门多栏账"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("部门多栏明细账"))) << text.toStdString();
+}
+
 TEST(DlzDrills, EachWindowOpensThePostedAndTheUnpostedVoucherOfALine)
 {
     DlzWindowEnv env;

@@ -984,6 +984,52 @@ TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)
     EXPECT_EQ(q.category, QStringLiteral("101"));
 }
 
+// 项目三栏明细账打印 looks its project up among the class's projects (the button, and F2 in
+// the box); the name chosen lands in the box and is printed by; a lookup left without a choice
+// keeps what was typed.
+TEST(XmWindow, BatchPrintProjectBoxLooksUpTheClassProjects)
+{
+    XmWindowEnv e;
+    QStringList listed;
+    bool choose = true;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; choose && i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == QStringLiteral("002")) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    frmXmSLMxzPrn prn(e.sp);
+    prn.show();
+    QApplication::setActiveWindow(&prn);
+    pick(prn.cboXmClass, QStringLiteral("01"));
+    auto* ref = prn.findChild<QPushButton*>(QStringLiteral("cmdXmRef"));
+    ASSERT_NE(ref, nullptr);
+    ref->click();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+    EXPECT_EQ(prn.txtXm->text(), QStringLiteral("仓库扩建"));
+    EXPECT_EQ(QApplication::focusWidget(), prn.txtXm);
+    test::shootWindow(&prn, "xm_slmxz_prn.png", "GL_XM_SHOTS");
+    XmSlPrintCond c;
+    ASSERT_TRUE(prn.condition(c)) << e.lastMessage().toStdString();
+    EXPECT_EQ(c.item, QStringLiteral("002"));
+
+    prn.txtXm->clear();
+    listed.clear();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(prn.txtXm, &f2);
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(prn.txtXm->text(), QStringLiteral("仓库扩建"));
+
+    choose = false;
+    prn.txtXm->setText(QStringLiteral("00"));
+    QApplication::sendEvent(prn.txtXm, &f2);
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(prn.txtXm->text(), QStringLiteral("00"));
+}
+
 // A project ledger whose totals pass ten million prints every amount whole.
 TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
 {

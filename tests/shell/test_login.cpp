@@ -1,6 +1,7 @@
 // Portal secret, quick login, accounting calendar and the command panel's places.
 #include "ShellFixture.h"
 #include "books/frame/BookServices.h"
+#include "books/compmc/frmSynDis.h"
 #include "books/compmc/frmSynDl.h"
 #include "books/multicol/frmdlzcx.h"
 #include "shell/LoginDialogs.h"
@@ -214,6 +215,29 @@ TEST_F(ShellTest, LoginsCloseTheHiddenComprehensiveList)
     });
     main->Relogin();
     EXPECT_TRUE(gone(list)) << "re-login";
+    delete list.data();
+}
+
+// The close-all of re-login and exit closes the comprehensive list even while one of its query
+// windows is open, where the user's close would only hide it.
+TEST_F(ShellTest, CloseAllClosesTheComprehensiveListBesideItsQueryWindow)
+{
+    start();
+    main->MDIClient->addSubWindow(new books::compmc::frmSynDis(gSysObj))->show();
+    QPointer<books::compmc::frmSynDl> list = new books::compmc::frmSynDl(gSysObj);
+    auto flush = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    list->show();
+    list->close();
+    flush();
+    ASSERT_FALSE(list.isNull()) << "the user's close hides the list";
+    EXPECT_FALSE(list->isVisible());
+    list->show();
+    EXPECT_TRUE(main->CloseAllWindow());
+    flush();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(books::compmc::openSynList(), nullptr);
     delete list.data();
 }
 

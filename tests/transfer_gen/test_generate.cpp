@@ -318,9 +318,9 @@ TEST(TransferWindow, MonthsFromTheStartMonthTicksAndIndustryCaptions)
     EXPECT_TRUE(fund.optZDYZZ->isEnabled());
 }
 
-// Closed months are not offered; a month closed after the list was filled is refused before
-// any work is done, and the list then offers what is still open.
-TEST(TransferWindow, OffersOnlyOpenMonthsAndRefusesOneClosedMeanwhile)
+// Every month from the first in use is offered, the business month chosen though it is closed;
+// OK on a closed month is refused before any work, and the month stays chosen.
+TEST(TransferWindow, OffersEveryMonthAndRefusesAClosedOneOnOK)
 {
     TransferEnv e(false, QStringLiteral("2026-02-10"));
     define(*e.c, "0001", {cline("4103", true, QStringLiteral("1")), cline("1001", false, QStringLiteral("CE()"))});
@@ -330,33 +330,23 @@ TEST(TransferWindow, OffersOnlyOpenMonthsAndRefusesOneClosedMeanwhile)
     w.show();
     for (QRadioButton* kind : {w.optZDYZZ, w.optXSCBJZ}) {
         kind->click();
-        ASSERT_EQ(w.Combo1->count(), 10);
-        EXPECT_EQ(w.Combo1->itemText(0), e.sys.Periods().MonthText(2));
-        EXPECT_EQ(w.TransferMonth(), 3); // the business month is closed: the next open one
+        ASSERT_EQ(w.Combo1->count(), 12);
+        EXPECT_EQ(w.Combo1->itemText(0), e.sys.Periods().MonthText(0));
+        EXPECT_EQ(w.TransferMonth(), 2);
     }
+    EXPECT_EQ(w.cboWB->count(), 12);
+    EXPECT_EQ(w.cboWB->currentData().toInt(), 2);
+
     w.optZDYZZ->click();
-    w.Combo1->setCurrentIndex(1);
-    ASSERT_EQ(w.TransferMonth(), 4);
     w.cmdSelect->click();
     ASSERT_EQ(w.tickedNumbers(), QStringList{"0001"});
-    e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod IN (3, 4)"));
     ui::clearShownMessages();
     w.cmdOK->click();
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("4月已经结账，不能生成转账凭证！")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2月已经结账，不能生成转账凭证！")});
     EXPECT_FALSE(e.c->tableExists(vouchTempName(e.sys)));
-    EXPECT_EQ(w.Combo1->count(), 8);
-    EXPECT_EQ(w.TransferMonth(), 5);
-
-    // Every month closed: nothing is offered and nothing runs.
-    e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1"));
-    w.optZDYZZ->click();
-    EXPECT_EQ(w.Combo1->count(), 0);
-    EXPECT_EQ(w.TransferMonth(), 0);
-    ui::clearShownMessages();
-    w.cmdSelect->click();
-    w.cmdOK->click();
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("本年度各月均已结账，不能生成转账凭证！")});
-    EXPECT_FALSE(e.c->tableExists(vouchTempName(e.sys)));
+    EXPECT_EQ(w.Combo1->count(), 12);
+    EXPECT_EQ(w.TransferMonth(), 2);
+    EXPECT_EQ(w.focusWidget(), w.Combo1);
 }
 
 TEST(TransferVouchTemp, UserDefinedItemsOfTheFourTypesGetColumnsAfterTheFlag)

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QHash>
 #include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
@@ -132,6 +133,18 @@ void frmSynDl::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+void frmSynDl::closeEvent(QCloseEvent* e)
+{
+    if (!closeForGood && !openSynWindows().isEmpty()) {
+        e->ignore();
+        hide();
+        return;
+    }
+    e->accept();
+}
+
+void frmSynDl::reject() { close(); }
+
 void frmSynDl::dispatch(const QString& key)
 {
     try {
@@ -146,8 +159,7 @@ void frmSynDl::dispatch(const QString& key)
         else if (key == QLatin1String("Help")) {
             ui::showWindowHelp(this);
         } else if (key == QLatin1String("Exit")) {
-            if (openSynWindows().isEmpty()) close();
-            else hide();
+            close();
         }
     } catch (const DbError& e) {
         ui::MsgBox(e.description() + QStringLiteral("（") + QString::number(e.number()) + QStringLiteral("）"), ui::vbExclamation,

@@ -36,9 +36,15 @@ public:
 
     QTableWidget* msGrid = nullptr;
     print::RTPrn* RTPrn1 = nullptr;
+    // Set by the program's close-all (re-login, exit): the list closes even while a query
+    // window is open, instead of hiding behind it.
+    bool closeForGood = false;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The user's close (close box, Esc, 退出) only hides the list while a query window is open.
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     void editDefinition(bool add);

@@ -50,6 +50,12 @@ QString auxCaption(int kind)
                                                                               : QStringLiteral("项目分类多栏明细账");
 }
 
+// The title the window heads its ledger with (and prints by).
+QString auxTitle(int kind)
+{
+    return kind == dlzDept ? QStringLiteral("部门多栏账") : kind == dlzItem ? QStringLiteral("项目多栏账") : QStringLiteral("项目分类多栏账");
+}
+
 QString auxCodeOf(const QString& item) { return item.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 QString auxMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
@@ -422,6 +428,8 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     setSession(sys_);
     setTaskId(kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407"));
     setPrintKey(kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"));
+    titleLabel()->setObjectName(QStringLiteral("lblheader"));
+    titleLabel()->setText(auxTitle(kind));
     // One ledger account: the frame's page label carries "上级科目:" and its box is not needed.
     lblKm = pageBoxLabel();
     pageCombo()->hide();
@@ -691,7 +699,7 @@ void frmAuxDlmx::linkVoucher()
 QMap<QString, QString> frmAuxDlmx::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    h[QStringLiteral("Header")] = auxCaption(kind_);
+    h[QStringLiteral("Header")] = titleLabel()->text();
     h[QStringLiteral("Month")] = lblDate->text();
     h[QStringLiteral("Km")] = QStringLiteral("上级科目：") + sys_->KmName(def_.account) + QLatin1Char('(') + def_.account + QLatin1Char(')');
     const QString shownName = cboObject->currentText().section(QLatin1Char(' '), 1);

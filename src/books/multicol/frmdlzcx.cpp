@@ -154,6 +154,8 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     setSession(sys_);
     setTaskId(QStringLiteral("GL0310"));
     setPrintKey(QStringLiteral("GLDl"));
+    titleLabel()->setObjectName(QStringLiteral("lblheader"));
+    titleLabel()->setText(QStringLiteral("多栏账"));
     cbodlz = new QComboBox(this);
     cbodlz->setObjectName(QStringLiteral("cbodlz"));
     cbodlz->setMinimumWidth(200);

@@ -55,11 +55,12 @@ QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minH
     return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
 }
 
-QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass)
+QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass,
+                           bool keepOnCancel)
 {
     QLineEdit* box = condEdit(owner, QStringLiteral("txtXm"));
-    QPushButton* b = LookupButton(owner, "cmdXmRef", [box, sys, itemClass] {
-        if (sys) PickProject(*sys, itemClass(), box);
+    QPushButton* b = LookupButton(owner, "cmdXmRef", [box, sys, itemClass, keepOnCancel] {
+        if (sys) PickProject(*sys, itemClass(), box, keepOnCancel);
     });
     PressOnF2(box, b);
     xmCondRow(owner, g, row, QStringLiteral("项目"), WithButton(owner, box, b));

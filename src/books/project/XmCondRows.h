@@ -25,8 +25,10 @@ class XmStructFilter;
 QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name); // 项目大类
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
-// 项目: txtXm with its lookup cmdXmRef (F2 in the box presses it) over the class itemClass gives.
-QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass);
+// 项目: txtXm with its lookup cmdXmRef (F2 in the box presses it) over the class itemClass gives;
+// a lookup left without a choice empties the box unless keepOnCancel.
+QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass,
+                           bool keepOnCancel = false);
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row);                                       // 部门: txtBm, F2 looks up
 XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row);                                // 项目: the structure filter
 // 月份 from and to, filled with the set's months.

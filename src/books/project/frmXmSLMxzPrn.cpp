@@ -9,6 +9,7 @@
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/DigestDisp.h"
+#include "books/project/XmCondRows.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmZzEngine.h"
 #include "platform/db/DbConnection.h"
@@ -141,8 +142,6 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     cboXmClass = named(new QComboBox(this), "cboXmClass");
     if (sys_) cboXmClass->addItems(XmClasses(*sys_));
     newAccountBox();
-    txtXm = named(new QLineEdit(this), "txtXm");
-    txtXm->setMaxLength(60);
     newMonthBoxes();
     cboMonthStart->setObjectName(QStringLiteral("cboMonth1"));
     cboMonthEnd->setObjectName(QStringLiteral("cboMonth2"));
@@ -150,8 +149,11 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(cboXmClass, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
     g->addWidget(cboKM, 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("项目"), this), 2, 0);
-    g->addWidget(txtXm, 2, 1, 1, 3);
+    // The project box looks the class's projects up (button or F2); a lookup left without a
+    // choice keeps what was typed.
+    int row = 2;
+    txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return xmSlWord(cboXmClass->currentText()); }, true);
+    txtXm->setMaxLength(60);
     deptproj::SlMonthRow(this, g, 3, QStringLiteral("月份范围"), cboMonthStart, cboMonthEnd);
     auto fillAccounts = [this] {
         cboKM->clear();

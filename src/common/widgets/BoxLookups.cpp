@@ -157,14 +157,15 @@ void PickPersonOfDept(SysObject* sys, QLineEdit* deptBox, QLineEdit* personBox, 
     personBox->setFocus();
 }
 
-void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box)
+void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box, bool keepOnCancel)
 {
     RefParam p;
     p.Para1 = itemClass;
     p.Para2 = box->text().trimmed();
     sys.SetRefParam(p);
     common::ShowAccSel(sys);
-    box->setText(sys.RefParam().Chosen ? sys.RefParam().Result2.toString() : QString());
+    const QString name = sys.RefParam().Chosen ? sys.RefParam().Result2.toString() : QString();
+    if (!name.isEmpty() || !keepOnCancel) box->setText(name);
     sys.SetRefParam(RefParam());
     box->setFocus();
 }

@@ -37,8 +37,9 @@ void PickDept(SysObject* sys, QLineEdit* deptBox);
 // name; the chosen name into personBox (kept when nothing is chosen) and, with showDept, the
 // chosen person's department into deptBox.
 void PickPersonOfDept(SysObject* sys, QLineEdit* deptBox, QLineEdit* personBox, bool showDept);
-// Projects of a class: the chosen name into the box, "" when nothing was chosen.
-void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
+// Projects of a class: the chosen name into the box, "" when nothing was chosen (unless
+// keepOnCancel, when the box keeps its text).
+void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box, bool keepOnCancel = false);
 // Common digests: the chosen text into the box.
 void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
 // The calendar below the box (captioned "日历" unless caption is given); the chosen date into it

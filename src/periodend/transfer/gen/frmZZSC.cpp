@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gl::transfer {
 
 namespace {
@@ -171,19 +173,16 @@ int frmZZSC::TransferMonth() const { return Combo1->currentIndex() < 0 ? 0 : Com
 
 void frmZZSC::fillMonths()
 {
-    // Only months still open are offered; the business month when open, else the next open one.
+    // The months from the first in use to 12, the business month chosen (the first month in use
+    // when the business month is earlier); a closed one is refused when the run starts.
     const int first = FirstUseMonth();
-    const int business = std::max(sys_.DateToPeriod(sys_.LoginInfo().Date), first);
-    DbConnection& c = *sys_.AccConn();
+    const int business = std::clamp(sys_.DateToPeriod(sys_.LoginInfo().Date), first, 12);
     Combo1->clear();
-    int pick = -1;
     for (int m = first; m <= 12; ++m) {
-        if (periodend::isMonthClosed(c, m)) continue;
         const QString t = sys_.Periods().MonthText(m - 1);
         Combo1->addItem(t.isEmpty() ? QString::number(m) : t, m);
-        if (pick < 0 && m >= business) pick = Combo1->count() - 1;
     }
-    Combo1->setCurrentIndex(pick >= 0 ? pick : Combo1->count() - 1);
+    Combo1->setCurrentIndex(business - first);
 }
 
 bool frmZZSC::monthsStillOpen(int from, int to)
@@ -196,8 +195,7 @@ bool frmZZSC::monthsStillOpen(int from, int to)
     for (int m = from; m <= std::max(from, to); ++m) {
         if (!periodend::isMonthClosed(c, m)) continue;
         ui::MsgBox(periodend::closedMonthText(m, QStringLiteral("生成转账凭证")), ui::vbExclamation, kTransferTitle);
-        if (to > 0) fillMonthRange();
-        else fillMonths();
+        Combo1->setFocus();
         return false;
     }
     return true;
@@ -562,7 +560,7 @@ void frmZZSC::setBusy(bool busy)
 
 void frmZZSC::runTask(const QString& taskId, bool busy, const std::function<void()>& work)
 {
-    // A month closed since the list was filled is refused before any work.
+    // A closed month is refused before any work.
     const bool range = optXSCBJZ->isChecked() || OptSJXSCBJZ->isChecked();
     if (!monthsStillOpen(TransferMonth(), range ? cboWB->currentData().toInt() : 0)) return;
     QString id = taskId;

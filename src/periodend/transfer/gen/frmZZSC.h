@@ -85,7 +85,7 @@ private:
     void chooseKind(QRadioButton* opt);
     void openDefinition(int kind, QRadioButton* opt);
     void fillMonths();
-    // False (with the message) when no month is left or one of from..to was closed meanwhile.
+    // False (with the message, the focus on the month) when no month is chosen or one of from..to is closed.
     bool monthsStillOpen(int from, int to);
     void setTick(int row, bool on);
     void onOK();
