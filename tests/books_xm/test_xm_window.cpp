@@ -1016,6 +1016,11 @@ TEST(XmWindow, BatchPrintProjectBoxLooksUpTheClassProjects)
     ASSERT_TRUE(prn.condition(c)) << e.lastMessage().toStdString();
     EXPECT_EQ(c.item, QStringLiteral("002"));
 
+    // Another class keeps the typed project; OK then looks for it in that class.
+    pick(prn.cboXmClass, QStringLiteral("02"));
+    EXPECT_EQ(prn.txtXm->text(), QStringLiteral("002 仓库扩建"));
+    pick(prn.cboXmClass, QStringLiteral("01"));
+
     prn.txtXm->clear();
     listed.clear();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);

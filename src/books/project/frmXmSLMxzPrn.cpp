@@ -159,7 +159,7 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         cboKM->clear();
         cboKM->addItem(QString());
         if (sys_) cboKM->addItems(XmAccounts(*sys_, xmSlWord(cboXmClass->currentText())));
-        txtXm->clear();
+        // The typed project stays: OK resolves it within the class then chosen.
     };
     connect(cboXmClass, &QComboBox::currentIndexChanged, this, fillAccounts);
     fillAccounts();
