@@ -562,8 +562,9 @@ TEST(MxzPrnCond, PageGridsButtonsAndClearing)
         EXPECT_FALSE(bookText(b[1]).contains(full[1].cell(detail::mxPzh))) << bookText(b[1]).toStdString();
     }
 
-    // Page 2: only 880101 has a second grid; it prints from its eleventh row.
-    d->Page[1]->click();
+    // Page 2, Enter on its button: only 880101 has a second grid; it prints from its eleventh row.
+    d->Page[1]->setFocus();
+    QTest::keyClick(d->Page[1], Qt::Key_Return);
     EXPECT_EQ(d->iCurGrid, 1);
     EXPECT_TRUE(d->Page[1]->font().bold());
     EXPECT_FALSE(d->Page[0]->font().bold());

@@ -235,13 +235,11 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     auto* pages = new QHBoxLayout;
     for (int i = 0; i < 10; ++i) {
         Page[i] = newButton(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::number(i + 1));
-        Page[i]->setAutoDefault(false);
         Page[i]->hide();
         pages->addWidget(Page[i]);
         connect(Page[i], &QPushButton::clicked, this, [this, i] { pageClicked(i + 1); });
     }
     cmdClsGrid = newButton("cmdClsGrid", QStringLiteral("清除"));
-    cmdClsGrid->setAutoDefault(false);
     cmdClsGrid->hide();
     pages->addWidget(cmdClsGrid);
     pages->addStretch();
