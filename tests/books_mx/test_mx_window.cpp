@@ -413,8 +413,19 @@ TEST(MxWindow, DraggedHeadingExchangesTwoColumns)
     grid->RowTexts(opening, cells);
     EXPECT_EQ(cells.value(md), openingBalance);
     EXPECT_EQ(exportHeading(), (QStringList{"摘要", "余额", "贷方", "方向", "借方"}));
-    // 贷方 dropped on its neighbour 方向.
-    header->moveSection(mc, dir);
+    // 贷方 dragged with the mouse onto its neighbour 方向.
+    w->resize(1200, 600);
+    w->show();
+    QApplication::processEvents();
+    auto centre = [&](int pos) {
+        return QPoint(header->sectionViewportPosition(grid->columnAt(pos)) + header->sectionSize(grid->columnAt(pos)) / 2,
+                      header->height() * 3 / 4);
+    };
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, centre(mc));
+    QTest::mouseMove(header->viewport(), centre(mc) + QPoint(6, 0));
+    // Past the middle of 方向, where the header takes it as the drop place.
+    QTest::mouseMove(header->viewport(), centre(dir) + QPoint(4, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, centre(dir) + QPoint(4, 0));
     std::swap(want[mc], want[dir]);
     EXPECT_EQ(order(), want);
     EXPECT_EQ(exportHeading(), (QStringList{"摘要", "余额", "方向", "贷方", "借方"}));
