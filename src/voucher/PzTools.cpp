@@ -562,7 +562,7 @@ bool MayWriteOutVoucher(const OutVoucherKey& k)
     return true;
 }
 
-bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
+bool WriteGenerated(const OutVoucherKey& k, int no, QString* error, const std::function<void(int line)>& lineProgress)
 {
     PzCallState& c = pzc();
     DbConnection& db = acc();
@@ -604,6 +604,7 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
             double nd = srcNum("nd_s"), nc = srcNum("nc_s");
             // Lines without amounts are not copied, as the save drops them.
             if (md.isZero() && mc.isZero()) continue;
+            if (lineProgress) lineProgress(line);
             const QString code = rs.str(QStringLiteral("ccode"));
             const KmInfo km = pzsys().km(code);
             QVariant ver = src("coutsysver");
@@ -767,8 +768,9 @@ BatchGenResult BatchGenerate(const std::function<void(const OutVoucherKey&, int,
             ++r.failed;
             continue;
         }
-        if (progress) progress(k, no, 1);
-        const bool ok = WriteGenerated(k, no);
+        const bool ok = WriteGenerated(k, no, nullptr, [&](int line) {
+            if (progress) progress(k, no, line);
+        });
         try { pzsys().unlockVouch(k.ioutperiod, k.csign, no, true); } catch (...) {}
         if (ok) {
             ++r.generated;

@@ -87,7 +87,8 @@ struct OutVoucherKey {
 // Writes the outside voucher k as voucher `no` of its type: the ledger rows, the generated mark
 // and number on its source rows, its cash-flow and memo rows, and in outside entry the calling
 // system's Save event, in one transaction. False when rolled back (message given in *error).
-bool WriteGenerated(const OutVoucherKey& k, int no, QString* error = nullptr);
+// lineProgress hears the number of each line as it is copied.
+bool WriteGenerated(const OutVoucherKey& k, int no, QString* error = nullptr, const std::function<void(int line)>& lineProgress = {});
 // Whether the operator may write every line of the outside voucher.
 bool MayWriteOutVoucher(const OutVoucherKey& k);
 // The not-generated outside vouchers of the source table, in the batch's order.
@@ -100,7 +101,8 @@ struct BatchGenResult {
     bool stoppedClosed = false;
     QList<std::pair<OutVoucherKey, int>> numbers; // generated vouchers and their numbers
 };
-// Generates every not-generated voucher of the source table, each in its own transaction.
+// Generates every not-generated voucher of the source table, each in its own transaction;
+// progress hears each line copied.
 BatchGenResult BatchGenerate(const std::function<void(const OutVoucherKey&, int no, int line)>& progress = {});
 
 } // namespace gl::pz

@@ -356,3 +356,96 @@ TEST(MxWindow, OutputCaptionsByPageStyle)
     const QStringList je = captions(QStringLiteral("金额式"));
     EXPECT_EQ(je.mid(je.indexOf(QStringLiteral("摘要"))), (QStringList{"摘要", "借方", "贷方", "方向", "余额"}));
 }
+
+// A heading dragged onto another exchanges just those two columns, in the grid, its print and
+// its export; the fixed columns and a column of another caption group stay where they are; a
+// new page style lays the columns out in their own order again.
+TEST(MxWindow, DraggedHeadingExchangesTwoColumns)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<BookGrid*>(QStringLiteral("KvgridSP1"));
+    ASSERT_NE(grid, nullptr);
+    QHeaderView* header = w->findChild<QHeaderView*>(QStringLiteral("Header2"));
+    ASSERT_EQ(header, grid->horizontalHeader());
+    EXPECT_TRUE(header->sectionsMovable());
+    w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("金额式")));
+    const BookLayout& l = grid->bookLayout();
+    const int month = l.indexOf(QStringLiteral("month")), digest = l.indexOf(QStringLiteral("digest"));
+    const int md = l.indexOf(QStringLiteral("md")), mc = l.indexOf(QStringLiteral("mc")), dir = l.indexOf(QStringLiteral("dir")),
+              me = l.indexOf(QStringLiteral("me"));
+    ASSERT_LT(month, grid->fixedCols());
+    int opening = -1;
+    for (int r = 0; r < grid->Rows() && opening < 0; ++r)
+        if (grid->bookRows()[r].cell(digest) == QStringLiteral("上年结转")) opening = r;
+    ASSERT_GE(opening, 0);
+    const QString openingBalance = grid->bookRows()[opening].cell(me);
+    ASSERT_FALSE(openingBalance.isEmpty());
+    auto order = [&] {
+        QVector<int> o;
+        for (int v = 0; v < header->count(); ++v) o << grid->columnAt(v);
+        return o;
+    };
+    auto exportHeading = [&] {
+        const QString csv = e.tmp.filePath(QStringLiteral("x.csv"));
+        EXPECT_EQ(w->exportTo(csv), 0);
+        QFile f(csv);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& line : QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("摘要"))) {
+                const QStringList c = line.split(QLatin1Char(','));
+                return c.mid(c.indexOf(QStringLiteral("摘要")));
+            }
+        return QStringList();
+    };
+
+    // 借方 dropped on the distant 余额: the two change places, 贷方 and 方向 stay.
+    QVector<int> want = order();
+    header->moveSection(md, me);
+    std::swap(want[md], want[me]);
+    EXPECT_EQ(order(), want);
+    EXPECT_EQ(grid->ColText(md), QStringLiteral("余额"));
+    EXPECT_EQ(grid->ColText(me), QStringLiteral("借方"));
+    EXPECT_EQ(grid->TextMatrix(opening, md), openingBalance);
+    EXPECT_TRUE(grid->TextMatrix(opening, me).isEmpty());
+    QStringList cells;
+    grid->RowTexts(opening, cells);
+    EXPECT_EQ(cells.value(md), openingBalance);
+    EXPECT_EQ(exportHeading(), (QStringList{"摘要", "余额", "贷方", "方向", "借方"}));
+    // 贷方 dragged with the mouse onto its neighbour 方向.
+    w->resize(1200, 600);
+    w->show();
+    QApplication::processEvents();
+    auto centre = [&](int pos) {
+        return QPoint(header->sectionViewportPosition(grid->columnAt(pos)) + header->sectionSize(grid->columnAt(pos)) / 2,
+                      header->height() * 3 / 4);
+    };
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, centre(mc));
+    QTest::mouseMove(header->viewport(), centre(mc) + QPoint(6, 0));
+    // Past the middle of 方向, where the header takes it as the drop place.
+    QTest::mouseMove(header->viewport(), centre(dir) + QPoint(4, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, centre(dir) + QPoint(4, 0));
+    std::swap(want[mc], want[dir]);
+    EXPECT_EQ(order(), want);
+    EXPECT_EQ(exportHeading(), (QStringList{"摘要", "余额", "方向", "贷方", "借方"}));
+    // The fixed month column stays, and nothing else moves with it.
+    header->moveSection(month, md);
+    header->moveSection(md, month);
+    EXPECT_EQ(order(), want);
+
+    // Another style: the columns in their own order; within 数量金额式 a column changes places
+    // only under its own upper caption.
+    w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量金额式")));
+    QVector<int> own;
+    for (int v = 0; v < header->count(); ++v) own << v;
+    EXPECT_EQ(order(), own);
+    const int nd = grid->bookLayout().indexOf(QStringLiteral("nd_s")), nc = grid->bookLayout().indexOf(QStringLiteral("nc_s")),
+              ne = grid->bookLayout().indexOf(QStringLiteral("ne_s"));
+    header->moveSection(digest, nd);
+    header->moveSection(nc, ne);
+    EXPECT_EQ(order(), own);
+    header->moveSection(nd, md);
+    std::swap(own[nd], own[md]);
+    EXPECT_EQ(order(), own);
+}

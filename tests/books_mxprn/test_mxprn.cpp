@@ -493,6 +493,114 @@ TEST(MxzPrnCond, RunShowsProgressAndStops)
     for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
 }
 
+// The page buffers: a book longer than "明细账一屏记录数" rows is cut into page grids, the run
+// prints the chosen grid, the kept grids print again for their account only, "清除" and a new
+// number of rows empty them; the number is checked before anything runs.
+TEST(MxzPrnCond, PageGridsButtonsAndClearing)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("880101", "880103");
+    // The rows per grid are out of sight until the month caption is double-clicked.
+    EXPECT_TRUE(d->txtOnePageNum->isHidden() && d->Label22->isHidden());
+    EXPECT_EQ(d->txtOnePageNum->text(), QStringLiteral("12000"));
+    EXPECT_EQ(d->Label22->text(), QStringLiteral("明细账一屏记录数"));
+    QTest::mouseDClick(d->Label9, Qt::LeftButton);
+    EXPECT_FALSE(d->txtOnePageNum->isHidden() || d->Label22->isHidden());
+    QTest::mouseDClick(d->Label22, Qt::LeftButton);
+    EXPECT_TRUE(d->txtOnePageNum->isHidden() && d->Label22->isHidden());
+
+    const QString pdf = e.tmp.filePath(QStringLiteral("g.pdf"));
+    EXPECT_EQ(d->txtOnePageNum->maxLength(), 5);
+    for (const char* bad : {"0", "", "-5", "x"}) {
+        ui::clearShownMessages();
+        d->txtOnePageNum->setText(QString::fromUtf8(bad));
+        EXPECT_EQ(d->run(BookPdf, pdf), 0) << bad;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << bad;
+        EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("超出范围！"));
+        EXPECT_TRUE(d->lastBooks().isEmpty());
+    }
+    for (QPushButton* b : d->Page) EXPECT_TRUE(b->isHidden());
+    EXPECT_TRUE(d->cmdClsGrid->isHidden());
+    EXPECT_EQ(d->cmdClsGrid->text(), QStringLiteral("清除"));
+    EXPECT_EQ(d->Timer1->interval(), 5000);
+
+    // Ten rows a grid, full-width digits: 880101's 26 rows fill three grids (10, 10, 6).
+    const QVector<BookRow> full = detail::MxRows(e.sys, [] {
+        detail::MxQuery q;
+        q.code = QStringLiteral("880101");
+        return q;
+    }());
+    ASSERT_EQ(full.size(), 26);
+    d->txtOnePageNum->setText(QStringLiteral("１０"));
+    bool timerOn = false;
+    QObject::connect(d.get(), &detail::MxzPrnCond::accountStarted, d.get(), [&] { timerOn = d->Timer1->isActive(); });
+    ASSERT_EQ(d->run(BookPdf, pdf), 3);
+    EXPECT_TRUE(timerOn);
+    EXPECT_FALSE(d->Timer1->isActive());
+    ASSERT_EQ(d->pageGridsCode(), QStringLiteral("880101"));
+    ASSERT_EQ(d->pageGrids().size(), 3);
+    EXPECT_EQ(d->pageGrids()[0].size(), 10);
+    EXPECT_EQ(d->pageGrids()[2].size(), 6);
+    EXPECT_EQ(d->pageGrids()[1].first().cells, full[10].cells);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(d->Page[i]->isHidden(), i >= 3) << i;
+    EXPECT_TRUE(d->Page[0]->font().bold());
+    EXPECT_FALSE(d->cmdClsGrid->isHidden());
+    auto bookText = [](const PrintedBook& b) {
+        QString t;
+        for (const QStringList& r : b.job->rows) t += r.join(QLatin1Char('|')) + QLatin1Char('\n');
+        return t;
+    };
+    {
+        const QVector<PrintedBook>& b = d->lastBooks();
+        ASSERT_EQ(b.size(), 3);
+        // Grid 0 of 880101: its ten rows fill one page of ten lines.
+        EXPECT_EQ(b[0].pageCount, 1);
+        EXPECT_EQ(b[0].job->rows.size(), 10);
+        EXPECT_TRUE(bookText(b[0]).contains(QStringLiteral("上年结转")));
+        // The other accounts print their own books, not the kept grids.
+        EXPECT_EQ(b[1].code, QStringLiteral("880102"));
+        EXPECT_FALSE(bookText(b[1]).contains(full[1].cell(detail::mxPzh))) << bookText(b[1]).toStdString();
+    }
+
+    // Page 2, Enter on its button: only 880101 has a second grid; it prints from its eleventh row.
+    d->Page[1]->setFocus();
+    QTest::keyClick(d->Page[1], Qt::Key_Return);
+    EXPECT_EQ(d->iCurGrid, 1);
+    EXPECT_TRUE(d->Page[1]->font().bold());
+    EXPECT_FALSE(d->Page[0]->font().bold());
+    ASSERT_EQ(d->run(BookPdf, pdf), 1);
+    ASSERT_EQ(d->lastBooks().size(), 1);
+    EXPECT_EQ(d->lastBooks()[0].code, QStringLiteral("880101"));
+    const QString second = bookText(d->lastBooks()[0]);
+    EXPECT_FALSE(second.contains(QStringLiteral("上年结转")));
+    EXPECT_TRUE(d->lastBooks()[0].job->rows[0].join(QLatin1Char('|')).contains(full[10].cell(detail::mxPzh))) << second.toStdString();
+    EXPECT_EQ(d->iCurGrid, 1);
+
+    // Without the unfilled last page, the last grid loses its short page and prints nothing.
+    d->Page[2]->click();
+    d->chkLastPage->setChecked(false);
+    EXPECT_EQ(d->run(BookPdf, pdf), 0);
+    d->chkLastPage->setChecked(true);
+    ASSERT_EQ(d->run(BookPdf, pdf), 1);
+    EXPECT_EQ(d->lastBooks()[0].pageCount, 1);
+
+    // 清除: the grids empty, the buttons go, the next run starts from grid 0.
+    d->cmdClsGrid->click();
+    EXPECT_TRUE(d->pageGrids().isEmpty());
+    EXPECT_EQ(d->iCurGrid, 0);
+    EXPECT_TRUE(d->cmdClsGrid->isHidden());
+    for (QPushButton* b : d->Page) EXPECT_TRUE(b->isHidden());
+    ASSERT_EQ(d->run(BookPdf, pdf), 3);
+    EXPECT_EQ(d->lastBooks()[0].job->rows.size(), 10);
+    // A new number of rows empties them too; 12000 rows hold the whole book again.
+    d->Page[1]->click();
+    d->txtOnePageNum->setText(QStringLiteral("12000"));
+    EXPECT_TRUE(d->pageGrids().isEmpty() && d->cmdClsGrid->isHidden() && d->iCurGrid == 0);
+    ASSERT_EQ(d->run(BookPdf, pdf), 3);
+    EXPECT_EQ(d->lastBooks()[0].pageCount, 3);
+    EXPECT_TRUE(d->cmdClsGrid->isHidden());
+}
+
 namespace {
 
 struct CashPrintEnv : CashEnv, PrintEnv {

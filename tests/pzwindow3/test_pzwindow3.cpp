@@ -599,6 +599,32 @@ TEST_F(GenTest, WindowSavesTheShownVoucherThenTheRestInOneGo)
     EXPECT_EQ(lastMessage(), QStringLiteral("没有未生成的凭证,不需生成!"));
 }
 
+// While a voucher is generated the panel names its line, type and number (and its date when
+// one voucher is generated); it is gone when the run ends.
+TEST_F(GenTest, GenerationPanelNamesTypeAndNumberWhileItRunsAndHidesAfter)
+{
+    makeSource(ModeOutEntry);
+    openOnSource(ModeOutEntry);
+    auto* panel = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(panel, nullptr);
+    auto text = [this](const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    QStringList seen;
+    pzg().saveEvent = [&](DbRecordset&, bool& ok) {
+        ok = true;
+        seen << QStringLiteral("%1|%2|%3|%4|%5").arg(panel->isVisible() ? "shown" : "hidden", text("Label1"), text("Label3"), text("Label5"),
+                                                     text("Label7"));
+    };
+    setModalRunner([](QDialog*) -> int { return QDialog::Accepted; });
+    run("menuSave");
+    EXPECT_EQ(seen, QStringList{QStringLiteral("shown|正在生成凭证的第 2 条分录|2026.03.10|记|0001")}) << messages().join('|').toStdString();
+    EXPECT_FALSE(panel->isVisible());
+    seen.clear();
+    run("menuSaves");
+    EXPECT_EQ(seen, QStringList{QStringLiteral("shown|正在生成凭证的第 2 条分录||记|0002")}) << messages().join('|').toStdString();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(text("Label1").isEmpty());
+}
+
 TEST_F(GenTest, ClosingWithUnsavedTransferVouchersListsThemAndAsks)
 {
     makeSource(ModeTransfer);

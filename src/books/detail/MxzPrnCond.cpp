@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gl::books::detail {
@@ -45,6 +48,20 @@ const CarryCols& mxCarryCols()
 {
     static const CarryCols c{mxKey, mxDigest, {mxNdS, mxMdF, mxMd, mxNcS, mxMcF, mxMc}, {mxDir, mxNeS, mxMeF, mxMe}};
     return c;
+}
+
+// A book cut into page grids of perGrid rows, at most ten, the tenth taking every further row.
+// fullOnly keeps only full grids (what a stopped build read so far).
+QVector<QVector<BookRow>> cutPageGrids(const QVector<BookRow>& rows, int perGrid, bool fullOnly)
+{
+    QVector<QVector<BookRow>> out;
+    for (qsizetype at = 0; at < rows.size();) {
+        const qsizetype n = out.size() == 9 ? rows.size() - at : std::min<qsizetype>(perGrid, rows.size() - at);
+        if (fullOnly && n < perGrid) break;
+        out << rows.mid(at, n);
+        at += n;
+    }
+    return out;
 }
 
 int tdPaperKind()
@@ -132,7 +149,8 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(cmdKmEnd, 1, 4);
     cboMonthStart = named(new QComboBox(this), "cboMonthStart");
     cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
-    g->addWidget(new QLabel(QStringLiteral("月份"), this), 2, 0);
+    Label9 = named(new QLabel(QStringLiteral("月份"), this), "Label9");
+    g->addWidget(Label9, 2, 0);
     g->addWidget(cboMonthStart, 2, 1);
     g->addWidget(cboMonthEnd, 2, 3);
     txtGradeStart = named(new QLineEdit(this), "txtGradeStart");
@@ -154,6 +172,16 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     installKeyFilter(txtPageBegin, 2);
     g->addWidget(new QLabel(QStringLiteral("起始页号"), this), 4, 0);
     g->addWidget(boxWithSpin(txtPageBegin, "UpDownPage", UpDownPageUp, UpDownPageDown), 4, 1);
+    // The rows per page grid stay out of sight until the month caption is double-clicked.
+    Label22 = named(new QLabel(QStringLiteral("明细账一屏记录数"), this), "Label22");
+    txtOnePageNum = named(new QLineEdit(QStringLiteral("12000"), this), "txtOnePageNum");
+    txtOnePageNum->setMaxLength(5);
+    g->addWidget(Label22, 5, 0);
+    g->addWidget(txtOnePageNum, 5, 1);
+    Label22->hide();
+    txtOnePageNum->hide();
+    Label9->installEventFilter(this);
+    Label22->installEventFilter(this);
     const auto maxGrade = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
     connect(UpDownGradeStartUp, &QToolButton::clicked, this, [this, maxGrade] { GradeStartUp(txtGradeStart, txtGradeEnd, maxGrade()); });
     connect(UpDownGradeStartDown, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
@@ -204,7 +232,30 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     root->addWidget(frame3);
     root->addWidget(frame5);
     root->addWidget(frame1);
+    auto* pages = new QHBoxLayout;
+    for (int i = 0; i < 10; ++i) {
+        Page[i] = newButton(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::number(i + 1));
+        Page[i]->hide();
+        pages->addWidget(Page[i]);
+        connect(Page[i], &QPushButton::clicked, this, [this, i] { pageClicked(i + 1); });
+    }
+    cmdClsGrid = newButton("cmdClsGrid", QStringLiteral("清除"));
+    cmdClsGrid->hide();
+    pages->addWidget(cmdClsGrid);
+    pages->addStretch();
+    root->addLayout(pages);
     addRunControls(root);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, [this] { showPageButtons(); });
+    connect(cmdClsGrid, &QPushButton::clicked, this, [this] { cmdClsGrid_Click(); });
+    // A new number of rows per grid makes the kept grids useless.
+    connect(txtOnePageNum, &QLineEdit::textChanged, this, [this] { cmdClsGrid_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] {
+        Timer1->stop();
+        if (grids_.size() > 1 && !grids_[1].isEmpty()) cmdClsGrid->show();
+    });
 
     fillMonths(cboMonthStart, cboMonthEnd);
     if (sys_) {
@@ -281,6 +332,43 @@ void MxzPrnCond::modeChanged()
     cboKm2->setEnabled(volume);
 }
 
+bool MxzPrnCond::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == Label9 || o == Label22) && e->type() == QEvent::MouseButtonDblClick) {
+        Label22->setVisible(o == Label9);
+        txtOnePageNum->setVisible(o == Label9);
+        return true;
+    }
+    return BookRunDialog::eventFilter(o, e);
+}
+
+void MxzPrnCond::pageClicked(int n)
+{
+    iCurGrid = n - 1;
+    for (int i = 0; i < 10; ++i) {
+        QFont f = Page[i]->font();
+        f.setBold(i == iCurGrid);
+        Page[i]->setFont(f);
+    }
+}
+
+void MxzPrnCond::showPageButtons()
+{
+    const bool many = grids_.size() > 1 && !grids_[1].isEmpty();
+    for (int i = 0; i < 10; ++i) Page[i]->setVisible(many && i < grids_.size() && !grids_[i].isEmpty());
+    pageClicked(iCurGrid + 1);
+}
+
+void MxzPrnCond::cmdClsGrid_Click()
+{
+    grids_.clear();
+    gridsCode_.clear();
+    for (QPushButton* b : Page) b->hide();
+    cmdClsGrid->hide();
+    Timer1->stop();
+    iCurGrid = 0;
+}
+
 QList<QWidget*> MxzPrnCond::gradeControls() const
 {
     return {txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown};
@@ -318,7 +406,26 @@ bool MxzPrnCond::AccountHasPrintData(const QString& code, int m1, int m2, bool l
 
 int MxzPrnCond::run(int action, const QString& pdfPath)
 {
-    if (!bYouCanDo || !sys_) return 0;
+    if (!sys_) return 0;
+    bool rowsRead = false;
+    const double perGridRead = gl::toNumber(txtOnePageNum->text(), &rowsRead);
+    if (!rowsRead || perGridRead <= 0 || perGridRead >= 125000) {
+        ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
+        return 0;
+    }
+    const int perGrid = int(perGridRead);
+    if (!bYouCanDo) return 0;
+    // Kept grids (from a book of several grids) print again until cleared.
+    if (cmdClsGrid->isHidden()) {
+        iCurGrid = 0;
+        grids_.clear();
+        gridsCode_.clear();
+    }
+    Timer1->start();
+    struct TimerOff {
+        QTimer* t;
+        ~TimerOff() { t->stop(); }
+    } timerOff{Timer1};
     books_.clear();
     AccountTally t;
     bool running = false;
@@ -417,28 +524,49 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             if (!AccountHasPrintData(code, m1, m2, km.IsEnd)) continue;
 
             if (!startAccount(code, i, int(range.size()))) break;
-            // The book, read in batches so the stop button is heard; a stopped book is not
-            // printed half.
-            MxQuery q;
-            q.code = code;
-            q.m1 = engineFrom;
-            q.m2 = m2;
-            q.expand = chkOpen->isChecked() && chkOpen->isEnabled();
-            q.firstGrade = optFirst->isChecked();
-            q.merge = chkUnit->isChecked() && !q.expand ? sys_->AccInfo().MergeDisplay : hbOff;
-            q.styleIndex = int(style);
-            MxRun book(*sys_, q, ctx, &digest);
-            // Paged by year, the months before the first printed one are read for the page numbers.
-            book.setProgress(MxRun::sparse([this](const QString& text) { lblHint->setText(text); }),
-                             byYear ? sys_->Periods().MonthDate(m1 - 1, 0) : QDate());
-            QVector<BookRow> rows;
-            while (book.fetch(rows, 500)) {
-                QApplication::processEvents();
+            // The kept grids of this account print again; any other book is built. The book
+            // goes into the page grids unless they are kept for another account.
+            QVector<QVector<BookRow>> ownGrids;
+            const QVector<QVector<BookRow>>* grids = &grids_;
+            if (cmdClsGrid->isHidden() || code != gridsCode_) {
+                // The book, read in batches so the stop button is heard; a stopped book is not
+                // printed half (its full grids are kept).
+                MxQuery q;
+                q.code = code;
+                q.m1 = engineFrom;
+                q.m2 = m2;
+                q.expand = chkOpen->isChecked() && chkOpen->isEnabled();
+                q.firstGrade = optFirst->isChecked();
+                q.merge = chkUnit->isChecked() && !q.expand ? sys_->AccInfo().MergeDisplay : hbOff;
+                q.styleIndex = int(style);
+                MxRun book(*sys_, q, ctx, &digest);
+                // Paged by year, the months before the first printed one are read for the page numbers.
+                book.setProgress(MxRun::sparse([this](const QString& text) { lblHint->setText(text); }),
+                                 byYear ? sys_->Periods().MonthDate(m1 - 1, 0) : QDate());
+                QVector<BookRow> rows;
+                while (book.fetch(rows, 500)) {
+                    QApplication::processEvents();
+                    if (bUserStop) break;
+                }
+                QVector<QVector<BookRow>> cut = cutPageGrids(rows, perGrid, bUserStop);
+                if (!cmdClsGrid->isHidden()) {
+                    ownGrids = std::move(cut);
+                    grids = &ownGrids;
+                } else {
+                    grids_ = std::move(cut);
+                    gridsCode_ = code;
+                    if (grids_.size() > 1) {
+                        showPageButtons();
+                        cmdClsGrid->show();
+                    }
+                }
                 if (bUserStop) break;
             }
-            if (bUserStop) break;
+            const bool bookEmpty = grids->isEmpty();
+            if (!bookEmpty && iCurGrid >= grids->size()) continue; // the chosen grid is empty
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
-            const long rc = PrintAccountPages(km, rows, engineFrom, m1, m2, style, out, pageCounter);
+            const long rc = PrintAccountPages(km, bookEmpty ? QVector<BookRow>() : grids->at(iCurGrid), iCurGrid == grids->size() - 1,
+                                              engineFrom, m1, m2, style, out, pageCounter);
             if (!countBook(rc, t)) break;
             if (rc != 1 && bUserStop) break;
         }
@@ -450,7 +578,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
     return t.printed;
 }
 
-long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int engineFrom, int startMonth, int endMonth,
+long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool lastGrid, int engineFrom, int startMonth, int endMonth,
                                    PageStyle style, BookRunOutput& out, int& pageCounter)
 {
     const bool fit = sys_->AccInfo().FitPrint;
@@ -479,7 +607,8 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         rows = PageCarryRows(rows, n, mxCarryCols());
         PagePlanArgs a;
         a.lines = n;
-        a.printPartialLast = chkLastPage->isChecked();
+        // Only the book's last page can be short: a grid followed by another is printed whole.
+        a.printPartialLast = chkLastPage->isChecked() || !lastGrid;
         if (sys_->AccInfo().PageByYear) {
             int last = 0;
             for (int i = int(rows.size()) - 1; i >= 0 && last == 0; --i)

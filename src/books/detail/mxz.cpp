@@ -91,6 +91,9 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setMenuInKeywordOrder(true);
     setMenuCaption(QStringLiteral("rPreview"), QStringLiteral("预览"));
     setMenuCaption(QStringLiteral("rRestore"), QStringLiteral("还原列宽"));
+    // A heading dragged onto another exchanges the two columns.
+    grid()->setColumnsExchangeable(true);
+    grid()->horizontalHeader()->setObjectName(QStringLiteral("Header2"));
 
     chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
     chkUnit->setObjectName(QStringLiteral("chkUnit"));

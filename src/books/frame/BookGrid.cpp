@@ -257,8 +257,49 @@ void BookGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
     else if (index.isValid()) QTableView::scrollTo(model_->index(index.row(), fixedCols_ < model_->columnCount() ? fixedCols_ : 0), hint);
 }
 
+void BookGrid::setColumnsExchangeable(bool on)
+{
+    header_->setSectionsMovable(on);
+    if (!on || header_->property("exchangeHooked").toBool()) return;
+    header_->setProperty("exchangeHooked", true);
+    // The header moves the dragged column to the drop place; it is put back and the two
+    // columns change places instead.
+    connect(header_, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (exchanging_) return;
+        exchanging_ = true;
+        header_->moveSection(to, from);
+        exchanging_ = false;
+        exchangeColumns(from, to);
+    });
+}
+
+bool BookGrid::exchangeColumns(int a, int b)
+{
+    const BookLayout& l = model_->bookLayout();
+    const int n = l.count();
+    if (a == b || a < fixedCols_ || b < fixedCols_ || a >= n || b >= n) return false;
+    const int la = columnAt(a), lb = columnAt(b);
+    if (colWidthTwips(la) <= 0 || colWidthTwips(lb) <= 0 || l.columns[la].group != l.columns[lb].group) return false;
+    exchanging_ = true;
+    header_->swapSections(a, b);
+    exchanging_ = false;
+    header_->viewport()->update();
+    return true;
+}
+
+int BookGrid::columnAt(int pos) const
+{
+    const int c = pos >= 0 && pos < header_->count() ? header_->logicalIndex(pos) : -1;
+    return c >= 0 ? c : pos;
+}
+
 void BookGrid::setBookLayout(const BookLayout& layout)
 {
+    // A new layout shows its columns in their own order.
+    exchanging_ = true;
+    for (int v = 0; v < header_->count(); ++v)
+        if (header_->logicalIndex(v) != v) header_->moveSection(header_->visualIndex(v), v);
+    exchanging_ = false;
     model_->setLayout(layout);
     header_->setBookLayout(&model_->bookLayout());
     for (int c = 0; c < layout.count(); ++c) setColWidthTwips(c, layout.columns[c].width);
@@ -360,26 +401,33 @@ void BookGrid::setCurrentRowIndex(int row)
     scrollTo(i);
 }
 
+// Print and export read the columns in the order shown.
 QString BookGrid::TextMatrix(int row, int col) const
 {
     const QVector<BookRow>& rows = model_->rows();
-    return row >= 0 && row < rows.size() ? rows[row].cells.value(col) : QString();
+    return row >= 0 && row < rows.size() ? rows[row].cells.value(columnAt(col)) : QString();
 }
 
 void BookGrid::RowTexts(int row, QStringList& out) const
 {
     const QVector<BookRow>& rows = model_->rows();
-    out = row >= 0 && row < rows.size() ? rows[row].cells.toList() : QStringList();
-    out.resize(Cols());
+    const int n = Cols();
+    out.clear();
+    out.reserve(n);
+    for (int c = 0; c < n; ++c) out << (row >= 0 && row < rows.size() ? rows[row].cells.value(columnAt(c)) : QString());
 }
+
+int BookGrid::ColWidth(int col) const { return colWidthTwips(columnAt(col)); }
 
 int BookGrid::ColAlignment(int col) const
 {
+    col = columnAt(col);
     return col >= 0 && col < bookLayout().count() ? bookLayout().columns[col].align : int(Qt::AlignLeft);
 }
 
 QString BookGrid::ColText(int col) const
 {
+    col = columnAt(col);
     return col >= 0 && col < bookLayout().count() ? bookLayout().columns[col].caption : QString();
 }
 

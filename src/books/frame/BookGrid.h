@@ -86,6 +86,14 @@ public:
     void setCurrentRowIndex(int row);
     // Columns 0..n-1 stay in view while the grid scrolls right (the layout's fixedCols).
     int fixedCols() const { return fixedCols_; }
+    // Dragging a heading onto another exchanges the two columns, in view, print and export
+    // alike. Only shown columns right of the fixed ones change places, and only with a column
+    // under the same upper caption (or both without one). A new layout puts them back.
+    void setColumnsExchangeable(bool on);
+    // Exchanges the columns shown at positions a and b; false when they may not change places.
+    bool exchangeColumns(int a, int b);
+    // The layout column shown at position pos.
+    int columnAt(int pos) const;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Body grid for the print control (no caption rows in the body).
@@ -94,7 +102,7 @@ public:
     int FixedRows() const override { return 0; }
     QString TextMatrix(int row, int col) const override;
     void RowTexts(int row, QStringList& out) const override;
-    int ColWidth(int col) const override { return colWidthTwips(col); }
+    int ColWidth(int col) const override;
     int RowHeight(int row) const override { return isRowHidden(row) ? 0 : 285; }
     int ColAlignment(int col) const override;
     // Header for the print control: lower captions and the groups of the upper row.
@@ -121,6 +129,7 @@ private:
     int fixedCols_ = 0;
     QVector<int> baseTwips_; // widths set by the book or the operator
     bool fitting_ = false;
+    bool exchanging_ = false;
 };
 
 } // namespace gl::books

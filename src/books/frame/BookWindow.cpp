@@ -566,7 +566,7 @@ bool BookWindow::findText(const QString& text)
     for (int k = 1; rows > 0 && k <= rows; ++k) {
         const int r = (from + k + rows) % rows;
         for (int c = 0; c < grid_->Cols(); ++c) {
-            if (grid_->colWidthTwips(c) > 0 && grid_->TextMatrix(r, c).contains(t)) {
+            if (grid_->ColWidth(c) > 0 && grid_->TextMatrix(r, c).contains(t)) {
                 grid_->setCurrentRowIndex(r);
                 return true;
             }
@@ -656,9 +656,10 @@ QStringList BookWindow::exportCaptions() const
 {
     QStringList out;
     const BookLayout& l = grid_->bookLayout();
+    // The columns in the order shown.
     for (int c = 0; c < l.count(); ++c) {
-        if (grid_->colWidthTwips(c) == 0) continue;
-        const BookColumn& col = l.columns[c];
+        if (grid_->ColWidth(c) == 0) continue;
+        const BookColumn& col = l.columns[grid_->columnAt(c)];
         if (exportNames_.contains(col.name)) out << exportNames_.value(col.name);
         else if (!exportGroups_ || exportGroups_->contains(col.group)) out << col.group + col.caption;
         else out << col.caption;
@@ -676,9 +677,9 @@ long BookWindow::exportTo(const QString& path)
     long rc = prn_->rtpPrintToFile(-1, QString(), 10, captions.size());
     int k = 0;
     for (int c = 0; rc == 0 && c < l.count(); ++c) {
-        const int w = grid_->colWidthTwips(c);
+        const int w = grid_->ColWidth(c);
         if (w == 0) continue;
-        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[c].kind, std::max(1, w / 90));
+        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[grid_->columnAt(c)].kind, std::max(1, w / 90));
         ++k;
     }
     if (rc == 0) rc = prn_->rtpPrintToFile(-2, QString(), 0, 0);

@@ -155,6 +155,10 @@ private:
     // Progress panel of the batch runs; false when a stop was asked.
     bool batchStep(const VoucherKey& k, const QString& activity);
     void endBatch();
+    // The generation panel: the line being copied, the type and the number of the voucher
+    // (and its date when one voucher is generated); hidden again by endGenProgress.
+    void showGenProgress(int line, const QString& csign, int no, const QDate& date);
+    void endGenProgress();
     // A batch command of the list in the given mode: work runs with the window's progress step,
     // then the flags of the voucher shown are read again (refresh adds to them) and the result shown.
     void runBatch(int mode, const QString& activity,

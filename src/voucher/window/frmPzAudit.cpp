@@ -168,6 +168,26 @@ void frmPz::endBatch()
     setEnabled(true);
 }
 
+void frmPz::showGenProgress(int line, const QString& csign, int no, const QDate& date)
+{
+    // A generation cannot be stopped halfway.
+    cmdStop->hide();
+    Label1->setText(QStringLiteral("正在生成凭证的第 %1 条分录").arg(line));
+    Label3->setText(date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd")) : QString());
+    Label5->setText(csign);
+    Label7->setText(QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')));
+    Picture1->show();
+    Picture1->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmPz::endGenProgress()
+{
+    Picture1->hide();
+    cmdStop->show();
+    Label1->clear();
+}
+
 namespace {
 // A stopped run says so under its counts.
 void noteStopped(BatchResult& r)

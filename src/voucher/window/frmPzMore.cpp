@@ -769,7 +769,8 @@ void frmPz::generateShown()
     } release{h.ioutperiod, h.csign, no};
     setEnabled(false);
     QString err;
-    const bool ok = WriteGenerated(k, no, &err);
+    const bool ok = WriteGenerated(k, no, &err, [&](int line) { showGenProgress(line, h.csign, no, date); });
+    endGenProgress();
     setEnabled(true);
     if (!ok) {
         if (err == QStringLiteral("外部系统处理出错")) msgFrmPzMore(err, ui::vbExclamation);
@@ -797,11 +798,8 @@ void frmPz::menuSaves_Click()
     }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const BatchGenResult r = BatchGenerate([this](const OutVoucherKey& k, int no, int line) {
-        Label1->setText(QStringLiteral("正在生成凭证的第 %1 条分录  %2-%3").arg(line).arg(k.csign, no4FrmPzMore(no)));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    Label1->clear();
+    const BatchGenResult r = BatchGenerate([this](const OutVoucherKey& k, int no, int line) { showGenProgress(line, k.csign, no, QDate()); });
+    endGenProgress();
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     for (const auto& [k, no] : r.numbers) {
