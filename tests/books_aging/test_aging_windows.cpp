@@ -333,6 +333,48 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     delete w;
 }
 
+// 输出 of the personal analysis: 部门 and 姓名 as text 20 characters wide, every amount column
+// (a foreign analysis too) as money 17 wide, whatever the columns' widths on screen.
+TEST_F(AgingWindows, PersonalAgingOutputWidths)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8804'"));
+    line({"8804", "P1", aged(10), 100});
+    print::RTPrn::setDialogScript([this](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        f->selectFile(tmp.filePath(QStringLiteral("gr.xlsx")));
+        return int(QDialog::Accepted);
+    });
+    struct Reset {
+        ~Reset() { print::RTPrn::setDialogScript({}); }
+    } reset;
+    for (bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "foreign" : "local");
+        QFile::remove(tmp.filePath(QStringLiteral("gr.xlsx")));
+        auto* dlg = new frmGRZLFXCond(sys);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        dlg->chkWB->setChecked(foreign);
+        std::unique_ptr<frmGRZLFX> w(dlg->runOk());
+        ASSERT_TRUE(w);
+        w->grid()->setColWidthTwips(0, 3000);
+        w->grid()->setColWidthTwips(2, 900);
+        QAction* out = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDataOut"));
+        ASSERT_TRUE(out);
+        out->trigger();
+        const QString sheet = test::programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), tmp.filePath(QStringLiteral("gr.xlsx")),
+                                                                            QStringLiteral("xl/worksheets/sheet1.xml")});
+        QStringList widths;
+        const QRegularExpression col(QStringLiteral("<col [^>]*width=\"([0-9.]+)\""));
+        for (auto m = col.globalMatch(sheet); m.hasNext();) widths << m.next().captured(1);
+        const int amounts = w->grid()->bookLayout().count() - 2;
+        EXPECT_EQ(amounts, foreign ? 8 : 7);
+        QStringList want{QStringLiteral("20"), QStringLiteral("20")};
+        for (int k = 0; k < amounts; ++k) want << QStringLiteral("17");
+        EXPECT_EQ(widths, want) << sheet.left(600).toStdString();
+    }
+}
+
 // A clerk reading department D1 and person P1 alone: P2 (department D2) and P3 (D1, person
 // unreadable) stay out of the rows, the counts, the totals and the print.
 TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)

@@ -678,7 +678,8 @@ long BookWindow::exportTo(const QString& path)
     for (int c = 0; rc == 0 && c < l.count(); ++c) {
         const int w = grid_->colWidthTwips(c);
         if (w == 0) continue;
-        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[c].kind, std::max(1, w / 90));
+        const int chars = l.columns[c].exportWidth > 0 ? l.columns[c].exportWidth : std::max(1, w / 90);
+        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[c].kind, chars);
         ++k;
     }
     if (rc == 0) rc = prn_->rtpPrintToFile(-2, QString(), 0, 0);
