@@ -135,6 +135,9 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
     EXPECT_EQ(w->CombItem1->count(), 2);
     EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
+    auto* labPeriod = w->findChild<QLabel*>(QStringLiteral("LabPeriod"));
+    ASSERT_TRUE(labPeriod);
+    EXPECT_EQ(labPeriod->text(), QStringLiteral("截止日期:"));
     if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1200, 500);
     test::shootWindow(w, "clearing-customer.png", "GL_SHOT_DIR");
 
@@ -215,6 +218,28 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     // Esc closes the window and ends its task.
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     EXPECT_EQ(tasks.last(), QStringLiteral("-GL1603"));
+}
+
+// A set without supplier accounts: the warning, then the dialog with 确定 greyed; 取消 ends the
+// task and no window opens.
+TEST_F(ClearingWindowEnv, NoSupplierAccountWarnsAndTheDialogCannotConfirm)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bsup = 0"));
+    bool shown = false, okEnabled = true;
+    onModal<FrmYeKHQL1>([&](FrmYeKHQL1* dlg) {
+        shown = true;
+        okEnabled = dlg->CmdOK->isEnabled();
+        EXPECT_EQ(dlg->Combkm->count(), 0);
+        dlg->CmdCancel->click();
+    });
+    launcherFor(QStringLiteral("GL1703"))(QStringLiteral("GL1703"));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(okEnabled);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    const ui::ShownMessage& m = ui::shownMessages().first();
+    EXPECT_EQ(std::tuple(m.text, m.title, m.style & 0x70), std::tuple(QStringLiteral("未设置往来科目，不能进行往来两清！"), QStringLiteral("提示信息"), int(ui::vbExclamation)));
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("+GL1703"), QStringLiteral("-GL1703")}));
+    EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Supplier));
 }
 
 TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)

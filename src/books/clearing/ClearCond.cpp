@@ -172,6 +172,7 @@ FrmYeKHQL1::FrmYeKHQL1(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget* 
     }
     if (Combkm->count() == 0) {
         CmdOK->setEnabled(false);
+        ui::MsgBox(QStringLiteral("未设置往来科目，不能进行往来两清！"), ui::vbExclamation, QStringLiteral("提示信息"));
     }
     accountChosen();
     resize(640, 420);
