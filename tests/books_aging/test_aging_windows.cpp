@@ -293,6 +293,41 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     delete w2;
 }
 
+// An account of 查询科目 that the operator may not read: chosen in the window, it is refused
+// with its prompt and shows no rows; the readable one shows its rows again.
+TEST_F(AgingWindows, WindowRefusesAnAccountWithoutTheReadRight)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                              " VALUES ('资产', '8805', '往来8805', 1, 1, 1, 1, 0, 0, 0, 0)"));
+    line({"8801", "C1", aged(10), 100});
+    line({"8805", "C1", aged(10), 70});
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u9', '8801', 'R')"));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    auto* dlg = new frmYEZLFX1(clerk, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    std::unique_ptr<FrmYEZLFX2> w(dlg->runOk());
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->currentPage().rows.isEmpty());
+    const int other = w->pageCombo()->findText(QStringLiteral("8805"), Qt::MatchStartsWith);
+    ASSERT_GE(other, 0);
+    ui::clearShownMessages();
+    w->pageCombo()->setCurrentIndex(other);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(std::tuple(ui::shownMessages().first().text, ui::shownMessages().first().title),
+              std::tuple(QStringLiteral("您没有科目[8805]的查询权限！"), QStringLiteral("提示信息")));
+    EXPECT_TRUE(w->currentPage().rows.isEmpty());
+    EXPECT_EQ(w->grid()->bookRows().size(), 0);
+    ui::clearShownMessages();
+    w->pageCombo()->setCurrentIndex(w->pageCombo()->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_FALSE(w->currentPage().rows.isEmpty());
+}
+
 TEST_F(AgingWindows, PersonalAgingWindow)
 {
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '财务部', 1)"));
