@@ -347,6 +347,10 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     EXPECT_EQ(heads, (QStringList{"部门", "姓名", "余额", "1-30天", "31-60天", "61-90天", "91-120天", "121-365天", "365天以上"}));
     EXPECT_EQ(widths, (QList<int>{2000, 1000, 1400, 1400, 1400, 1400, 1400, 1400, 1400}));
     EXPECT_EQ(w->grid()->bookLayout().fixedCols, 2);
+    // The heading: the account, the cut-off date; no account or style box.
+    for (const char* box : {"cboKM", "cboStyle"}) EXPECT_TRUE(w->findChild<QWidget*>(QLatin1String(box))->isHidden()) << box;
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("科目：往来8804(8804)"));
+    EXPECT_EQ(w->lblLastDate->text(), QStringLiteral("截止日期：2026.12.31"));
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
     EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));

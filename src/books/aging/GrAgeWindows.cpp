@@ -84,6 +84,10 @@ frmGRZLFX::frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setPageCaption(QStringLiteral("科目"));
     setStyles({PageStyle::Je});
     titleLabel()->setText(QStringLiteral("个人往来账龄分析表"));
+    // One account and one style: the heading names the account in its label, without boxes.
+    pageBoxLabel()->hide();
+    pageCombo()->hide();
+    styleCombo()->hide();
     lblLastDate = new QLabel(this);
     lblLastDate->setObjectName(QStringLiteral("lblLastDate"));
     lblWB = new QLabel(this);
