@@ -1016,6 +1016,19 @@ TEST_F(ClearingWindowEnv, PersonalLookupKeepsToTheDepartmentAndTheWindowNamesIt)
     dlg.cmdPerson->click();
     EXPECT_EQ(listed.size(), 6);
     EXPECT_EQ(dlg.txtBm->text(), QStringLiteral("办公室"));
+    // F2 on either lookup button runs it; the focus goes back to its box.
+    for (auto [button, box, pick] : {std::tuple{dlg.cmdBm, dlg.txtBm, "01"}, std::tuple{dlg.cmdPerson, dlg.txtPerson, "006"}}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        listed.clear();
+        choose = QString::fromLatin1(pick);
+        box->clear();
+        button->setFocus();
+        QKeyEvent onButton(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(button, &onButton);
+        EXPECT_FALSE(listed.isEmpty());
+        EXPECT_EQ(dlg.focusWidget(), box);
+    }
+    EXPECT_EQ(dlg.txtBm->text() + dlg.txtPerson->text(), QStringLiteral("办公室赵敏"));
 
     dlg.cmdOK->click();
     ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);
