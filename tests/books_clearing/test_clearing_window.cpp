@@ -708,7 +708,8 @@ TEST_F(ClearingWindowEnv, AUnitWithoutEntriesDrillsToItsBalance)
               std::tuple(QStringLiteral("8801"), QStringLiteral("001"), 1, 12));
 }
 
-// 总账 of the supplier list refuses a unit the operator may not read, under the title 提示.
+// 总账 and the unit list of the supplier window refuse a unit the operator may not read, under
+// the title 提示.
 TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
 {
     c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
@@ -735,6 +736,14 @@ TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
     EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
     EXPECT_TRUE(drills.isEmpty());
+    // Choosing the unit in the list refuses under the same title and reads nothing.
+    const int rows = w->grid()->bookRows().size();
+    ui::clearShownMessages();
+    Q_EMIT w->CombItem1->activated(w->CombItem1->findData(QStringLiteral("V1")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
+    EXPECT_EQ(w->grid()->bookRows().size(), rows);
 }
 
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's

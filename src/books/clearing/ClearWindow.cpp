@@ -539,7 +539,8 @@ void ClearWindow::unitChosen()
         }
         cond_.person = code;
     } else {
-        if (!clearUnitAllowed(*sys_, kind_, code)) return;
+        // The supplier list's refusals are titled 提示.
+        if (!clearUnitAllowed(*sys_, kind_, code, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
         cond_.unit = code;
     }
     Load_data();
@@ -715,7 +716,6 @@ void ClearWindow::DrillZZ()
         return;
     }
     // A unit without entries up to the month still has its balance table.
-    // The supplier list's refusal here is titled 提示.
     if (!clearUnitAllowed(*sys_, kind_, cond_.unit, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
     DrillRequest r;
     r.account = cond_.account;
