@@ -293,6 +293,41 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     delete w2;
 }
 
+// An account of 查询科目 that the operator may not read: chosen in the window, it is refused
+// with its prompt and shows no rows; the readable one shows its rows again.
+TEST_F(AgingWindows, WindowRefusesAnAccountWithoutTheReadRight)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                              " VALUES ('资产', '8805', '往来8805', 1, 1, 1, 1, 0, 0, 0, 0)"));
+    line({"8801", "C1", aged(10), 100});
+    line({"8805", "C1", aged(10), 70});
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u9', '8801', 'R')"));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    auto* dlg = new frmYEZLFX1(clerk, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    std::unique_ptr<FrmYEZLFX2> w(dlg->runOk());
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->currentPage().rows.isEmpty());
+    const int other = w->pageCombo()->findText(QStringLiteral("8805"), Qt::MatchStartsWith);
+    ASSERT_GE(other, 0);
+    ui::clearShownMessages();
+    w->pageCombo()->setCurrentIndex(other);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(std::tuple(ui::shownMessages().first().text, ui::shownMessages().first().title),
+              std::tuple(QStringLiteral("您没有科目[8805]的查询权限！"), QStringLiteral("提示信息")));
+    EXPECT_TRUE(w->currentPage().rows.isEmpty());
+    EXPECT_EQ(w->grid()->bookRows().size(), 0);
+    ui::clearShownMessages();
+    w->pageCombo()->setCurrentIndex(w->pageCombo()->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_FALSE(w->currentPage().rows.isEmpty());
+}
+
 TEST_F(AgingWindows, PersonalAgingWindow)
 {
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '财务部', 1)"));
@@ -312,6 +347,10 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     EXPECT_EQ(heads, (QStringList{"部门", "姓名", "余额", "1-30天", "31-60天", "61-90天", "91-120天", "121-365天", "365天以上"}));
     EXPECT_EQ(widths, (QList<int>{2000, 1000, 1400, 1400, 1400, 1400, 1400, 1400, 1400}));
     EXPECT_EQ(w->grid()->bookLayout().fixedCols, 2);
+    // The heading: the account, the cut-off date; no account or style box.
+    for (const char* box : {"cboKM", "cboStyle"}) EXPECT_TRUE(w->findChild<QWidget*>(QLatin1String(box))->isHidden()) << box;
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("科目：往来8804(8804)"));
+    EXPECT_EQ(w->lblLastDate->text(), QStringLiteral("截止日期：2026.12.31"));
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
     EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));
@@ -331,6 +370,48 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     test::shootWindow(w, "gr_aging.png", "GL_SHOTS");
     w->close();
     delete w;
+}
+
+// 输出 of the personal analysis: 部门 and 姓名 as text 20 characters wide, every amount column
+// (a foreign analysis too) as money 17 wide, whatever the columns' widths on screen.
+TEST_F(AgingWindows, PersonalAgingOutputWidths)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8804'"));
+    line({"8804", "P1", aged(10), 100});
+    print::RTPrn::setDialogScript([this](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        f->selectFile(tmp.filePath(QStringLiteral("gr.xlsx")));
+        return int(QDialog::Accepted);
+    });
+    struct Reset {
+        ~Reset() { print::RTPrn::setDialogScript({}); }
+    } reset;
+    for (bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "foreign" : "local");
+        QFile::remove(tmp.filePath(QStringLiteral("gr.xlsx")));
+        auto* dlg = new frmGRZLFXCond(sys);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        dlg->chkWB->setChecked(foreign);
+        std::unique_ptr<frmGRZLFX> w(dlg->runOk());
+        ASSERT_TRUE(w);
+        w->grid()->setColWidthTwips(0, 3000);
+        w->grid()->setColWidthTwips(2, 900);
+        QAction* out = w->toolBar()->findChild<QAction*>(QStringLiteral("tbDataOut"));
+        ASSERT_TRUE(out);
+        out->trigger();
+        const QString sheet = test::programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), tmp.filePath(QStringLiteral("gr.xlsx")),
+                                                                            QStringLiteral("xl/worksheets/sheet1.xml")});
+        QStringList widths;
+        const QRegularExpression col(QStringLiteral("<col [^>]*width=\"([0-9.]+)\""));
+        for (auto m = col.globalMatch(sheet); m.hasNext();) widths << m.next().captured(1);
+        const int amounts = w->grid()->bookLayout().count() - 2;
+        EXPECT_EQ(amounts, foreign ? 8 : 7);
+        QStringList want{QStringLiteral("20"), QStringLiteral("20")};
+        for (int k = 0; k < amounts; ++k) want << QStringLiteral("17");
+        EXPECT_EQ(widths, want) << sheet.left(600).toStdString();
+    }
 }
 
 // A clerk reading department D1 and person P1 alone: P2 (department D2) and P3 (D1, person

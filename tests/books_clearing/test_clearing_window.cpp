@@ -135,6 +135,9 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
     EXPECT_EQ(w->CombItem1->count(), 2);
     EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
+    auto* labPeriod = w->findChild<QLabel*>(QStringLiteral("LabPeriod"));
+    ASSERT_TRUE(labPeriod);
+    EXPECT_EQ(labPeriod->text(), QStringLiteral("截止日期:"));
     if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1200, 500);
     test::shootWindow(w, "clearing-customer.png", "GL_SHOT_DIR");
 
@@ -215,6 +218,28 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     // Esc closes the window and ends its task.
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     EXPECT_EQ(tasks.last(), QStringLiteral("-GL1603"));
+}
+
+// A set without supplier accounts: the warning, then the dialog with 确定 greyed; 取消 ends the
+// task and no window opens.
+TEST_F(ClearingWindowEnv, NoSupplierAccountWarnsAndTheDialogCannotConfirm)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bsup = 0"));
+    bool shown = false, okEnabled = true;
+    onModal<FrmYeKHQL1>([&](FrmYeKHQL1* dlg) {
+        shown = true;
+        okEnabled = dlg->CmdOK->isEnabled();
+        EXPECT_EQ(dlg->Combkm->count(), 0);
+        dlg->CmdCancel->click();
+    });
+    launcherFor(QStringLiteral("GL1703"))(QStringLiteral("GL1703"));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(okEnabled);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    const ui::ShownMessage& m = ui::shownMessages().first();
+    EXPECT_EQ(std::tuple(m.text, m.title, m.style & 0x70), std::tuple(QStringLiteral("未设置往来科目，不能进行往来两清！"), QStringLiteral("提示信息"), int(ui::vbExclamation)));
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("+GL1703"), QStringLiteral("-GL1703")}));
+    EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Supplier));
 }
 
 TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
@@ -683,7 +708,8 @@ TEST_F(ClearingWindowEnv, AUnitWithoutEntriesDrillsToItsBalance)
               std::tuple(QStringLiteral("8801"), QStringLiteral("001"), 1, 12));
 }
 
-// 总账 of the supplier list refuses a unit the operator may not read, under the title 提示.
+// 总账 and the unit list of the supplier window refuse a unit the operator may not read, under
+// the title 提示.
 TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
 {
     c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
@@ -710,6 +736,14 @@ TEST_F(ClearingWindowEnv, SupplierBalanceDrillRefusesAnUnreadableUnit)
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
     EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
     EXPECT_TRUE(drills.isEmpty());
+    // Choosing the unit in the list refuses under the same title and reads nothing.
+    const int rows = w->grid()->bookRows().size();
+    ui::clearShownMessages();
+    Q_EMIT w->CombItem1->activated(w->CombItem1->findData(QStringLiteral("V1")));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无"))) << lastMessage().toStdString();
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示"));
+    EXPECT_EQ(w->grid()->bookRows().size(), rows);
 }
 
 // 总账 hands the window's units over: the balance table offers exactly the clearing window's
@@ -991,6 +1025,19 @@ TEST_F(ClearingWindowEnv, PersonalLookupKeepsToTheDepartmentAndTheWindowNamesIt)
     dlg.cmdPerson->click();
     EXPECT_EQ(listed.size(), 6);
     EXPECT_EQ(dlg.txtBm->text(), QStringLiteral("办公室"));
+    // F2 on either lookup button runs it; the focus goes back to its box.
+    for (auto [button, box, pick] : {std::tuple{dlg.cmdBm, dlg.txtBm, "01"}, std::tuple{dlg.cmdPerson, dlg.txtPerson, "006"}}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        listed.clear();
+        choose = QString::fromLatin1(pick);
+        box->clear();
+        button->setFocus();
+        QKeyEvent onButton(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(button, &onButton);
+        EXPECT_FALSE(listed.isEmpty());
+        EXPECT_EQ(dlg.focusWidget(), box);
+    }
+    EXPECT_EQ(dlg.txtBm->text() + dlg.txtPerson->text(), QStringLiteral("办公室赵敏"));
 
     dlg.cmdOK->click();
     ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);

@@ -114,6 +114,9 @@ BookPage AgeSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop
     AgeCond c = cond;
     c.account = ref.key;
     c.foreign = styleShowsForeign(style);
+    // An account chosen in the window that the operator may not read: no rows.
+    refused = ageAccountAllowed(*sys_, c.account) ? QString() : c.account;
+    if (!refused.isEmpty()) return p;
     const AgeResult r = runAging(*sys_, c, [&stop](int, int) { return !stop.stopped(); });
     columns = r.columnCount();
     for (const AgeRow& x : r.rows) {
@@ -195,6 +198,15 @@ void FrmYEZLFX2::closeEvent(QCloseEvent* e)
         }
     }
     BookWindow::closeEvent(e);
+}
+
+void FrmYEZLFX2::onPageShown()
+{
+    AgeSource* s = ageSource();
+    if (!s || s->refused.isEmpty()) return;
+    const QString account = s->refused;
+    s->refused.clear();
+    ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(account));
 }
 
 void FrmYEZLFX2::prnSet(int action)

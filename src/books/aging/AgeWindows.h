@@ -30,6 +30,7 @@ public:
     QString objectCaption; // "客户" / "供应商" or the kind's text
     QStringList labels; // the interval column groups ("账期内", then the list), from HeadRedraw
     int columns = 7;    // interval columns 0..N, from the last run
+    QString refused;    // the account of the last page when the operator may not read it
 
 private:
     std::shared_ptr<SysObject> sys_;
@@ -68,6 +69,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // Stores the print margins of the analysis' report.
     void closeEvent(QCloseEvent* e) override;
+    // An account the operator may not read is refused with its prompt.
+    void onPageShown() override;
 
 private:
     // The report row of the analysis' print and margins.

@@ -44,6 +44,8 @@ BookLayout GrAgeSource::layout(PageStyle) const
     if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1400, kGrRight, 5);
     for (size_t k = 0; k < last.intervals.size(); ++k)
         l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1400, kGrRight, 5);
+    // The data output: 部门 and 姓名 20 characters wide, the amounts 17.
+    for (int c = 0; c < l.count(); ++c) l.columns[c].exportWidth = c < 2 ? 20 : 17;
     l.fixedCols = 2;
     return l;
 }
@@ -82,6 +84,10 @@ frmGRZLFX::frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setPageCaption(QStringLiteral("科目"));
     setStyles({PageStyle::Je});
     titleLabel()->setText(QStringLiteral("个人往来账龄分析表"));
+    // One account and one style: the heading names the account in its label, without boxes.
+    pageBoxLabel()->hide();
+    pageCombo()->hide();
+    styleCombo()->hide();
     lblLastDate = new QLabel(this);
     lblLastDate->setObjectName(QStringLiteral("lblLastDate"));
     lblWB = new QLabel(this);

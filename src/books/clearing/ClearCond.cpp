@@ -172,6 +172,7 @@ FrmYeKHQL1::FrmYeKHQL1(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget* 
     }
     if (Combkm->count() == 0) {
         CmdOK->setEnabled(false);
+        ui::MsgBox(QStringLiteral("未设置往来科目，不能进行往来两清！"), ui::vbExclamation, QStringLiteral("提示信息"));
     }
     accountChosen();
     resize(640, 420);
@@ -274,6 +275,11 @@ void frmGRWLLQTJ::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
         clearHelp(clearHelpTopic(ClearKind::Person, true));
+        return;
+    }
+    // F2 on a lookup button runs it, as in its box.
+    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && (focusWidget() == cmdBm || focusWidget() == cmdPerson)) {
+        static_cast<QPushButton*>(focusWidget())->click();
         return;
     }
     CondDialog::keyPressEvent(e);
@@ -428,9 +434,16 @@ frmGRWLLQTJ::frmGRWLLQTJ(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtBm = condEdit(this, QStringLiteral("txtBm"));
     txtPerson = condEdit(this, QStringLiteral("txtPerson"));
     for (QLineEdit* b : {txtBm, txtPerson}) clearNoQuote(b);
-    cmdBm = LookupButton(this, "cmdBm", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
+    // Each lookup leaves the focus in its box.
+    cmdBm = LookupButton(this, "cmdBm", [this] {
+        PickArchive(txtBm, common::rfDept, nullptr, true, sys_.get());
+        txtBm->setFocus();
+    });
     // Persons of the department typed; the chosen person's department into its box.
-    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickPersonOfDept(sys_.get(), txtBm, txtPerson, true); });
+    cmdPerson = LookupButton(this, "cmdPerson", [this] {
+        PickPersonOfDept(sys_.get(), txtBm, txtPerson, true);
+        txtPerson->setFocus();
+    });
     PressOnF2(txtBm, cmdBm);
     PressOnF2(txtPerson, cmdPerson);
     chkLQ = condCheck(this, QStringLiteral("chkLQ"), QStringLiteral("显示已两清"));

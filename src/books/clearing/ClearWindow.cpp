@@ -394,7 +394,9 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     topBar()->insertWidget(at++, new QLabel(partnerWord(kind), this));
     topBar()->insertWidget(at++, CombItem1);
     topBar()->insertSpacing(at++, 12);
-    topBar()->insertWidget(at++, new QLabel(QStringLiteral("截止月份:"), this));
+    auto* labPeriod = new QLabel(kind == ClearKind::Person ? QStringLiteral("截止月份:") : QStringLiteral("截止日期:"), this);
+    labPeriod->setObjectName(QStringLiteral("LabPeriod"));
+    topBar()->insertWidget(at++, labPeriod);
     topBar()->insertWidget(at++, LblPeriod);
     topBar()->insertSpacing(at++, 12);
     topBar()->insertWidget(at++, lblYe0);
@@ -537,7 +539,8 @@ void ClearWindow::unitChosen()
         }
         cond_.person = code;
     } else {
-        if (!clearUnitAllowed(*sys_, kind_, code)) return;
+        // The supplier list's refusals are titled 提示.
+        if (!clearUnitAllowed(*sys_, kind_, code, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
         cond_.unit = code;
     }
     Load_data();
@@ -713,7 +716,6 @@ void ClearWindow::DrillZZ()
         return;
     }
     // A unit without entries up to the month still has its balance table.
-    // The supplier list's refusal here is titled 提示.
     if (!clearUnitAllowed(*sys_, kind_, cond_.unit, kind_ == ClearKind::Supplier ? QStringLiteral("提示") : QStringLiteral("提示信息"))) return;
     DrillRequest r;
     r.account = cond_.account;
@@ -1186,9 +1188,9 @@ void OpenClearCond(ClearKind kind, const QString& taskId)
         return;
     }
     try {
-        if (clearAccounts(*sys, kind).isEmpty()) {
-            clearInfoBox(kind == ClearKind::Person ? QStringLiteral("没有个人往来科目，不能进行个人往来两清功能！")
-                                                   : QStringLiteral("未设置往来科目，不能进行往来两清！"));
+        // Without customer or supplier accounts the dialog says so and opens with 确定 greyed.
+        if (kind == ClearKind::Person && clearAccounts(*sys, kind).isEmpty()) {
+            clearInfoBox(QStringLiteral("没有个人往来科目，不能进行个人往来两清功能！"));
             if (!taskId.isEmpty()) bookTask(taskId, 0);
             return;
         }

@@ -23,6 +23,7 @@ struct BookColumn {
     int width = 1200; // default width; 0 hides the column
     int align = 0x0001 | 0x0080; // Qt::Alignment of the cells (left, vertically centred)
     int kind = 10;    // export kind (print::ExportKind): 10 text, 5 money, 7 number
+    int exportWidth = 0; // width in characters in the data output; 0: from the shown width
 };
 
 struct BookLayout {

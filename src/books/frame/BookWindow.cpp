@@ -679,7 +679,9 @@ long BookWindow::exportTo(const QString& path)
     for (int c = 0; rc == 0 && c < l.count(); ++c) {
         const int w = grid_->ColWidth(c);
         if (w == 0) continue;
-        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[grid_->columnAt(c)].kind, std::max(1, w / 90));
+        const BookColumn& col = l.columns[grid_->columnAt(c)];
+        const int chars = col.exportWidth > 0 ? col.exportWidth : std::max(1, w / 90);
+        rc = prn_->rtpPrintToFile(k, captions[k], col.kind, chars);
         ++k;
     }
     if (rc == 0) rc = prn_->rtpPrintToFile(-2, QString(), 0, 0);
