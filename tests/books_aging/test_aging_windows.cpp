@@ -13,6 +13,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookIcons.h"
 #include "books/frame/BookServices.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
@@ -223,6 +224,46 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
     for (const books::BookRow& r : w->currentPage().rows) EXPECT_NE(r.cell(0), QStringLiteral("小计：C1"));
     w->close();
     delete w;
+}
+
+// The code and name columns name the rows' units whatever the kind of object (the kind stands
+// beside the object combo), 科目 with 详细; the columns take the account set's widths.
+TEST_F(AgingWindows, HeadNamesTheUnitsAndTakesTheSetsWidths)
+{
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('Q1', '一部', 1)"));
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdept_id = 'Q1'"));
+    // No widths kept by the operator from an earlier window.
+    for (const char* fid : {"GL1605", "GL1705"})
+        for (int style = 0; style < 4; ++style) sys->SaveColWidths(QLatin1String(fid), style, {});
+    const long je = glJeColWidth, wb = glWbColWidth, hl = glHlColWidth;
+    glJeColWidth = 2100;
+    glWbColWidth = 1700;
+    glHlColWidth = 900;
+    for (bool supplier : {false, true}) {
+        auto* dlg = new frmYEZLFX1(sys, supplier);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(supplier ? QStringLiteral("8803") : QStringLiteral("8801"), Qt::MatchStartsWith));
+        ASSERT_GE(dlg->cboKM->currentIndex(), 0);
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        dlg->cboClass->setCurrentIndex(dlg->cboClass->findText(QStringLiteral("部门")));
+        FrmYEZLFX2* w = dlg->runOk();
+        ASSERT_TRUE(w);
+        const QString unit = supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+        EXPECT_EQ(w->lblClass->text(), QStringLiteral("部门"));
+        const books::BookLayout& l = w->grid()->bookLayout();
+        EXPECT_EQ(std::tuple(l.columns[0].group, l.columns[1].group), std::tuple(unit, unit));
+        const QList<int> widths = w->grid()->colWidthsTwips();
+        // Column 3 the total, 10 and 11 the amount of 1-30天 and its share, 8 the hidden 账期内.
+        EXPECT_EQ(std::tuple(widths[3], widths[10], widths[11], widths[8]), std::tuple(2100, 2100, 900, 0));
+        w->rXX();
+        EXPECT_EQ(w->grid()->bookLayout().columns[0].group, QStringLiteral("科目"));
+        w->rXX();
+        EXPECT_EQ(w->grid()->bookLayout().columns[1].group, unit);
+        w->close();
+        delete w;
+    }
+    glJeColWidth = je;
+    glWbColWidth = wb;
+    glHlColWidth = hl;
 }
 
 // A clerk with a right on customer C1 alone (and on department D1 alone): the dialog refuses

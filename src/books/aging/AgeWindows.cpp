@@ -9,6 +9,7 @@
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "common/ArchiveLookup.h"
+#include "common/core/Globals.h"
 #include "frmSetRange.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -35,7 +36,12 @@
 namespace gl::books::aging {
 
 namespace {
-constexpr int kAgeJe = 1500, kAgeWb = 1300, kAgeHl = 800;
+// The account set's amount, foreign-amount and rate widths (the shares use the rate's); these
+// where the set has none.
+int ageWidth(long set, int fallback) { return set > 0 ? int(set) : fallback; }
+int ageJe() { return ageWidth(glJeColWidth, 1500); }
+int ageWb() { return ageWidth(glWbColWidth, 1300); }
+int ageHl() { return ageWidth(glHlColWidth, 800); }
 constexpr int kAgeMark = 0xEEEED6;
 const int kAgeLeft = int(Qt::AlignLeft | Qt::AlignVCenter), kAgeRight = int(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -81,19 +87,21 @@ BookLayout AgeSource::layout(PageStyle style) const
 {
     const bool foreign = styleShowsForeign(style);
     const QString word = cond.method == AgeMethod::Actual ? QStringLiteral("金额") : QStringLiteral("余额");
-    const QString who = cond.detail ? QStringLiteral("科目") : objectCaption;
+    // The rows are units whatever the kind of object: the kind stands in lblClass only.
+    const QString who = cond.detail ? QStringLiteral("科目") : cond.supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+    const int je = ageJe(), wb = ageWb(), hl = ageHl();
     BookLayout l;
     l.add(QStringLiteral("code"), who, QStringLiteral("编号"), 1500, kAgeLeft, 10);
     l.add(QStringLiteral("name"), who, QStringLiteral("名称"), 2500, kAgeLeft, 10);
-    l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? kAgeWb : 0, kAgeRight, 5);
-    l.add(QStringLiteral("total"), foreign ? word : QString(), word, kAgeJe, kAgeRight, 5);
+    l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? wb : 0, kAgeRight, 5);
+    l.add(QStringLiteral("total"), foreign ? word : QString(), word, je, kAgeRight, 5);
     for (int k = 0; k < labels.size(); ++k) {
         const QString g = labels[k], n = QString::number(k);
         const bool shown = k > 0;
-        l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? kAgeWb : 0, kAgeRight, 5);
-        l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? kAgeHl : 0, kAgeRight, 7);
-        l.add(QStringLiteral("a") + n, g, QStringLiteral("金额"), shown ? kAgeJe : 0, kAgeRight, 5);
-        l.add(QStringLiteral("pa") + n, g, QStringLiteral("％"), shown && ratio ? kAgeHl : 0, kAgeRight, 7);
+        l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? wb : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? hl : 0, kAgeRight, 7);
+        l.add(QStringLiteral("a") + n, g, QStringLiteral("金额"), shown ? je : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pa") + n, g, QStringLiteral("％"), shown && ratio ? hl : 0, kAgeRight, 7);
     }
     l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), 1500, kAgeRight, 5);
     l.fixedCols = 2;

@@ -27,7 +27,7 @@ public:
 
     AgeCond cond;       // account is set per page
     bool ratio = true;  // 比率: share columns shown
-    QString objectCaption; // "客户" / "供应商" or the kind's text
+    QString objectCaption; // lblClass: "客户" / "供应商" or the kind's text
     QStringList labels; // the interval column groups ("账期内", then the list), from HeadRedraw
     int columns = 7;    // interval columns 0..N, from the last run
 
