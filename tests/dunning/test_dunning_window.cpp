@@ -383,6 +383,39 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("empty.pdf"))));
 }
 
+// A class of units is read only when every unit of it may be: the class chosen in the dialog or
+// in the window, and "全部" in the window (every class of the list), else the refusal names the
+// first unit refused and the letter stays empty.
+TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
+{
+    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
+    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("客户分类")));
+    d.txtRange1->setText(QStringLiteral("K1"));
+    d.cmdOK->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("丙公司"))) << lastMessage().toStdString();
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C03', 'R')"));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    EXPECT_EQ(w.CombItem1->currentText().section(QStringLiteral("  "), 0, 0), QStringLiteral("K1"));
+    EXPECT_FALSE(gridColumn(w.KvgridSP1, dcUnitName).isEmpty());
+    for (const QString& choice : {QStringLiteral("K2"), QStringLiteral("全部")}) {
+        SCOPED_TRACE(choice.toStdString());
+        ui::clearShownMessages();
+        w.CombItem1->setCurrentIndex(w.CombItem1->findText(choice, Qt::MatchStartsWith));
+        Q_EMIT w.CombItem1->activated(w.CombItem1->currentIndex());
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无客户："))) << lastMessage().toStdString();
+        if (choice == QLatin1String("K2")) EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司")));
+        EXPECT_TRUE(gridColumn(w.KvgridSP1, dcUnitName).isEmpty());
+    }
+}
+
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
 TEST_F(DunWindowEnv, LauncherTasks)
 {

@@ -409,21 +409,30 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
         if (cond.scope == DunCond::Range && !cond.end.isEmpty() && !dept(cond.end)) return false;
         return true;
     }
-    if ((cond.object == DunObject::Unit || cond.object == DunObject::Head) && auth.IsItemControlled(s.authKind)) {
+    const bool unit = cond.object == DunObject::Unit || cond.object == DunObject::Head;
+    if ((unit || cond.object == DunObject::Class) && auth.IsItemControlled(s.authKind)) {
         QStringList codes;
-        if (cond.scope == DunCond::One) {
+        if (unit && cond.scope == DunCond::One) {
             codes << cond.start;
-        } else if (cond.scope == DunCond::Range) {
-            // Every unit of the range must be readable.
+        } else if (cond.scope != DunCond::All) {
+            // Every unit of the range must be readable; of a class, every unit of the class
+            // and its subclasses (a range of classes takes the end's subclasses too).
+            const QString col = unit ? s.code : s.cls;
             QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1=1").arg(s.code, s.table);
             QVariantList p;
-            if (!cond.start.isEmpty()) {
-                sql += QStringLiteral(" AND %1 >= ?").arg(s.code);
-                p << cond.start;
-            }
-            if (!cond.end.isEmpty()) {
-                sql += QStringLiteral(" AND %1 <= ?").arg(s.code);
-                p << cond.end;
+            if (!unit && cond.scope == DunCond::One) {
+                sql += QStringLiteral(" AND %1 LIKE ?").arg(col);
+                p << cond.start + QLatin1Char('%');
+            } else {
+                if (!cond.start.isEmpty()) {
+                    sql += QStringLiteral(" AND %1 >= ?").arg(col);
+                    p << cond.start;
+                }
+                if (!cond.end.isEmpty()) {
+                    sql += unit ? QStringLiteral(" AND %1 <= ?").arg(col) : QStringLiteral(" AND (%1 <= ? OR %1 LIKE ?)").arg(col);
+                    p << cond.end;
+                    if (!unit) p << cond.end + QLatin1Char('%');
+                }
             }
             for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ") + s.code, p); !rs.Eof(); rs.MoveNext())
                 codes << rs.str(s.code);
