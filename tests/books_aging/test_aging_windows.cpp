@@ -277,6 +277,9 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'department')"));
     c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
                               " ('customer', 0, 'u9', 'C1', 'R'), ('department', 0, 'u9', 'D1', 'R')"));
+    c->Execute(QStringLiteral("INSERT INTO customerclass (cCCCode, cCCName, iCCGrade, bCCEnd) VALUES ('K1', '重点', 1, 1), ('K2', '一般', 1, 1)"));
+    c->Execute(QStringLiteral("UPDATE customer SET cCCCode = CASE WHEN cCusCode = 'C1' THEN 'K1' ELSE 'K2' END WHERE cCusCode IN ('C1', 'C2')"));
+    setClassed("40", true);
     auto clerk = std::make_shared<SysObject>();
     clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
     ASSERT_TRUE(clerk->AccInfo().AssRight);
@@ -293,7 +296,9 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
                           Case{int(AgeObject::Unit), "C1", "C2", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::HeadOffice), "C2", "", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::Dept), "D2", "", "此操作员无部门：二部的权限"},
-                          Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"}}) {
+                          Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"},
+                          Case{int(AgeObject::UnitClass), "K2", "", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::UnitClass), "K1", "K2", "此操作员无客户：乙的权限"}}) {
         SCOPED_TRACE(k.start + std::string(" ") + k.end);
         dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(k.object));
         dlg->txtRange1->setText(QString::fromUtf8(k.start));
@@ -305,6 +310,10 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
         EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.refusal));
     }
     // Readable objects pass; the window lists C1 alone.
+    dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::UnitClass)));
+    dlg->txtRange1->setText(QStringLiteral("K1"));
+    dlg->chkRange->setChecked(false);
+    EXPECT_TRUE(dlg->checkConditions());
     dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::Dept)));
     dlg->txtRange1->setText(QStringLiteral("D1"));
     dlg->chkRange->setChecked(false);

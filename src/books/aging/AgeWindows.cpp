@@ -4,6 +4,7 @@
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlCusVenPrint.h"
 #include "books/current/WlEngine.h"
+#include "books/current/WlLists.h"
 #include "common/widgets/BoxLookups.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookRowText.h"
@@ -613,6 +614,26 @@ bool frmYEZLFX1::checkConditions()
     if (!ageAccountAllowed(*sys_, c.account)) {
         ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
         return false;
+    }
+    // A class given is read only when every unit of it may be; a range of classes takes every
+    // class between its ends (the end's subclasses too).
+    if (objectKind() == AgeObject::UnitClass && (!first.isEmpty() || !last.isEmpty())) {
+        QStringList classes;
+        if (chkRange->isChecked()) {
+            for (const QString& r : ageObjectRows(*sys_, AgeObject::UnitClass, supplier_)) {
+                const QString code = CutFirstWord(r);
+                if ((first.isEmpty() || code >= first) && (last.isEmpty() || code <= last || code.startsWith(last))) classes << code;
+            }
+        }
+        classes << first << last;
+        const current::WlSide side = supplier_ ? current::WlSide::Supplier : current::WlSide::Customer;
+        for (const QString& cls : classes) {
+            QString prompt;
+            if (cls.isEmpty() || current::wlClassReadable(*sys_, sys_->CurUser().IsMaster, side, cls, prompt)) continue;
+            ageInfo(prompt);
+            txtRange1->setFocus();
+            return false;
+        }
     }
     c.currency = cboWB->currentText();
     c.foreign = !c.currency.isEmpty() && c.currency != QStringLiteral("所有币种") && c.currency != sys_->AccInfo().CurName;
