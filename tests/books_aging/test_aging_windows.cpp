@@ -277,6 +277,11 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'department')"));
     c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
                               " ('customer', 0, 'u9', 'C1', 'R'), ('department', 0, 'u9', 'D1', 'R')"));
+    // C3 and D3 readable too, so that C2 and D2 stand inside a range of readable ends.
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('C3', '丙公司', '丙', 9003)"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D3', '三部', 1)"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
+                              " ('customer', 0, 'u9', 'C3', 'R'), ('department', 0, 'u9', 'D3', 'R')"));
     c->Execute(QStringLiteral("INSERT INTO customerclass (cCCCode, cCCName, iCCGrade, bCCEnd) VALUES ('K1', '重点', 1, 1), ('K2', '一般', 1, 1)"));
     c->Execute(QStringLiteral("UPDATE customer SET cCCCode = CASE WHEN cCusCode = 'C1' THEN 'K1' ELSE 'K2' END WHERE cCusCode IN ('C1', 'C2')"));
     setClassed("40", true);
@@ -297,6 +302,8 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
                           Case{int(AgeObject::HeadOffice), "C2", "", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::Dept), "D2", "", "此操作员无部门：二部的权限"},
                           Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"},
+                          Case{int(AgeObject::Unit), "C1", "C3", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::Dept), "D1", "D3", "此操作员无部门：二部的权限"},
                           Case{int(AgeObject::UnitClass), "K2", "", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::UnitClass), "K1", "K2", "此操作员无客户：乙的权限"}}) {
         SCOPED_TRACE(k.start + std::string(" ") + k.end);
@@ -309,7 +316,7 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
         ASSERT_FALSE(ui::shownMessages().isEmpty());
         EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.refusal));
     }
-    // Readable objects pass; the window lists C1 alone.
+    // Readable objects pass; the window lists C1 and C3, never C2.
     dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::UnitClass)));
     dlg->txtRange1->setText(QStringLiteral("K1"));
     dlg->chkRange->setChecked(false);
@@ -324,7 +331,7 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     ASSERT_TRUE(w);
     QStringList listed;
     for (int i = 0; i < w->cboClass->count(); ++i) listed << w->cboClass->itemText(i);
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("全部"), QStringLiteral("C1 甲公司")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("全部"), QStringLiteral("C1 甲公司"), QStringLiteral("C3 丙公司")}));
     for (const books::BookRow& r : w->currentPage().rows) EXPECT_NE(r.cell(0), QStringLiteral("C2"));
     w->close();
     delete w;

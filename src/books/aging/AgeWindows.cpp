@@ -615,6 +615,25 @@ bool frmYEZLFX1::checkConditions()
         ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
         return false;
     }
+    // A range of units or departments is read only when every one of it may be.
+    if (chkRange->isChecked() && (!first.isEmpty() || !last.isEmpty())) {
+        QString prompt;
+        const bool admin = sys_->CurUser().IsMaster;
+        const current::WlSide side = supplier_ ? current::WlSide::Supplier : current::WlSide::Customer;
+        bool ok = true;
+        switch (objectKind()) {
+        case AgeObject::Unit:
+        case AgeObject::HeadOffice: ok = current::wlUnitRangeReadable(*sys_, admin, side, first, last, prompt); break;
+        case AgeObject::Dept:
+        case AgeObject::ManagerDept: ok = current::wlDeptRangeReadable(*sys_, admin, first, last, prompt); break;
+        default: break;
+        }
+        if (!ok) {
+            ageInfo(prompt);
+            txtRange1->setFocus();
+            return false;
+        }
+    }
     // A class given is read only when every unit of it may be; a range of classes takes every
     // class between its ends (the end's subclasses too).
     if (objectKind() == AgeObject::UnitClass && (!first.isEmpty() || !last.isEmpty())) {
@@ -626,10 +645,10 @@ bool frmYEZLFX1::checkConditions()
             }
         }
         classes << first << last;
-        const current::WlSide side = supplier_ ? current::WlSide::Supplier : current::WlSide::Customer;
         for (const QString& cls : classes) {
             QString prompt;
-            if (cls.isEmpty() || current::wlClassReadable(*sys_, sys_->CurUser().IsMaster, side, cls, prompt)) continue;
+            if (cls.isEmpty() || current::wlClassReadable(*sys_, sys_->CurUser().IsMaster, supplier_ ? current::WlSide::Supplier : current::WlSide::Customer, cls, prompt))
+                continue;
             ageInfo(prompt);
             txtRange1->setFocus();
             return false;
