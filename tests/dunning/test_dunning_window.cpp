@@ -416,6 +416,35 @@ TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
     }
 }
 
+// "全部" of departments in the window reads every department of its list: one the operator
+// may not read between two readable ends is refused by name.
+TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
+{
+    c->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode NOT LIKE 'D%'"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D0', '零部', 1, 1), ('D3', '三部', 1, 1)"));
+    rightsOnly(QStringLiteral("department"), QStringLiteral("D1"));
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
+    d.txtRange1->setText(QStringLiteral("D1"));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    // Rights on both ends of the list, none on the departments between but D1.
+    const QString first = w.CombItem1->itemText(1).section(QStringLiteral("  "), 0, 0);
+    const QString last = w.CombItem1->itemText(w.CombItem1->count() - 1).section(QStringLiteral("  "), 0, 0);
+    ASSERT_EQ(std::tuple(first, last), std::tuple(QStringLiteral("D0"), QStringLiteral("D3")));
+    for (const QString& code : {first, last})
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
+                   {code});
+    ui::clearShownMessages();
+    w.CombItem1->setCurrentIndex(0);
+    Q_EMIT w.CombItem1->activated(0);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("二部"))) << lastMessage().toStdString();
+    EXPECT_EQ(w.KvgridSP1->rowCount(), 2);
+}
+
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
 TEST_F(DunWindowEnv, LauncherTasks)
 {

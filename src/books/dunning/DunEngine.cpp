@@ -406,8 +406,10 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
     auto dept = [&](const QString& code) { return personal::GrCheckRight(sys, QStringLiteral("department"), code, prompt); };
     if (cond.object == DunObject::Dept || cond.object == DunObject::SupDept) {
         if (!cond.start.isEmpty() && !dept(cond.start)) return false;
-        if (cond.scope == DunCond::Range && !cond.end.isEmpty() && !dept(cond.end)) return false;
-        return true;
+        if (cond.scope != DunCond::Range) return true;
+        if (!cond.end.isEmpty() && !dept(cond.end)) return false;
+        // Every department between the ends too ("全部" of the window's list).
+        return !auth.IsItemControlled(QStringLiteral("department")) || common::CheckDeptRangeAuth(auth, *sys.AccConn(), cond.start, cond.end, prompt);
     }
     const bool unit = cond.object == DunObject::Unit || cond.object == DunObject::Head;
     if ((unit || cond.object == DunObject::Class) && auth.IsItemControlled(s.authKind)) {
