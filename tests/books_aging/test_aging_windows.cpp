@@ -266,6 +266,43 @@ TEST_F(AgingWindows, HeadNamesTheUnitsAndTakesTheSetsWidths)
     glHlColWidth = hl;
 }
 
+// A foreign currency chosen: CombOut offers and shows 外币金额式; 金额式 hides the foreign columns
+// and keeps the rows of the run (a unit shown by its foreign balance alone stays).
+TEST_F(AgingWindows, CombOutSwitchesTheColumnsWithoutANewRun)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cexch_name)"
+                              " VALUES ('资产', '8802', '外币往来', 1, 1, 1, 1, 0, 0, 0, 0, 'USD')"));
+    // C1 owes 10 USD and nothing in local money (the 100 paid back carried no foreign amount).
+    line({"8802", "C1", aged(10), 100});
+    line({"8802", "C1", aged(5), 0, 100});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET md_f = CASE WHEN md <> 0 THEN ? ELSE 0 END, mc_f = 0, cexch_name = 'USD' WHERE ccode = '8802'"),
+               {Money::fromDouble(10).toDb()});
+    auto* dlg = new frmYEZLFX1(sys, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+    dlg->cboWB->setCurrentIndex(dlg->cboWB->findText(QStringLiteral("USD")));
+    ASSERT_GE(dlg->cboWB->currentIndex(), 0);
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    FrmYEZLFX2* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    auto* out = w->findChild<QComboBox*>(QStringLiteral("CombOut"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(std::tuple(out->count(), out->currentText()), std::tuple(2, QStringLiteral("外币金额式")));
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    auto firsts = [w] {
+        QStringList out;
+        for (const books::BookRow& r : w->currentPage().rows) out << r.cell(0) + QLatin1Char('/') + r.cell(2) + QLatin1Char('/') + r.cell(3);
+        return out;
+    };
+    const QStringList shown = firsts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("C1/10.00/"))) << shown.join(QLatin1Char(' ')).toStdString();
+    out->setCurrentIndex(out->findText(QStringLiteral("金额式")));
+    Q_EMIT out->activated(out->currentIndex());
+    EXPECT_TRUE(w->grid()->isColumnHidden(2));
+    EXPECT_EQ(firsts(), shown);
+    w->close();
+    delete w;
+}
+
 // A clerk with a right on customer C1 alone (and on department D1 alone): the dialog refuses
 // C2 by name as a start or an end of a range, and the window never lists it.
 TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)

@@ -151,6 +151,7 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     setPrintKey(QStringLiteral("GLZlfx"));
     setPageCaption(QStringLiteral("查询科目"));
     setStyles({PageStyle::Je, PageStyle::WbJe});
+    styleCombo()->setObjectName(QStringLiteral("CombOut"));
     titleLabel()->setText(QStringLiteral("往来账龄分析"));
     lblClass = new QLabel(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), this);
     lblClass->setObjectName(QStringLiteral("lblClass"));

@@ -24,6 +24,8 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // 金额式 / 外币金额式 only show or hide the foreign columns; the next run follows the style.
+    bool rowsFollowStyle() const override { return false; }
 
     AgeCond cond;       // account is set per page
     bool ratio = true;  // 比率: share columns shown
