@@ -265,6 +265,16 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
     EXPECT_TRUE(text.contains(QStringLiteral("客户名称：甲公司")));
     EXPECT_TRUE(text.contains(QStringLiteral("客户名称：乙公司")));
     EXPECT_FALSE(text.contains(QStringLiteral("丙公司")));
+    // The output holds both letters, each row naming its unit; its head names no addressee.
+    const QString csv = tmp.filePath(QStringLiteral("window.csv"));
+    EXPECT_EQ(w->printLetter(dunExport, csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("客户名称,"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("客户名称：")));
+    EXPECT_EQ(out.count(QStringLiteral("甲公司")), 2) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("乙公司")), 1) << out.toStdString();
     test::shootWindow(w, "dunning_letter.png", "GL_SHOTS");
 
     QTest::keyClick(w, Qt::Key_Escape);
