@@ -13,6 +13,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookIcons.h"
 #include "books/frame/BookServices.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
@@ -225,6 +226,83 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
     delete w;
 }
 
+// The code and name columns name the rows' units whatever the kind of object (the kind stands
+// beside the object combo), 科目 with 详细; the columns take the account set's widths.
+TEST_F(AgingWindows, HeadNamesTheUnitsAndTakesTheSetsWidths)
+{
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('Q1', '一部', 1)"));
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdept_id = 'Q1'"));
+    // No widths kept by the operator from an earlier window.
+    for (const char* fid : {"GL1605", "GL1705"})
+        for (int style = 0; style < 4; ++style) sys->SaveColWidths(QLatin1String(fid), style, {});
+    const long je = glJeColWidth, wb = glWbColWidth, hl = glHlColWidth;
+    glJeColWidth = 2100;
+    glWbColWidth = 1700;
+    glHlColWidth = 900;
+    for (bool supplier : {false, true}) {
+        auto* dlg = new frmYEZLFX1(sys, supplier);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(supplier ? QStringLiteral("8803") : QStringLiteral("8801"), Qt::MatchStartsWith));
+        ASSERT_GE(dlg->cboKM->currentIndex(), 0);
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        dlg->cboClass->setCurrentIndex(dlg->cboClass->findText(QStringLiteral("部门")));
+        FrmYEZLFX2* w = dlg->runOk();
+        ASSERT_TRUE(w);
+        const QString unit = supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+        EXPECT_EQ(w->lblClass->text(), QStringLiteral("部门"));
+        const books::BookLayout& l = w->grid()->bookLayout();
+        EXPECT_EQ(std::tuple(l.columns[0].group, l.columns[1].group), std::tuple(unit, unit));
+        const QList<int> widths = w->grid()->colWidthsTwips();
+        // Column 3 the total, 10 and 11 the amount of 1-30天 and its share, 8 the hidden 账期内.
+        EXPECT_EQ(std::tuple(widths[3], widths[10], widths[11], widths[8]), std::tuple(2100, 2100, 900, 0));
+        w->rXX();
+        EXPECT_EQ(w->grid()->bookLayout().columns[0].group, QStringLiteral("科目"));
+        w->rXX();
+        EXPECT_EQ(w->grid()->bookLayout().columns[1].group, unit);
+        w->close();
+        delete w;
+    }
+    glJeColWidth = je;
+    glWbColWidth = wb;
+    glHlColWidth = hl;
+}
+
+// A foreign currency chosen: CombOut offers and shows 外币金额式; 金额式 hides the foreign columns
+// and keeps the rows of the run (a unit shown by its foreign balance alone stays).
+TEST_F(AgingWindows, CombOutSwitchesTheColumnsWithoutANewRun)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cexch_name)"
+                              " VALUES ('资产', '8802', '外币往来', 1, 1, 1, 1, 0, 0, 0, 0, 'USD')"));
+    // C1 owes 10 USD and nothing in local money (the 100 paid back carried no foreign amount).
+    line({"8802", "C1", aged(10), 100});
+    line({"8802", "C1", aged(5), 0, 100});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET md_f = CASE WHEN md <> 0 THEN ? ELSE 0 END, mc_f = 0, cexch_name = 'USD' WHERE ccode = '8802'"),
+               {Money::fromDouble(10).toDb()});
+    auto* dlg = new frmYEZLFX1(sys, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+    dlg->cboWB->setCurrentIndex(dlg->cboWB->findText(QStringLiteral("USD")));
+    ASSERT_GE(dlg->cboWB->currentIndex(), 0);
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    FrmYEZLFX2* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    auto* out = w->findChild<QComboBox*>(QStringLiteral("CombOut"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(std::tuple(out->count(), out->currentText()), std::tuple(2, QStringLiteral("外币金额式")));
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    auto firsts = [w] {
+        QStringList out;
+        for (const books::BookRow& r : w->currentPage().rows) out << r.cell(0) + QLatin1Char('/') + r.cell(2) + QLatin1Char('/') + r.cell(3);
+        return out;
+    };
+    const QStringList shown = firsts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("C1/10.00/"))) << shown.join(QLatin1Char(' ')).toStdString();
+    out->setCurrentIndex(out->findText(QStringLiteral("金额式")));
+    Q_EMIT out->activated(out->currentIndex());
+    EXPECT_TRUE(w->grid()->isColumnHidden(2));
+    EXPECT_EQ(firsts(), shown);
+    w->close();
+    delete w;
+}
+
 // A clerk with a right on customer C1 alone (and on department D1 alone): the dialog refuses
 // C2 by name as a start or an end of a range, and the window never lists it.
 TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
@@ -236,6 +314,14 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'department')"));
     c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
                               " ('customer', 0, 'u9', 'C1', 'R'), ('department', 0, 'u9', 'D1', 'R')"));
+    // C3 and D3 readable too, so that C2 and D2 stand inside a range of readable ends.
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('C3', '丙公司', '丙', 9003)"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D3', '三部', 1)"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
+                              " ('customer', 0, 'u9', 'C3', 'R'), ('department', 0, 'u9', 'D3', 'R')"));
+    c->Execute(QStringLiteral("INSERT INTO customerclass (cCCCode, cCCName, iCCGrade, bCCEnd) VALUES ('K1', '重点', 1, 1), ('K2', '一般', 1, 1)"));
+    c->Execute(QStringLiteral("UPDATE customer SET cCCCode = CASE WHEN cCusCode = 'C1' THEN 'K1' ELSE 'K2' END WHERE cCusCode IN ('C1', 'C2')"));
+    setClassed("40", true);
     auto clerk = std::make_shared<SysObject>();
     clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
     ASSERT_TRUE(clerk->AccInfo().AssRight);
@@ -252,7 +338,11 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
                           Case{int(AgeObject::Unit), "C1", "C2", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::HeadOffice), "C2", "", "此操作员无客户：乙的权限"},
                           Case{int(AgeObject::Dept), "D2", "", "此操作员无部门：二部的权限"},
-                          Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"}}) {
+                          Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"},
+                          Case{int(AgeObject::Unit), "C1", "C3", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::Dept), "D1", "D3", "此操作员无部门：二部的权限"},
+                          Case{int(AgeObject::UnitClass), "K2", "", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::UnitClass), "K1", "K2", "此操作员无客户：乙的权限"}}) {
         SCOPED_TRACE(k.start + std::string(" ") + k.end);
         dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(k.object));
         dlg->txtRange1->setText(QString::fromUtf8(k.start));
@@ -263,7 +353,11 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
         ASSERT_FALSE(ui::shownMessages().isEmpty());
         EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.refusal));
     }
-    // Readable objects pass; the window lists C1 alone.
+    // Readable objects pass; the window lists C1 and C3, never C2.
+    dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::UnitClass)));
+    dlg->txtRange1->setText(QStringLiteral("K1"));
+    dlg->chkRange->setChecked(false);
+    EXPECT_TRUE(dlg->checkConditions());
     dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::Dept)));
     dlg->txtRange1->setText(QStringLiteral("D1"));
     dlg->chkRange->setChecked(false);
@@ -274,7 +368,7 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     ASSERT_TRUE(w);
     QStringList listed;
     for (int i = 0; i < w->cboClass->count(); ++i) listed << w->cboClass->itemText(i);
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("全部"), QStringLiteral("C1 甲公司")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("全部"), QStringLiteral("C1 甲公司"), QStringLiteral("C3 丙公司")}));
     for (const books::BookRow& r : w->currentPage().rows) EXPECT_NE(r.cell(0), QStringLiteral("C2"));
     w->close();
     delete w;

@@ -265,6 +265,16 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
     EXPECT_TRUE(text.contains(QStringLiteral("客户名称：甲公司")));
     EXPECT_TRUE(text.contains(QStringLiteral("客户名称：乙公司")));
     EXPECT_FALSE(text.contains(QStringLiteral("丙公司")));
+    // The output holds both letters, each row naming its unit; its head names no addressee.
+    const QString csv = tmp.filePath(QStringLiteral("window.csv"));
+    EXPECT_EQ(w->printLetter(dunExport, csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("客户名称,"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("客户名称：")));
+    EXPECT_EQ(out.count(QStringLiteral("甲公司")), 2) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("乙公司")), 1) << out.toStdString();
     test::shootWindow(w, "dunning_letter.png", "GL_SHOTS");
 
     QTest::keyClick(w, Qt::Key_Escape);
@@ -453,6 +463,68 @@ TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
     EXPECT_FALSE(voucher.contains(QStringLiteral("余额")));
     EXPECT_EQ(w.lblHint->text(), QString());
     EXPECT_TRUE(w.cmdStop->isHidden());
+}
+
+// A class of units is read only when every unit of it may be: the class chosen in the dialog or
+// in the window, and "全部" in the window (every class of the list), else the refusal names the
+// first unit refused and the letter stays empty.
+TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
+{
+    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
+    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("客户分类")));
+    d.txtRange1->setText(QStringLiteral("K1"));
+    d.cmdOK->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("丙公司"))) << lastMessage().toStdString();
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C03', 'R')"));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    EXPECT_EQ(w.CombItem1->currentText().section(QStringLiteral("  "), 0, 0), QStringLiteral("K1"));
+    EXPECT_FALSE(gridColumn(w.KvgridSP1, dcUnitName).isEmpty());
+    for (const QString& choice : {QStringLiteral("K2"), QStringLiteral("全部")}) {
+        SCOPED_TRACE(choice.toStdString());
+        ui::clearShownMessages();
+        w.CombItem1->setCurrentIndex(w.CombItem1->findText(choice, Qt::MatchStartsWith));
+        Q_EMIT w.CombItem1->activated(w.CombItem1->currentIndex());
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无客户："))) << lastMessage().toStdString();
+        if (choice == QLatin1String("K2")) EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司")));
+        EXPECT_TRUE(gridColumn(w.KvgridSP1, dcUnitName).isEmpty());
+    }
+}
+
+// "全部" of departments in the window reads every department of its list: one the operator
+// may not read between two readable ends is refused by name.
+TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
+{
+    c->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode NOT LIKE 'D%'"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D0', '零部', 1, 1), ('D3', '三部', 1, 1)"));
+    rightsOnly(QStringLiteral("department"), QStringLiteral("D1"));
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
+    d.txtRange1->setText(QStringLiteral("D1"));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    // Rights on both ends of the list, none on the departments between but D1.
+    const QString first = w.CombItem1->itemText(1).section(QStringLiteral("  "), 0, 0);
+    const QString last = w.CombItem1->itemText(w.CombItem1->count() - 1).section(QStringLiteral("  "), 0, 0);
+    ASSERT_EQ(std::tuple(first, last), std::tuple(QStringLiteral("D0"), QStringLiteral("D3")));
+    for (const QString& code : {first, last})
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
+                   {code});
+    ui::clearShownMessages();
+    w.CombItem1->setCurrentIndex(0);
+    Q_EMIT w.CombItem1->activated(0);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("二部"))) << lastMessage().toStdString();
+    EXPECT_EQ(w.KvgridSP1->rowCount(), 2);
 }
 
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.

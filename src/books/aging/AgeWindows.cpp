@@ -4,11 +4,13 @@
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlCusVenPrint.h"
 #include "books/current/WlEngine.h"
+#include "books/current/WlLists.h"
 #include "common/widgets/BoxLookups.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "common/ArchiveLookup.h"
+#include "common/core/Globals.h"
 #include "frmSetRange.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -35,7 +37,12 @@
 namespace gl::books::aging {
 
 namespace {
-constexpr int kAgeJe = 1500, kAgeWb = 1300, kAgeHl = 800;
+// The account set's amount, foreign-amount and rate widths (the shares use the rate's); these
+// where the set has none.
+int ageWidth(long set, int fallback) { return set > 0 ? int(set) : fallback; }
+int ageJe() { return ageWidth(glJeColWidth, 1500); }
+int ageWb() { return ageWidth(glWbColWidth, 1300); }
+int ageHl() { return ageWidth(glHlColWidth, 800); }
 constexpr int kAgeMark = 0xEEEED6;
 const int kAgeLeft = int(Qt::AlignLeft | Qt::AlignVCenter), kAgeRight = int(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -81,19 +88,21 @@ BookLayout AgeSource::layout(PageStyle style) const
 {
     const bool foreign = styleShowsForeign(style);
     const QString word = cond.method == AgeMethod::Actual ? QStringLiteral("金额") : QStringLiteral("余额");
-    const QString who = cond.detail ? QStringLiteral("科目") : objectCaption;
+    // The rows are units whatever the kind of object: the kind stands in lblClass only.
+    const QString who = cond.detail ? QStringLiteral("科目") : cond.supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+    const int je = ageJe(), wb = ageWb(), hl = ageHl();
     BookLayout l;
     l.add(QStringLiteral("code"), who, QStringLiteral("编号"), 1500, kAgeLeft, 10);
     l.add(QStringLiteral("name"), who, QStringLiteral("名称"), 2500, kAgeLeft, 10);
-    l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? kAgeWb : 0, kAgeRight, 5);
-    l.add(QStringLiteral("total"), foreign ? word : QString(), word, kAgeJe, kAgeRight, 5);
+    l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? wb : 0, kAgeRight, 5);
+    l.add(QStringLiteral("total"), foreign ? word : QString(), word, je, kAgeRight, 5);
     for (int k = 0; k < labels.size(); ++k) {
         const QString g = labels[k], n = QString::number(k);
         const bool shown = k > 0;
-        l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? kAgeWb : 0, kAgeRight, 5);
-        l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? kAgeHl : 0, kAgeRight, 7);
-        l.add(QStringLiteral("a") + n, g, QStringLiteral("金额"), shown ? kAgeJe : 0, kAgeRight, 5);
-        l.add(QStringLiteral("pa") + n, g, QStringLiteral("％"), shown && ratio ? kAgeHl : 0, kAgeRight, 7);
+        l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? wb : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? hl : 0, kAgeRight, 7);
+        l.add(QStringLiteral("a") + n, g, QStringLiteral("金额"), shown ? je : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pa") + n, g, QStringLiteral("％"), shown && ratio ? hl : 0, kAgeRight, 7);
     }
     l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), 1500, kAgeRight, 5);
     l.fixedCols = 2;
@@ -145,6 +154,7 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     setPrintKey(QStringLiteral("GLZlfx"));
     setPageCaption(QStringLiteral("查询科目"));
     setStyles({PageStyle::Je, PageStyle::WbJe});
+    styleCombo()->setObjectName(QStringLiteral("CombOut"));
     titleLabel()->setText(QStringLiteral("往来账龄分析"));
     lblClass = new QLabel(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), this);
     lblClass->setObjectName(QStringLiteral("lblClass"));
@@ -617,6 +627,45 @@ bool frmYEZLFX1::checkConditions()
     if (!ageAccountAllowed(*sys_, c.account)) {
         ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
         return false;
+    }
+    // A range of units or departments is read only when every one of it may be.
+    if (chkRange->isChecked() && (!first.isEmpty() || !last.isEmpty())) {
+        QString prompt;
+        const bool admin = sys_->CurUser().IsMaster;
+        const current::WlSide side = supplier_ ? current::WlSide::Supplier : current::WlSide::Customer;
+        bool ok = true;
+        switch (objectKind()) {
+        case AgeObject::Unit:
+        case AgeObject::HeadOffice: ok = current::wlUnitRangeReadable(*sys_, admin, side, first, last, prompt); break;
+        case AgeObject::Dept:
+        case AgeObject::ManagerDept: ok = current::wlDeptRangeReadable(*sys_, admin, first, last, prompt); break;
+        default: break;
+        }
+        if (!ok) {
+            ageInfo(prompt);
+            txtRange1->setFocus();
+            return false;
+        }
+    }
+    // A class given is read only when every unit of it may be; a range of classes takes every
+    // class between its ends (the end's subclasses too).
+    if (objectKind() == AgeObject::UnitClass && (!first.isEmpty() || !last.isEmpty())) {
+        QStringList classes;
+        if (chkRange->isChecked()) {
+            for (const QString& r : ageObjectRows(*sys_, AgeObject::UnitClass, supplier_)) {
+                const QString code = CutFirstWord(r);
+                if ((first.isEmpty() || code >= first) && (last.isEmpty() || code <= last || code.startsWith(last))) classes << code;
+            }
+        }
+        classes << first << last;
+        for (const QString& cls : classes) {
+            QString prompt;
+            if (cls.isEmpty() || current::wlClassReadable(*sys_, sys_->CurUser().IsMaster, supplier_ ? current::WlSide::Supplier : current::WlSide::Customer, cls, prompt))
+                continue;
+            ageInfo(prompt);
+            txtRange1->setFocus();
+            return false;
+        }
     }
     c.currency = cboWB->currentText();
     c.foreign = !c.currency.isEmpty() && c.currency != QStringLiteral("所有币种") && c.currency != sys_->AccInfo().CurName;

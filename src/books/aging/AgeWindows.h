@@ -24,10 +24,12 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // 金额式 / 外币金额式 only show or hide the foreign columns; the next run follows the style.
+    bool rowsFollowStyle() const override { return false; }
 
     AgeCond cond;       // account is set per page
     bool ratio = true;  // 比率: share columns shown
-    QString objectCaption; // "客户" / "供应商" or the kind's text
+    QString objectCaption; // lblClass: "客户" / "供应商" or the kind's text
     QStringList labels; // the interval column groups ("账期内", then the list), from HeadRedraw
     int columns = 7;    // interval columns 0..N, from the last run
     QString refused;    // the account of the last page when the operator may not read it

@@ -202,7 +202,8 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
         const DunLetter letter = LoadUnitLetter(sys, cond, u.Code, intervals);
         if (letter.rows.empty()) continue;
         grids.emplace_back();
-        DunLetterGrid(letter, cond.cusOrSup, foreign, false, grids.back());
+        // The output keeps the unit's code and name on its rows: one file holds every letter.
+        DunLetterGrid(letter, cond.cusOrSup, foreign, action == dunExport, grids.back());
         QStringList lines;
         if (s.bAddress) lines << QStringLiteral("地址：") + u.Address;
         if (s.bPostCode) lines << QStringLiteral("邮政编码：") + u.PostCode;
@@ -224,7 +225,7 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
     if (letters) *letters = int(grids.size());
     if (rc == 0 && !grids.empty()) {
         if (action == dunExport) {
-            // One file of every letter's rows, each letter after its unit's name.
+            // One file of every letter's rows, one letter after another.
             print::PrintTableData all = grids.front();
             for (size_t i = 1; i < grids.size(); ++i)
                 for (int r = grids[i].FixedRows(); r < grids[i].Rows(); ++r) {
@@ -233,6 +234,16 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
                     all.addRow(cells);
                 }
             ctl.rtpClearDocument();
+            if (grids.size() > 1) {
+                // Several letters: the head names no addressee, the rows name their units.
+                QStringList values{pageHead, s.unitName, s.billName, QString(),
+                                   QStringLiteral("日期：") + (cond.cutoff.isValid() ? cond.cutoff.toString(QStringLiteral("yyyy-MM-dd")) : QString()),
+                                   QStringLiteral("函证内容：") + s.letteInf, QString(), QString(), QString(), QString()};
+                values += tail;
+                const QString table = writeHeadTable(sys, QStringLiteral("DunLAll"), cols, values);
+                tables << table;
+                bindDunControl(sys, ctl, table, &all, key, QStringLiteral("GLCkd"));
+            }
             ctl.objrtpBodyGrid = &all;
             rc = exportGrid(ctl, all, path);
         } else {
