@@ -35,25 +35,48 @@ AccYearList LoadAccYears(DbConnection& sys, const QString& accId)
     return list;
 }
 
-QStringList InitMemoReportCols()
+QStringList CaptionList(std::initializer_list<const char*> names)
 {
-    QStringList c{QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("制单日期"), QStringLiteral("凭证类别"),
-                  QStringLiteral("凭证号"), QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("科目英文名称"),
-                  QStringLiteral("对方科目编码"), QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("部门负责人"),
-                  QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("客户简称"), QStringLiteral("客户地区分类"),
-                  QStringLiteral("客户分类"), QStringLiteral("客户所属总公司"), QStringLiteral("客户分管部门"),
-                  QStringLiteral("客户分管业务员"), QStringLiteral("客户发展日期"), QStringLiteral("供应商编号"),
-                  QStringLiteral("供应商全称"), QStringLiteral("供应商简称"), QStringLiteral("供应商地区分类"),
-                  QStringLiteral("供应商分类"), QStringLiteral("供应商所属总公司"), QStringLiteral("供应商分管部门"),
-                  QStringLiteral("供应商分管业务员"), QStringLiteral("供应商发展日期"), QStringLiteral("业务员"),
-                  QStringLiteral("业务员所属部门"), QStringLiteral("项目编码"), QStringLiteral("项目名称"), QStringLiteral("项目大类"),
-                  QStringLiteral("项目分类"), QStringLiteral("结算方式编号"), QStringLiteral("结算方式名称"), QStringLiteral("结算号"),
-                  QStringLiteral("结算日期"), QStringLiteral("摘要"), QStringLiteral("币种"), QStringLiteral("借方金额"),
-                  QStringLiteral("贷方金额"), QStringLiteral("外币借方金额"), QStringLiteral("外币贷方金额"), QStringLiteral("汇率"),
-                  QStringLiteral("数量借方"), QStringLiteral("数量贷方"), QStringLiteral("单价"), QStringLiteral("附单据数"),
-                  QStringLiteral("制单人"), QStringLiteral("审核人"), QStringLiteral("主管签字人"), QStringLiteral("出纳签字人")};
+    QStringList c;
+    for (const char* n : names) c << QString::fromUtf8(n);
+    return c;
+}
+
+QStringList VoucherHeadCaptions()
+{
+    return CaptionList({"会计年度", "会计期间", "制单日期", "凭证类别", "凭证号", "科目编码", "科目名称", "科目英文名称", "对方科目编码"});
+}
+
+QStringList DeptCaptions() { return CaptionList({"部门编码", "部门名称", "部门负责人"}); }
+
+QStringList UnitCaptions()
+{
+    return CaptionList({"客户编码", "客户名称", "客户简称", "客户地区分类", "客户分类", "客户所属总公司", "客户分管部门", "客户分管业务员",
+                        "客户发展日期", "供应商编号", "供应商全称", "供应商简称", "供应商地区分类", "供应商分类", "供应商所属总公司",
+                        "供应商分管部门", "供应商分管业务员", "供应商发展日期"});
+}
+
+QStringList ProjectSettleCaptions()
+{
+    return CaptionList({"项目编码", "项目名称", "项目大类", "项目分类", "结算方式编号", "结算方式名称", "结算号", "结算日期"});
+}
+
+QStringList FigureCaptions()
+{
+    return CaptionList({"摘要", "币种", "借方金额", "贷方金额", "外币借方金额", "外币贷方金额", "汇率", "数量借方", "数量贷方", "单价"});
+}
+
+QStringList SignerCaptions()
+{
+    QStringList c = CaptionList({"附单据数", "制单人", "审核人", "主管签字人", "出纳签字人"});
     for (int i = 1; i <= 16; ++i) c << QStringLiteral("科目自定义项%1").arg(i);
     return c;
+}
+
+QStringList InitMemoReportCols()
+{
+    return VoucherHeadCaptions() + DeptCaptions() + UnitCaptions() + CaptionList({"业务员", "业务员所属部门"}) + ProjectSettleCaptions()
+        + FigureCaptions() + SignerCaptions();
 }
 
 } // namespace gl::common

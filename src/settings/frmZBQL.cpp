@@ -1,6 +1,7 @@
 #include "frmZBQL.h"
 
 #include "BookClearing.h"
+#include "common/widgets/frmPass.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
 #include "common/core/WindowServices.h"
@@ -26,68 +27,7 @@ void wipe(QString& s)
     s.fill(QChar(0));
     s.clear();
 }
-
-class frmPass : public QDialog {
-public:
-    explicit frmPass(QWidget* parent) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("frmPass"));
-        setWindowTitle(QStringLiteral("口令确认"));
-        auto* lay = new QVBoxLayout(this);
-        lay->addWidget(new QLabel(QStringLiteral("请您输入您的口令："), this));
-        Text1 = new QLineEdit(this);
-        Text1->setObjectName(QStringLiteral("Text1"));
-        Text1->setEchoMode(QLineEdit::Password);
-        lay->addWidget(Text1);
-        auto* b = new QHBoxLayout;
-        b->addStretch();
-        auto* ok = new QPushButton(QStringLiteral("确认"), this);
-        ok->setObjectName(QStringLiteral("Command1"));
-        ok->setDefault(true);
-        auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-        cancel->setObjectName(QStringLiteral("Command2"));
-        b->addWidget(ok);
-        b->addWidget(cancel);
-        lay->addLayout(b);
-        connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    }
-    QLineEdit* Text1;
-    QString typed;
-
-private:
-    void confirm()
-    {
-        QString t = Text1->text();
-        if (gLoginObj && gLoginObj->CheckPassword(t)) {
-            typed = t;
-            wipe(t);
-            Text1->clear();
-            accept();
-            return;
-        }
-        wipe(t);
-        Text1->clear();
-        if (++tries_ < 3) {
-            ui::MsgBox(QStringLiteral("您的密码输错了,请重输。"), ui::vbInformation, QStringLiteral("提示信息"));
-            Text1->setFocus();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("您的密码已错误三次,拒绝功能执行!"), ui::vbCritical, QStringLiteral("提示信息"));
-        reject();
-    }
-    int tries_ = 0;
-};
 } // namespace
-
-bool AskPassword(QWidget* parent, QString& password)
-{
-    frmPass dlg(parent);
-    const bool ok = dlg.exec() == QDialog::Accepted;
-    password = dlg.typed;
-    wipe(dlg.typed);
-    return ok;
-}
 
 frmZBQL::frmZBQL(const QString& password, QWidget* parent) : QDialog(parent), password_(password)
 {

@@ -29,10 +29,6 @@ private:
     QString password_;
 };
 
-// The password confirmation "口令确认": three tries against the operator's stored hash. True
-// with the typed password when it matched.
-bool AskPassword(QWidget* parent, QString& password);
-
 // The menu command "账簿清理": supervisor only, password confirmed, then the task and the window.
 void OpenBookClearing();
 

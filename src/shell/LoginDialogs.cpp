@@ -3,10 +3,7 @@
 #include "common/core/Globals.h"
 #include "frmMain.h"
 #include "common/core/WindowServices.h"
-#include "platform/db/DbConnection.h"
-#include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
-#include "platform/login/PasswordHash.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialogButtonBox>
@@ -92,67 +89,9 @@ void frmKSDL::done(int r)
     if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
-frmPass::frmPass(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmPass"));
-    setWindowTitle(QStringLiteral("口令确认"));
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("请您输入您的口令："), this));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setEchoMode(QLineEdit::Password);
-    lay->addWidget(Text1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Command1 = new QPushButton(QStringLiteral("确认"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    lay->addLayout(buttons);
-    connect(Command1, &QPushButton::clicked, this, &frmPass::confirm);
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        IsPass = false;
-        reject();
-    });
-}
-
-void frmPass::confirm()
-{
-    // The stored password is a salted hash: the typed text is verified against it as typed.
-    bool match = false;
-    try {
-        if (gLoginObj && gLoginObj->SysConnection()) {
-            const QVariant hash = gLoginObj->SysConnection()->scalar(
-                QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = ?"), {userId});
-            match = verifyPassword(hash.toString(), Text1->text());
-        }
-    } catch (const DbError&) {
-        match = false;
-    }
-    if (match) {
-        IsPass = true;
-        accept();
-        return;
-    }
-    ++tries;
-    if (tries < 3) {
-        ui::MsgBox(QStringLiteral("您的密码输错了,请重输。"), ui::vbInformation, QStringLiteral("提示信息"));
-        Text1->selectAll();
-        Text1->setFocus();
-        return;
-    }
-    ui::MsgBox(QStringLiteral("您的密码已错误三次,拒绝功能执行!"), ui::vbCritical, QStringLiteral("提示信息"));
-    IsPass = false;
-    reject();
-}
-
-bool ConfirmPassword(const QString& userId)
+bool ConfirmPassword()
 {
     frmPass dlg(gMainForm);
-    dlg.userId = userId;
     dlg.exec();
     if (gbFromPortal) MinimizeMainIfIdle(&dlg);
     return dlg.IsPass;

@@ -1,5 +1,7 @@
 #pragma once
 // The portal command line, the quick-login dialog and the password confirmation.
+#include "common/widgets/frmPass.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <optional>
@@ -29,22 +31,7 @@ protected:
     void done(int r) override;
 };
 
-class frmPass : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmPass(QWidget* parent = nullptr);
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QString userId;      // operator whose password is asked
-    bool IsPass = false;
-    int tries = 0;
-
-private:
-    void confirm();
-};
-
 // True when the operator typed their password (three tries).
-bool ConfirmPassword(const QString& userId);
+bool ConfirmPassword();
 
 } // namespace gl

@@ -756,7 +756,7 @@ void frmMain::bookClearing()
         ui::MsgBox(QStringLiteral("只有会计主管才能进行此功能"), ui::vbCritical, QString());
         return;
     }
-    if (!ConfirmPassword(gLoginObj->UserId())) return;
+    if (!ConfirmPassword()) return;
     QString task = QStringLiteral("GL0109");
     if (!TaskCheck(task, taskBegin)) return;
     notAvailable(task, QStringLiteral("账簿清理"));

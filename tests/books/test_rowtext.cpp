@@ -169,42 +169,6 @@ TEST(BookRowText, BalanceRowsAndOpeningRows)
     EXPECT_TRUE(rows.isEmpty());
 }
 
-TEST(BookRowText, GeneralLedgerGridRows)
-{
-    const KmPro plain = account(false, false);
-    const KmPro fx = account(true, false);
-    const CurrencyTotal r = rec(1500, 200, 1300, 0, 0, 40);
-    // Kind 1 without the foreign flag leaves column 12 empty even with a foreign balance.
-    QStringList c = GetBalanceRowCells(1, QString(), QStringLiteral("期初余额"), plain, r, QStringLiteral("借"), env());
-    ASSERT_EQ(c.size(), 14);
-    EXPECT_EQ(c[3], QStringLiteral("期初余额"));
-    EXPECT_EQ(c[10], QStringLiteral("借"));
-    EXPECT_EQ(c[12], QString());
-    EXPECT_EQ(c[13], QStringLiteral("1,300.00"));
-    c = GetBalanceRowCells(1, QString(), QStringLiteral("期初余额"), fx, r, QStringLiteral("借"), env());
-    EXPECT_EQ(c[12], QStringLiteral("40.00"));
-    // Kind 3: month total with movement and balance.
-    c = GetBalanceRowCells(3, QStringLiteral("03"), QStringLiteral("本月合计"), plain, r, QStringLiteral("借"), env());
-    EXPECT_EQ(c[0], QStringLiteral("03"));
-    EXPECT_EQ(c[6], QStringLiteral("1,500.00"));
-    EXPECT_EQ(c[9], QStringLiteral("200.00"));
-    EXPECT_EQ(c[13], QStringLiteral("1,300.00"));
-    // Kind 5: movement without balance.
-    c = GetBalanceRowCells(5, QStringLiteral("03"), QStringLiteral("本年累计"), plain, r, QStringLiteral("借"), env());
-    EXPECT_EQ(c[6], QStringLiteral("1,500.00"));
-    EXPECT_EQ(c[10], QString());
-    EXPECT_EQ(c[13], QString());
-    // A credit balance shows its magnitude; the sub-row of a credit direction flips the foreign sign.
-    const CurrencyTotal cr = rec(0, 500, -500, 0, 0, -70);
-    c = GetBalanceRowCells(3, QStringLiteral("04"), QStringLiteral("本月合计"), fx, cr, QStringLiteral("贷"), env());
-    EXPECT_EQ(c[13], QStringLiteral("500.00"));
-    EXPECT_EQ(c[12], QStringLiteral("70.00"));
-    EXPECT_EQ(GetBalanceRowCells(2, QString(), QStringLiteral("  美元"), fx, cr, QStringLiteral("贷"), env()).size(), 13);
-    EXPECT_TRUE(GetBalanceRowCells(7, QString(), QString(), fx, cr, QString(), env()).isEmpty());
-    EXPECT_TRUE(GetBalanceRowCells(9, QString(), QString(), fx, cr, QString(), env()).isEmpty());
-    EXPECT_EQ(GetBalanceRowCells(1, QString(), QStringLiteral("d"), plain, r, QStringLiteral("借"), env()).size(), 14);
-}
-
 TEST(BookRowText, SmallRoutines)
 {
     // The code of a "code  name" entry, whole.

@@ -113,6 +113,23 @@ TEST(ZzEngine, CreditSuperiorAndLastGradeAccounts)
     });
 }
 
+// A credit superior with a US-dollar sub-account: its currency row shows the foreign balance
+// on the credit side as a positive figure, like the amount balance.
+TEST(ZzEngine, CreditSuperiorWithAForeignSubAccount)
+{
+    LedgerEnv e;
+    e.code(QStringLiteral("880203"), 2, true, QStringLiteral("美元"), {}, false, false, false);
+    e.opening(QStringLiteral("880203"), Y(-500), Y(70), QStringLiteral("美元"));
+    expectRows(book(e, "8802", styleWbJe), {
+        {"", "上年结转", "", "", "", "", "贷", "", "2,210.00", ""},
+        {"", "  美元", "", "", "", "", "", "70.00", "", ""},
+        {"01", "本月合计", "", "", "", "271.00", "贷", "", "2,481.00", "1"},
+        {"01", "本年累计", "", "", "", "271.00", "", "", "", "1"},
+        {"03", "本月合计", "", "300.00", "", "92.00", "贷", "", "2,273.00", "3"},
+        {"03", "本年累计", "", "300.00", "", "363.00", "", "", "", "3"},
+    });
+}
+
 TEST(ZzEngine, UnpostedLinesOnlyWhenAsked)
 {
     LedgerEnv e;

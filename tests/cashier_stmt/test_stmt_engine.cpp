@@ -413,7 +413,7 @@ TEST(Openings, ItemsOfBothSidesEnterTheOpeningAndTheAdjustmentStatement)
     EXPECT_EQ(r.ty, f.yhAdjusted());
     EXPECT_TRUE(r.balanced());
 
-    // Both kinds are listed; taking the voucher line out moves both figures, restoring it back.
+    // Both kinds are listed; taking the voucher line out moves both figures and unlists it.
     const auto items = loadQyOpening(*e.c, k1002, e.d(2, 1), false);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].id, voucher);
@@ -425,11 +425,9 @@ TEST(Openings, ItemsOfBothSidesEnterTheOpeningAndTheAdjustmentStatement)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE i_id = ?"), {voucher}), 1);
     EXPECT_EQ(openingFigures(e.sys, k1002).qyCreditItems, Y(0));
     EXPECT_EQ(adjustRow(e.sys, k1002).uqc, Y(0));
-    const auto out = takenOutLines(*e.c, k1002, e.d(2, 1), false);
-    ASSERT_EQ(out.size(), 1);
-    EXPECT_TRUE(restoreQyLine(*e.c, voucher));
-    EXPECT_FALSE(restoreQyLine(*e.c, voucher));
-    EXPECT_EQ(openingFigures(e.sys, k1002).qyCreditItems, Y(50));
+    const auto left = loadQyOpening(*e.c, k1002, e.d(2, 1), false);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].id, item.id);
 
     // An entered item is deleted for good; a ticked one is kept.
     e.setQyTick(item.id, 14);

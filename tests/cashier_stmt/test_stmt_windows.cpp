@@ -2,6 +2,7 @@
 // with their refusals and running balance, the import through the mapping dialog, and the
 // opening items of both sides opened from the reconciliation opening.
 #include "../cashier_bank/BankWindowKit.h"
+#include "ModalShown.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -359,24 +360,6 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
     EXPECT_EQ(q->Label18->text(), QStringLiteral("60.00"));
     EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
 }
-
-namespace {
-// Names the first window shown modally while it lives, and closes it.
-struct ModalShown : QObject {
-    QString name;
-    ModalShown() { qApp->installEventFilter(this); }
-    ~ModalShown() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
-            name = w->objectName();
-            QTimer::singleShot(0, w, [w] { w->close(); });
-        }
-        return false;
-    }
-};
-} // namespace
 
 // F7 shows the accounting calendar and F9 the calculator in the statement and in the opening
 // items of both sides (these open modally, out of reach of the main window's menu).

@@ -1,5 +1,6 @@
 // The items window and the department and project window, driven through their controls.
 #include "FzFixture.h"
+#include "ModalShown.h"
 
 #include "opening/FzWindow.h"
 #include "opening/QcEngine.h"
@@ -790,24 +791,6 @@ TEST(FzWindows, TypeWithoutNumberIsKeptWhenTheItemIsStoredAgain)
               1);
     EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QStringLiteral("记"));
 }
-
-namespace {
-// Names the first window shown modally while it lives, and closes it.
-struct ModalShown : QObject {
-    QString name;
-    ModalShown() { qApp->installEventFilter(this); }
-    ~ModalShown() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
-            name = w->objectName();
-            QTimer::singleShot(0, w, [w] { w->close(); });
-        }
-        return false;
-    }
-};
-} // namespace
 
 // F7 shows the accounting calendar and F9 the calculator in both opening windows, whichever
 // control has the focus (they are modal, out of reach of the main window's menu).

@@ -289,7 +289,7 @@ TEST_F(Kit, RowReadersGiveValuesAsTheQueryDoes)
     TableDef t(QStringLiteral("vals"));
     t.integer(QStringLiteral("n")).integer(QStringLiteral("i")).smallint(QStringLiteral("s")).bigint(QStringLiteral("b"))
         .money(QStringLiteral("m")).flt(QStringLiteral("f")).text(QStringLiteral("t"), 20).date(QStringLiteral("d"))
-        .datetime(QStringLiteral("dt")).blob(QStringLiteral("bl"));
+        .datetime(QStringLiteral("dt")).col(QStringLiteral("bl"), ColType::Blob);
     for (const QString& sql : t.createSql(c->backend())) c->Execute(sql);
     const QString insert = QStringLiteral("INSERT INTO vals (n, i, s, b, m, f, t, d, dt, bl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     c->Execute(insert, {1, 7, -3, qlonglong(9000000000LL), Money::parse(QStringLiteral("-1.2345")).toDb(), 1.0 / 3.0, QStringLiteral("ab 张  "),

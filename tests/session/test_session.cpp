@@ -147,6 +147,37 @@ TEST(LoginObject, PasswordChecksAndRefusals)
     EXPECT_EQ(lo.ErrNumber(), leEmptyTaskId);
 }
 
+// A set made by an earlier build gets the layout steps added since when an operator opens it;
+// a set already current, or one without recorded versions, is left as it is.
+TEST(LoginObject, OpeningASetOfAnEarlierBuildAddsTheLaterSteps)
+{
+    test::TestDb db;
+    auto c = db.createAccountSet();
+    const auto versions = [&] { return c->scalar(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(); };
+    const int current = versions();
+    c->Execute(QStringLiteral("DROP TABLE GL_btext"));
+    c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 25"));
+    ASSERT_LT(versions(), current);
+    {
+        LoginObject lo(db.settings());
+        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
+        lo.ShutDown();
+    }
+    EXPECT_TRUE(c->tableExists(QStringLiteral("GL_btext")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::companyVersion());
+    EXPECT_EQ(versions(), current);
+
+    c->Execute(QStringLiteral("DROP TABLE schema_version"));
+    c->Execute(QStringLiteral("DROP TABLE GL_btext"));
+    {
+        LoginObject lo(db.settings());
+        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
+        lo.ShutDown();
+    }
+    EXPECT_FALSE(c->tableExists(QStringLiteral("schema_version")));
+    EXPECT_FALSE(c->tableExists(QStringLiteral("GL_btext")));
+}
+
 TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)
 {
     test::TestDb db;

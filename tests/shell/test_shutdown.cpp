@@ -155,7 +155,6 @@ TEST_F(ShellTest, PasswordConfirmationThreeTries)
 
     {
         frmPass dlg;
-        dlg.userId = QStringLiteral("demo");
         dlg.Text1->setText(QStringLiteral("wrong"));
         dlg.Command1->click();
         dlg.Text1->setText(QStringLiteral("Secret"));
@@ -167,7 +166,6 @@ TEST_F(ShellTest, PasswordConfirmationThreeTries)
     {
         // The hash is checked as typed: another letter case is a wrong password.
         frmPass dlg;
-        dlg.userId = QStringLiteral("demo");
         for (const char* t : {"secret", "SECRET", "x"}) {
             dlg.Text1->setText(QString::fromLatin1(t));
             dlg.Command1->click();

@@ -124,6 +124,7 @@ int runVouchers(kvadmin::Args& a)
     a.finish();
     if (o.count <= 0) throw kvadmin::ArgError{QStringLiteral("--count 必须大于 0")};
     auto c = gl::DbConnection::openCompany(s, o.acc, o.year);
+    gl::schema::upgradeCompany(*c);
     const auto r = gl::schema::writeSampleVouchers(*c, o, [](qint64 done, qint64 total) {
         QTextStream(stderr) << "\r" << done << " / " << total << Qt::flush;
         return true;

@@ -186,53 +186,6 @@ int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStrin
     return AddOpeningRows(a, startMonth, styleNumber, names, QVector<CurrencyTotal>(records.begin(), records.end()), rows, env);
 }
 
-QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString& digest, const KmPro& a,
-                               const CurrencyTotal& r, const QString& direction, const BookTextEnv& env)
-{
-    if (kind < 1 || kind > 6) return {};
-    QStringList c(kind == 2 ? 13 : 14);
-    const int t = direction == QStringLiteral("贷") ? -1 : 1;
-    const bool F = a.Flag135;
-    auto money = [](Money m) { return FormatMoney(m, true); };
-    c[3] = digest;
-    auto balance = [&] {
-        c[10] = direction;
-        c[11] = qtyText(t * r.ne_s, env);
-        if (F && !r.me_f.isZero()) c[12] = money(r.me_f.mulInt(t));
-        c[13] = money(r.me.abs());
-    };
-    auto movement = [&] {
-        c[0] = monthText;
-        c[4] = qtyText(r.nd_s, env);
-        if (F && !r.md_f.isZero()) c[5] = money(r.md_f);
-        c[6] = money(r.md);
-        c[7] = qtyText(r.nc_s, env);
-        if (F && !r.mc_f.isZero()) c[8] = money(r.mc_f);
-        c[9] = money(r.mc);
-    };
-    switch (kind) {
-    case 1: balance(); break;
-    case 2:
-        if (!r.me_f.isZero()) c[12] = money(r.me_f.mulInt(t));
-        break;
-    case 3:
-        movement();
-        balance();
-        break;
-    case 4:
-        c[5] = money(r.md_f);
-        c[8] = money(r.mc_f);
-        c[12] = money(r.me_f.mulInt(t));
-        break;
-    case 5: movement(); break;
-    case 6:
-        c[5] = money(r.md_f);
-        c[8] = money(r.mc_f);
-        break;
-    }
-    return c;
-}
-
 QString CutFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 int GetStartMonth(int startYear, int startPeriod, int loginYear)

@@ -59,13 +59,6 @@ int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStrin
 int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStringList& names,
                    const std::vector<CurrencyTotal>& records, QVector<BookWorkRow>& rows, const BookTextEnv& env);
 
-// The 14 columns (13 for kind 2) of one general-ledger grid row: 0 month, 1-2 empty,
-// 3 digest, 4-6 debit quantity/foreign/amount, 7-9 credit, 10 direction, 11-13 balance.
-// Kinds: 1 balance row, 2 its currency sub-row, 3 month total, 4 its sub-row, 5 movement
-// without balance (year cumulative), 6 its sub-row. Empty list for another kind.
-QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString& digest, const KmPro& a,
-                               const CurrencyTotal& r, const QString& direction, const BookTextEnv& env);
-
 // The first blank-separated word of the trimmed text: the code of a "code  name" list entry.
 QString CutFirstWord(const QString& text);
 // First month of the book month combos: the start period in the start year unless it is 1.

@@ -1,5 +1,6 @@
 #include "books/reports/ReportData.h"
 
+#include "common/SqlHelpers.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
@@ -382,47 +383,31 @@ bool PlanYears(const common::AccYearList& years, const QDate& from, const QDate&
 
 namespace {
 
-QStringList rptCaptionList(std::initializer_list<const char*> names)
-{
-    QStringList c;
-    for (const char* n : names) c << QString::fromUtf8(n);
-    return c;
-}
-
 // Runs of captions both reports list in the same order.
 QStringList rptPartyCaptions()
 {
-    return rptCaptionList({"个人编码", "个人名称", "部门编码", "部门名称", "部门负责人", "客户编码", "客户名称", "客户简称",
-                           "客户地区分类", "客户分类", "客户所属总公司", "客户分管部门", "客户分管业务员", "客户发展日期",
-                           "供应商编号", "供应商全称", "供应商简称", "供应商地区分类", "供应商分类", "供应商所属总公司",
-                           "供应商分管部门", "供应商分管业务员", "供应商发展日期", "项目编码", "项目名称", "项目大类", "项目分类",
-                           "结算方式编号", "结算方式名称", "结算号", "结算日期"});
+    return common::CaptionList({"个人编码", "个人名称"}) + common::DeptCaptions() + common::UnitCaptions() + common::ProjectSettleCaptions();
 }
 
 QStringList rptSignerCaptions()
 {
-    QStringList c = rptCaptionList({"附单据数", "制单人", "审核人", "主管签字人", "出纳签字人"});
-    for (int i = 1; i <= 16; ++i) c << QStringLiteral("科目自定义项%1").arg(i);
+    QStringList c = common::SignerCaptions();
     c << QStringLiteral("记帐标志");
     return c;
 }
 
 QStringList rptCaptionsA()
 {
-    return rptCaptionList({"制单日期", "凭证号", "科目编码", "科目名称", "摘要", "数量借方", "外币借方金额", "借方金额", "数量贷方",
+    return common::CaptionList({"制单日期", "凭证号", "科目编码", "科目名称", "摘要", "数量借方", "外币借方金额", "借方金额", "数量贷方",
                            "外币贷方金额", "贷方金额", "数量", "外币", "金额", "会计年度", "会计期间", "凭证类别", "科目英文名称",
                            "对方科目编码"})
-        + rptPartyCaptions() + rptCaptionList({"币种", "汇率", "单价"}) + rptSignerCaptions()
-        + rptCaptionList({"往来两清标志", "银行账两清标志"});
+        + rptPartyCaptions() + common::CaptionList({"币种", "汇率", "单价"}) + rptSignerCaptions()
+        + common::CaptionList({"往来两清标志", "银行账两清标志"});
 }
 
 QStringList rptCaptionsR()
 {
-    return rptCaptionList({"会计年度", "会计期间", "制单日期", "凭证类别", "凭证号", "科目编码", "科目名称", "科目英文名称",
-                           "对方科目编码"})
-        + rptPartyCaptions()
-        + rptCaptionList({"摘要", "币种", "借方金额", "贷方金额", "外币借方金额", "外币贷方金额", "汇率", "数量借方", "数量贷方", "单价"})
-        + rptSignerCaptions();
+    return common::VoucherHeadCaptions() + rptPartyCaptions() + common::FigureCaptions() + rptSignerCaptions();
 }
 
 QString rptClearFlag(const QVariant& v)

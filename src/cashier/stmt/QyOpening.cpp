@@ -167,19 +167,4 @@ QString deleteQyItem(DbConnection& c, const QyItem& loaded, bool foreign)
     return {};
 }
 
-QVector<QyItem> takenOutLines(DbConnection& c, const QString& code, const QDate& start, bool foreign)
-{
-    return itemsOf(c,
-                   kScope + QStringLiteral(" AND iperiod BETWEEN 0 AND 12 AND coalesce(bdelete, 0) = 1 AND coalesce(iflagbank, 0) = 0"
-                                           " AND dbill_date < ?"),
-                   {code, start}, foreign);
-}
-
-bool restoreQyLine(DbConnection& c, qint64 id)
-{
-    return c.Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 0 WHERE i_id = ? AND iperiod BETWEEN 0 AND 12"
-                                    " AND coalesce(bdelete, 0) = 1 AND coalesce(iflagbank, 0) = 0"),
-                     {id}) > 0;
-}
-
 } // namespace gl::cashier

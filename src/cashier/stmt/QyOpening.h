@@ -51,9 +51,5 @@ QString checkQyRow(const QString& date, const QString& debit, const QString& cre
 QString saveQyItem(SysObject& sys, const QString& code, QyItem& item, const QyItem* loaded, bool foreign);
 // Deletes an entered item, or takes an unticked voucher line out of the reconciliation.
 QString deleteQyItem(DbConnection& c, const QyItem& loaded, bool foreign);
-// Voucher lines before start taken out of the reconciliation here (unticked, bdelete set).
-QVector<QyItem> takenOutLines(DbConnection& c, const QString& code, const QDate& start, bool foreign);
-// Puts a taken-out voucher line back; false when it is no longer taken out.
-bool restoreQyLine(DbConnection& c, qint64 id);
 
 } // namespace gl::cashier

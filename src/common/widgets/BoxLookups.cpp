@@ -114,18 +114,20 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button)
     return w;
 }
 
-void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel, SysObject* sys)
+bool PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel, SysObject* sys)
 {
     QString text = box->text().trimmed(), code;
     QVariant name, extra;
-    common::ShowRefer(sys ? common::referContextOf(sys) : common::currentReferContext(), kind, text, code, name, &extra);
-    if (!code.isEmpty()) {
+    common::ShowRefer(common::referContextOf(sys), kind, text, code, name, &extra);
+    const bool chosen = !code.isEmpty();
+    if (chosen) {
         box->setText(name.toString());
         if (deptBox && kind == common::rfPerson && !extra.toString().isEmpty()) deptBox->setText(extra.toString());
     } else if (!keepOnCancel) {
         box->clear();
     }
     box->setFocus();
+    return chosen;
 }
 
 void PickDept(SysObject* sys, QLineEdit* deptBox)
@@ -261,14 +263,7 @@ QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* 
 {
     const QByteArray name = objectName.toUtf8();
     QPushButton* b = LookupButton(parent, name.constData(), [sys, box, kind = std::move(kind), trimKept] {
-        QString text = box->text().trimmed(), code;
-        QVariant chosen;
-        common::ShowRefer(common::referContextOf(sys), kind(), text, code, chosen);
-        if (!code.isEmpty())
-            box->setText(chosen.toString());
-        else if (trimKept)
-            box->setText(box->text().trimmed());
-        box->setFocus();
+        if (!PickArchive(box, kind(), nullptr, true, sys) && trimKept) box->setText(box->text().trimmed());
     });
     PressOnF2(box, b);
     return pictured(b, picture);

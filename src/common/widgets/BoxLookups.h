@@ -24,11 +24,11 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button);
 // Archive pickers (common::ReferKind): the chosen name (customers and suppliers: the
 // abbreviation) into the box; for a person, the person's department name into deptBox. With
 // nothing chosen the box is emptied unless keepOnCancel. sys, when given, is the session whose
-// archives are offered (else the current one).
-void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false, SysObject* sys = nullptr);
+// archives are offered (else the current one). True when a row was chosen.
+bool PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false, SysObject* sys = nullptr);
 // The picture button of a box whose click runs the archive lookup of the session's kind()
-// (common::ReferKind) filtered by the box's trimmed text: the chosen name into the box; with
-// nothing chosen the box keeps its text (trimmed when trimKept). F2 in the box presses it.
+// (common::ReferKind) through PickArchive: the chosen name into the box; with nothing chosen
+// the box keeps its text (trimmed when trimKept). F2 in the box presses it.
 QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* sys, QLineEdit* box, std::function<int()> kind,
                          int picture, bool trimKept = false);
 // Department picker of a session: the chosen name into the box (kept when nothing is chosen).

@@ -45,7 +45,6 @@ public:
     TableDef& text(const QString& n, int len, const QString& def = {}) { return col(n, ColType::Text, len, false, def); }
     TableDef& date(const QString& n) { return col(n, ColType::Date); }
     TableDef& datetime(const QString& n) { return col(n, ColType::DateTime); }
-    TableDef& blob(const QString& n) { return col(n, ColType::Blob); }
     TableDef& notNull(); // marks the last column NOT NULL
     TableDef& key(const QStringList& cols) { pk_ = cols; return *this; }
     TableDef& unique(const QStringList& cols, const QString& where = {});

@@ -8,6 +8,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/WorkTable.h"
 #include "platform/db/SqlLike.h"
+#include "platform/schema/AccountSet.h"
 #include "platform/schema/Operators.h"
 
 #include <QCoreApplication>
@@ -243,6 +244,12 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
         company = DbConnection::openCompany(settings_, accId, iyear);
     } catch (const DbError&) {
         return setError(leNoYearDb);
+    }
+    // A set made by an earlier build gets the layout steps added since.
+    try {
+        schema::upgradeCompany(*company);
+    } catch (const DbError&) {
+        return setError(19);
     }
 
     // The new session replaces the old one only now that it is sure to succeed.

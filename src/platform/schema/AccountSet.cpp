@@ -37,7 +37,15 @@ int accountSetStartMonth(DbConnection& c, const QString& acc, int year)
 
 void upgradeCompany(DbConnection& company)
 {
+    // A database without the version table was not laid out by these steps: left as it is.
+    if (!ownTableExists(company, QStringLiteral("schema_version"))) return;
+    if (company.scalar(QStringLiteral("SELECT coalesce(max(iversion), 0) FROM schema_version")).toInt() >= companyVersion()) return;
+    DbTransaction tx(company);
+    // A second session opening the set meanwhile waits here and then finds the steps done.
+    if (company.isSqlite()) company.Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion < 0"));
+    else company.Execute(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"));
     applySteps(company, companySteps());
+    tx.commit();
 }
 
 namespace {
