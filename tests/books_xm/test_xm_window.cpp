@@ -272,6 +272,60 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
 }
 
+// 增加 of 项目总账条件 and 部门项目总账条件 refuses a project or department that matches none, in
+// each dialog's words, with the focus back in the box and nothing saved; a known one is saved
+// by its code.
+TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
+{
+    XmWindowEnv e;
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("条件一"); });
+    auto nodeCount = [](QTreeWidget* t) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+        return n;
+    };
+    auto valueOf = [](const QList<CondItem>& items, int n) {
+        for (const CondItem& i : items)
+            if (i.ObjectNum == n) return i.Value;
+        return QString();
+    };
+    XmCondDialog bm(XmKind::BmZZ, e.sp), ye(XmKind::KmYE, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    pick(ye.cboClass, QStringLiteral("01"));
+    struct Case {
+        XmCondDialog* d;
+        QLineEdit* box;
+        const char* text;
+        const char* message; // "" saved
+        int item;            // the saved item holding the box
+        const char* saved;
+    };
+    ItemRec p001;
+    ASSERT_TRUE(e.sys.GetItem(QStringLiteral("01"), QStringLiteral("001"), p001));
+    const QByteArray byName = p001.Name.toUtf8();
+    for (const Case& c : {Case{&bm, bm.txtBm, "99", "输入有误,请重输!", 7, ""}, Case{&ye, ye.txtBm, "99", "部门输入有误,请重输!", 7, ""},
+                          Case{&ye, ye.txtXm, "999", "项目输入有误,请重输!", 6, ""}, Case{&bm, bm.txtBm, "01", "", 7, "01"},
+                          Case{&ye, ye.txtXm, byName.constData(), "", 6, "001"}}) {
+        SCOPED_TRACE(c.text);
+        bm.txtBm->clear();
+        ye.txtBm->clear();
+        ye.txtXm->clear();
+        c.box->setText(QString::fromUtf8(c.text));
+        const int nodes = nodeCount(c.d->TreeView1);
+        ui::clearShownMessages();
+        c.d->Command1[0]->click();
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        if (*c.message) {
+            EXPECT_EQ(nodeCount(c.d->TreeView1), nodes);
+            EXPECT_EQ(c.d->focusWidget(), c.box);
+        } else {
+            EXPECT_EQ(nodeCount(c.d->TreeView1), nodes + 1);
+            EXPECT_EQ(valueOf(c.d->items(), c.item), QString::fromUtf8(c.saved));
+        }
+    }
+    CondDialog::setNameAsker(nullptr);
+}
+
 // 项目三栏总账条件 looks its project up (the button and F2 in the box), drops a typed apostrophe
 // as 部门项目总账条件 does in its department, clears both on another class, and saves a
 // condition only with a project of the class.

@@ -763,19 +763,44 @@ void XmCondDialog::classChosen()
     if (txtBm) txtBm->clear();
 }
 
-bool XmCondDialog::checkBeforeSaving()
+bool XmCondDialog::resolveProject(const QString& cls, const QString& refusal, ItemRec& it)
 {
-    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
-    if (kind_ != XmKind::SLZZ || !sys_) return true;
     const QString t = xmFirstWord(txtXm->text());
-    if (t.isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
-    const QString cls = xmFirstWord(cboClass->currentText());
     QString code = deptproj::XmResolveItem(*sys_, cls, t);
     if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, cls, gl::foldWidth(t));
-    ItemRec it;
-    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, refusal);
     txtXm->setText(it.Code.trimmed() + QLatin1Char(' ') + it.Name);
     return true;
+}
+
+bool XmCondDialog::resolveDept(QString& code)
+{
+    code.clear();
+    if (!txtBm || txtBm->text().trimmed().isEmpty()) return true;
+    const QString t = xmFirstWord(txtBm->text());
+    code = sys_->ResolveDept(t, 0);
+    if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+    if (code.isEmpty())
+        return XmRefuse(txtBm, kind_ == XmKind::BmZZ ? QStringLiteral("输入有误,请重输!") : QStringLiteral("部门输入有误,请重输!"));
+    DeptRec d;
+    if (sys_->GetDept(code, d)) txtBm->setText(code + QLatin1Char(' ') + d.Name);
+    return true;
+}
+
+bool XmCondDialog::checkBeforeSaving()
+{
+    if (!sys_) return false;
+    const QString cls = xmFirstWord(cboClass->currentText());
+    ItemRec it;
+    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
+    if (kind_ == XmKind::SLZZ) {
+        if (xmFirstWord(txtXm->text()).isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+        return resolveProject(cls, QStringLiteral("输入有误,请重输!"), it);
+    }
+    // A project or department is kept by its code: what matches none is refused as 确定 does.
+    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty() && !resolveProject(cls, QStringLiteral("项目输入有误,请重输!"), it)) return false;
+    QString dept;
+    return resolveDept(dept);
 }
 
 void XmCondDialog::setGrades(int end)
@@ -851,26 +876,16 @@ bool XmCondDialog::check(XmQuery& q)
         default: return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
         }
     }
-    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
-        const QString t = xmFirstWord(txtBm->text());
-        QString code = sys_->ResolveDept(t, 0);
-        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
-        if (code.isEmpty())
-            return refuse(txtBm, kind_ == XmKind::BmZZ ? QStringLiteral("输入有误,请重输!") : QStringLiteral("部门输入有误,请重输!"));
-        if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
-        q.dept = code;
-    }
+    if (!resolveDept(q.dept)) return false;
+    if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
+        return refuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
-        const QString t = xmFirstWord(txtXm->text());
-        QString code = deptproj::XmResolveItem(*sys_, q.itemClass, t);
-        if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, q.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (code.isEmpty() || !deptproj::XmGetItem(*sys_, q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
+        if (!resolveProject(q.itemClass, QStringLiteral("项目输入有误,请重输!"), it)) return false;
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
-        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     } else if (txtXm && !lstKM) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));

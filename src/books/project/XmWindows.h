@@ -169,6 +169,11 @@ public:
 
 private:
     void classChosen();
+    // The project box resolved within the class (the box then shows code and name); refused
+    // with the text given when nothing matches.
+    bool resolveProject(const QString& cls, const QString& refusal, ItemRec& it);
+    // The department box resolved to its code ("" when empty); refused when nothing matches.
+    bool resolveDept(QString& code);
     XmKind kind_;
 };
 
