@@ -326,6 +326,78 @@ TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
     CondDialog::setNameAsker(nullptr);
 }
 
+// 项目总账 and 项目总账(详细) choose their department in the window: the rows are the
+// department's, the head names it, the blank row takes every department again, and the
+// condition dialog opens on it.
+TEST(XmWindow, ProjectGeneralLedgersChooseTheirDepartment)
+{
+    XmWindowEnv e;
+    DeptRec d01;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("01"), d01));
+    auto closing = [](const XmWindow* w) {
+        QMap<QString, QString> out; // first key column -> closing amount
+        const int me = w->grid()->bookLayout().indexOf(QStringLiteral("me"));
+        for (const BookRow& r : w->currentPage().rows) out.insert(r.cell(1).trimmed(), r.cell(me));
+        return out;
+    };
+    auto choose = [](XmWindow* w, const QString& code) {
+        QComboBox* box = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
+        if (!box) return false;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == code) {
+                box->setCurrentIndex(i);
+                return true;
+            }
+        return false;
+    };
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmWindow* ye = showXmBook(XmKind::KmYE, q, true);
+    ASSERT_NE(ye, nullptr);
+    q.project = QStringLiteral("001");
+    XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(zz, nullptr);
+    struct Case {
+        XmWindow* w;
+        const char* dept;
+        QMap<QString, QString> rows;
+    };
+    const Case cases[] = {
+        {ye, "02", {{QStringLiteral("002"), QStringLiteral("50.00")}, {QString(), QStringLiteral("50.00")}}},
+        {ye, "01", {{QStringLiteral("001"), QStringLiteral("110.00")}, {QString(), QStringLiteral("110.00")}}},
+        {ye, "", {{QStringLiteral("001"), QStringLiteral("110.00")}, {QStringLiteral("002"), QStringLiteral("50.00")}, {QString(), QStringLiteral("160.00")}}},
+        {zz, "01", {{QStringLiteral("8830"), QStringLiteral("80.00")}, {QStringLiteral("8831"), QStringLiteral("30.00")}, {QStringLiteral("合计"), QStringLiteral("110.00")}}},
+        {zz, "", {{QStringLiteral("8830"), QStringLiteral("80.00")}, {QStringLiteral("8831"), QStringLiteral("30.00")}, {QStringLiteral("合计"), QStringLiteral("110.00")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(xmCaption(c.w->kind()).toStdString() + " " + c.dept);
+        ASSERT_TRUE(choose(c.w, QString::fromUtf8(c.dept)));
+        EXPECT_EQ(c.w->query().dept, QString::fromUtf8(c.dept));
+        EXPECT_EQ(closing(c.w), c.rows);
+        EXPECT_EQ(c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().contains(QStringLiteral("部门：") + d01.Name), QByteArray(c.dept) == "01") << c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().toStdString();
+    }
+    // 详细 takes the department along; 查询 opens on it.
+    ASSERT_TRUE(choose(ye, QStringLiteral("01")));
+    const auto& yeRows = ye->currentPage().rows;
+    for (int i = 0; i < yeRows.size(); ++i)
+        if (yeRows[i].cell(1).trimmed() == QStringLiteral("001")) ye->grid()->setCurrentRowIndex(i);
+    ye->rDetail1();
+    EXPECT_EQ(zz->query().dept, QStringLiteral("01"));
+    EXPECT_EQ(zz->findChild<QComboBox*>(QStringLiteral("RefGridBm"))->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        EXPECT_EQ(d->txtBm->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+        d->reject();
+    });
+    zz->rSearch();
+    EXPECT_TRUE(seen);
+}
+
 // 项目三栏总账条件 looks its project up (the button and F2 in the box), drops a typed apostrophe
 // as 部门项目总账条件 does in its department, clears both on another class, and saves a
 // condition only with a project of the class.

@@ -370,7 +370,37 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
             }
         });
     }
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // Another department reloads the book for it.
+        RefGridBm = XmDeptBox(this, topBar(), *sys_);
+        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                deptChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmSlot(kind) = this;
+}
+
+void XmWindow::deptChosen()
+{
+    const QString code = XmDeptOf(RefGridBm);
+    if (code == q_.dept) return;
+    XmQuery q = q_;
+    q.dept = code;
+    q.pageStyle = pageStyleText(pageStyle());
+    if (kind_ == XmKind::ZZ && pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
+    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+        // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
 }
 
 XmWindow::~XmWindow()
@@ -383,6 +413,11 @@ XmWindow* openXmWindow(XmKind k) { return xmSlot(k).data(); }
 void XmWindow::setQuery(const XmQuery& q)
 {
     q_ = q;
+    if (RefGridBm) {
+        settingDept_ = true;
+        XmShowDept(RefGridBm, q.dept);
+        settingDept_ = false;
+    }
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
     // The cumulative columns start shown when the saved output layout gives them a length: on
