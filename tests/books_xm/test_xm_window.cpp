@@ -326,6 +326,32 @@ TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
     CondDialog::setNameAsker(nullptr);
 }
 
+// 项目科目总账条件, 项目总账条件, 部门项目总账条件 and 项目分类总账条件 open with 保存 (a new condition)
+// and without 删除; a click on the root disables both, a click on a saved condition enables both.
+TEST(XmWindow, GeneralLedgerDialogsLockTheirButtonsOnTheRoot)
+{
+    XmWindowEnv e;
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("根"); });
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ, XmKind::FLZZ1}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmCondDialog d(k, e.sp);
+        pick(d.cboClass, QStringLiteral("01"));
+        QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
+        EXPECT_TRUE(d.Command1[1]->isEnabled());
+        EXPECT_FALSE(d.Command1[2]->isEnabled());
+        d.Command1[1]->click(); // 保存 on the root saves a new condition
+        ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1) << e.lastMessage().toStdString();
+        root = d.TreeView1->topLevelItem(0);
+        for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+            d.TreeView1->setCurrentItem(node);
+            d.nodeClicked(node);
+            EXPECT_EQ(d.Command1[1]->isEnabled(), node != root);
+            EXPECT_EQ(d.Command1[2]->isEnabled(), node != root);
+        }
+    }
+    CondDialog::setNameAsker(nullptr);
+}
+
 // 项目总账 and 项目总账(详细) choose their department in the window: the rows are the
 // department's, the head names it, the blank row takes every department again, and the
 // condition dialog opens on it.

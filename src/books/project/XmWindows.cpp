@@ -772,8 +772,9 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
-    // 项目三栏总账: on the root node 保存 and 删除 rest.
-    if (kind == XmKind::SLZZ) setSavedConditionRules(false, true);
+    // 项目三栏总账: on the root node 保存 and 删除 rest; the others offer 保存 (a new condition)
+    // until the root is clicked.
+    setSavedConditionRules(false, kind == XmKind::SLZZ, kind != XmKind::SLZZ);
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
     resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
