@@ -1933,6 +1933,38 @@ TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)
     EXPECT_FALSE(text.contains(QStringLiteral("部门："))) << text.toStdString();
 }
 
+// The books paged by account name the account's unit and currency in the window and in the
+// print; an account without them names neither.
+TEST(XmWindow, AccountBooksNameTheUnitAndCurrency)
+{
+    XmWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = ?, cexch_name = ? WHERE ccode = '8830'"), {QStringLiteral("吨"), QStringLiteral("美元")});
+    const QString unit = QStringLiteral("数量单位：吨"), currency = QStringLiteral("币种：美元");
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.category = QStringLiteral("1");
+    q.m1 = 1;
+    q.m2 = 3;
+    for (XmKind k : {XmKind::KmZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        for (const char* account : {"8830", "8831"}) {
+            q.account = QLatin1String(account);
+            XmWindow* w = showXmBook(k, q, true);
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->pageRefs()[w->pageIndex()].key, q.account);
+            const bool named = q.account == QStringLiteral("8830");
+            const QString label = w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text();
+            EXPECT_EQ(label.contains(unit), named) << label.toStdString();
+            EXPECT_EQ(label.contains(currency), named) << label.toStdString();
+            if (!named) continue;
+            const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+            ASSERT_EQ(w->printToPdf(pdf), 0);
+            test::expectPdfShows(pdf, {unit, currency});
+        }
+    }
+}
+
 // The toolbars in each window's own order, with their tips and pictures (列示 and 详细 too).
 TEST(XmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
 {

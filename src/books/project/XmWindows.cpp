@@ -213,7 +213,14 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
     p.head.insert(QStringLiteral("Header"), xmCaption(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
-    if (xmAccountPages(kind_)) p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    if (xmAccountPages(kind_)) {
+        p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+        // The account's unit and currency, as the window and the print show them.
+        QMap<QString, QString> account;
+        deptproj::MxzAccountHead(*sys_, ref.key, account);
+        for (const char* k : {"SL", "WB"})
+            if (account.contains(QLatin1String(k))) p.head.insert(QLatin1String(k), account.value(QLatin1String(k)));
+    }
     if (kind_ == XmKind::SLZZ) {
         if (!XmReadRights(*sys_, q_.itemClass).allows(q_.project)) return p;
         p.rows = XmSlZzRows(*sys_, ref.key, q_.itemClass, q_.project, q_.include);
@@ -439,7 +446,7 @@ void XmWindow::onPageShown()
     deptproj::HideWaitLabel(lblMsg);
     const BookPage& p = currentPage();
     QStringList labels;
-    for (const char* k : {"Month", "Bm"})
+    for (const char* k : {"Month", "Bm", "SL", "WB"})
         if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     if (xmAccountPages(kind_) && pageIndex() >= 0) {
