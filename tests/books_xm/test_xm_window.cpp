@@ -244,7 +244,9 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     XmCondDialog again(XmKind::BmZZ, e.sp);
     again.applyItems(items);
     EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8831"));
-    EXPECT_EQ(again.txtBm->text(), QStringLiteral("02"));
+    DeptRec d02;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("02"), d02));
+    EXPECT_EQ(again.txtBm->text(), QStringLiteral("02 ") + d02.Name); // kept by code, shown with the name
     EXPECT_TRUE(again.chkInclude->isChecked());
 
     // 项目总账 takes several accounts; none ticked is refused; the ticks are saved.
@@ -321,6 +323,13 @@ TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
         } else {
             EXPECT_EQ(nodeCount(c.d->TreeView1), nodes + 1);
             EXPECT_EQ(valueOf(c.d->items(), c.item), QString::fromUtf8(c.saved));
+            // Recalled, the box shows the code with its name.
+            const QString shown = c.box->text();
+            const QList<CondItem> items = c.d->items();
+            c.box->clear();
+            c.d->applyItems(items);
+            EXPECT_EQ(c.box->text(), shown);
+            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.saved) + QLatin1Char(' '))) << shown.toStdString();
         }
     }
     CondDialog::setNameAsker(nullptr);

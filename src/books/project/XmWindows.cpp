@@ -876,16 +876,8 @@ void XmCondDialog::showQuery(const XmQuery& q)
         for (int i = 0; i < lstKM->count(); ++i)
             lstKM->item(i)->setCheckState(chosen.isEmpty() || chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
     }
-    if (txtXm) {
-        ItemRec it;
-        const bool named = sys_ && !q.project.isEmpty() && deptproj::XmGetItem(*sys_, q.itemClass, q.project, it);
-        txtXm->setText(named ? q.project + QLatin1Char(' ') + it.Name : q.project);
-    }
-    if (txtBm) {
-        DeptRec d;
-        const bool named = sys_ && !q.dept.isEmpty() && sys_->GetDept(q.dept, d);
-        txtBm->setText(named ? q.dept + QLatin1Char(' ') + d.Name : q.dept);
-    }
+    showProject(q.itemClass, q.project);
+    showDept(q.dept);
     if (txtStartGrade) {
         txtStartGrade->setValue(q.gradeFrom);
         txtEndGrade->setValue(q.gradeTo);
@@ -893,6 +885,22 @@ void XmCondDialog::showQuery(const XmQuery& q)
     if (cboMonth1) selectComboData(cboMonth1, q.m1);
     if (cboMonth2) selectComboData(cboMonth2, q.m2);
     chkInclude->setChecked(q.include);
+}
+
+void XmCondDialog::showProject(const QString& cls, const QString& code)
+{
+    if (!txtXm) return;
+    ItemRec it;
+    const bool named = sys_ && !code.isEmpty() && deptproj::XmGetItem(*sys_, cls, code, it);
+    txtXm->setText(named ? code + QLatin1Char(' ') + it.Name : code);
+}
+
+void XmCondDialog::showDept(const QString& code)
+{
+    if (!txtBm) return;
+    DeptRec d;
+    const bool named = sys_ && !code.isEmpty() && sys_->GetDept(code, d);
+    txtBm->setText(named ? code + QLatin1Char(' ') + d.Name : code);
 }
 
 bool XmCondDialog::check(XmQuery& q)
@@ -1033,8 +1041,9 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
-        case 6: if (txtXm) txtXm->setText(v); break;
-        case 7: if (txtBm) txtBm->setText(v); break;
+        // The project and department kept by code show with their names.
+        case 6: showProject(xmFirstWord(cboClass->currentText()), v); break;
+        case 7: showDept(v); break;
         case 8: if (txtStartGrade) txtStartGrade->setValue(gl::toInt(v)); break;
         case 9: if (txtEndGrade) txtEndGrade->setValue(gl::toInt(v)); break;
         default: break;

@@ -178,6 +178,9 @@ private:
     bool resolveProject(const QString& cls, const QString& refusal, ItemRec& it);
     // The department box resolved to its code ("" when empty); refused when nothing matches.
     bool resolveDept(QString& code);
+    // The boxes on a project or department code, shown with its name when it is known.
+    void showProject(const QString& cls, const QString& code);
+    void showDept(const QString& code);
     XmKind kind_;
 };
 
