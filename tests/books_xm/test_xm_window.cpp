@@ -413,6 +413,12 @@ TEST(XmWindow, ProjectGeneralLedgersChooseTheirDepartment)
         EXPECT_EQ(closing(c.w), c.rows);
         EXPECT_EQ(c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().contains(QStringLiteral("部门：") + d01.Name), QByteArray(c.dept) == "01") << c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().toStdString();
     }
+    // 项目总账(详细) lists its page styles foreign before quantity, 金额式 first.
+    QComboBox* styles = zz->findChild<QComboBox*>(QStringLiteral("cboStyle"));
+    ASSERT_NE(styles, nullptr);
+    QStringList texts;
+    for (int i = 0; i < styles->count(); ++i) texts << styles->itemText(i);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量金额式"), QStringLiteral("数量外币式")}));
     // 详细 takes the department along; 查询 opens on it.
     ASSERT_TRUE(choose(ye, QStringLiteral("01")));
     const auto& yeRows = ye->currentPage().rows;

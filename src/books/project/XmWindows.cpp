@@ -377,6 +377,8 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
             }
         });
     }
+    // 项目总账(详细) lists its page styles foreign before quantity.
+    if (kind == XmKind::ZZ) setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
     if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
         // Another department reloads the book for it.
         RefGridBm = XmDeptBox(this, topBar(), *sys_);
