@@ -2668,3 +2668,33 @@ TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
     EXPECT_EQ(sl->grid()->currentRowIndex(), 1);
     EXPECT_EQ(sl->grid()->TextMatrix(1, sl->grid()->model()->columnCount() - 1), QStringLiteral("1")) << "the month of the row";
 }
+
+// 列示 shows the class's list columns until the next selection: a new query, another department
+// of 项目总账 or a drill back lays the grid out with them hidden and 列示 raised.
+TEST(XmWindow, ANewSelectionHidesTheListColumns)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.m1 = 1;
+    q.m2 = 3;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->xmSource()->listCols().size(), 1);
+        const int list = 5;
+        EXPECT_FALSE(xmColumnShown(w, list));
+        w->rList();
+        EXPECT_TRUE(xmColumnShown(w, list));
+        EXPECT_TRUE(xmToolPressed(w, "tbList"));
+        if (w->RefGridBm) {
+            w->RefGridBm->setCurrentIndex(1); // another department
+        } else {
+            showXmBook(k, q, true);
+        }
+        EXPECT_FALSE(xmColumnShown(w, list));
+        EXPECT_FALSE(xmToolPressed(w, "tbList"));
+    }
+}

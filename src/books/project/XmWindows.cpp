@@ -433,6 +433,11 @@ void XmWindow::setQuery(const XmQuery& q)
     // set-up, and on every load of 项目总账. Read before the layout shown is kept again.
     const bool ask = kind_ != XmKind::SLZZ && (!setUp_ || kind_ == XmKind::KmYE);
     const bool cumulative = ask && deptproj::HasMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), 15, 20);
+    // Each new selection starts with the list columns hidden, 列示 raised.
+    if (src_->listShown()) {
+        src_->setListShown(false);
+        syncTools();
+    }
     layoutAgain(); // the class's own list columns
     src_->setQuery(q);
     if (ask) showCumulative(cumulative);
