@@ -244,7 +244,9 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     XmCondDialog again(XmKind::BmZZ, e.sp);
     again.applyItems(items);
     EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8831"));
-    EXPECT_EQ(again.txtBm->text(), QStringLiteral("02"));
+    DeptRec d02;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("02"), d02));
+    EXPECT_EQ(again.txtBm->text(), QStringLiteral("02 ") + d02.Name); // kept by code, shown with the name
     EXPECT_TRUE(again.chkInclude->isChecked());
 
     // 项目总账 takes several accounts; none ticked is refused; the ticks are saved.
@@ -270,6 +272,171 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("30.00")));
     EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
+}
+
+// 增加 of 项目总账条件 and 部门项目总账条件 refuses a project or department that matches none, in
+// each dialog's words, with the focus back in the box and nothing saved; a known one is saved
+// by its code.
+TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
+{
+    XmWindowEnv e;
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("条件一"); });
+    auto nodeCount = [](QTreeWidget* t) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+        return n;
+    };
+    auto valueOf = [](const QList<CondItem>& items, int n) {
+        for (const CondItem& i : items)
+            if (i.ObjectNum == n) return i.Value;
+        return QString();
+    };
+    XmCondDialog bm(XmKind::BmZZ, e.sp), ye(XmKind::KmYE, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    pick(ye.cboClass, QStringLiteral("01"));
+    struct Case {
+        XmCondDialog* d;
+        QLineEdit* box;
+        const char* text;
+        const char* message; // "" saved
+        int item;            // the saved item holding the box
+        const char* saved;
+    };
+    ItemRec p001;
+    ASSERT_TRUE(e.sys.GetItem(QStringLiteral("01"), QStringLiteral("001"), p001));
+    const QByteArray byName = p001.Name.toUtf8();
+    for (const Case& c : {Case{&bm, bm.txtBm, "99", "输入有误,请重输!", 7, ""}, Case{&ye, ye.txtBm, "99", "部门输入有误,请重输!", 7, ""},
+                          Case{&ye, ye.txtXm, "999", "项目输入有误,请重输!", 6, ""}, Case{&bm, bm.txtBm, "01", "", 7, "01"},
+                          Case{&ye, ye.txtXm, byName.constData(), "", 6, "001"}}) {
+        SCOPED_TRACE(c.text);
+        bm.txtBm->clear();
+        ye.txtBm->clear();
+        ye.txtXm->clear();
+        c.box->setText(QString::fromUtf8(c.text));
+        const int nodes = nodeCount(c.d->TreeView1);
+        ui::clearShownMessages();
+        c.d->Command1[0]->click();
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        if (*c.message) {
+            EXPECT_EQ(nodeCount(c.d->TreeView1), nodes);
+            EXPECT_EQ(c.d->focusWidget(), c.box);
+        } else {
+            EXPECT_EQ(nodeCount(c.d->TreeView1), nodes + 1);
+            EXPECT_EQ(valueOf(c.d->items(), c.item), QString::fromUtf8(c.saved));
+            // Recalled, the box shows the code with its name.
+            const QString shown = c.box->text();
+            const QList<CondItem> items = c.d->items();
+            c.box->clear();
+            c.d->applyItems(items);
+            EXPECT_EQ(c.box->text(), shown);
+            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.saved) + QLatin1Char(' '))) << shown.toStdString();
+        }
+    }
+    CondDialog::setNameAsker(nullptr);
+}
+
+// 项目科目总账条件, 项目总账条件, 部门项目总账条件 and 项目分类总账条件 open with 保存 (a new condition)
+// and without 删除; a click on the root disables both, a click on a saved condition enables both.
+TEST(XmWindow, GeneralLedgerDialogsLockTheirButtonsOnTheRoot)
+{
+    XmWindowEnv e;
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("根"); });
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ, XmKind::FLZZ1}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmCondDialog d(k, e.sp);
+        pick(d.cboClass, QStringLiteral("01"));
+        QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
+        EXPECT_TRUE(d.Command1[1]->isEnabled());
+        EXPECT_FALSE(d.Command1[2]->isEnabled());
+        d.Command1[1]->click(); // 保存 on the root saves a new condition
+        ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1) << e.lastMessage().toStdString();
+        root = d.TreeView1->topLevelItem(0);
+        for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+            d.TreeView1->setCurrentItem(node);
+            d.nodeClicked(node);
+            EXPECT_EQ(d.Command1[1]->isEnabled(), node != root);
+            EXPECT_EQ(d.Command1[2]->isEnabled(), node != root);
+        }
+    }
+    CondDialog::setNameAsker(nullptr);
+}
+
+// 项目总账 and 项目总账(详细) choose their department in the window: the rows are the
+// department's, the head names it, the blank row takes every department again, and the
+// condition dialog opens on it.
+TEST(XmWindow, ProjectGeneralLedgersChooseTheirDepartment)
+{
+    XmWindowEnv e;
+    DeptRec d01;
+    ASSERT_TRUE(e.sys.GetDept(QStringLiteral("01"), d01));
+    auto closing = [](const XmWindow* w) {
+        QMap<QString, QString> out; // first key column -> closing amount
+        const int me = w->grid()->bookLayout().indexOf(QStringLiteral("me"));
+        for (const BookRow& r : w->currentPage().rows) out.insert(r.cell(1).trimmed(), r.cell(me));
+        return out;
+    };
+    auto choose = [](XmWindow* w, const QString& code) {
+        QComboBox* box = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
+        if (!box) return false;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == code) {
+                box->setCurrentIndex(i);
+                return true;
+            }
+        return false;
+    };
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.m1 = 1;
+    q.m2 = 3;
+    XmWindow* ye = showXmBook(XmKind::KmYE, q, true);
+    ASSERT_NE(ye, nullptr);
+    q.project = QStringLiteral("001");
+    XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(zz, nullptr);
+    struct Case {
+        XmWindow* w;
+        const char* dept;
+        QMap<QString, QString> rows;
+    };
+    const Case cases[] = {
+        {ye, "02", {{QStringLiteral("002"), QStringLiteral("50.00")}, {QString(), QStringLiteral("50.00")}}},
+        {ye, "01", {{QStringLiteral("001"), QStringLiteral("110.00")}, {QString(), QStringLiteral("110.00")}}},
+        {ye, "", {{QStringLiteral("001"), QStringLiteral("110.00")}, {QStringLiteral("002"), QStringLiteral("50.00")}, {QString(), QStringLiteral("160.00")}}},
+        {zz, "01", {{QStringLiteral("8830"), QStringLiteral("80.00")}, {QStringLiteral("8831"), QStringLiteral("30.00")}, {QStringLiteral("合计"), QStringLiteral("110.00")}}},
+        {zz, "", {{QStringLiteral("8830"), QStringLiteral("80.00")}, {QStringLiteral("8831"), QStringLiteral("30.00")}, {QStringLiteral("合计"), QStringLiteral("110.00")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(xmCaption(c.w->kind()).toStdString() + " " + c.dept);
+        ASSERT_TRUE(choose(c.w, QString::fromUtf8(c.dept)));
+        EXPECT_EQ(c.w->query().dept, QString::fromUtf8(c.dept));
+        EXPECT_EQ(closing(c.w), c.rows);
+        EXPECT_EQ(c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().contains(QStringLiteral("部门：") + d01.Name), QByteArray(c.dept) == "01") << c.w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text().toStdString();
+    }
+    // 项目总账(详细) lists its page styles foreign before quantity, 金额式 first.
+    QComboBox* styles = zz->findChild<QComboBox*>(QStringLiteral("cboStyle"));
+    ASSERT_NE(styles, nullptr);
+    QStringList texts;
+    for (int i = 0; i < styles->count(); ++i) texts << styles->itemText(i);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量金额式"), QStringLiteral("数量外币式")}));
+    // 详细 takes the department along; 查询 opens on it.
+    ASSERT_TRUE(choose(ye, QStringLiteral("01")));
+    const auto& yeRows = ye->currentPage().rows;
+    for (int i = 0; i < yeRows.size(); ++i)
+        if (yeRows[i].cell(1).trimmed() == QStringLiteral("001")) ye->grid()->setCurrentRowIndex(i);
+    ye->rDetail1();
+    EXPECT_EQ(zz->query().dept, QStringLiteral("01"));
+    EXPECT_EQ(zz->findChild<QComboBox*>(QStringLiteral("RefGridBm"))->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        EXPECT_EQ(d->txtBm->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
+        d->reject();
+    });
+    zz->rSearch();
+    EXPECT_TRUE(seen);
 }
 
 // 项目三栏总账条件 looks its project up (the button and F2 in the box), drops a typed apostrophe
@@ -1832,6 +1999,38 @@ TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)
     EXPECT_FALSE(text.contains(QStringLiteral("部门："))) << text.toStdString();
 }
 
+// The books paged by account name the account's unit and currency in the window and in the
+// print; an account without them names neither.
+TEST(XmWindow, AccountBooksNameTheUnitAndCurrency)
+{
+    XmWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = ?, cexch_name = ? WHERE ccode = '8830'"), {QStringLiteral("吨"), QStringLiteral("美元")});
+    const QString unit = QStringLiteral("数量单位：吨"), currency = QStringLiteral("币种：美元");
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.category = QStringLiteral("1");
+    q.m1 = 1;
+    q.m2 = 3;
+    for (XmKind k : {XmKind::KmZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        for (const char* account : {"8830", "8831"}) {
+            q.account = QLatin1String(account);
+            XmWindow* w = showXmBook(k, q, true);
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->pageRefs()[w->pageIndex()].key, q.account);
+            const bool named = q.account == QStringLiteral("8830");
+            const QString label = w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text();
+            EXPECT_EQ(label.contains(unit), named) << label.toStdString();
+            EXPECT_EQ(label.contains(currency), named) << label.toStdString();
+            if (!named) continue;
+            const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+            ASSERT_EQ(w->printToPdf(pdf), 0);
+            test::expectPdfShows(pdf, {unit, currency});
+        }
+    }
+}
+
 // The toolbars in each window's own order, with their tips and pictures (列示 and 详细 too).
 TEST(XmWindow, ToolbarsInTheirOrderWithTipsAndPictures)
 {
@@ -2519,4 +2718,34 @@ TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
     ASSERT_GT(sl->grid()->Rows(), 2);
     EXPECT_EQ(sl->grid()->currentRowIndex(), 1);
     EXPECT_EQ(sl->grid()->TextMatrix(1, sl->grid()->model()->columnCount() - 1), QStringLiteral("1")) << "the month of the row";
+}
+
+// 列示 shows the class's list columns until the next selection: a new query, another department
+// of 项目总账 or a drill back lays the grid out with them hidden and 列示 raised.
+TEST(XmWindow, ANewSelectionHidesTheListColumns)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.m1 = 1;
+    q.m2 = 3;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ}) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->xmSource()->listCols().size(), 1);
+        const int list = 5;
+        EXPECT_FALSE(xmColumnShown(w, list));
+        w->rList();
+        EXPECT_TRUE(xmColumnShown(w, list));
+        EXPECT_TRUE(xmToolPressed(w, "tbList"));
+        if (w->RefGridBm) {
+            w->RefGridBm->setCurrentIndex(1); // another department
+        } else {
+            showXmBook(k, q, true);
+        }
+        EXPECT_FALSE(xmColumnShown(w, list));
+        EXPECT_FALSE(xmToolPressed(w, "tbList"));
+    }
 }

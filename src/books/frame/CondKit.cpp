@@ -359,6 +359,7 @@ SavedConditions CondDialog::savedConditions()
     c.asker = condNameAsker();
     c.saveAddsNew = saveAddsNew_;
     c.rootLocks = rootLocks_;
+    c.rootClickLocks = rootClickLocks_;
     return c;
 }
 

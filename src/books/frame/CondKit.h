@@ -149,10 +149,11 @@ protected:
     CondDialog(std::shared_ptr<SysObject> sys, const QString& book, QWidget* parent);
     void setBook(const QString& book) { book_ = book; }
     // How 保存 and the root node treat the saved conditions (see SavedConditions).
-    void setSavedConditionRules(bool saveAddsNew, bool rootLocks)
+    void setSavedConditionRules(bool saveAddsNew, bool rootLocks, bool rootClickLocks = false)
     {
         saveAddsNew_ = saveAddsNew;
         rootLocks_ = rootLocks;
+        rootClickLocks_ = rootClickLocks;
     }
     // The saved-conditions column (tree over its three buttons, named buttonName + "_0".."_2").
     QVBoxLayout* savedConditionsColumn(const QString& buttonName = QStringLiteral("Command1"));
@@ -172,7 +173,7 @@ protected:
 
 private:
     QString book_;
-    bool saveAddsNew_ = false, rootLocks_ = false;
+    bool saveAddsNew_ = false, rootLocks_ = false, rootClickLocks_ = false;
     QHBoxLayout* columns_ = nullptr;
     QVBoxLayout* left_ = nullptr;
 };

@@ -60,7 +60,7 @@ void SavedConditions::fill() const
 
 void SavedConditions::buttonsFor(const QTreeWidgetItem* item) const
 {
-    if (!rootLocks) return;
+    if (!rootLocks && !rootClickLocks) return;
     save->setEnabled(!isRoot(item));
     remove->setEnabled(!isRoot(item));
 }

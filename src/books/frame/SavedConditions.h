@@ -30,13 +30,14 @@ struct SavedConditions {
     std::function<QString(QWidget*)> asker; // asks a new name; a plain input dialog when empty
     bool saveAddsNew = false; // 保存 saves a new condition beside the selected one, as 增加 does
     bool rootLocks = false;   // 保存 and 删除 are disabled while the root is selected
+    bool rootClickLocks = false; // a click on the root disables 保存 and 删除 (保存 starts enabled)
 
     void fill() const;
     // 1 save, 2 delete; errors are shown.
     void command(int index, QWidget* owner) const;
     // A condition clicked in the tree is applied to the dialog.
     void clicked(QTreeWidgetItem* item) const;
-    // With rootLocks: 保存 and 删除 follow the selected node (disabled on the root).
+    // With rootLocks or rootClickLocks: 保存 and 删除 follow the selected node (disabled on the root).
     void buttonsFor(const QTreeWidgetItem* item) const;
 };
 

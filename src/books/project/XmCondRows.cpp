@@ -3,6 +3,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/CondKit.h"
 #include "books/project/XmStructFilter.h"
+#include "books/dept/BmEngine.h"
 #include "books/project/XmZzEngine.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,5 +116,27 @@ bool XmHaveClasses()
     }
     return true;
 }
+
+QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys)
+{
+    auto* box = new QComboBox(owner);
+    box->setObjectName(QStringLiteral("RefGridBm"));
+    box->setMinimumWidth(160);
+    box->addItem(QString());
+    box->addItems(dept::BmDepartments(sys, true));
+    bar->addSpacing(16);
+    bar->addWidget(new QLabel(QStringLiteral("部门"), owner));
+    bar->addWidget(box);
+    return box;
+}
+
+void XmShowDept(QComboBox* box, const QString& code)
+{
+    box->setCurrentIndex(0);
+    for (int i = 1; i < box->count(); ++i)
+        if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == code) box->setCurrentIndex(i);
+}
+
+QString XmDeptOf(const QComboBox* box) { return box->currentText().section(QLatin1Char(' '), 0, 0); }
 
 } // namespace gl::books::project

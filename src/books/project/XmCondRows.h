@@ -1,7 +1,8 @@
 #pragma once
 // What the project condition dialogs (general and detail ledgers) lay out and check alike:
 // their rows (class, account, account list, project, department, structure filter, months),
-// the ticked account list, a refusal and the check that classes exist.
+// the ticked account list, a refusal and the check that classes exist; and the department
+// box of the book windows.
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -40,5 +42,13 @@ void XmFillAccountList(QListWidget* list, const QStringList& accounts);
 bool XmRefuse(QWidget* focus, const QString& text);
 // False, with "没有定义项目大类!", when the session's set has no project class.
 bool XmHaveClasses();
+
+// 部门 in a book window's top bar: RefGridBm, a blank first row (every department), then the
+// departments.
+QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys);
+// The box on the row of department code ("" the blank row).
+void XmShowDept(QComboBox* box, const QString& code);
+// The department code of the box's row; "" for the blank row.
+QString XmDeptOf(const QComboBox* box);
 
 } // namespace gl::books::project

@@ -347,14 +347,7 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         });
     }
     if (book == XmBook::XmMxz) {
-        RefGridBm = new QComboBox(this);
-        RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
-        RefGridBm->setMinimumWidth(160);
-        RefGridBm->addItem(QString());
-        RefGridBm->addItems(dept::BmDepartments(*sys_, true));
-        topBar()->addSpacing(16);
-        topBar()->addWidget(new QLabel(QStringLiteral("部门"), this));
-        topBar()->addWidget(RefGridBm);
+        RefGridBm = XmDeptBox(this, topBar(), *sys_);
         connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
             if (settingDept_) return;
             try {
@@ -404,7 +397,7 @@ void XmMxzWindow::projectChosen()
 
 void XmMxzWindow::deptChosen()
 {
-    const QString code = RefGridBm->currentText().section(QLatin1Char(' '), 0, 0);
+    const QString code = XmDeptOf(RefGridBm);
     if (code == q_.dept) return;
     XmQuery q = q_;
     q.dept = code;
@@ -424,9 +417,7 @@ void XmMxzWindow::setQuery(const XmQuery& q)
     q_ = q;
     if (RefGridBm) {
         settingDept_ = true;
-        RefGridBm->setCurrentIndex(0);
-        for (int i = 1; i < RefGridBm->count(); ++i)
-            if (RefGridBm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.dept) RefGridBm->setCurrentIndex(i);
+        XmShowDept(RefGridBm, q.dept);
         settingDept_ = false;
     }
     if (RefGridXm) {

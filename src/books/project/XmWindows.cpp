@@ -213,7 +213,14 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
     p.head.insert(QStringLiteral("Header"), xmCaption(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
-    if (xmAccountPages(kind_)) p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    if (xmAccountPages(kind_)) {
+        p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+        // The account's unit and currency, as the window and the print show them.
+        QMap<QString, QString> account;
+        deptproj::MxzAccountHead(*sys_, ref.key, account);
+        for (const char* k : {"SL", "WB"})
+            if (account.contains(QLatin1String(k))) p.head.insert(QLatin1String(k), account.value(QLatin1String(k)));
+    }
     if (kind_ == XmKind::SLZZ) {
         if (!XmReadRights(*sys_, q_.itemClass).allows(q_.project)) return p;
         p.rows = XmSlZzRows(*sys_, ref.key, q_.itemClass, q_.project, q_.include);
@@ -370,7 +377,39 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
             }
         });
     }
+    // 项目总账(详细) lists its page styles foreign before quantity.
+    if (kind == XmKind::ZZ) setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // Another department reloads the book for it.
+        RefGridBm = XmDeptBox(this, topBar(), *sys_);
+        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (settingDept_) return;
+            try {
+                deptChosen();
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
+    }
     xmSlot(kind) = this;
+}
+
+void XmWindow::deptChosen()
+{
+    const QString code = XmDeptOf(RefGridBm);
+    if (code == q_.dept) return;
+    XmQuery q = q_;
+    q.dept = code;
+    q.pageStyle = pageStyleText(pageStyle());
+    if (kind_ == XmKind::ZZ && pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
+    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+        // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        return;
+    }
+    setQuery(q);
 }
 
 XmWindow::~XmWindow()
@@ -383,12 +422,22 @@ XmWindow* openXmWindow(XmKind k) { return xmSlot(k).data(); }
 void XmWindow::setQuery(const XmQuery& q)
 {
     q_ = q;
+    if (RefGridBm) {
+        settingDept_ = true;
+        XmShowDept(RefGridBm, q.dept);
+        settingDept_ = false;
+    }
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
     // The cumulative columns start shown when the saved output layout gives them a length: on
     // set-up, and on every load of 项目总账. Read before the layout shown is kept again.
     const bool ask = kind_ != XmKind::SLZZ && (!setUp_ || kind_ == XmKind::KmYE);
     const bool cumulative = ask && deptproj::HasMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), 15, 20);
+    // Each new selection starts with the list columns hidden, 列示 raised.
+    if (src_->listShown()) {
+        src_->setListShown(false);
+        syncTools();
+    }
     layoutAgain(); // the class's own list columns
     src_->setQuery(q);
     if (ask) showCumulative(cumulative);
@@ -404,7 +453,7 @@ void XmWindow::onPageShown()
     deptproj::HideWaitLabel(lblMsg);
     const BookPage& p = currentPage();
     QStringList labels;
-    for (const char* k : {"Month", "Bm"})
+    for (const char* k : {"Month", "Bm", "SL", "WB"})
         if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     if (xmAccountPages(kind_) && pageIndex() >= 0) {
@@ -737,8 +786,9 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
-    // 项目三栏总账: on the root node 保存 and 删除 rest.
-    if (kind == XmKind::SLZZ) setSavedConditionRules(false, true);
+    // 项目三栏总账: on the root node 保存 and 删除 rest; the others offer 保存 (a new condition)
+    // until the root is clicked.
+    setSavedConditionRules(false, kind == XmKind::SLZZ, kind != XmKind::SLZZ);
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
     resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
@@ -763,19 +813,44 @@ void XmCondDialog::classChosen()
     if (txtBm) txtBm->clear();
 }
 
-bool XmCondDialog::checkBeforeSaving()
+bool XmCondDialog::resolveProject(const QString& cls, const QString& refusal, ItemRec& it)
 {
-    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
-    if (kind_ != XmKind::SLZZ || !sys_) return true;
     const QString t = xmFirstWord(txtXm->text());
-    if (t.isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
-    const QString cls = xmFirstWord(cboClass->currentText());
     QString code = deptproj::XmResolveItem(*sys_, cls, t);
     if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, cls, gl::foldWidth(t));
-    ItemRec it;
-    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+    if (code.isEmpty() || !deptproj::XmGetItem(*sys_, cls, code, it)) return XmRefuse(txtXm, refusal);
     txtXm->setText(it.Code.trimmed() + QLatin1Char(' ') + it.Name);
     return true;
+}
+
+bool XmCondDialog::resolveDept(QString& code)
+{
+    code.clear();
+    if (!txtBm || txtBm->text().trimmed().isEmpty()) return true;
+    const QString t = xmFirstWord(txtBm->text());
+    code = sys_->ResolveDept(t, 0);
+    if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+    if (code.isEmpty())
+        return XmRefuse(txtBm, kind_ == XmKind::BmZZ ? QStringLiteral("输入有误,请重输!") : QStringLiteral("部门输入有误,请重输!"));
+    DeptRec d;
+    if (sys_->GetDept(code, d)) txtBm->setText(code + QLatin1Char(' ') + d.Name);
+    return true;
+}
+
+bool XmCondDialog::checkBeforeSaving()
+{
+    if (!sys_) return false;
+    const QString cls = xmFirstWord(cboClass->currentText());
+    ItemRec it;
+    // 项目三栏总账 keeps its project with the condition: it must be one of the class.
+    if (kind_ == XmKind::SLZZ) {
+        if (xmFirstWord(txtXm->text()).isEmpty()) return XmRefuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+        return resolveProject(cls, QStringLiteral("输入有误,请重输!"), it);
+    }
+    // A project or department is kept by its code: what matches none is refused as 确定 does.
+    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty() && !resolveProject(cls, QStringLiteral("项目输入有误,请重输!"), it)) return false;
+    QString dept;
+    return resolveDept(dept);
 }
 
 void XmCondDialog::setGrades(int end)
@@ -808,16 +883,8 @@ void XmCondDialog::showQuery(const XmQuery& q)
         for (int i = 0; i < lstKM->count(); ++i)
             lstKM->item(i)->setCheckState(chosen.isEmpty() || chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
     }
-    if (txtXm) {
-        ItemRec it;
-        const bool named = sys_ && !q.project.isEmpty() && deptproj::XmGetItem(*sys_, q.itemClass, q.project, it);
-        txtXm->setText(named ? q.project + QLatin1Char(' ') + it.Name : q.project);
-    }
-    if (txtBm) {
-        DeptRec d;
-        const bool named = sys_ && !q.dept.isEmpty() && sys_->GetDept(q.dept, d);
-        txtBm->setText(named ? q.dept + QLatin1Char(' ') + d.Name : q.dept);
-    }
+    showProject(q.itemClass, q.project);
+    showDept(q.dept);
     if (txtStartGrade) {
         txtStartGrade->setValue(q.gradeFrom);
         txtEndGrade->setValue(q.gradeTo);
@@ -825,6 +892,22 @@ void XmCondDialog::showQuery(const XmQuery& q)
     if (cboMonth1) selectComboData(cboMonth1, q.m1);
     if (cboMonth2) selectComboData(cboMonth2, q.m2);
     chkInclude->setChecked(q.include);
+}
+
+void XmCondDialog::showProject(const QString& cls, const QString& code)
+{
+    if (!txtXm) return;
+    ItemRec it;
+    const bool named = sys_ && !code.isEmpty() && deptproj::XmGetItem(*sys_, cls, code, it);
+    txtXm->setText(named ? code + QLatin1Char(' ') + it.Name : code);
+}
+
+void XmCondDialog::showDept(const QString& code)
+{
+    if (!txtBm) return;
+    DeptRec d;
+    const bool named = sys_ && !code.isEmpty() && sys_->GetDept(code, d);
+    txtBm->setText(named ? code + QLatin1Char(' ') + d.Name : code);
 }
 
 bool XmCondDialog::check(XmQuery& q)
@@ -851,26 +934,16 @@ bool XmCondDialog::check(XmQuery& q)
         default: return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
         }
     }
-    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
-        const QString t = xmFirstWord(txtBm->text());
-        QString code = sys_->ResolveDept(t, 0);
-        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
-        if (code.isEmpty())
-            return refuse(txtBm, kind_ == XmKind::BmZZ ? QStringLiteral("输入有误,请重输!") : QStringLiteral("部门输入有误,请重输!"));
-        if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
-        q.dept = code;
-    }
+    if (!resolveDept(q.dept)) return false;
+    if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
+        return refuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
-        const QString t = xmFirstWord(txtXm->text());
-        QString code = deptproj::XmResolveItem(*sys_, q.itemClass, t);
-        if (code.isEmpty()) code = deptproj::XmResolveItem(*sys_, q.itemClass, gl::foldWidth(t));
         ItemRec it;
-        if (code.isEmpty() || !deptproj::XmGetItem(*sys_, q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
+        if (!resolveProject(q.itemClass, QStringLiteral("项目输入有误,请重输!"), it)) return false;
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
-        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     } else if (txtXm && !lstKM) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
@@ -975,8 +1048,9 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
-        case 6: if (txtXm) txtXm->setText(v); break;
-        case 7: if (txtBm) txtBm->setText(v); break;
+        // The project and department kept by code show with their names.
+        case 6: showProject(xmFirstWord(cboClass->currentText()), v); break;
+        case 7: showDept(v); break;
         case 8: if (txtStartGrade) txtStartGrade->setValue(gl::toInt(v)); break;
         case 9: if (txtEndGrade) txtEndGrade->setValue(gl::toInt(v)); break;
         default: break;

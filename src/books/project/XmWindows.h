@@ -66,6 +66,8 @@ public:
     void rFind() override; // 定位: the row of a chosen project, account, category or department
     // 部门项目总账: by department ("按部门查") or by project.
     QComboBox* cboQueryType = nullptr;
+    // 项目总账 and its detailed view: the department shown ("" every department).
+    QComboBox* RefGridBm = nullptr;
     QLabel* lblMsg = nullptr; // wait text of a fill
     // 输出: the file starts with the head lines the print shows.
     void rDataOut() override;
@@ -88,6 +90,7 @@ private:
     void showCumulative(bool on);
     void syncTools();
     void queryTypeChosen(bool byProject);
+    void deptChosen();
     XmKind kind_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmZzSource> src_;
@@ -96,6 +99,7 @@ private:
     bool drillBusy_ = false;
     bool setUp_ = false;
     bool englishName_ = false;
+    bool settingDept_ = false;
 };
 
 // Pages and rows of the seven windows.
@@ -169,6 +173,14 @@ public:
 
 private:
     void classChosen();
+    // The project box resolved within the class (the box then shows code and name); refused
+    // with the text given when nothing matches.
+    bool resolveProject(const QString& cls, const QString& refusal, ItemRec& it);
+    // The department box resolved to its code ("" when empty); refused when nothing matches.
+    bool resolveDept(QString& code);
+    // The boxes on a project or department code, shown with its name when it is known.
+    void showProject(const QString& cls, const QString& code);
+    void showDept(const QString& code);
     XmKind kind_;
 };
 
