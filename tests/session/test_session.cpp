@@ -178,6 +178,23 @@ TEST(LoginObject, OpeningASetOfAnEarlierBuildAddsTheLaterSteps)
     EXPECT_FALSE(c->tableExists(QStringLiteral("GL_btext")));
 }
 
+// The system database of an earlier build gets its later steps at login too.
+TEST(LoginObject, OpeningASystemOfAnEarlierBuildAddsTheLaterSteps)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    auto s = db.system();
+    s->Execute(QStringLiteral("DROP TABLE UA_Notebook"));
+    s->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 3"));
+    {
+        LoginObject lo(db.settings());
+        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
+        lo.ShutDown();
+    }
+    EXPECT_TRUE(s->tableExists(QStringLiteral("UA_Notebook")));
+    EXPECT_EQ(s->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::systemVersion());
+}
+
 TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)
 {
     test::TestDb db;

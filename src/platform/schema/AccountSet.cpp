@@ -19,14 +19,45 @@ namespace gl::schema {
 int systemVersion() { return systemSteps().last().version; }
 int companyVersion() { return companySteps().last().version; }
 
+namespace {
+
+// The layout version a database records; -1 when it records none.
+int recordedVersionOf(DbConnection& c)
+{
+    if (!ownTableExists(c, QStringLiteral("schema_version"))) return -1;
+    return c.scalar(QStringLiteral("SELECT coalesce(max(iversion), 0) FROM schema_version")).toInt();
+}
+
+// Holds the version table for the transaction, so that a second session opening the same
+// database meanwhile waits here and then finds the steps done.
+void lockVersions(DbConnection& c)
+{
+    if (c.isSqlite()) c.Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion < 0"));
+    else c.Execute(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"));
+}
+
+} // namespace
+
 void upgradeSystem(DbConnection& sys)
 {
+    const int have = recordedVersionOf(sys);
+    bool complete = have >= systemVersion();
+    for (const TableDef& t : sessionSystemTables())
+        complete = complete && ownTableExists(sys, t.name());
+    if (complete) return;
     DbTransaction tx(sys);
+    if (have >= 0) lockVersions(sys);
     applySteps(sys, systemSteps());
     // The session layer's tables follow its own list: whatever is missing is added.
     for (const TableDef& t : sessionSystemTables())
         if (!ownTableExists(sys, t.name())) createTable(sys, t);
     tx.commit();
+}
+
+void upgradeOpenedSystem(DbConnection& sys)
+{
+    // A database without the version table was not laid out by these steps: left as it is.
+    if (recordedVersionOf(sys) >= 0) upgradeSystem(sys);
 }
 
 int accountSetStartMonth(DbConnection& c, const QString& acc, int year)
@@ -38,12 +69,10 @@ int accountSetStartMonth(DbConnection& c, const QString& acc, int year)
 void upgradeCompany(DbConnection& company)
 {
     // A database without the version table was not laid out by these steps: left as it is.
-    if (!ownTableExists(company, QStringLiteral("schema_version"))) return;
-    if (company.scalar(QStringLiteral("SELECT coalesce(max(iversion), 0) FROM schema_version")).toInt() >= companyVersion()) return;
+    const int have = recordedVersionOf(company);
+    if (have < 0 || have >= companyVersion()) return;
     DbTransaction tx(company);
-    // A second session opening the set meanwhile waits here and then finds the steps done.
-    if (company.isSqlite()) company.Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion < 0"));
-    else company.Execute(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"));
+    lockVersions(company);
     applySteps(company, companySteps());
     tx.commit();
 }
