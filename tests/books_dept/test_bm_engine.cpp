@@ -91,6 +91,42 @@ TEST(BmEngine, DetailLedgerCodeColumnsAreHeadedAsNumbers)
     EXPECT_EQ(project.columns[project.indexOf(QStringLiteral("ccode"))].caption, QStringLiteral("科目编码"));
 }
 
+// With unposted vouchers included, an account or department whose only lines lie before the
+// range still opens with the balance they leave, in both detail ledgers; without them it is left out.
+TEST(BmEngine, DetailLedgersListPairsOpenedByUnpostedLinesBeforeTheRange)
+{
+    test::DeptEnv env;
+    env.deptVoucher(4, 2, QStringLiteral("8811"), QStringLiteral("01"), test::Y(70), QStringLiteral("8899"), {});
+    env.login();
+    BmMxzOptions o;
+    o.book = BmBook::BmMxz;
+    BmCond c;
+    c.dept = QStringLiteral("01");
+    c.m1 = c.m2 = 5;
+    c.include = true;
+    QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::BmMxz, c);
+    QStringList codes;
+    for (const BmGroup& g : groups) codes << g.code;
+    EXPECT_EQ(codes, (QStringList{"8810", "8811"}));
+    EXPECT_TRUE(bmPictures(KV_BmMxz(env.sys, c, groups, o)).contains(QStringLiteral("|01|办公室|期初余额|||借|70.00")));
+
+    BmCond k;
+    k.code = QStringLiteral("8811");
+    k.m1 = k.m2 = 5;
+    k.include = true;
+    QStringList depts;
+    for (const BmGroup& g : BmMxzGroups(env.sys, BmBook::KmMxz, k)) depts << g.dept;
+    EXPECT_EQ(depts, (QStringList{"01", "02"}));
+
+    c.include = k.include = false;
+    codes.clear();
+    for (const BmGroup& g : BmMxzGroups(env.sys, BmBook::BmMxz, c)) codes << g.code;
+    EXPECT_EQ(codes, QStringList{"8810"});
+    depts.clear();
+    for (const BmGroup& g : BmMxzGroups(env.sys, BmBook::KmMxz, k)) depts << g.dept;
+    EXPECT_EQ(depts, QStringList{"02"});
+}
+
 TEST(BmEngine, DetailLedgerByDepartmentAndThreeColumn)
 {
     test::DeptEnv env;

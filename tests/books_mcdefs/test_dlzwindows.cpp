@@ -6,6 +6,7 @@
 
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlz.h"
+#include "platform/ui/ShellUtil.h"
 
 #include "platform/suite/ReferDialog.h"
 
@@ -175,6 +176,19 @@ TEST_F(McDefsEnv, ListWindowListsDeletesAndPrintsDefinitions)
         EXPECT_FALSE(a->icon().isNull()) << key;
     }
     EXPECT_EQ(list.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    // In either toolbar style the window opens wide enough to show every button, none folded
+    // behind the extension arrow.
+    ApplyToolbarStyle(&list, 0);
+    list.show();
+    QApplication::processEvents();
+    for (QAction* a : list.Toolbar1->actions()) {
+        if (a->isSeparator()) continue;
+        const QWidget* b = list.Toolbar1->widgetForAction(a);
+        ASSERT_TRUE(b) << a->objectName().toStdString();
+        EXPECT_TRUE(b->isVisible()) << a->objectName().toStdString();
+    }
+    list.hide();
+    ApplyToolbarStyle(&list, 1);
     EXPECT_EQ(column(list.msGrid, 1), (QStringList{"银行多栏账", "A费用", "B费用"}));
     EXPECT_EQ(column(list.msGrid, 2), (QStringList{"1002", "6602", "6602"}));
 

@@ -330,6 +330,23 @@ TEST(MxWindow, DrillsToAndFromTheGeneralLedgerKeepTheAccount)
     EXPECT_TRUE(w->toolBar()->isEnabled());
 }
 
+// A drill that names its account by code alone (the voucher window's 联查明细账) still heads the
+// page with the account's code and name, as every other way into the ledger does.
+TEST(MxWindow, DrillByCodeAloneNamesTheAccountInTheCombo)
+{
+    WindowEnv e;
+    RegisterDetailArea({});
+    DrillRequest r;
+    r.account = QStringLiteral("880102");
+    r.monthFrom = r.monthTo = 3;
+    ASSERT_TRUE(drillTo(drillDetailLedger(), r));
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cCode(), QStringLiteral("880102"));
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("880102 ") + e.sys.KmName(QStringLiteral("880102")));
+    EXPECT_FALSE(e.sys.KmName(QStringLiteral("880102")).isEmpty());
+}
+
 // The page output writes the shown columns with their captions: the debit, credit and balance
 // groups go before the quantity, foreign and amount captions, the amount style names its three
 // money columns alone; hidden columns are not written.

@@ -222,6 +222,42 @@ TEST(XmMxzEngine, DeptProjectLedgerByDepartmentAndByProject)
     EXPECT_EQ(BmXmPairs(env.sys, c).size(), 1);
 }
 
+// With unposted vouchers included, a project whose only lines lie before the range (003 in month
+// 4) still opens with the balance they leave, in each project detail ledger; posted only it is left out.
+TEST(XmMxzEngine, LedgersListPairsOpenedByUnpostedLinesBeforeTheRange)
+{
+    test::XmEnv env;
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("01");
+    c.m1 = c.m2 = 5;
+    c.include = true;
+    c.item = QStringLiteral("003");
+    EXPECT_EQ(XmMxzPairs(env.sys, XmBook::XmMxz, c), (QVector<XmPair>{{QStringLiteral("8830"), QStringLiteral("003")}}));
+    EXPECT_EQ(mxzRun(env.sys, XmBook::XmMxz, c).value(0), S({"open", "", "8830", "003", "期初余额", "", "", "借", "5.00"}));
+    c.item.clear();
+    c.code = QStringLiteral("8830");
+    auto items = [&] {
+        QStringList out;
+        for (const XmPair& p : XmMxzPairs(env.sys, XmBook::KmMxz, c)) out << p.item;
+        return out;
+    };
+    auto deptItems = [&] {
+        QStringList out;
+        for (const XmDeptPair& p : BmXmPairs(env.sys, c)) out << p.dept + QLatin1Char('/') + p.item;
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(items(), (QStringList{"001", "002", "003"}));
+    EXPECT_EQ(deptItems(), (QStringList{"01/001", "01/003", "02/002"}));
+    c.include = false;
+    EXPECT_EQ(items(), (QStringList{"001", "002"}));
+    EXPECT_EQ(deptItems(), (QStringList{"01/001", "02/002"}));
+    c.code.clear();
+    c.item = QStringLiteral("003");
+    EXPECT_TRUE(XmMxzPairs(env.sys, XmBook::XmMxz, c).isEmpty());
+}
+
 // A year of random posted lines: every project detail ledger agrees with the voucher lines.
 // Per pair the last balance is the opening plus its lines; 科目合计 ends on the account's
 // closing in GL_accsum; 部门项目明细账's 合计 carries the account's movements and closing.

@@ -439,13 +439,15 @@ QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
     }
     DbConnection& db = *sys.AccConn();
     const QString posted = bmPostedFilter(c.include);
+    // Lines from month 1 on count: with unposted vouchers included, those before the range make
+    // an opening that no balance row holds yet.
     if (book == BmBook::KmMxz) {
         DbRecordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accvouch WHERE ccode = ? AND iperiod BETWEEN ? AND ? AND %1%2 AND cdept_id IS NOT NULL"
+            QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accvouch WHERE ccode = ? AND iperiod BETWEEN 1 AND ? AND %1%2 AND cdept_id IS NOT NULL"
                            " UNION SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode = ? AND iperiod BETWEEN 1 AND ? AND %3"
                            " AND cdept_id IS NOT NULL AND (cperson_id IS NULL OR cperson_id = '')")
                 .arg(QLatin1String(kBmLineFilter), posted, QLatin1String(kBmBalanceNonZero)),
-            {c.code, c.m1, c.m2, c.code, c.m2});
+            {c.code, c.m2, c.code, c.m2});
         QStringList depts;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
@@ -476,10 +478,10 @@ QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
     const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), c.dept, subs);
     DbRecordset rs = db.OpenRecordset(
         QStringLiteral("SELECT ccode FROM code WHERE bdept = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch WHERE %4"
-                       " AND iperiod BETWEEN ? AND ? AND %1%2) OR ccode IN (SELECT ccode FROM GL_accass WHERE %4"
+                       " AND iperiod BETWEEN 1 AND ? AND %1%2) OR ccode IN (SELECT ccode FROM GL_accass WHERE %4"
                        " AND iperiod BETWEEN 1 AND ? AND %3 AND (cperson_id IS NULL OR cperson_id = ''))) ORDER BY ccode")
             .arg(QLatin1String(kBmLineFilter), posted, QLatin1String(kBmBalanceNonZero), s.sql),
-        s.params + QVariantList{c.m1, c.m2} + s.params + QVariantList{c.m2});
+        s.params + QVariantList{c.m2} + s.params + QVariantList{c.m2});
     for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs.str(QStringLiteral("ccode")).trimmed(), c.dept});
     return out;
 }

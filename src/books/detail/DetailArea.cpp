@@ -29,7 +29,13 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
         q.m2 = r.monthTo > 0 ? r.monthTo : 12;
         q.includeUnposted = r.includeUnposted;
         QStringList accounts = r.accounts;
-        const QString text = r.accountText.isEmpty() ? r.account : r.accountText;
+        // A caller that names the account by code alone gets the page text "code name".
+        QString text = r.accountText;
+        if (text.isEmpty()) {
+            const auto sys = bookSession();
+            const QString name = sys ? sys->KmName(r.account) : QString();
+            text = name.isEmpty() ? r.account : r.account + QLatin1Char(' ') + name;
+        }
         bool listed = false;
         for (const QString& a : accounts) listed = listed || a.section(QLatin1Char(' '), 0, 0) == r.account;
         if (!listed) accounts = {text};

@@ -485,6 +485,8 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     }
     DbConnection& db = *sys.AccConn();
     const QString posted = xmPostedFilter(c.include);
+    // Lines from month 1 on count: with unposted vouchers included, those before the range make
+    // an opening that no balance row holds yet.
     if (book == XmBook::XmMxz) {
         if (!rights.allows(c.item)) return out;
         QString deptFilter;
@@ -494,13 +496,13 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
             deptFilter = QStringLiteral(" AND ") + scope.sql;
             dp = scope.params;
         }
-        QVariantList params{c.itemClass, c.item, c.m1, c.m2};
+        QVariantList params{c.itemClass, c.item, c.m2};
         params += dp;
         params << c.itemClass << c.item << c.m2;
         params += dp;
         DbRecordset rs = db.OpenRecordset(
             QStringLiteral("SELECT ccode FROM code WHERE bitem = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch"
-                           " WHERE citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%4) OR ccode IN (SELECT ccode"
+                           " WHERE citem_class = ? AND citem_id = ? AND iperiod BETWEEN 1 AND ? AND %1%2%4) OR ccode IN (SELECT ccode"
                            " FROM GL_accass WHERE citem_class = ? AND citem_id = ? AND iperiod BETWEEN 1 AND ? AND %3%4)) ORDER BY ccode")
                 .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero), deptFilter),
             params);
@@ -515,11 +517,11 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     QVariantList ap;
     const QString acc = XmAccountWhere(sys, c.code, ap);
     DbRecordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN ? AND ? AND %1%2"
+        QStringLiteral("SELECT DISTINCT citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN 1 AND ? AND %1%2"
                        " AND citem_id IS NOT NULL UNION SELECT DISTINCT citem_id FROM GL_accass WHERE %4 AND citem_class = ?"
                        " AND iperiod BETWEEN 1 AND ? AND %3 AND citem_id IS NOT NULL")
             .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero), acc),
-        {ap.value(0), c.itemClass, c.m1, c.m2, ap.value(0), c.itemClass, c.m2});
+        {ap.value(0), c.itemClass, c.m2, ap.value(0), c.itemClass, c.m2});
     QStringList items;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString i = rs.str(QStringLiteral("citem_id")).trimmed();
@@ -765,11 +767,11 @@ QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c)
     QVariantList ap;
     const QString acc = XmAccountWhere(sys, c.code, ap);
     DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT DISTINCT cdept_id, citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN ? AND ?"
+        QStringLiteral("SELECT DISTINCT cdept_id, citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN 1 AND ?"
                        " AND %1%2 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL UNION SELECT DISTINCT cdept_id, citem_id FROM GL_accass"
                        " WHERE %4 AND citem_class = ? AND iperiod BETWEEN 1 AND ? AND %3 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL")
             .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmBalanceNonZero), acc),
-        {ap.value(0), c.itemClass, c.m1, c.m2, ap.value(0), c.itemClass, c.m2});
+        {ap.value(0), c.itemClass, c.m2, ap.value(0), c.itemClass, c.m2});
     QSet<QString> seen;
     for (; !rs.Eof(); rs.MoveNext()) {
         XmDeptPair p{rs.str(QStringLiteral("cdept_id")).trimmed(), rs.str(QStringLiteral("citem_id")).trimmed()};

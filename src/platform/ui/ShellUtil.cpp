@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -85,8 +87,17 @@ void ApplyToolbarStyle(QWidget* window, int tbStyle)
             if (o.first == w || o.first->isAncestorOf(w)) return true;
         return false;
     };
-    for (QToolBar* tb : window->findChildren<QToolBar*>(QStringLiteral("Toolbar1")))
-        if (!owned(tb)) tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    for (QToolBar* tb : window->findChildren<QToolBar*>(QStringLiteral("Toolbar1"))) {
+        if (owned(tb)) continue;
+        tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        // A window of its own widens, within the screen, until no button folds away.
+        if (window->isWindow() && tb->window() == window) {
+            if (window->layout()) window->layout()->activate();
+            const int need = window->width() - tb->width() + tb->sizeHint().width();
+            const int room = window->screen() ? window->screen()->availableGeometry().width() : need;
+            if (window->width() < need && tb->width() > 0) window->resize(qMin(need, room), window->height());
+        }
+    }
     for (const auto& o : owners)
         if (o.second) o.second(tbStyle);
 }
