@@ -143,9 +143,12 @@ enum class Pressed { Shown, Quiet, Disabled, Missing };
 
 // Opens a fresh window from make, shows it, presses the command find picks in it and tells
 // what the user saw; the window and whatever it opened are closed after. Message boxes are
-// answered by the script the caller set.
-inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log)
+// answered by the script the caller set. drawn reads what a window paints itself (a bill's
+// cells and stamp), which its child widgets do not tell.
+inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
+                                  const std::function<QString(QWidget*)>& drawn = {})
 {
+    auto stateOf = [&drawn](QWidget* w) { return gl::test::stateOf(w) + (drawn ? drawn(w) : QString()); };
     QPointer<QWidget> w(make());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
