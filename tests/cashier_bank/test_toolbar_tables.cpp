@@ -29,7 +29,9 @@
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmZZDY.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
@@ -463,8 +465,41 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             if (r == Pressed::Quiet && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             if (r == Pressed::Disabled) off << name;
         }
-        // The window's own menu: each entry once (帮助 and 退出 have a test of their own).
-        if (!c.menuName) continue;
+        // A book-frame window without a menu of its own offers the frame's right-click menu:
+        // each entry once.
+        if (!c.menuName) {
+            QStringList entries;
+            {
+                std::unique_ptr<QWidget> probe(c.make(sets));
+                if (auto* b = qobject_cast<books::BookWindow*>(probe.get())) {
+                    std::unique_ptr<QMenu> m(gl::buildRightMenu(b, b->menuKeywords()));
+                    if (m)
+                        for (QAction* a : m->actions())
+                            if (!a->isSeparator()) entries << a->objectName();
+                }
+            }
+            for (const QString& entry : entries) {
+                const QString k = entry.mid(1).toLower();
+                if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                     [&](QWidget* w) -> QAction* {
+                                                         auto* b = static_cast<books::BookWindow*>(w);
+                                                         QMenu* m = gl::buildRightMenu(b, b->menuKeywords());
+                                                         if (!m) return nullptr;
+                                                         for (QAction* a : m->actions())
+                                                             if (a->objectName() == entry) return a;
+                                                         return nullptr;
+                                                     },
+                                                     log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":menu ") + entry;
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                // An entry runs its toolbar button's command and is quiet where that one is.
+                const QString button = QLatin1String(c.window) + QStringLiteral(":tb") + entry.mid(1);
+                if (r == Pressed::Quiet && !kQuietWhenEmpty.contains(button)) dead << name;
+            }
+            continue;
+        }
         for (const QString& caption : c.menu) {
             if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
