@@ -67,9 +67,18 @@ inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QStr
         if (QWidget* p = QApplication::activePopupWidget()) p->close();
     });
     closer.start();
+    // The click lands where the window asks for it: on the control that requests its menu (a
+    // grid), else on the window.
     const QPoint at(2, 2);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &e);
+    QWidget* target = w->contextMenuPolicy() == Qt::CustomContextMenu ? w : nullptr;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (!target && c->isVisible() && c->contextMenuPolicy() == Qt::CustomContextMenu) target = c;
+    if (target) {
+        emit target->customContextMenuRequested(at);
+    } else {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    }
     if (QWidget* p = QApplication::activePopupWidget()) p->close();
     return menuEntry(m, caption);
 }

@@ -411,13 +411,18 @@ const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo",
 // The same as menu entries, by caption.
 const QStringList kMenuOnARow{"保存", "删除", "修改", "修改凭证头", "删除凭证", "保存凭证", "增加分录", "删除分录", "查询"};
 // Commands off by their window's rules on these empty sets: the openings without rows print,
-// preview, put out and find nothing; the ledger check compares only marked months and lists
-// errors only when there are some; the definition windows browse only among definitions.
-const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "frmWL:Find", "frmBmxm:Print", "frmBmxm:Preview",
-                             "frmBmxm:Export", "frmBmxm:Find", "frmQC_1:Print", "frmQC_1:PrnPreview", "frmQC_1:DataOut", "frmQC_1:Find",
-                             "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账", "frmSSPH:menu 显示对账错误", "frmZZDY:First",
-                             "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last", "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo",
-                             "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
+// preview, put out, delete, find and (the supplementary entry) save nothing, and their menus take
+// the state of the buttons as the grid's right click pops them up; the open items' 检查 is a
+// command of the upgrade only. The ledger check compares only marked months and lists errors only
+// when there are some; the definition windows browse only among definitions.
+const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "frmWL:Delete", "frmWL:Find", "frmWL:menu 打印",
+                             "frmWL:menu 打印预览", "frmWL:menu 数据输出", "frmWL:menu 删除", "frmWL:menu 查找", "frmWL:menu 检查",
+                             "frmBmxm:Print", "frmBmxm:Preview", "frmBmxm:Export", "frmBmxm:Delete", "frmBmxm:Find",
+                             "frmBmxm:menu 打印", "frmBmxm:menu 打印预览", "frmBmxm:menu 数据输出", "frmBmxm:menu 删除",
+                             "frmBmxm:menu 查找", "frmQC_1:Print", "frmQC_1:PrnPreview", "frmQC_1:DataOut", "frmQC_1:Del",
+                             "frmQC_1:Find", "frmQC_1:Save", "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账",
+                             "frmSSPH:menu 显示对账错误", "frmZZDY:First", "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last",
+                             "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo", "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
 // Rows whose commands the window hands to its owner, which is not built here.
 const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
@@ -458,11 +463,11 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
         }
         for (const QString& key : keys) {
             const QString k = plainKey(key);
-            if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+            if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
                                                  [&](QWidget* w) { return buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key); }, log);
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
-            if (r == Pressed::Quiet && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
+            if (r == Pressed::Quiet && !kOnARow.contains(k) && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             if (r == Pressed::Disabled) off << name;
         }
         // A book-frame window without a menu of its own offers the frame's right-click menu:
