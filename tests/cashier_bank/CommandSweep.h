@@ -72,7 +72,7 @@ inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QStr
     const QPoint at(2, 2);
     QWidget* target = w->contextMenuPolicy() == Qt::CustomContextMenu ? w : nullptr;
     for (QWidget* c : w->findChildren<QWidget*>())
-        if (!target && c->isVisible() && c->contextMenuPolicy() == Qt::CustomContextMenu) target = c;
+        if (!target && c->isVisible() && c->contextMenuPolicy() == Qt::CustomContextMenu && !qobject_cast<QToolBar*>(c)) target = c;
     if (target) {
         emit target->customContextMenuRequested(at);
     } else {
@@ -98,8 +98,8 @@ struct HelpLog {
     }
 };
 
-// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
-// its commands and whether it shows.
+// What a user can see of a window: its grids' cells and rows, its texts and choices, the state and
+// captions of its commands and whether it shows.
 inline QString stateOf(QWidget* w)
 {
     QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
@@ -121,7 +121,7 @@ inline QString stateOf(QWidget* w)
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
     if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
     for (QAction* a : w->findChildren<QAction*>())
-        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
+        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible()) << a->text();
     return out.join(QChar(0x1f));
 }
 

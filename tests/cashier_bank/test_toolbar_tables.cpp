@@ -470,8 +470,8 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             if (r == Pressed::Quiet && !kOnARow.contains(k) && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             if (r == Pressed::Disabled) off << name;
         }
-        // A book-frame window without a menu of its own offers the frame's right-click menu:
-        // each entry once.
+        // A book-frame window without a menu of its own offers the frame's right-click menus, on
+        // its page and on its toolbar: each entry once.
         if (!c.menuName) {
             QStringList entries;
             {
@@ -481,6 +481,8 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                     if (m)
                         for (QAction* a : m->actions())
                             if (!a->isSeparator()) entries << a->objectName();
+                    // and its toolbar's own right-click menu
+                    entries << QStringLiteral("mnuTBXZ");
                 }
             }
             for (const QString& entry : entries) {
@@ -489,6 +491,8 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
                                                      [&](QWidget* w) -> QAction* {
                                                          auto* b = static_cast<books::BookWindow*>(w);
+                                                         if (entry == QLatin1String("mnuTBXZ"))
+                                                             return gl::buildToolbarMenu(b)->findChild<QAction*>(entry);
                                                          QMenu* m = gl::buildRightMenu(b, b->menuKeywords());
                                                          if (!m) return nullptr;
                                                          for (QAction* a : m->actions())
