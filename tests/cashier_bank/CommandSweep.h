@@ -54,33 +54,104 @@ inline QAction* menuEntry(QMenu* m, const QString& caption)
     return nullptr;
 }
 
-// The entry of a window's own menu as a right click on the window shows it: a window that
-// sets its entries' state as the menu pops up has done so.
-inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QString& caption)
+// Set while the sweep itself picks an entry from a menu it popped up: that menu is not a
+// command's effect.
+inline bool& pickingFromMenu()
 {
-    auto* m = w->findChild<QMenu*>(menuName);
-    if (!m) return nullptr;
-    // A menu that waits in its own loop is closed from there.
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* p = QApplication::activePopupWidget()) p->close();
-    });
-    closer.start();
-    // The click lands where the window asks for it: on the control that requests its menu (a
-    // grid), else on the window.
+    static bool on = false;
+    return on;
+}
+
+// A right click on the window where it asks for one: on the control that requests its menu (a
+// grid), else on the window. The toolbar's own menu is not the window's.
+inline void rightClick(QWidget* w)
+{
     const QPoint at(2, 2);
     QWidget* target = w->contextMenuPolicy() == Qt::CustomContextMenu ? w : nullptr;
     for (QWidget* c : w->findChildren<QWidget*>())
-        if (!target && c->isVisible() && c->contextMenuPolicy() == Qt::CustomContextMenu && !qobject_cast<QToolBar*>(c)) target = c;
+        if (!target && c->isVisibleTo(w) && c->contextMenuPolicy() == Qt::CustomContextMenu && !qobject_cast<QToolBar*>(c)) target = c;
     if (target) {
         emit target->customContextMenuRequested(at);
     } else {
         QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &e);
     }
-    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+// Right-clicks the window and hands the menu that pops up to pick while it shows (a menu that
+// waits in its own loop is picked from there); the menu is closed after.
+inline void withPoppedMenu(QWidget* w, const std::function<void(QMenu*)>& pick)
+{
+    bool done = false;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m || done) return;
+        done = true;
+        // What the picked entry opens is its own effect.
+        pickingFromMenu() = false;
+        if (pick) pick(m);
+        if (QApplication::activePopupWidget() == m) m->close();
+    });
+    t.start();
+    pickingFromMenu() = true;
+    rightClick(w);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    pickingFromMenu() = false;
+    if (!done)
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    // A menu built for the click goes with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The entry of a window's own menu as a right click on the window shows it: a window that
+// sets its entries' state as the menu pops up has done so.
+inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QString& caption)
+{
+    auto* m = w->findChild<QMenu*>(menuName);
+    if (!m) return nullptr;
+    withPoppedMenu(w, {});
     return menuEntry(m, caption);
+}
+
+// The captions of the menu a right click on the window pops up ("-" a separator); empty when
+// nothing pops up.
+inline QStringList poppedMenu(QWidget* w)
+{
+    QStringList out;
+    withPoppedMenu(w, [&out](QMenu* m) {
+        for (QAction* a : m->actions())
+            if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    });
+    return out;
+}
+
+// The entry of the menu a right click on the window pops up, for menus the window builds anew
+// at each click: an action of the window, in the entry's state, that right-clicks and picks the
+// entry as the user does. Null when no such entry pops up.
+inline QAction* poppedEntry(QWidget* w, const QString& caption)
+{
+    bool found = false, enabled = false;
+    withPoppedMenu(w, [&](QMenu* m) {
+        if (QAction* a = menuEntry(m, caption); a && a->isVisible()) {
+            found = true;
+            enabled = a->isEnabled();
+        }
+    });
+    if (!found) return nullptr;
+    auto* click = new QAction(caption, w);
+    click->setEnabled(enabled);
+    QObject::connect(click, &QAction::triggered, w, [w, caption] {
+        withPoppedMenu(w, [&caption](QMenu* m) {
+            QAction* a = menuEntry(m, caption);
+            m->close();
+            if (a) a->trigger();
+        });
+    });
+    return click;
 }
 
 // Every help the windows ask for, with the window asking.
@@ -133,7 +204,7 @@ struct DialogCloser {
     {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
+            if (QWidget* p = QApplication::activePopupWidget(); p && !pickingFromMenu()) {
                 seen << QString::fromLatin1(p->metaObject()->className());
                 p->close();
             }

@@ -80,6 +80,7 @@ struct Case {
     QStringList pressed;
     const char* menuName = nullptr; // the window's own menu; null: the window's menu is not its own
     QStringList menu;               // empty with a menu name: the window has no such menu
+    QStringList popped;             // without a menu name: the list a right click pops up, built anew each time
 };
 
 QStringList shownButtons(QToolBar* bar)
@@ -165,7 +166,8 @@ const Case kCases[] = {
      [](Sets& s) -> QWidget* { return new gl::cashier::frmYHDZCXNew1(s.bank.sys, gl::cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
      {"setup", "print", "preview", "|", "help", "exit"}, kPrintTips, {}, "mnuRight", {}},
     {"frmYETJB", [](Sets& s) -> QWidget* { return new gl::cashier::frmYETJB(s.bank.sys); },
-     {"setup", "print", "preview", "dout", "|", "view", "|", "help", "exit"}, kPrintTips, {}, nullptr, {}},
+     {"setup", "print", "preview", "dout", "|", "view", "|", "help", "exit"}, kPrintTips, {}, nullptr, {},
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "查看余额调节表", "-", "帮助", "退出"}},
     {"frmYETJB1",
      [](Sets& s) -> QWidget* { return new gl::cashier::frmYETJB1(s.bank.sys, gl::cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
      {"setup", "print", "preview", "dout", "|", "Detail", "help", "exit"}, kPrintTips, {}, "mnuRight",
@@ -175,7 +177,7 @@ const Case kCases[] = {
      {"打印设置", "打印", "打印预览", "数据输出", "-", "调整余额方向", "-", "帮助", "退出"}},
     {"frmYHDZNew", [](Sets& s) -> QWidget* { return new gl::cashier::frmYHDZNew(s.bank.sys, QStringLiteral("1002"), {}, true); },
      {"auto", "unauto", "|", "filt", "ref", "|", "check", "|", "help", "exit"}, {{"auto", "自动对账"}, {"unauto", "取消对账"}}, {"ref"},
-     nullptr, {}},
+     nullptr, {}, {"对账", "取消对账", "-", "过滤", "对照", "-", "平衡检查", "-", "帮助", "退出"}},
     {"frmZpdjNew", [](Sets& s) -> QWidget* { return new gl::cashier::frmZpdjNew(s.bankSys); },
      {"setup", "print", "preview", "dout", "|", "fitprint", "|", "add", "save", "del", "|", "del1", "|", "find", "filt", "|", "help", "exit"},
      with(kPrintTips, {{"del1", "批量删除"}}), {}, "mnuRight",
@@ -290,7 +292,11 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_EQ(bare, QStringList()) << "buttons without a picture";
         EXPECT_EQ(tips, QStringList()) << "tooltips not as the table gives them";
-        if (!c.menuName) continue;
+        if (!c.menuName) {
+            // A book-frame window's right-click list is the frame's, pressed in the sweep.
+            if (!qobject_cast<books::BookWindow*>(w.get())) EXPECT_EQ(poppedMenu(w.get()), c.popped) << "the right-click list";
+            continue;
+        }
         auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
         if (c.menu.isEmpty()) {
             EXPECT_FALSE(menu) << "the window has no right-click menu";
@@ -487,7 +493,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             }
             for (const QString& entry : entries) {
                 const QString k = entry.mid(1).toLower();
-                if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+                if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
                 const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
                                                      [&](QWidget* w) -> QAction* {
                                                          auto* b = static_cast<books::BookWindow*>(w);
@@ -505,7 +511,16 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 if (r == Pressed::Disabled) off << name;
                 // An entry runs its toolbar button's command and is quiet where that one is.
                 const QString button = QLatin1String(c.window) + QStringLiteral(":tb") + entry.mid(1);
-                if (r == Pressed::Quiet && !kQuietWhenEmpty.contains(button)) dead << name;
+                if (r == Pressed::Quiet && !kOnARow.contains(k) && !kQuietWhenEmpty.contains(button)) dead << name;
+            }
+            // The list a right click pops up, each entry once.
+            for (const QString& caption : c.popped) {
+                if (caption == QLatin1String("-")) continue;
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); }, [&](QWidget* w) { return poppedEntry(w, caption); }, log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":right ") + caption;
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name)) dead << name;
             }
             continue;
         }
