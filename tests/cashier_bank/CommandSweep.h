@@ -78,9 +78,10 @@ inline void rightClick(QWidget* w)
     }
 }
 
-// Right-clicks the window and hands the menu that pops up to pick while it shows (a menu that
-// waits in its own loop is picked from there); the menu is closed after.
-inline void withPoppedMenu(QWidget* w, const std::function<void(QMenu*)>& pick)
+// Right-clicks the window (or its control on, a toolbar) and hands the menu that pops up to
+// pick while it shows (a menu that waits in its own loop is picked from there); the menu is
+// closed after.
+inline void withPoppedMenu(QWidget* w, const std::function<void(QMenu*)>& pick, QWidget* on = nullptr)
 {
     bool done = false;
     QTimer t;
@@ -96,7 +97,8 @@ inline void withPoppedMenu(QWidget* w, const std::function<void(QMenu*)>& pick)
     });
     t.start();
     pickingFromMenu() = true;
-    rightClick(w);
+    if (on) emit on->customContextMenuRequested(QPoint(2, 2));
+    else rightClick(w);
     QElapsedTimer waited;
     waited.start();
     while (!done && waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -119,37 +121,47 @@ inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QStr
 
 // The captions of the menu a right click on the window pops up ("-" a separator); empty when
 // nothing pops up.
-inline QStringList poppedMenu(QWidget* w)
+inline QStringList poppedMenu(QWidget* w, QWidget* on = nullptr)
 {
     QStringList out;
-    withPoppedMenu(w, [&out](QMenu* m) {
-        for (QAction* a : m->actions())
-            if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    });
+    withPoppedMenu(
+        w,
+        [&out](QMenu* m) {
+            for (QAction* a : m->actions())
+                if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        },
+        on);
     return out;
 }
 
 // The entry of the menu a right click on the window pops up, for menus the window builds anew
 // at each click: an action of the window, in the entry's state, that right-clicks and picks the
 // entry as the user does. Null when no such entry pops up.
-inline QAction* poppedEntry(QWidget* w, const QString& caption)
+inline QAction* poppedEntry(QWidget* w, const QString& caption, QWidget* on = nullptr)
 {
     bool found = false, enabled = false;
-    withPoppedMenu(w, [&](QMenu* m) {
-        if (QAction* a = menuEntry(m, caption); a && a->isVisible()) {
-            found = true;
-            enabled = a->isEnabled();
-        }
-    });
+    withPoppedMenu(
+        w,
+        [&](QMenu* m) {
+            if (QAction* a = menuEntry(m, caption); a && a->isVisible()) {
+                found = true;
+                enabled = a->isEnabled();
+            }
+        },
+        on);
     if (!found) return nullptr;
     auto* click = new QAction(caption, w);
     click->setEnabled(enabled);
-    QObject::connect(click, &QAction::triggered, w, [w, caption] {
-        withPoppedMenu(w, [&caption](QMenu* m) {
-            QAction* a = menuEntry(m, caption);
-            m->close();
-            if (a) a->trigger();
-        });
+    QPointer<QWidget> at(on);
+    QObject::connect(click, &QAction::triggered, w, [w, caption, at] {
+        withPoppedMenu(
+            w,
+            [&caption](QMenu* m) {
+                QAction* a = menuEntry(m, caption);
+                m->close();
+                if (a) a->trigger();
+            },
+            at.data());
     });
     return click;
 }

@@ -267,6 +267,9 @@ const Case kCases[] = {
 
 } // namespace
 
+// The windows whose toolbar pops up the toolbar menu ("文字标签") on a right click.
+const QStringList kToolbarMenus{"FrmYeKHQL2", "FrmYEZLFX2", "FrmYECKD2"};
+
 TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 {
     Sets sets;
@@ -292,6 +295,10 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_EQ(bare, QStringList()) << "buttons without a picture";
         EXPECT_EQ(tips, QStringList()) << "tooltips not as the table gives them";
+        // The toolbar's own menu where the window offers it.
+        if (kToolbarMenus.contains(QLatin1String(c.window)) || !qobject_cast<books::BookWindow*>(w.get()))
+            EXPECT_EQ(poppedMenu(w.get(), bar), kToolbarMenus.contains(QLatin1String(c.window)) ? QStringList{"文字标签"} : QStringList())
+                << "the toolbar's menu";
         if (!c.menuName) {
             // A book-frame window's right-click list is the frame's, pressed in the sweep.
             if (!qobject_cast<books::BookWindow*>(w.get())) EXPECT_EQ(poppedMenu(w.get()), c.popped) << "the right-click list";
@@ -480,9 +487,11 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
         // its page and on its toolbar: each entry once.
         if (!c.menuName) {
             QStringList entries;
+            bool bookFrame = false;
             {
                 std::unique_ptr<QWidget> probe(c.make(sets));
                 if (auto* b = qobject_cast<books::BookWindow*>(probe.get())) {
+                    bookFrame = true;
                     std::unique_ptr<QMenu> m(gl::buildRightMenu(b, b->menuKeywords()));
                     if (m)
                         for (QAction* a : m->actions())
@@ -513,6 +522,19 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 const QString button = QLatin1String(c.window) + QStringLiteral(":tb") + entry.mid(1);
                 if (r == Pressed::Quiet && !kOnARow.contains(k) && !kQuietWhenEmpty.contains(button)) dead << name;
             }
+            // The toolbar's own menu of a window that is not a book window.
+            if (kToolbarMenus.contains(QLatin1String(c.window)) && !bookFrame) {
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                     [&](QWidget* w) {
+                                                         return poppedEntry(w, QStringLiteral("文字标签"),
+                                                                            w->findChild<QToolBar*>(QStringLiteral("Toolbar1")));
+                                                     },
+                                                     log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":toolbar menu 文字标签");
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                if (r == Pressed::Quiet) dead << name;
+            }
             // The list a right click pops up, each entry once.
             for (const QString& caption : c.popped) {
                 if (caption == QLatin1String("-")) continue;
@@ -538,4 +560,30 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
     EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(off, kOffByRule);
     ui::clearMessageScript();
+}
+
+// The dunning letter's toolbar menu: 文字标签 unticked clears the buttons' captions, ticked again
+// brings them back.
+TEST(ToolbarTables, DunningLetterToolbarMenuClearsAndRestoresTheCaptions)
+{
+    Sets sets;
+    std::unique_ptr<QWidget> w(new books::dunning::FrmYECKD2(sets.fzSys, 0, {}));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto captions = [bar] {
+        QStringList out;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    };
+    const QStringList designed = captions();
+    ASSERT_EQ(designed.value(0), QStringLiteral("打印"));
+    std::unique_ptr<QAction> untick(poppedEntry(w.get(), QStringLiteral("文字标签"), bar));
+    ASSERT_TRUE(untick);
+    untick->trigger();
+    EXPECT_EQ(captions(), QStringList(designed.size(), QString()));
+    std::unique_ptr<QAction> tick(poppedEntry(w.get(), QStringLiteral("文字标签"), bar));
+    ASSERT_TRUE(tick);
+    tick->trigger();
+    EXPECT_EQ(captions(), designed);
 }
