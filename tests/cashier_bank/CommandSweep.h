@@ -54,24 +54,116 @@ inline QAction* menuEntry(QMenu* m, const QString& caption)
     return nullptr;
 }
 
+// Set while the sweep itself picks an entry from a menu it popped up: that menu is not a
+// command's effect.
+inline bool& pickingFromMenu()
+{
+    static bool on = false;
+    return on;
+}
+
+// A right click on the window where it asks for one: on the control that requests its menu (a
+// grid), else on the window. The toolbar's own menu is not the window's.
+inline void rightClick(QWidget* w)
+{
+    const QPoint at(2, 2);
+    QWidget* target = w->contextMenuPolicy() == Qt::CustomContextMenu ? w : nullptr;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (!target && c->isVisibleTo(w) && c->contextMenuPolicy() == Qt::CustomContextMenu && !qobject_cast<QToolBar*>(c)) target = c;
+    if (target) {
+        emit target->customContextMenuRequested(at);
+    } else {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// Right-clicks the window (or its control on, a toolbar) and hands the menu that pops up to
+// pick while it shows (a menu that waits in its own loop is picked from there); the menu is
+// closed after.
+inline void withPoppedMenu(QWidget* w, const std::function<void(QMenu*)>& pick, QWidget* on = nullptr)
+{
+    bool done = false;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m || done) return;
+        done = true;
+        // What the picked entry opens is its own effect.
+        pickingFromMenu() = false;
+        if (pick) pick(m);
+        if (QApplication::activePopupWidget() == m) m->close();
+    });
+    t.start();
+    pickingFromMenu() = true;
+    if (on) emit on->customContextMenuRequested(QPoint(2, 2));
+    else rightClick(w);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    pickingFromMenu() = false;
+    if (!done)
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    // A menu built for the click goes with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The entry of a window's own menu as a right click on the window shows it: a window that
 // sets its entries' state as the menu pops up has done so.
 inline QAction* menuEntryAsShown(QWidget* w, const QString& menuName, const QString& caption)
 {
     auto* m = w->findChild<QMenu*>(menuName);
     if (!m) return nullptr;
-    // A menu that waits in its own loop is closed from there.
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* p = QApplication::activePopupWidget()) p->close();
-    });
-    closer.start();
-    const QPoint at(2, 2);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &e);
-    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    withPoppedMenu(w, {});
     return menuEntry(m, caption);
+}
+
+// The captions of the menu a right click on the window pops up ("-" a separator); empty when
+// nothing pops up.
+inline QStringList poppedMenu(QWidget* w, QWidget* on = nullptr)
+{
+    QStringList out;
+    withPoppedMenu(
+        w,
+        [&out](QMenu* m) {
+            for (QAction* a : m->actions())
+                if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        },
+        on);
+    return out;
+}
+
+// The entry of the menu a right click on the window pops up, for menus the window builds anew
+// at each click: an action of the window, in the entry's state, that right-clicks and picks the
+// entry as the user does. Null when no such entry pops up.
+inline QAction* poppedEntry(QWidget* w, const QString& caption, QWidget* on = nullptr)
+{
+    bool found = false, enabled = false;
+    withPoppedMenu(
+        w,
+        [&](QMenu* m) {
+            if (QAction* a = menuEntry(m, caption); a && a->isVisible()) {
+                found = true;
+                enabled = a->isEnabled();
+            }
+        },
+        on);
+    if (!found) return nullptr;
+    auto* click = new QAction(caption, w);
+    click->setEnabled(enabled);
+    QPointer<QWidget> at(on);
+    QObject::connect(click, &QAction::triggered, w, [w, caption, at] {
+        withPoppedMenu(
+            w,
+            [&caption](QMenu* m) {
+                QAction* a = menuEntry(m, caption);
+                m->close();
+                if (a) a->trigger();
+            },
+            at.data());
+    });
+    return click;
 }
 
 // Every help the windows ask for, with the window asking.
@@ -89,8 +181,8 @@ struct HelpLog {
     }
 };
 
-// What a user can see of a window: its grids' cells and rows, its texts and choices, the state of
-// its commands and whether it shows.
+// What a user can see of a window: its grids' cells and rows, its texts and choices, the state and
+// captions of its commands and whether it shows.
 inline QString stateOf(QWidget* w)
 {
     QStringList out{w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->windowTitle()};
@@ -112,7 +204,7 @@ inline QString stateOf(QWidget* w)
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
     if (QWidget* f = QApplication::focusWidget()) out << f->objectName();
     for (QAction* a : w->findChildren<QAction*>())
-        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible());
+        out << QStringLiteral("%1%2%3").arg(a->isChecked()).arg(a->isEnabled()).arg(a->isVisible()) << a->text();
     return out.join(QChar(0x1f));
 }
 
@@ -124,7 +216,7 @@ struct DialogCloser {
     {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
+            if (QWidget* p = QApplication::activePopupWidget(); p && !pickingFromMenu()) {
                 seen << QString::fromLatin1(p->metaObject()->className());
                 p->close();
             }
@@ -143,9 +235,12 @@ enum class Pressed { Shown, Quiet, Disabled, Missing };
 
 // Opens a fresh window from make, shows it, presses the command find picks in it and tells
 // what the user saw; the window and whatever it opened are closed after. Message boxes are
-// answered by the script the caller set.
-inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log)
+// answered by the script the caller set. drawn reads what a window paints itself (a bill's
+// cells and stamp), which its child widgets do not tell.
+inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
+                                  const std::function<QString(QWidget*)>& drawn = {})
 {
+    auto stateOf = [&drawn](QWidget* w) { return gl::test::stateOf(w) + (drawn ? drawn(w) : QString()); };
     QPointer<QWidget> w(make());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();

@@ -61,6 +61,8 @@ QStringList commandsOf(BookWindow* w)
     if (m)
         for (QAction* a : m->actions())
             if (!a->isSeparator() && !out.contains(a->objectName())) out << a->objectName();
+    // The toolbar's own right-click menu.
+    out << QStringLiteral("mnuTBXZ");
     return out;
 }
 
@@ -77,6 +79,7 @@ QAction* commandAction(QWidget* window, const QString& command)
             }
     for (QAction* a : w->toolBar()->actions())
         if (!a->isSeparator() && a->isVisible() && commandOf(a) == command) return a;
+    if (command == QLatin1String("mnuTBXZ")) return buildToolbarMenu(w)->findChild<QAction*>(command);
     QMenu* m = buildRightMenu(w, w->menuKeywords());
     if (!m) return nullptr;
     for (QAction* a : m->actions())

@@ -3,8 +3,10 @@
 // (a message, a dialog, the help, a change of the bill), and a button that is off is off by the
 // window's rules.
 #include "CommandSweep.h"
+#include "../voucher/SourceVouchers.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "voucher/PzRights.h"
 #include "voucher/PzWindow.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -13,6 +15,8 @@
 #include "voucher/window/frmPz.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -36,11 +40,25 @@ protected:
     }
 
     // A fresh window of the mode: the list modes open on the first voucher their query lists.
-    QWidget* open(int mode)
+    // The generated vouchers of the transfer and outside-entry modes start afresh in each window.
+    // onLine puts the cursor on the first line, where the line commands work.
+    QWidget* open(int mode, bool onLine = false)
     {
         pzg().window = nullptr;
+        pzg().zzRst = DbRecordset();
+        pzg().hasZzRst = false;
         scope.reset();
-        scope = openCall(mode);
+        // An outside query is another system's call.
+        scope = openCall(mode, mode == ModeOutQuery ? QStringLiteral("AR") : QStringLiteral("GL"));
+        // The window holds its task, as when the program opens it.
+        QString task = pzc().authId;
+        pzc().taskBegun = TaskBeginEnd(task, -1);
+        if (mode == ModeTransfer || mode == ModeOutEntry)
+            listSourceVouchers(*conn, makeSourceVouchers(*conn, st->station(), st->sys->CurUser().Name));
+        // The outside query lists the vouchers the calling system sent.
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET coutsysname = ?, coutsign = ?, coutno_id = ? WHERE coutsysname IS NULL OR coutsysname = 'AR'"),
+                      mode == ModeOutQuery ? QVariantList{QStringLiteral("AR"), QStringLiteral("XS"), QStringLiteral("0001")}
+                                           : QVariantList{QVariant(), QVariant(), QVariant()});
         setModalRunner([](QDialog* d) -> int {
             if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
             if (auto* l = qobject_cast<frmPZT*>(d)) {
@@ -55,6 +73,7 @@ protected:
         pzg().window = w;
         QObject::connect(w, &QObject::destroyed, [] { pzg().window = nullptr; });
         EXPECT_TRUE(w->load());
+        if (onLine) w->bill()->SetCell(PZBill::ColDigest, 0);
         // From here the window's dialogs show as they do for the user.
         setModalRunner({});
         return w;
@@ -64,6 +83,8 @@ protected:
     {
         setModalRunner({});
         pzg().window = nullptr;
+        pzg().zzRst = DbRecordset();
+        pzg().hasZzRst = false;
         scope.reset();
         VoucherTest::TearDown();
     }
@@ -72,52 +93,103 @@ protected:
 struct ModeRow {
     const char* name;
     int mode;
-    QStringList off;   // buttons off by the window's rules in this state
-    QStringList quiet; // buttons that show nothing here by their own rule
+    QStringList off;     // buttons and menu entries off by the window's rules in this state
+    QStringList quiet;   // buttons and menu entries that show nothing here by their own rule
+    bool onLine = false; // pressed with the cursor on the first line
+};
+
+void PrintTo(const ModeRow& row, std::ostream* os) { *os << row.name; }
+
+// The commands of a fresh window of the row: the visible toolbar buttons, or the visible
+// entries of the visible menus of the menu bar.
+QStringList commandsOf(QWidget* w, bool menus)
+{
+    QStringList out;
+    if (!menus) {
+        for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+            if (!a->isSeparator() && a->isVisible()) out << a->objectName();
+        return out;
+    }
+    for (QAction* top : w->findChild<QMenuBar*>()->actions())
+        if (top->isVisible() && top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (!a->isSeparator() && a->isVisible()) out << a->objectName();
+    return out;
+}
+
+// What the bill paints: its header cells, the five rows, the page, the cursor and the stamp.
+QString billState(QWidget* w)
+{
+    PZBill* b = static_cast<frmPz*>(w)->bill();
+    QStringList out;
+    for (int i = 0; i < 12; ++i) out << b->HeadText(i);
+    for (int r = 0; r < 5; ++r) out << b->DigestText(r) << b->AccText(r) << b->Debit(r) << b->Credit(r);
+    out << QString::number(b->Lines()) << QString::number(b->TopLine()) << QString::number(b->CurLine()) << QString::number(b->Row())
+        << QString::number(b->Col()) << QString::number(b->Stamp()) << b->DebitSum().toString(2) << b->CreditSum().toString(2);
+    return out.join(QChar(0x1f));
+}
+
+class VoucherModeSweep : public VoucherSweep, public ::testing::WithParamInterface<ModeRow> {
+protected:
+    // Presses every command of the row once in a fresh window; fails with the commands that
+    // showed nothing, that are off against the window's rules or on where the rules turn them off.
+    void sweep(bool menus)
+    {
+        const ModeRow& row = GetParam();
+        storeThisMonth();
+        HelpLog log;
+        QStringList commands;
+        {
+            std::unique_ptr<QWidget> probe(open(row.mode, row.onLine));
+            commands = commandsOf(probe.get(), menus);
+        }
+        EXPECT_FALSE(commands.isEmpty());
+        QStringList dead, wrong;
+        for (const QString& command : commands) {
+            ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+            const Pressed r = pressInFreshWindow([&] { return open(row.mode, row.onLine); },
+                                                 [&](QWidget* w) { return static_cast<frmPz*>(w)->action(command); }, log, billState);
+            if (r == Pressed::Missing) wrong << command + QStringLiteral(" missing");
+            else if (r == Pressed::Disabled) {
+                if (!row.off.contains(command)) wrong << command + QStringLiteral(" off");
+            } else if (row.off.contains(command)) wrong << command + QStringLiteral(" on");
+            else if (r == Pressed::Quiet && !row.quiet.contains(command)) dead << command;
+        }
+        EXPECT_EQ(dead, QStringList()) << "commands that showed nothing";
+        EXPECT_EQ(wrong, QStringList()) << "commands on or off against their rules";
+    }
+};
+
+// Moving between vouchers is off where the list has nothing before or after the voucher shown,
+// the drill to the detail ledger where no detail ledger is plugged in, the source document for
+// the ledger's own vouchers. The line commands do nothing with the cursor in the header, and
+// finding a sub-page nothing on a voucher of at most five lines.
+const QStringList kNoMoves{"Key11", "Key12", "Key13", "Key14", "menuFirst", "menuPrev", "menuNext", "menuLast"};
+const QStringList kNoBackMoves{"Key11", "Key12", "menuFirst", "menuPrev"};
+const QStringList kShortVoucher{"menuCfd"};
+
+const ModeRow kModeRows[] = {
+    // Entry opens on the one stored voucher, the cursor in its header.
+    {"entry", ModeEntry, kNoMoves + QStringList{"menuLCmxz", "menuLCysdj"}, kShortVoucher + QStringList{"Key9", "Key10", "menuFLInsert", "menuFLDel"}},
+    // One voucher listed.
+    {"audit", ModeAudit, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher},
+    {"query", ModeQuery, kNoMoves + QStringList{"Key8", "menuLCmxz", "menuLCysdj"}, kShortVoucher},
+    {"sign", ModeSign, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher},
+    // The generated vouchers open on the first of the list, the cursor on its first line.
+    {"transfer", ModeTransfer, kNoBackMoves, kShortVoucher, true},
+    // One voucher of the calling system listed.
+    {"outsidequery", ModeOutQuery, kNoMoves, kShortVoucher, true},
+    {"outsideentry", ModeOutEntry, kNoBackMoves + QStringList{"menuLCysdj"}, kShortVoucher, true},
 };
 
 } // namespace
 
-TEST_F(VoucherSweep, EveryButtonOfEveryModeShowsWhatItDid)
-{
-    storeThisMonth();
-    HelpLog log;
-    const ModeRow rows[] = {
-        // A new bill: no voucher to move between; no line to insert before or delete while
-        // nothing is entered.
-        {"entry", ModeEntry, {"Key11", "Key12", "Key13", "Key14"}, {"Key9", "Key10"}},
-        // One voucher listed: nothing before or after it. Marking an error shows as the bill's
-        // stamp, which the test below reads.
-        {"audit", ModeAudit, {"Key11", "Key12", "Key13", "Key14"}, {"Key6"}},
-        // The drill to the detail ledger is off where no detail ledger is plugged in.
-        {"query", ModeQuery, {"Key8", "Key11", "Key12", "Key13", "Key14"}},
-        {"sign", ModeSign, {"Key11", "Key12", "Key13", "Key14"}},
-    };
-    QStringList dead, wrong;
-    for (const ModeRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        QStringList keys;
-        {
-            std::unique_ptr<QWidget> probe(open(row.mode));
-            for (QAction* a : probe->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
-                if (!a->isSeparator() && a->isVisible()) keys << a->objectName();
-        }
-        EXPECT_FALSE(keys.isEmpty());
-        for (const QString& key : keys) {
-            ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
-            const QString name = QLatin1String(row.name) + QLatin1Char(':') + key;
-            const Pressed r = pressInFreshWindow([&] { return open(row.mode); },
-                                                 [&](QWidget* w) { return static_cast<frmPz*>(w)->action(key); }, log);
-            if (r == Pressed::Missing) wrong << name + QStringLiteral(" missing");
-            else if (r == Pressed::Disabled) {
-                if (!row.off.contains(key)) wrong << name + QStringLiteral(" off");
-            } else if (row.off.contains(key)) wrong << name + QStringLiteral(" on");
-            else if (r == Pressed::Quiet && !row.quiet.contains(key)) dead << name;
-        }
-    }
-    EXPECT_EQ(dead, QStringList()) << "buttons that showed nothing";
-    EXPECT_EQ(wrong, QStringList()) << "buttons on or off against their rules";
-}
+TEST_P(VoucherModeSweep, EveryButtonShowsWhatItDid) { sweep(false); }
+
+TEST_P(VoucherModeSweep, EveryMenuEntryShowsWhatItDid) { sweep(true); }
+
+INSTANTIATE_TEST_SUITE_P(Modes, VoucherModeSweep, ::testing::ValuesIn(kModeRows),
+                         [](const ::testing::TestParamInfo<ModeRow>& i) { return std::string(i.param.name); });
 
 // 标错 in audit mode marks the voucher shown as erroneous, stamped on the bill, and a second
 // press clears the mark.

@@ -29,7 +29,9 @@
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmZZDY.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
@@ -78,6 +80,7 @@ struct Case {
     QStringList pressed;
     const char* menuName = nullptr; // the window's own menu; null: the window's menu is not its own
     QStringList menu;               // empty with a menu name: the window has no such menu
+    QStringList popped;             // without a menu name: the list a right click pops up, built anew each time
 };
 
 QStringList shownButtons(QToolBar* bar)
@@ -163,7 +166,8 @@ const Case kCases[] = {
      [](Sets& s) -> QWidget* { return new gl::cashier::frmYHDZCXNew1(s.bank.sys, gl::cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
      {"setup", "print", "preview", "|", "help", "exit"}, kPrintTips, {}, "mnuRight", {}},
     {"frmYETJB", [](Sets& s) -> QWidget* { return new gl::cashier::frmYETJB(s.bank.sys); },
-     {"setup", "print", "preview", "dout", "|", "view", "|", "help", "exit"}, kPrintTips, {}, nullptr, {}},
+     {"setup", "print", "preview", "dout", "|", "view", "|", "help", "exit"}, kPrintTips, {}, nullptr, {},
+     {"打印设置", "打印", "打印预览", "数据输出", "-", "查看余额调节表", "-", "帮助", "退出"}},
     {"frmYETJB1",
      [](Sets& s) -> QWidget* { return new gl::cashier::frmYETJB1(s.bank.sys, gl::cashier::adjustRow(s.bank.sys, QStringLiteral("1002"))); },
      {"setup", "print", "preview", "dout", "|", "Detail", "help", "exit"}, kPrintTips, {}, "mnuRight",
@@ -173,7 +177,7 @@ const Case kCases[] = {
      {"打印设置", "打印", "打印预览", "数据输出", "-", "调整余额方向", "-", "帮助", "退出"}},
     {"frmYHDZNew", [](Sets& s) -> QWidget* { return new gl::cashier::frmYHDZNew(s.bank.sys, QStringLiteral("1002"), {}, true); },
      {"auto", "unauto", "|", "filt", "ref", "|", "check", "|", "help", "exit"}, {{"auto", "自动对账"}, {"unauto", "取消对账"}}, {"ref"},
-     nullptr, {}},
+     nullptr, {}, {"对账", "取消对账", "-", "过滤", "对照", "-", "平衡检查", "-", "帮助", "退出"}},
     {"frmZpdjNew", [](Sets& s) -> QWidget* { return new gl::cashier::frmZpdjNew(s.bankSys); },
      {"setup", "print", "preview", "dout", "|", "fitprint", "|", "add", "save", "del", "|", "del1", "|", "find", "filt", "|", "help", "exit"},
      with(kPrintTips, {{"del1", "批量删除"}}), {}, "mnuRight",
@@ -263,6 +267,9 @@ const Case kCases[] = {
 
 } // namespace
 
+// The windows whose toolbar pops up the toolbar menu ("文字标签") on a right click.
+const QStringList kToolbarMenus{"FrmYeKHQL2", "FrmYEZLFX2", "FrmYECKD2"};
+
 TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
 {
     Sets sets;
@@ -288,7 +295,15 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_EQ(bare, QStringList()) << "buttons without a picture";
         EXPECT_EQ(tips, QStringList()) << "tooltips not as the table gives them";
-        if (!c.menuName) continue;
+        // The toolbar's own menu where the window offers it.
+        if (kToolbarMenus.contains(QLatin1String(c.window)) || !qobject_cast<books::BookWindow*>(w.get()))
+            EXPECT_EQ(poppedMenu(w.get(), bar), kToolbarMenus.contains(QLatin1String(c.window)) ? QStringList{"文字标签"} : QStringList())
+                << "the toolbar's menu";
+        if (!c.menuName) {
+            // A book-frame window's right-click list is the frame's, pressed in the sweep.
+            if (!qobject_cast<books::BookWindow*>(w.get())) EXPECT_EQ(poppedMenu(w.get()), c.popped) << "the right-click list";
+            continue;
+        }
         auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
         if (c.menu.isEmpty()) {
             EXPECT_FALSE(menu) << "the window has no right-click menu";
@@ -409,13 +424,18 @@ const QStringList kOnARow{"save", "del", "delete", "modify", "edithead", "undo",
 // The same as menu entries, by caption.
 const QStringList kMenuOnARow{"保存", "删除", "修改", "修改凭证头", "删除凭证", "保存凭证", "增加分录", "删除分录", "查询"};
 // Commands off by their window's rules on these empty sets: the openings without rows print,
-// preview, put out and find nothing; the ledger check compares only marked months and lists
-// errors only when there are some; the definition windows browse only among definitions.
-const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "frmWL:Find", "frmBmxm:Print", "frmBmxm:Preview",
-                             "frmBmxm:Export", "frmBmxm:Find", "frmQC_1:Print", "frmQC_1:PrnPreview", "frmQC_1:DataOut", "frmQC_1:Find",
-                             "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账", "frmSSPH:menu 显示对账错误", "frmZZDY:First",
-                             "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last", "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo",
-                             "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
+// preview, put out, delete, find and (the supplementary entry) save nothing, and their menus take
+// the state of the buttons as the grid's right click pops them up; the open items' 检查 is a
+// command of the upgrade only. The ledger check compares only marked months and lists errors only
+// when there are some; the definition windows browse only among definitions.
+const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "frmWL:Delete", "frmWL:Find", "frmWL:menu 打印",
+                             "frmWL:menu 打印预览", "frmWL:menu 数据输出", "frmWL:menu 删除", "frmWL:menu 查找", "frmWL:menu 检查",
+                             "frmBmxm:Print", "frmBmxm:Preview", "frmBmxm:Export", "frmBmxm:Delete", "frmBmxm:Find",
+                             "frmBmxm:menu 打印", "frmBmxm:menu 打印预览", "frmBmxm:menu 数据输出", "frmBmxm:menu 删除",
+                             "frmBmxm:menu 查找", "frmQC_1:Print", "frmQC_1:PrnPreview", "frmQC_1:DataOut", "frmQC_1:Del",
+                             "frmQC_1:Find", "frmQC_1:Save", "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账",
+                             "frmSSPH:menu 显示对账错误", "frmZZDY:First", "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last",
+                             "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo", "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
 // Rows whose commands the window hands to its owner, which is not built here.
 const QStringList kOwnedCommands{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
@@ -456,15 +476,76 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
         }
         for (const QString& key : keys) {
             const QString k = plainKey(key);
-            if (k == QLatin1String("help") || k == QLatin1String("exit") || kOnARow.contains(k)) continue;
+            if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
                                                  [&](QWidget* w) { return buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key); }, log);
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
-            if (r == Pressed::Quiet && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
+            if (r == Pressed::Quiet && !kOnARow.contains(k) && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             if (r == Pressed::Disabled) off << name;
         }
-        // The window's own menu: each entry once (帮助 and 退出 have a test of their own).
-        if (!c.menuName) continue;
+        // A book-frame window without a menu of its own offers the frame's right-click menus, on
+        // its page and on its toolbar: each entry once.
+        if (!c.menuName) {
+            QStringList entries;
+            bool bookFrame = false;
+            {
+                std::unique_ptr<QWidget> probe(c.make(sets));
+                if (auto* b = qobject_cast<books::BookWindow*>(probe.get())) {
+                    bookFrame = true;
+                    std::unique_ptr<QMenu> m(gl::buildRightMenu(b, b->menuKeywords()));
+                    if (m)
+                        for (QAction* a : m->actions())
+                            if (!a->isSeparator()) entries << a->objectName();
+                    // and its toolbar's own right-click menu
+                    entries << QStringLiteral("mnuTBXZ");
+                }
+            }
+            for (const QString& entry : entries) {
+                const QString k = entry.mid(1).toLower();
+                if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                     [&](QWidget* w) -> QAction* {
+                                                         auto* b = static_cast<books::BookWindow*>(w);
+                                                         if (entry == QLatin1String("mnuTBXZ"))
+                                                             return gl::buildToolbarMenu(b)->findChild<QAction*>(entry);
+                                                         QMenu* m = gl::buildRightMenu(b, b->menuKeywords());
+                                                         if (!m) return nullptr;
+                                                         for (QAction* a : m->actions())
+                                                             if (a->objectName() == entry) return a;
+                                                         return nullptr;
+                                                     },
+                                                     log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":menu ") + entry;
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                // An entry runs its toolbar button's command and is quiet where that one is.
+                const QString button = QLatin1String(c.window) + QStringLiteral(":tb") + entry.mid(1);
+                if (r == Pressed::Quiet && !kOnARow.contains(k) && !kQuietWhenEmpty.contains(button)) dead << name;
+            }
+            // The toolbar's own menu of a window that is not a book window.
+            if (kToolbarMenus.contains(QLatin1String(c.window)) && !bookFrame) {
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
+                                                     [&](QWidget* w) {
+                                                         return poppedEntry(w, QStringLiteral("文字标签"),
+                                                                            w->findChild<QToolBar*>(QStringLiteral("Toolbar1")));
+                                                     },
+                                                     log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":toolbar menu 文字标签");
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                if (r == Pressed::Quiet) dead << name;
+            }
+            // The list a right click pops up, each entry once.
+            for (const QString& caption : c.popped) {
+                if (caption == QLatin1String("-")) continue;
+                const Pressed r = pressInFreshWindow([&] { return c.make(sets); }, [&](QWidget* w) { return poppedEntry(w, caption); }, log);
+                const QString name = QLatin1String(c.window) + QStringLiteral(":right ") + caption;
+                if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
+                if (r == Pressed::Disabled) off << name;
+                if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name)) dead << name;
+            }
+            continue;
+        }
         for (const QString& caption : c.menu) {
             if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
@@ -479,4 +560,30 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
     EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(off, kOffByRule);
     ui::clearMessageScript();
+}
+
+// The dunning letter's toolbar menu: 文字标签 unticked clears the buttons' captions, ticked again
+// brings them back.
+TEST(ToolbarTables, DunningLetterToolbarMenuClearsAndRestoresTheCaptions)
+{
+    Sets sets;
+    std::unique_ptr<QWidget> w(new books::dunning::FrmYECKD2(sets.fzSys, 0, {}));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto captions = [bar] {
+        QStringList out;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    };
+    const QStringList designed = captions();
+    ASSERT_EQ(designed.value(0), QStringLiteral("打印"));
+    std::unique_ptr<QAction> untick(poppedEntry(w.get(), QStringLiteral("文字标签"), bar));
+    ASSERT_TRUE(untick);
+    untick->trigger();
+    EXPECT_EQ(captions(), QStringList(designed.size(), QString()));
+    std::unique_ptr<QAction> tick(poppedEntry(w.get(), QStringLiteral("文字标签"), bar));
+    ASSERT_TRUE(tick);
+    tick->trigger();
+    EXPECT_EQ(captions(), designed);
 }

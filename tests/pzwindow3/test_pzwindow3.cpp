@@ -1,6 +1,7 @@
 // Whole-voucher commands of the voucher window: reversal, tidy, common vouchers, drafts, line
 // insert and delete, and the generation of transfer and outside vouchers.
 #include "Typing.h"
+#include "../voucher/SourceVouchers.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "platform/db/Ddl.h"
@@ -489,38 +490,12 @@ protected:
     void makeSource(int mode)
     {
         scope = openCall(mode);
-        TableDef t(QStringLiteral("vt"));
-        t.identity().text("coutsysname", 10).tinyint("ioutperiod").text("coutsign", 20).text("coutno_id", 30).date("doutbilldate")
-            .text("csign", 8).integer("isignseq").smallint("ino_id").smallint("inid").smallint("idoc").text("cbill", 20).text("ccashier", 20)
-            .tinyint("iflag").text("ctext1", 10).text("ctext2", 10).text("coutaccset", 3).smallint("ioutyear").text("coutsysver", 10)
-            .bit("bvouchedit").bit("bvouchAddordele").bit("bvouchmoneyhold").text("cdigest", 60).text("ccode", 15).text("cexch_name", 8)
-            .money("md", "0").money("mc", "0").money("md_f", "0").money("mc_f", "0").flt("nfrat", "0").flt("nd_s", "0").flt("nc_s", "0")
-            .text("cdept_id", 12).text("cperson_id", 8).text("ccus_id", 20).text("csup_id", 20).text("citem_id", 20).text("citem_class", 2)
-            .text("cname", 20).text("csettle", 3).text("cn_id", 30).date("dt_date").date("doutdate").text("coutbillsign", 20)
-            .text("coutid", 50).bit("bvalueedit").bit("bcodeedit").text("ccodecontrol", 50).bit("bPCSedit").bit("bDeptedit")
-            .bit("bItemedit").bit("bCusSupInput");
-        table = createWorkTable(*conn, t, workTableName(QStringLiteral("VouchTemp"), st->station()));
-        pzc().vouchTemp = table;
-        // Three transfer vouchers; the second is dated outside the year and cannot be generated.
-        src("T1", QDate(2026, 3, 10), 1, "1001", "60.00", "0");
-        src("T1", QDate(2026, 3, 10), 2, "4001", "0", "60.00");
-        src("T2", QDate(2030, 1, 1), 1, "1001", "10.00", "0");
-        src("T2", QDate(2030, 1, 1), 2, "4001", "0", "10.00");
-        src("T3", QDate(2026, 3, 10), 1, "1001", "20.00", "0");
-        src("T3", QDate(2026, 3, 10), 2, "4001", "0", "20.00");
+        table = test::makeSourceVouchers(*conn, st->station(), st->sys->CurUser().Name);
         conn->Execute(QStringLiteral("INSERT INTO %1 (ioutperiod, coutsign, coutno_id, inid, cCashItem, md, mc) VALUES (3, 'ZZ', 'T3', 1, '01', ?, 0)")
                           .arg(pzc().tmpWbVouchCash),
                       {Money::parse("20").toDb()});
         conn->Execute(QStringLiteral("INSERT INTO %1 (iperiod, csign, ino_id, inid, ioutperiod, coutsign, coutno_id) VALUES (0, '', 0, 2, 3, 'ZZ', 'T1')")
                           .arg(pzc().tmpWbCodeRemark));
-    }
-    void src(const char* no, const QDate& d, int inid, const char* code, const char* md, const char* mc)
-    {
-        conn->Execute(QStringLiteral("INSERT INTO %1 (coutsysname, ioutperiod, coutsign, coutno_id, doutbilldate, csign, isignseq, inid, cbill, "
-                                     "cdigest, ccode, md, mc) VALUES ('GL', 3, 'ZZ', ?, ?, '记', 1, ?, ?, '结转', ?, ?, ?)")
-                          .arg(table),
-                      {QString::fromLatin1(no), d, inid, st->sys->CurUser().Name, QString::fromLatin1(code),
-                       Money::parse(QString::fromLatin1(md)).toDb(), Money::parse(QString::fromLatin1(mc)).toDb()});
     }
     // "coutno_id iflag ino_id" of the first source line of each voucher.
     QStringList marks()
@@ -534,11 +509,7 @@ protected:
     }
     void openOnSource(int mode)
     {
-        openWindow(mode, [this] {
-            pzg().zzRst = conn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE iflag IS NULL ORDER BY ioutperiod, coutsign, coutno_id, inid").arg(table),
-                                              {}, rsUpdatable);
-            pzg().hasZzRst = true;
-        });
+        openWindow(mode, [this] { test::listSourceVouchers(*conn, table); });
     }
 };
 

@@ -5,6 +5,7 @@
 #include "books/clearing/ClearEngine.h"
 #include "books/current/WlEngine.h"
 #include "books/dunning/DunPrint.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookIcons.h"
@@ -476,6 +477,11 @@ void frmYECKD::onOK()
 
 // ---- letter window ----
 
+void FrmYECKD2::TBReDraw()
+{
+    for (const auto& [button, caption] : captions_) button->setText(caption);
+}
+
 FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString& taskId, QWidget* parent)
     : QWidget(parent), sys_(std::move(sys)), cusOrSup_(cusOrSup), taskId_(taskId)
 {
@@ -493,6 +499,10 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     bar->addSeparator();
     dunHelpTool(bar, "TB_Help", dunTaskId(cusOrSup));
     TB_Exit = dunTool(bar, "TB_Exit", QStringLiteral("退出"), 118);
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator()) captions_.append({a, a->text()});
+    registerCommand(QStringLiteral("TBReDraw"), [this] { TBReDraw(); });
+    offerToolbarMenu(this, bar);
     LabSum = dunTitle(this, "LabSum", windowTitle());
     auto* head = new QHBoxLayout;
     CombItem = named(new QComboBox(this), "CombItem");

@@ -3,6 +3,7 @@
 // (FrmYECKD2), the letter settings (frmCVPrintSet), and the personal letter's dialog
 // (frmGRWLDZDTJ), window (frmGRWLDZD) and print range (frmGrDzdPrint).
 #include "books/dunning/DunEngine.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/DigestDisp.h"
 
 #include <QDialog>
@@ -78,7 +79,7 @@ private:
     int objectIndex_ = 0;
 };
 
-class FrmYECKD2 : public QWidget {
+class FrmYECKD2 : public QWidget, public BookCommands {
 public:
     // taskId: ended when the window closes.
     FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString& taskId, QWidget* parent = nullptr);
@@ -103,6 +104,8 @@ public:
     int lastLetters() const { return lastLetters_; }
     void requery();
     void openSettings();
+    // The toolbar's captions again, after its menu's "文字标签" cleared them.
+    void TBReDraw();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -125,6 +128,7 @@ private:
     clsDigestDisp digest_;
     bool stop_ = false, busy_ = false, filling_ = false;
     int lastLetters_ = 0;
+    QList<QPair<QAction*, QString>> captions_; // the toolbar's buttons with their captions
 };
 
 class frmCVPrintSet : public QDialog {

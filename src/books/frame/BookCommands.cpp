@@ -106,6 +106,16 @@ QMenu* buildToolbarMenu(QWidget* window)
     return menu;
 }
 
+void offerToolbarMenu(QWidget* window, QToolBar* bar)
+{
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(bar, &QWidget::customContextMenuRequested, window, [window, bar](const QPoint& pos) {
+        QMenu* m = buildToolbarMenu(window);
+        m->exec(bar->mapToGlobal(pos));
+        m->deleteLater();
+    });
+}
+
 const RightMenuItem* rightMenuItemByKeyword(const QString& keyword)
 {
     for (const RightMenuItem& i : rightMenuItems())

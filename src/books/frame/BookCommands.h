@@ -10,6 +10,7 @@
 #include <functional>
 
 class QMenu;
+class QToolBar;
 class QWidget;
 
 namespace gl {
@@ -58,6 +59,8 @@ QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStrin
 // button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;
 // ticking runs the window's "TBReDraw" command, which rebuilds them.
 QMenu* buildToolbarMenu(QWidget* window);
+// A right click on the window's toolbar bar pops its toolbar menu up.
+void offerToolbarMenu(QWidget* window, QToolBar* bar);
 // Shows the menu for window at the mouse position; nothing when no command would show.
 void PopupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
 

@@ -107,12 +107,7 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setIconSize(QSize(24, 24));
-    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu* m = buildToolbarMenu(this);
-        m->exec(toolbar_->mapToGlobal(pos));
-        m->deleteLater();
-    });
+    offerToolbarMenu(this, toolbar_);
     root_->addWidget(toolbar_);
 
     lblHead_ = new QLabel(caption, this);
