@@ -139,4 +139,10 @@ void XmShowDept(QComboBox* box, const QString& code)
 
 QString XmDeptOf(const QComboBox* box) { return box->currentText().section(QLatin1Char(' '), 0, 0); }
 
+bool XmDeptReadable(SysObject& sys, const QString& code)
+{
+    if (code.isEmpty() || dept::BmMayReadDept(sys, code)) return true;
+    return XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+}
+
 } // namespace gl::books::project

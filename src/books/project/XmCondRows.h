@@ -50,5 +50,8 @@ QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys);
 void XmShowDept(QComboBox* box, const QString& code);
 // The department code of the box's row; "" for the blank row.
 QString XmDeptOf(const QComboBox* box);
+// A department chosen in a book window's box: true when the operator may read it (or it is
+// the blank row); else says "此操作员无部门：…的权限" and returns false.
+bool XmDeptReadable(SysObject& sys, const QString& code);
 
 } // namespace gl::books::project

@@ -402,11 +402,10 @@ void XmMxzWindow::deptChosen()
     XmQuery q = q_;
     q.dept = code;
     if (pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
-    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+    if (!XmDeptReadable(*sys_, code)) {
         // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
         q_ = q;
         grid()->setRows({});
-        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         return;
     }
     setQuery(q);

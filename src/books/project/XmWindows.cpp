@@ -402,11 +402,10 @@ void XmWindow::deptChosen()
     q.dept = code;
     q.pageStyle = pageStyleText(pageStyle());
     if (kind_ == XmKind::ZZ && pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
-    if (!code.isEmpty() && !dept::BmMayReadDept(*sys_, code)) {
+    if (!XmDeptReadable(*sys_, code)) {
         // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
         q_ = q;
         grid()->setRows({});
-        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         return;
     }
     setQuery(q);
