@@ -270,6 +270,60 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     EXPECT_EQ(openWlWindow(21), nullptr);
 }
 
+TEST_F(CurrentWindows, ADrillFromTheTableByAccountNamesTheRowsUnitInItsHead)
+{
+    answerDialog([](WlCondDialog* d) { d->cboKm->setCurrentIndex(d->cboKm->findData(QStringLiteral("8820"))); });
+    runWlKind(1);
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    const BookLayout l = ye->source()->layout(ye->pageStyle());
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_GE(r, 0);
+    const QString name = ye->currentPage().rows[r].cell(l.indexOf(QStringLiteral("name2"))).trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_NE(mx, nullptr);
+    // The ledger keeps to the row's unit: its head says so, next to the account.
+    ASSERT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+    auto* lab = mx->findChild<QLabel*>(QStringLiteral("LabItem1"));
+    ASSERT_NE(lab, nullptr);
+    EXPECT_FALSE(lab->isHidden());
+    EXPECT_EQ(lab->text(), QStringLiteral("客户：C9901  ") + name);
+    EXPECT_TRUE(mx->findChild<QComboBox*>(QStringLiteral("CombItem1"))->isHidden());
+    EXPECT_EQ(mx->cboAccount->currentData().toString(), QStringLiteral("8820"));
+    // So does its print.
+    {
+        QTemporaryDir tmp;
+        const BookPrintScope printEnv(tmp);
+        const QString pdf = tmp.filePath(QStringLiteral("unit.pdf"));
+        ASSERT_EQ(mx->printToPdf(pdf), 0);
+        const QString text = pdfText(pdf);
+        // The head line naming the account (the rows name the unit anyway).
+        QString head;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("科目："))) {
+                head = line;
+                break;
+            }
+        EXPECT_TRUE(head.contains(QStringLiteral("客户：C9901")) && head.contains(name)) << text.toStdString();
+    }
+
+    // Back to the table by account: the unit stays, and so does its name in the head.
+    mx->rBalance();
+    ASSERT_EQ(openWlWindow(1), ye);
+    EXPECT_EQ(ye->cond().unit, QStringLiteral("C9901"));
+    auto* yeLab = ye->findChild<QLabel*>(QStringLiteral("LabItem1"));
+    ASSERT_NE(yeLab, nullptr);
+    EXPECT_FALSE(yeLab->isHidden());
+    EXPECT_EQ(yeLab->text(), QStringLiteral("客户：C9901  ") + name);
+
+    // A new query of the whole account drops the unit's name from the head.
+    answerDialog();
+    mx->rQuery();
+    EXPECT_TRUE(mx->cond().unit.isEmpty());
+    EXPECT_TRUE(lab->isHidden());
+}
+
 TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));

@@ -811,7 +811,8 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
-    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period || viewOf(c.kind) == wlDept) {
+    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period || viewOf(c.kind) == wlDept
+                                                          || viewOf(c.kind) == wlAccount) {
         // Views without an item list keep the combo hidden; the department views name their
         // range in the label.
         LabItem1 = new QLabel(itemRole == WlRole::Period ? sideWord(sideOf(c.kind)) : roleCaption(itemRole, sideOf(c.kind)), this);
@@ -995,7 +996,7 @@ void WlBookWindow::handOver(const HandOver& h)
 {
     handedUnits_ = wlItemComboRole(cond_.kind) != WlRole::Period ? h.units : QStringList();
     drillUnits_ = h.accountHidden;
-    handedCaption_ = viewOf(cond_.kind) == wlDept ? h.caption : QString();
+    handedCaption_ = viewOf(cond_.kind) == wlDept || viewOf(cond_.kind) == wlAccount ? h.caption : QString();
 }
 
 WlBookWindow::HandOver WlBookWindow::handing() const
@@ -1004,7 +1005,8 @@ WlBookWindow::HandOver WlBookWindow::handing() const
     if (CombItem1 && !CombItem1->isHidden())
         for (int i = 0; i < CombItem1->count(); ++i) h.units << CombItem1->itemText(i);
     h.accountHidden = drillUnits_;
-    if (viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden()) h.caption = LabItem1->text();
+    if ((viewOf(cond_.kind) == wlDept || viewOf(cond_.kind) == wlAccount) && LabItem1 && !LabItem1->isHidden())
+        h.caption = LabItem1->text();
     return h;
 }
 
@@ -1036,8 +1038,9 @@ void WlBookWindow::fillUnits(WlCond& c)
     }
     LabItem1->setVisible(shown);
     CombItem1->setVisible(shown);
-    if (viewOf(c.kind) == wlDept && !handedCaption_.isEmpty()) {
-        // A drill's department caption stands as its opener showed it.
+    if ((viewOf(c.kind) == wlDept || viewOf(c.kind) == wlAccount) && !handedCaption_.isEmpty()) {
+        // A drill's department caption stands as its opener showed it; a drill from a row of
+        // the table by account names the row's item the ledger keeps to.
         LabItem1->setText(handedCaption_);
         LabItem1->setVisible(true);
     } else if (viewOf(c.kind) == wlDept) {
@@ -1316,7 +1319,8 @@ QMap<QString, QString> WlBookWindow::printHead() const
     }
     if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
-    else if (viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden() && !LabItem1->text().isEmpty())
+    else if ((viewOf(cond_.kind) == wlDept || viewOf(cond_.kind) == wlAccount) && LabItem1 && !LabItem1->isHidden()
+             && !LabItem1->text().isEmpty())
         h.insert(QStringLiteral("Bm"), LabItem1->text());
     return h;
 }
@@ -1430,7 +1434,7 @@ void WlBookWindow::rDrill()
     c.kind = detailKindOf(cond_.kind);
     // The detail ledger gets this table's item combo (entries and item, shown or hidden) and,
     // in the department view, its item label.
-    const HandOver h = handing();
+    HandOver h = handing();
     auto narrow = [&](WlRole role, const QString& code) {
         switch (role) {
         case WlRole::Account: c.account = code; break;
@@ -1447,7 +1451,15 @@ void WlBookWindow::rDrill()
         // No item combo: the row's items narrow the detail.
         if (!row->key.contains(QStringLiteral("code1"))) return;
         narrow(wlClassRole(cond_), row->key.value(QStringLiteral("code1")).toString());
-        if (row->key.contains(QStringLiteral("code2"))) narrow(wlDetailRole(cond_), row->key.value(QStringLiteral("code2")).toString());
+        if (row->key.contains(QStringLiteral("code2"))) {
+            const QString code2 = row->key.value(QStringLiteral("code2")).toString();
+            narrow(wlDetailRole(cond_), code2);
+            if (view == wlAccount && !code2.trimmed().isEmpty()) {
+                const int n = source()->layout(pageStyle()).indexOf(QStringLiteral("name2"));
+                h.caption = roleCaption(wlDetailRole(cond_), sideOf(cond_.kind)) + QStringLiteral("：") + code2.trimmed()
+                            + QStringLiteral("  ") + (n >= 0 ? row->cell(n).trimmed() : QString());
+            }
+        }
     } else if (view == wlUnit) {
         // The unit shown; its row names the account.
         if (!row->key.contains(QStringLiteral("code1"))) return;
