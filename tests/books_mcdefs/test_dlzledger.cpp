@@ -1183,3 +1183,29 @@ TEST(DlzAuxWindows, DepartmentWithoutEntriesOnTheAccountIsRefused)
         }
     }
 }
+
+// The display windows have no page style: their quantity and foreign columns come from the
+// definition, so a style box would offer styles that change nothing.
+TEST(DlzLedgerWindow, DisplayWindowsOfferNoPageStyle)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> user(cond.window());
+    ASSERT_TRUE(user);
+
+    frmBmDlCond dlg(env.shared);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    std::unique_ptr<frmAuxDlmx> dept(deptLedgerOf01(dlg));
+    ASSERT_TRUE(dept);
+
+    for (books::BookWindow* w : {static_cast<books::BookWindow*>(user.get()), static_cast<books::BookWindow*>(dept.get())}) {
+        const auto* style = w->findChild<QComboBox*>(QStringLiteral("cboStyle"));
+        ASSERT_TRUE(style) << w->objectName().toStdString();
+        EXPECT_FALSE(style->isVisibleTo(w)) << w->objectName().toStdString();
+        EXPECT_EQ(style->count(), 1) << w->objectName().toStdString();
+        EXPECT_EQ(w->pageStyle(), books::PageStyle::Je) << w->objectName().toStdString();
+    }
+}

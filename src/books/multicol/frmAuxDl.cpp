@@ -433,6 +433,9 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     // One ledger account: the frame's page label carries "上级科目:" and its box is not needed.
     lblKm = pageBoxLabel();
     pageCombo()->hide();
+    // The analysis columns decide the quantity and foreign columns: no page style to choose.
+    setStyles({PageStyle::Je});
+    styleCombo()->hide();
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     cboObject = new QComboBox(this);

@@ -156,6 +156,9 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     setPrintKey(QStringLiteral("GLDl"));
     titleLabel()->setObjectName(QStringLiteral("lblheader"));
     titleLabel()->setText(QStringLiteral("多栏账"));
+    // The definition decides the quantity and foreign columns: no page style to choose.
+    setStyles({PageStyle::Je});
+    styleCombo()->hide();
     cbodlz = new QComboBox(this);
     cbodlz->setObjectName(QStringLiteral("cbodlz"));
     cbodlz->setMinimumWidth(200);
