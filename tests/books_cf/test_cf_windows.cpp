@@ -173,6 +173,34 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
     delete w;
 }
 
+// 增加 pressed with the mouse leaves the focus in the new row's code cell with its editor
+// open: the code typed at once goes into the grid and brings the item's name and the amount.
+TEST_F(CfWindowTest, AddingAnItemPutsTheEditorInTheNewCodeCell)
+{
+    CashLine line;
+    line.key = {4, 1, 1, 1};
+    line.csign = QStringLiteral("记");
+    line.ccode = QStringLiteral("880101");
+    line.md = Y(50);
+    frmCashFLMdy d(sys, line);
+    ASSERT_TRUE(d.loaded()) << d.loadMessage().toStdString();
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(d.SuperGrid1->isAncestorOf(editor)) << editor->metaObject()->className();
+    EXPECT_EQ(d.SuperGrid1->currentRow(), 0);
+    EXPECT_EQ(d.SuperGrid1->currentColumn(), 0);
+    QTest::keyClicks(editor, QStringLiteral("01"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(d.SuperGrid1->item(0, 0)->text(), QStringLiteral("01"));
+    EXPECT_EQ(d.SuperGrid1->item(0, 1)->text(), QStringLiteral("销售商品、提供劳务收到的现金"));
+    EXPECT_EQ(d.SuperGrid1->item(0, 2)->text(), QStringLiteral("50.00"));
+    d.reject();
+}
+
 // The query's lookups and calendars: the calendars follow the date mode; F2 in the item box
 // picks a cash-flow item's code, and a cancelled pick empties the box.
 TEST_F(CfWindowTest, QueryLookupsAndCalendars)

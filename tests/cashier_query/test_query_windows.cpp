@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTableWidget>
@@ -177,6 +178,26 @@ TEST(BankQueryWindows, DetailedStatementListsTheItemsUnderTheFigures)
     const QString text = printed(w, s, "detail.pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("余额调节表(明细)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026.03.31")));
+}
+
+TEST(BankQueryWindows, DetailedStatementShowsBothHalvesWithoutScrolling)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(1234567.89));
+    frmYHDZCXNew1 w(e.sys, adjustRow(e.sys, QStringLiteral("1002")));
+    w.show();
+    QApplication::processEvents();
+    QTableWidget* g = w.KvgridSP1;
+    // The balance above each half stands over six columns and must not widen the date column
+    // it starts in: every date column is as wide as the others, and the adjusted bank balance
+    // in the last column is on show beside the company half.
+    EXPECT_EQ(g->columnWidth(0), g->columnWidth(3));
+    EXPECT_EQ(g->columnWidth(7), g->columnWidth(10));
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    const int right = g->columnViewportPosition(12) + g->columnWidth(12);
+    EXPECT_LE(right, g->viewport()->width());
 }
 
 TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)

@@ -79,6 +79,9 @@ TEST(WholeNumbers, BigAmountsPrintWholeOnPagesAcrossAndNarrowedToFit)
         if (!paged) {
             EXPECT_EQ(eng.pageCount(), 1);
             EXPECT_LT(eng.job().colWidths[1], 1300.0);
+            // The direction beside an unsigned balance is not narrowed away with the texts.
+            EXPECT_GE(eng.job().colWidths[4], 80.0);
+            EXPECT_EQ(text.count(QStringLiteral("借")), kBigAmounts.size() + 1) << text.toStdString();
         }
     }
 }

@@ -576,7 +576,12 @@ frmCashFLMdy::frmCashFLMdy(std::shared_ptr<SysObject> sys, const CashLine& line,
         }
     });
     SuperGrid1->installEventFilter(this);
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] {
+        addRow();
+        // The new row's item code is typed at once: the grid takes the focus with its editor open.
+        SuperGrid1->setFocus();
+        SuperGrid1->editItem(SuperGrid1->item(SuperGrid1->rowCount() - 1, 0));
+    });
     connect(cmdDel, &QPushButton::clicked, this, [this] {
         const int r = SuperGrid1->currentRow();
         if (r >= 0) SuperGrid1->removeRow(r);

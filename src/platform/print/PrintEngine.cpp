@@ -166,6 +166,14 @@ bool isVoucherNoText(const QString& text)
     return true;
 }
 
+// A balance direction ("借", "贷", "平"): one character, but the only thing that says which
+// side an unsigned balance stands on.
+bool isDirectionText(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t == QStringLiteral("借") || t == QStringLiteral("贷") || t == QStringLiteral("平");
+}
+
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number or a
 // voucher number shrinks as far as it must and is never elided.
 void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, const QFont& base, bool wrap = false)
@@ -588,8 +596,8 @@ int PrintEngine::prepare()
             if (!any) job_.colWidths[c] = 0;
         }
     }
-    // Numbers and voucher numbers keep their whole text: a narrower font down to a floor, then
-    // a wider column.
+    // Numbers, voucher numbers and directions keep their whole text: a narrower font down to a
+    // floor, then a wider column.
     // Forms on continuous paper keep their columns (the number shrinks in its cell).
     QVector<bool> numberCol(nCols, false);
     if (!job_.fitMode) {
@@ -604,7 +612,7 @@ int PrintEngine::prepare()
             for (const QStringList& row : job_.rows) {
                 const QString& t = c < row.size() ? row.at(c) : none;
                 // Narrowed to one page, dates keep their width as the numbers do.
-                if (t.size() < widestText.size() || !(ui::isNumberText(t) || isVoucherNoText(t) || (!job_.paged && isDateText(t))))
+                if (t.size() < widestText.size() || !(ui::isNumberText(t) || isVoucherNoText(t) || isDirectionText(t) || (!job_.paged && isDateText(t))))
                     continue;
                 const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {

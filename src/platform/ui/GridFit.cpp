@@ -59,7 +59,13 @@ void fitNumberColumns(QTableView* view, int onlyCol)
             longest = std::max(longest, t.size());
             const QVariant f = i.data(Qt::FontRole);
             const QFont font = f.isValid() ? f.value<QFont>().resolve(view->font()) : view->font();
-            need = std::max(need, QFontMetrics(font).horizontalAdvance(t.trimmed()) + margin);
+            int cell = QFontMetrics(font).horizontalAdvance(t.trimmed()) + margin;
+            // A text over several columns ("余额:1,234.00" over a half of the grid) has their
+            // room: the first column takes only what they lack together.
+            const int span = view->columnSpan(r, c);
+            for (int k = 1; k < span && c + k < cols; ++k)
+                if (!view->isColumnHidden(c + k)) cell -= view->columnWidth(c + k);
+            need = std::max(need, cell);
         }
         if (need > view->columnWidth(c)) view->setColumnWidth(c, need);
     }
