@@ -60,7 +60,8 @@ TEST(ExchangeWindow, MarksAccountsChecksTheReceivingAccountAndSaves)
 }
 
 // The receiving account is examined when the operator leaves its box for another control,
-// not towards 取消; tabbing onto the lookup button opens the account reference instead.
+// not towards 取消 (nor 确定, which examines it itself); tabbing onto the lookup button opens
+// the account reference instead.
 TEST(ExchangeWindow, LeavingTheReceivingAccountExaminesItAndTabOpensTheReference)
 {
     TransferEnv e(false);
@@ -78,7 +79,7 @@ TEST(ExchangeWindow, LeavingTheReceivingAccountExaminesItAndTabOpensTheReference
         const char* message;
     };
     const Case cases[] = {{"100202", w.Combo1, "入账科目不能有外币"}, {"6603", w.MSFlexGrid1, "入账科目非末级"},
-                          {"660201", w.Command1, "入账科目不能有辅助项"}, {"zz99", w.Command2, ""}, {"660302", w.Combo1, ""}};
+                          {"660201", w.Combo1, "入账科目不能有辅助项"}, {"zz99", w.Command2, ""}, {"zz99", w.Command1, ""}, {"660302", w.Combo1, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         w.Text1->setFocus(Qt::OtherFocusReason);

@@ -196,15 +196,20 @@ bool frmHDSY::save()
 
 bool frmHDSY::eventFilter(QObject* o, QEvent* e)
 {
-    // Leaving the receiving account for another control examines it; towards 取消, or empty, not.
+    // Leaving the receiving account for another control examines it; towards 取消, or empty, not
+    // (确定 examines it itself). The check runs once the click that moved the focus is over, so
+    // the focus it gives back to the box stays there.
     if (o == Text1 && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
         QWidget* next = QApplication::focusWidget();
-        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && next && next != Command2 && next != Command3 &&
-            isAncestorOf(next) && !Text1->text().trimmed().isEmpty())
-            guarded([this] {
-                QString code;
-                checkEntry(code);
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && next && next != Command1 && next != Command2 &&
+            next != Command3 && isAncestorOf(next) && !Text1->text().trimmed().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible() || Text1->hasFocus()) return;
+                guarded([this] {
+                    QString code;
+                    checkEntry(code);
+                });
             });
         return QDialog::eventFilter(o, e);
     }
