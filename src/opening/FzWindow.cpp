@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/Captions.h"
 #include "QcGridPrint.h"
@@ -199,6 +200,7 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     grdUpdate->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grdUpdate->setContextMenuPolicy(Qt::CustomContextMenu);
     grdUpdate->installEventFilter(this);
+    ui::keepNumbersWhole(grdUpdate);
     connect(grdUpdate, &QTableWidget::currentCellChanged, this, &FzWindowBase::onCurrentCellChanged);
     connect(grdUpdate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         // each item takes the state of its button

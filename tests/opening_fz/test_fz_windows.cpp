@@ -866,3 +866,31 @@ TEST(FzWindows, FindDialogLookupsAndCloseBox)
     EXPECT_FALSE(f.bCancel);
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
 }
+
+// An opening item of a hundred billion shows whole in its amount column, never cut to "…",
+// on entry and when the window loads it again.
+TEST(FzWindows, LargeAmountsShowWhole)
+{
+    FzSet s;
+    const QString amount = QStringLiteral("98,765,432,109.87");
+    {
+        frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+        w.show();
+        w.command(QStringLiteral("Add"));
+        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
+        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
+        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("98765432109.87"));
+        ASSERT_TRUE(w.finishEdit());
+        QApplication::processEvents();
+        const int col = w.columnOf(frmWL::cAmt);
+        ASSERT_EQ(w.grdUpdate->item(0, col)->text(), amount);
+        EXPECT_GE(w.grdUpdate->columnWidth(col), w.grdUpdate->fontMetrics().horizontalAdvance(amount));
+    }
+    frmWL again(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    again.show();
+    QApplication::processEvents();
+    const int col = again.columnOf(frmWL::cAmt);
+    ASSERT_EQ(again.grdUpdate->rowCount(), 1);
+    ASSERT_EQ(again.grdUpdate->item(0, col)->text(), amount);
+    EXPECT_GE(again.grdUpdate->columnWidth(col), again.grdUpdate->fontMetrics().horizontalAdvance(amount));
+}

@@ -9,7 +9,11 @@
 #include "periodend/transfer/def/ZzdyDialogs.h"
 #include "periodend/transfer/def/frmZZDY.h"
 
+#include "platform/ui/ShellUtil.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,4 +378,28 @@ TEST(CustomTransferWindow, EntryRefusesASetWithoutVoucherTypesOrAccounts)
     EXPECT_EQ(e.messages(), QStringList{QStringLiteral("没设置会计科目，请先设置会计科目")});
     EXPECT_FALSE(opened);
     setDefWindow(0, nullptr);
+}
+
+// On a screen narrower than the bar with its captions beside the pictures, every button still
+// shows (none folded behind the extension arrow) in either toolbar style, and the window stays
+// within the screen.
+TEST(CustomTransferWindow, EveryToolbarButtonShowsWithinTheScreen)
+{
+    DefEnv e;
+    Window t(e);
+    const int room = t.w->screen()->availableGeometry().width();
+    t.w->resize(room, t.w->height());
+    for (int style : {0, 1, 0}) {
+        SCOPED_TRACE(style);
+        t.w->show();
+        ApplyToolbarStyle(t.w.get(), style);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_LE(t.w->width(), room);
+        for (QAction* a : t.w->Toolbar1->actions()) {
+            if (a->isSeparator()) continue;
+            const QWidget* b = t.w->Toolbar1->widgetForAction(a);
+            ASSERT_TRUE(b) << a->objectName().toStdString();
+            EXPECT_TRUE(b->isVisible()) << a->objectName().toStdString();
+        }
+    }
 }

@@ -89,13 +89,24 @@ void ApplyToolbarStyle(QWidget* window, int tbStyle)
     };
     for (QToolBar* tb : window->findChildren<QToolBar*>(QStringLiteral("Toolbar1"))) {
         if (owned(tb)) continue;
+        // Pictures made smaller for a crowded bar get their own size back before the bar is measured.
+        const QVariant fullIcons = tb->property("fullIconSize");
+        if (fullIcons.isValid()) tb->setIconSize(fullIcons.toSize());
         tb->setToolButtonStyle(tbStyle == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
         // A window of its own widens, within the screen, until no button folds away.
         if (window->isWindow() && tb->window() == window) {
             if (window->layout()) window->layout()->activate();
-            const int need = window->width() - tb->width() + tb->sizeHint().width();
-            const int room = window->screen() ? window->screen()->availableGeometry().width() : need;
-            if (window->width() < need && tb->width() > 0) window->resize(qMin(need, room), window->height());
+            if (tb->width() <= 0) continue;
+            const int frame = window->width() - tb->width();
+            auto need = [&] { return frame + tb->sizeHint().width(); };
+            const int room = window->screen() ? window->screen()->availableGeometry().width() : need();
+            // Still short at the screen's width: smaller pictures, then captions under them.
+            if (need() > room) {
+                if (!fullIcons.isValid()) tb->setProperty("fullIconSize", tb->iconSize());
+                tb->setIconSize(QSize(16, 16));
+            }
+            if (need() > room) tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            if (window->width() < need()) window->resize(qMin(need(), room), window->height());
         }
     }
     for (const auto& o : owners)

@@ -9,7 +9,9 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gl::transfer {
@@ -34,6 +37,7 @@ frmHDSY::frmHDSY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
     Text1->installEventFilter(this);
     Command3 = named(new QPushButton(QStringLiteral("..."), this), "Command3");
     Command3->setFixedWidth(32);
+    Command3->installEventFilter(this);
     MSFlexGrid1 = named(new QTableWidget(0, 4, this), "MSFlexGrid1");
     MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("外币科目编号"), QStringLiteral("外币科目名称"), QStringLiteral("币种"),
                                             QStringLiteral("是否计算汇兑损益")});
@@ -131,7 +135,7 @@ void frmHDSY::toggle(int row)
     it->setText(QStringLiteral("Y"));
 }
 
-bool frmHDSY::checkEntry(QString& code)
+bool frmHDSY::checkEntry(QString& code, bool onSave)
 {
     auto refuse = [this](const char* t) {
         ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTransferTitle);
@@ -139,6 +143,11 @@ bool frmHDSY::checkEntry(QString& code)
         return false;
     };
     code = sys_.ResolveKm(Text1->text().trimmed(), 2);
+    if (code.isEmpty() && onSave) {
+        ui::MsgBox(QStringLiteral("入账科目非法"), ui::vbOKOnly, QString());
+        Text1->setFocus();
+        return false;
+    }
     if (code.isEmpty()) return refuse("入账科目非法");
     Text1->setText(code);
     KmPro km;
@@ -160,7 +169,7 @@ bool frmHDSY::save()
         if (!MSFlexGrid1->item(r, 3)->text().isEmpty()) d.exchangeCodes << listed.last();
     }
     if (!Text1->text().trimmed().isEmpty()) {
-        if (!checkEntry(d.entryCode)) return false;
+        if (!checkEntry(d.entryCode, true)) return false;
     } else if (!d.exchangeCodes.isEmpty()) {
         ui::MsgBox(QStringLiteral("有科目进行汇兑损益计算，入账科目不能为空"), ui::vbCritical, kTransferTitle);
         Text1->setFocus();
@@ -187,6 +196,29 @@ bool frmHDSY::save()
 
 bool frmHDSY::eventFilter(QObject* o, QEvent* e)
 {
+    // Leaving the receiving account for another control examines it; towards 取消, or empty, not
+    // (确定 examines it itself). The check runs once the click that moved the focus is over, so
+    // the focus it gives back to the box stays there.
+    if (o == Text1 && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        QWidget* next = QApplication::focusWidget();
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && next && next != Command1 && next != Command2 &&
+            next != Command3 && isAncestorOf(next) && !Text1->text().trimmed().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible() || Text1->hasFocus()) return;
+                guarded([this] {
+                    QString code;
+                    checkEntry(code);
+                });
+            });
+        return QDialog::eventFilter(o, e);
+    }
+    // Tabbing onto the lookup button opens the account reference as its click does.
+    if (o == Command3 && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) QTimer::singleShot(0, Command3, [this] { Command3->click(); });
+        return QDialog::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == MSFlexGrid1 && key == Qt::Key_Space) {

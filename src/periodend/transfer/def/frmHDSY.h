@@ -30,8 +30,9 @@ public:
 
     // Switches the mark of a line (refused for department-with-unit project accounts).
     void toggle(int row);
-    // Examines the receiving account; empty code when refused (after its message).
-    bool checkEntry(QString& code);
+    // Examines the receiving account; empty code when refused (after its message). On save an
+    // account that does not resolve is refused in a plain box.
+    bool checkEntry(QString& code, bool onSave = false);
     // Checks and stores; true when saved.
     bool save();
 
