@@ -26,6 +26,14 @@ TEST(ExchangeWindow, MarksAccountsChecksTheReceivingAccountAndSaves)
     ASSERT_EQ(w.MSFlexGrid1->rowCount(), 1);
     EXPECT_EQ(w.MSFlexGrid1->item(0, 0)->text(), QStringLiteral("100202"));
     EXPECT_EQ(w.MSFlexGrid1->item(0, 2)->text(), QStringLiteral("美元"));
+    // The columns take their set widths (1500, 1850, 600, 1700 twips), and every heading shows whole.
+    const int twips[4] = {1500, 1850, 600, 1700};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GE(w.MSFlexGrid1->columnWidth(c), twips[c] / 15) << c;
+        EXPECT_GE(w.MSFlexGrid1->columnWidth(c),
+                  w.MSFlexGrid1->fontMetrics().horizontalAdvance(w.MSFlexGrid1->horizontalHeaderItem(c)->text()))
+            << c;
+    }
     emit w.MSFlexGrid1->cellDoubleClicked(0, 0);
     EXPECT_EQ(w.MSFlexGrid1->item(0, 3)->text(), QStringLiteral("Y"));
 

@@ -10,6 +10,8 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -44,8 +46,12 @@ frmHDSY::frmHDSY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->setColumnWidth(0, 100);
-    MSFlexGrid1->setColumnWidth(1, 160);
+    // The set widths (twips at 15 a pixel), widened where a heading needs more.
+    const int twips[4] = {1500, 1850, 600, 1700};
+    for (int c = 0; c < 4; ++c) {
+        const int heading = MSFlexGrid1->fontMetrics().horizontalAdvance(MSFlexGrid1->horizontalHeaderItem(c)->text()) + 16;
+        MSFlexGrid1->setColumnWidth(c, std::max(twips[c] / 15, heading));
+    }
     MSFlexGrid1->installEventFilter(this);
     Command1 = named(new QPushButton(QStringLiteral("确定"), this), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("取消"), this), "Command2");
