@@ -471,7 +471,7 @@ void frmPz::menuSave_Click()
         generateShown();
         return;
     }
-    if (c.state != StateNew && c.state != StateModified) {
+    if ((c.state != StateNew && c.state != StateModified) || nothingEntered()) {
         ui::MsgBox(QStringLiteral("凭证没修改,不需保存!"), ui::vbInformation, kPzTitle);
         return;
     }
