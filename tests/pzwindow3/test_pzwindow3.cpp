@@ -134,7 +134,7 @@ TEST_F(PzWin3Test, ReversalOfAPostedVoucherGivesTheRedInkVoucherWithItsCashFlow)
     EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND ino_id = 7 AND md >= 0 AND mc >= 0"), 2); // the original stays
 }
 
-// A new voucher in which nothing was typed has nothing to save: 保存 says so, 冲销 goes on to its dialog.
+// A new voucher in which nothing was typed has nothing to save: 保存 says so, 增加 and 冲销 go on.
 TEST_F(PzWin3Test, NewVoucherWithNothingTypedIsNotSavedAndIsReplacedByTheReversal)
 {
     stored(3, 7, 1, {line(1, "1001", "20.00", "0", "ABC"), line(2, "4001", "0", "20.00", "ABC")});
@@ -146,6 +146,11 @@ TEST_F(PzWin3Test, NewVoucherWithNothingTypedIsNotSavedAndIsReplacedByTheReversa
     EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证没修改,不需保存!")});
     EXPECT_EQ(pzc().state, StateNew);
     EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 0"), 0);
+    // 增加 starts the new voucher again: the number cell is emptied.
+    w->bill()->setHeadText(2, QStringLiteral("0099"));
+    run("menuPzzj");
+    EXPECT_EQ(w->bill()->HeadText(2), QString());
+    EXPECT_EQ(pzc().state, StateNew);
 
     bool asked = false;
     setModalRunner([&asked](QDialog* d) -> int {
