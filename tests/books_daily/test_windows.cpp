@@ -273,6 +273,19 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     EXPECT_EQ(cells(t[3], {0, 2, 3}), (QStringList{"其他(多借多贷凭证)", "100.00", "1"}));
     EXPECT_EQ(cells(t[4], {0, 2, 3}), (QStringList{"本期合计", "300.00", "3"}));
     EXPECT_EQ(cells(t[6], {0, 2, 6}), (QStringList{"期末余额", "", "1,300.00"}));
+    // An account without opening shows "0.00" on the credit side.
+    int income = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].cell(hzCode) == QLatin1String("6001")) income = i;
+    ASSERT_GE(income, 0);
+    w->grid()->setCurrentRowIndex(income);
+    w->runCommand(QStringLiteral("rDetail1"));
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* y = qobject_cast<frmPzhzDf*>(x); y && y->isVisible()) df = y;
+    const QVector<BookRow>& t2 = df->grid()->bookRows();
+    ASSERT_FALSE(t2.isEmpty());
+    EXPECT_EQ(cells(t2[0], {0, 2, 4, 6}), (QStringList{"期初余额", "", "期初余额", "0.00"}));
+    w->grid()->setCurrentRowIndex(aux);
     // Counter grade refused outside the grades, red-ink mode after its question.
     frmPzhzDf::setAsker([](QWidget*, const QString&, const QString&) { return QStringLiteral("9"); });
     ui::clearShownMessages();

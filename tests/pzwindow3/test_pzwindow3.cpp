@@ -134,6 +134,42 @@ TEST_F(PzWin3Test, ReversalOfAPostedVoucherGivesTheRedInkVoucherWithItsCashFlow)
     EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND ino_id = 7 AND md >= 0 AND mc >= 0"), 2); // the original stays
 }
 
+// A new voucher in which nothing was typed has nothing to save: 保存 says so, 增加 and 冲销 go on.
+TEST_F(PzWin3Test, NewVoucherWithNothingTypedIsNotSavedAndIsReplacedByTheReversal)
+{
+    stored(3, 7, 1, {line(1, "1001", "20.00", "0", "ABC"), line(2, "4001", "0", "20.00", "ABC")});
+    openWindow();
+    run("menuPzzj");
+    ASSERT_EQ(pzc().state, StateNew);
+    ui::clearShownMessages();
+    run("menuSave");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证没修改,不需保存!")});
+    EXPECT_EQ(pzc().state, StateNew);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 0"), 0);
+    // 增加 starts the new voucher again: the number cell is emptied.
+    w->bill()->setHeadText(2, QStringLiteral("0099"));
+    run("menuPzzj");
+    EXPECT_EQ(w->bill()->HeadText(2), QString());
+    EXPECT_EQ(pzc().state, StateNew);
+
+    bool asked = false;
+    setModalRunner([&asked](QDialog* d) -> int {
+        auto* f = qobject_cast<frmCXPZ*>(d);
+        if (!f) return QDialog::Rejected;
+        asked = true;
+        f->Combo2->setCurrentIndex(f->Combo2->findData(QStringLiteral("记")));
+        f->Combo1->setCurrentIndex(f->Combo1->findData(3));
+        f->Text1->setText(QStringLiteral("7"));
+        f->Command1->click();
+        return f->result();
+    });
+    run("menuPzcx");
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(readLines().size(), 2);
+    EXPECT_EQ(readLines()[0].md, Money::parse("-20"));
+    EXPECT_EQ(pzc().state, StateNew);
+}
+
 TEST_F(PzWin3Test, OnlyOwnPostedVouchersCanBeReversed)
 {
     auto s = openCall();

@@ -59,10 +59,10 @@ QVector<BookRow> PzhzDfGridRows(const PzhzDf& df)
         return b;
     };
     if (df.balances) {
-        // The opening on its side; a zero opening shows on the credit side.
+        // The opening on its side, always with its cents; a zero opening shows "0.00" on the credit side.
         BookRow o = caption(QStringLiteral("期初余额"), BookRowKind::Opening);
-        if (!df.opening.isNegative() && !df.opening.isZero()) o.cells[2] = FormatJe(df.opening, false);
-        else o.cells[6] = FormatJe(-df.opening, false);
+        if (!df.opening.isNegative() && !df.opening.isZero()) o.cells[2] = df.opening.toString(2, true);
+        else o.cells[6] = (-df.opening).toString(2, true);
         out << o;
     }
     for (int i = 0; i < std::max(df.debit.size(), df.credit.size()); ++i) {

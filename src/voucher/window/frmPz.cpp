@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -36,6 +37,14 @@
 namespace gl::pz {
 
 namespace {
+
+bool isBlankLine(const PzLine& r)
+{
+    return r.cdigest.isEmpty() && r.ccode.isEmpty() && r.csettle.isEmpty() && r.cn_id.isEmpty() && r.citem_id.isEmpty()
+        && r.citem_class.isEmpty() && r.cdept_id.isEmpty() && r.ccus_id.isEmpty() && r.csup_id.isEmpty() && r.cperson_id.isEmpty()
+        && r.cname.isEmpty() && r.md_f.isZero() && r.mc_f.isZero() && r.nfrat == 0 && r.md.isZero() && r.mc.isZero() && r.nd_s == 0
+        && r.nc_s == 0;
+}
 
 bool optOn(const DbRecordset& rs, const char* col)
 {
@@ -648,6 +657,23 @@ void frmPz::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool frmPz::hasStoredLines()
+{
+    try {
+        return acc().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(pzc().tmpAccVouch)).toInt() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A new voucher in which nothing was written yet: it has nothing to save.
+bool frmPz::nothingEntered()
+{
+    if (pzc().state != StateNew || !isBlankLine(curRecord()) || hasStoredLines()) return false;
+    const QLineEdit* e = PZBill1->editor();
+    return PZBill1->Row() < 0 || !e || !e->isVisible() || e->text().trimmed().isEmpty();
+}
+
 bool frmPz::queryUnload()
 {
     if (!isEnabled() || mbInCommand) return false;
@@ -656,12 +682,7 @@ bool frmPz::queryUnload()
         bool saved = false;
         if (finishCellEdit()) saved = SaveIfValid();
         if (!saved) {
-            bool hasLines = false;
-            try {
-                hasLines = acc().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.tmpAccVouch)).toInt() > 0;
-            } catch (...) {
-            }
-            if (c.state == StateModified || hasLines) {
+            if (c.state == StateModified || hasStoredLines()) {
                 if (ui::MsgBox(QStringLiteral("当前凭证没保存到数据库中,是否退出?"), ui::vbYesNo | ui::vbQuestion, kPzTitle) != ui::vbYes)
                     return false;
             }
@@ -983,10 +1004,7 @@ bool frmPz::FLModify()
 {
     const PzLine& r = curRecord();
     if (IsAdd) {
-        const bool empty = r.cdigest.isEmpty() && r.ccode.isEmpty() && r.csettle.isEmpty() && r.cn_id.isEmpty()
-            && r.citem_id.isEmpty() && r.citem_class.isEmpty() && r.cdept_id.isEmpty() && r.ccus_id.isEmpty()
-            && r.csup_id.isEmpty() && r.cperson_id.isEmpty() && r.cname.isEmpty() && r.md_f.isZero() && r.mc_f.isZero()
-            && r.nfrat == 0 && r.md.isZero() && r.mc.isZero() && r.nd_s == 0 && r.nc_s == 0;
+        const bool empty = isBlankLine(r);
         if (empty) IsAdd = false;
         return !empty;
     }

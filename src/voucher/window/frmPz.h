@@ -173,6 +173,8 @@ private:
     void checkLinkedSet();
     void updateNavigation(bool first, bool prev, bool next, bool last);
     bool queryUnload();
+    bool hasStoredLines();
+    bool nothingEntered();
     void unload();
     // Closes the window from inside a command that found its voucher gone or its task refused.
     void closeFromCommand();

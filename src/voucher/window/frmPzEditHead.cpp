@@ -385,7 +385,7 @@ void frmPz::menuPzzj_Click()
     if (c.mode != ModeEntry) return;
     mbInCommand = true;
     struct Done { bool& f; ~Done() { f = false; } } done{mbInCommand};
-    if ((c.state == StateNew || c.state == StateModified) && !SaveIfValid()) return;
+    if ((c.state == StateNew || c.state == StateModified) && !nothingEntered() && !SaveIfValid()) return;
 
     busy_ = true;
     const bool upd = PZBill1->Updating();
@@ -471,7 +471,7 @@ void frmPz::menuSave_Click()
         generateShown();
         return;
     }
-    if (c.state != StateNew && c.state != StateModified) {
+    if ((c.state != StateNew && c.state != StateModified) || nothingEntered()) {
         ui::MsgBox(QStringLiteral("凭证没修改,不需保存!"), ui::vbInformation, kPzTitle);
         return;
     }

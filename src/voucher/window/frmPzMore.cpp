@@ -139,7 +139,7 @@ void frmPz::menuPzcx_Click()
     }
     if (c.mode != ModeEntry || mbInCommand) return;
     Busy busy(mbInCommand);
-    if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && SaveIfValid())) return;
+    if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && (nothingEntered() || SaveIfValid()))) return;
     const int prev = c.state;
     frmCXPZ dlg(this);
     if (runModal(&dlg) != QDialog::Accepted) return;
