@@ -406,7 +406,15 @@ TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
         QCoreApplication::processEvents();
         auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
         ASSERT_TRUE(bar);
-        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        if (bar->toolButtonStyle() != Qt::ToolButtonTextBesideIcon) {
+            // Only a screen too narrow for the bar in the session's style, even with small
+            // pictures, puts the captions under them, so that no button folds away.
+            EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            EXPECT_EQ(bar->iconSize(), QSize(16, 16));
+            const int frame = w->width() - bar->width();
+            bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            EXPECT_GT(frame + bar->sizeHint().width(), w->screen()->availableGeometry().width());
+        }
         style = 1;
         ApplyToolbarStyleEverywhere(style);
         EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
