@@ -452,12 +452,26 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
                                   // An aging analysis with only its header rows puts nothing out.
                                   "FrmYEZLFX2:tbDataOut"};
 
+// The rows whose commands the window itself carries out.
+std::vector<Case> sweptCases()
+{
+    std::vector<Case> out;
+    for (const Case& c : kCases)
+        if (!kOwnedCommands.contains(QLatin1String(c.window))) out.push_back(c);
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& i) { return i.param.window; }
+
+class ToolbarSweep : public ::testing::TestWithParam<Case> {};
+
 } // namespace
 
-// Every other enabled command of every window shows what it did when pressed: a message, a
+// Every other enabled command of the window shows what it did when pressed: a message, a
 // dialog, a window, or a change the user sees in the window.
-TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
+TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
 {
+    const Case& c = GetParam();
     Sets sets;
     // Prints find the program's templates wherever the test runs.
     QTemporaryDir printDir;
@@ -465,9 +479,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
     HelpLog log;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
     QStringList dead, off;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.window);
-        if (kOwnedCommands.contains(QLatin1String(c.window))) continue;
+    [&] {
         QStringList keys;
         {
             std::unique_ptr<QWidget> probe(c.make(sets));
@@ -544,7 +556,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 if (r == Pressed::Disabled) off << name;
                 if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name)) dead << name;
             }
-            continue;
+            return;
         }
         for (const QString& caption : c.menu) {
             if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
@@ -556,11 +568,16 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name) && !kWantDefinitions.contains(name))
                 dead << name;
         }
-    }
+    }();
     EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(off, kOffByRule);
+    QStringList offHere;
+    for (const QString& name : kOffByRule)
+        if (name.startsWith(QLatin1String(c.window) + QLatin1Char(':'))) offHere << name;
+    EXPECT_EQ(off, offHere);
     ui::clearMessageScript();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ToolbarSweep, ::testing::ValuesIn(sweptCases()), caseName);
 
 // The dunning letter's toolbar menu: 文字标签 unticked clears the buttons' captions, ticked again
 // brings them back.
