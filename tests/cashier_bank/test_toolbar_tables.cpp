@@ -465,6 +465,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& i) { return i.param.w
 
 class ToolbarSweep : public ::testing::TestWithParam<Case> {};
 
+// A failure names the row by its window.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.window; }
+
 } // namespace
 
 // Every other enabled command of the window shows what it did when pressed: a message, a

@@ -388,6 +388,9 @@ std::string badValueName(const ::testing::TestParamInfo<BadValue>& i)
 
 class TemplateToolBadValue : public ::testing::TestWithParam<BadValue> {};
 
+// A failure names the case in words.
+void PrintTo(const BadValue& k, std::ostream* os) { *os << k.name; }
+
 } // namespace
 
 // A bad value is refused with its message, and neither the template nor the set is written.
