@@ -241,54 +241,83 @@ TEST(CommandSweep, DepartmentBooksShowWhatEachCommandDid)
                 {"frmBmSLMxz", book(BmKind::SLMxz, "8810", "01")}});
 }
 
-// The project books on the posted months.
-TEST(CommandSweep, ProjectBooksShowWhatEachCommandDid)
+namespace {
+
+struct XmRow {
+    const char* window;
+    project::XmKind kind;
+    project::XmQuery query;
+};
+
+using project::XmKind;
+const XmRow kXmRows[] = {
+    {"frmXmKmZZ", XmKind::KmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m2 = 3}},
+    {"frmXmKmYE", XmKind::KmYE, {.itemClass = QStringLiteral("01"), .accounts = QStringLiteral("8830"), .m2 = 3}},
+    {"frmXmZZ", XmKind::ZZ, {.itemClass = QStringLiteral("01"), .accounts = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}},
+    {"frmXmSLZZ", XmKind::SLZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}},
+    {"frmXmBmZZ", XmKind::BmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3}},
+    {"frmXmFLZZ1", XmKind::FLZZ1, {.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .m2 = 3}},
+    {"frmXmFLZZ2", XmKind::FLZZ2, {.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3}},
+};
+
+// The eight personal books: balances and details by account, department, person and quantity.
+struct GrRow {
+    const char* window;
+    bool detail;
+    int kind;
+};
+
+const GrRow kGrRows[] = {{"frmGrKmYe", false, 1}, {"frmGrBmYe", false, 2}, {"frmGrGrYe", false, 3}, {"frmGrSlYe", false, 4},
+                         {"frmGrKmMx", true, 1},  {"frmGrBmMx", true, 2},  {"frmGrGrMx", true, 3},  {"frmGrSlMx", true, 4}};
+
+template <class Row>
+std::string windowName(const ::testing::TestParamInfo<Row>& i)
 {
+    return i.param.window;
+}
+
+class ProjectBookSweep : public ::testing::TestWithParam<XmRow> {};
+class PersonalBookSweep : public ::testing::TestWithParam<GrRow> {};
+
+// A failure names the row by its window.
+void PrintTo(const XmRow& r, std::ostream* os) { *os << r.window; }
+void PrintTo(const GrRow& r, std::ostream* os) { *os << r.window; }
+
+} // namespace
+
+// A project book on the posted months.
+TEST_P(ProjectBookSweep, EachCommandShowsWhatItDid)
+{
+    const XmRow& row = GetParam();
     XmEnv e;
     e.login();
     BookScope s(e.sys);
-    auto book = [&](project::XmKind kind, project::XmQuery q) {
-        return [&, kind, q]() -> BookWindow* {
-            auto* w = new project::XmWindow(kind, s.sp);
-            w->setQuery(q);
-            w->grid()->setCurrentRowIndex(1);
-            return w;
-        };
-    };
-    using project::XmKind;
-    const QString c01 = QStringLiteral("01"), c02 = QStringLiteral("02");
-    sweepBooks({{"frmXmKmZZ", book(XmKind::KmZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .m2 = 3})},
-                {"frmXmKmYE", book(XmKind::KmYE, {.itemClass = c01, .accounts = QStringLiteral("8830"), .m2 = 3})},
-                {"frmXmZZ", book(XmKind::ZZ, {.itemClass = c01, .accounts = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
-                {"frmXmSLZZ", book(XmKind::SLZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
-                {"frmXmBmZZ", book(XmKind::BmZZ, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3})},
-                {"frmXmFLZZ1", book(XmKind::FLZZ1, {.itemClass = c02, .account = QStringLiteral("8840"), .m2 = 3})},
-                {"frmXmFLZZ2", book(XmKind::FLZZ2, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3})}});
+    sweepBooks({{row.window, [&]() -> BookWindow* {
+                     auto* w = new project::XmWindow(row.kind, s.sp);
+                     w->setQuery(row.query);
+                     w->grid()->setCurrentRowIndex(1);
+                     return w;
+                 }}});
 }
 
-// The eight personal books on 张三's January and February.
-TEST(CommandSweep, PersonalBooksShowWhatEachCommandDid)
+INSTANTIATE_TEST_SUITE_P(Windows, ProjectBookSweep, ::testing::ValuesIn(kXmRows), windowName<XmRow>);
+
+// A personal book on 张三's January and February.
+TEST_P(PersonalBookSweep, EachCommandShowsWhatItDid)
 {
+    const GrRow& row = GetParam();
     PersonalEnv e;
     e.login(QStringLiteral("demo"));
     BookScope s(e.sys);
-    auto book = [&](bool detail, int kind) {
-        return [&, detail, kind]() -> BookWindow* {
-            auto* w = new personal::frmGrBook(s.sp, detail, kind);
-            w->query(stateOfP1());
-            w->grid()->setCurrentRowIndex(1);
-            return w;
-        };
-    };
-    sweepBooks({{"frmGrKmYe", book(false, 1)},
-                {"frmGrBmYe", book(false, 2)},
-                {"frmGrGrYe", book(false, 3)},
-                {"frmGrSlYe", book(false, 4)},
-                {"frmGrKmMx", book(true, 1)},
-                {"frmGrBmMx", book(true, 2)},
-                {"frmGrGrMx", book(true, 3)},
-                {"frmGrSlMx", book(true, 4)}});
+    sweepBooks({{row.window, [&]() -> BookWindow* {
+                     auto* w = new personal::frmGrBook(s.sp, row.detail, row.kind);
+                     w->query(stateOfP1());
+                     w->grid()->setCurrentRowIndex(1);
+                     return w;
+                 }}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, PersonalBookSweep, ::testing::ValuesIn(kGrRows), windowName<GrRow>);
 
 namespace {
 class CustomerBooks : public CurrentEnv {};

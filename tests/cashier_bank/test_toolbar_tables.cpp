@@ -322,74 +322,81 @@ namespace {
 // The windows whose own menu answers 帮助 with a box "帮助" titled "提示信息".
 const QStringList kHelpBoxMenus{"frmYHFQCNew", "frmQYFQCNew"};
 
+std::string caseName(const ::testing::TestParamInfo<Case>& i) { return i.param.window; }
+
+// A failure names the row by its window.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.window; }
+
+class WindowHelpAndExit : public ::testing::TestWithParam<Case> {};
+
 } // namespace
 
 // 帮助 on every window's toolbar opens the program's help; F1 on a window of its own (a modal
 // one, which the main window's F1 does not reach) does too; 帮助 in the window's own menu
 // opens the help or, where the window gives one, its box; 退出 closes the window or says why not.
-TEST(ToolbarTables, HelpF1AndExitOfEveryWindowDoWhatTheySay)
+TEST_P(WindowHelpAndExit, DoWhatTheySay)
 {
+    const Case& c = GetParam();
     Sets sets;
     HelpLog log;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.window);
-        QPointer<QWidget> w(c.make(sets));
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QCoreApplication::processEvents();
-        auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-        ASSERT_TRUE(bar);
-        QAction* help = buttonOf(bar, QStringLiteral("help"));
-        ASSERT_TRUE(help) << "no 帮助 button";
+    QPointer<QWidget> w(c.make(sets));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(bar);
+    QAction* help = buttonOf(bar, QStringLiteral("help"));
+    ASSERT_TRUE(help) << "no 帮助 button";
+    log.asked.clear();
+    help->trigger();
+    EXPECT_EQ(log.asked.size(), 1) << "帮助 opened no help";
+    for (const auto& [from, topic] : log.asked) {
+        EXPECT_FALSE(topic.isEmpty()) << "help without a topic";
+        if (from) { EXPECT_EQ(from, w.data()); }
+    }
+
+    if (qobject_cast<QDialog*>(w.data())) {
         log.asked.clear();
-        help->trigger();
-        EXPECT_EQ(log.asked.size(), 1) << "帮助 opened no help";
-        for (const auto& [from, topic] : log.asked) {
-            EXPECT_FALSE(topic.isEmpty()) << "help without a topic";
-            if (from) { EXPECT_EQ(from, w.data()); }
-        }
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+        QTest::keyClick(target, Qt::Key_F1);
+        EXPECT_EQ(log.asked.size(), 1) << "F1 opened no help";
+    }
 
-        if (qobject_cast<QDialog*>(w.data())) {
+    if (c.menuName && !c.menu.isEmpty()) {
+        auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
+        ASSERT_TRUE(menu);
+        if (QAction* entry = menuEntry(menu, QStringLiteral("帮助"))) {
             log.asked.clear();
-            QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
-            QTest::keyClick(target, Qt::Key_F1);
-            EXPECT_EQ(log.asked.size(), 1) << "F1 opened no help";
-        }
-
-        if (c.menuName && !c.menu.isEmpty()) {
-            auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));
-            ASSERT_TRUE(menu);
-            if (QAction* entry = menuEntry(menu, QStringLiteral("帮助"))) {
-                log.asked.clear();
-                ui::clearShownMessages();
-                entry->trigger();
-                if (kHelpBoxMenus.contains(QLatin1String(c.window))) {
-                    EXPECT_EQ(ui::shownMessages().size(), 1);
-                    for (const ui::ShownMessage& m : ui::shownMessages()) {
-                        EXPECT_EQ(m.text, QStringLiteral("帮助"));
-                        EXPECT_EQ(m.title, QStringLiteral("提示信息"));
-                    }
-                    EXPECT_TRUE(log.asked.isEmpty());
-                } else {
-                    EXPECT_EQ(log.asked.size(), 1) << "the menu's 帮助 opened no help";
+            ui::clearShownMessages();
+            entry->trigger();
+            if (kHelpBoxMenus.contains(QLatin1String(c.window))) {
+                EXPECT_EQ(ui::shownMessages().size(), 1);
+                for (const ui::ShownMessage& m : ui::shownMessages()) {
+                    EXPECT_EQ(m.text, QStringLiteral("帮助"));
+                    EXPECT_EQ(m.title, QStringLiteral("提示信息"));
                 }
+                EXPECT_TRUE(log.asked.isEmpty());
+            } else {
+                EXPECT_EQ(log.asked.size(), 1) << "the menu's 帮助 opened no help";
             }
         }
-
-        QAction* exit = buttonOf(bar, QStringLiteral("exit"));
-        ASSERT_TRUE(exit) << "no 退出 button";
-        ui::clearShownMessages();
-        exit->trigger();
-        QCoreApplication::processEvents();
-        QStringList said;
-        for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
-        // A window whose way out saves first may refuse, saying why.
-        EXPECT_TRUE(!w || !w->isVisible() || !said.isEmpty()) << "退出 did nothing";
-        delete w.data();
     }
+
+    QAction* exit = buttonOf(bar, QStringLiteral("exit"));
+    ASSERT_TRUE(exit) << "no 退出 button";
+    ui::clearShownMessages();
+    exit->trigger();
+    QCoreApplication::processEvents();
+    QStringList said;
+    for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+    // A window whose way out saves first may refuse, saying why.
+    EXPECT_TRUE(!w || !w->isVisible() || !said.isEmpty()) << "退出 did nothing";
+    delete w.data();
     ui::clearMessageScript();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowHelpAndExit, ::testing::ValuesIn(kCases), caseName);
 
 // The windows open in the session's toolbar style and follow a switch.
 TEST(ToolbarTables, EveryWindowOpensInTheSessionsToolbarStyle)
@@ -460,12 +467,24 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
                                   // An aging analysis with only its header rows puts nothing out.
                                   "FrmYEZLFX2:tbDataOut"};
 
+// The rows whose commands the window itself carries out.
+std::vector<Case> sweptCases()
+{
+    std::vector<Case> out;
+    for (const Case& c : kCases)
+        if (!kOwnedCommands.contains(QLatin1String(c.window))) out.push_back(c);
+    return out;
+}
+
+class ToolbarSweep : public ::testing::TestWithParam<Case> {};
+
 } // namespace
 
-// Every other enabled command of every window shows what it did when pressed: a message, a
+// Every other enabled command of the window shows what it did when pressed: a message, a
 // dialog, a window, or a change the user sees in the window.
-TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
+TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
 {
+    const Case& c = GetParam();
     Sets sets;
     // Prints find the program's templates wherever the test runs.
     QTemporaryDir printDir;
@@ -473,9 +492,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
     HelpLog log;
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
     QStringList dead, off;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.window);
-        if (kOwnedCommands.contains(QLatin1String(c.window))) continue;
+    [&] {
         QStringList keys;
         {
             std::unique_ptr<QWidget> probe(c.make(sets));
@@ -552,7 +569,7 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
                 if (r == Pressed::Disabled) off << name;
                 if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name)) dead << name;
             }
-            continue;
+            return;
         }
         for (const QString& caption : c.menu) {
             if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
@@ -564,11 +581,16 @@ TEST(ToolbarTables, EveryCommandOfEveryWindowShowsWhatItDid)
             if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name) && !kWantDefinitions.contains(name))
                 dead << name;
         }
-    }
+    }();
     EXPECT_EQ(dead, QStringList()) << "commands that showed nothing: " << dead.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(off, kOffByRule);
+    QStringList offHere;
+    for (const QString& name : kOffByRule)
+        if (name.startsWith(QLatin1String(c.window) + QLatin1Char(':'))) offHere << name;
+    EXPECT_EQ(off, offHere);
     ui::clearMessageScript();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ToolbarSweep, ::testing::ValuesIn(sweptCases()), caseName);
 
 // The dunning letter's toolbar menu: 文字标签 unticked clears the buttons' captions, ticked again
 // brings them back.

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cctype>
 #include <functional>
 
 using namespace gl;
@@ -340,57 +341,78 @@ TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
     EXPECT_EQ(e.active(4, 0, "itable_left").toInt(), 150);
 }
 
-TEST(TemplateTool, BadValuesWriteNeitherStore)
+namespace {
+
+struct BadValue {
+    const char* name;
+    std::function<void(frmZwTdTool&)> spoil;
+    QString message;
+};
+
+const BadValue kBadValues[] = {
+    {"a book name longer than its column", [](frmZwTdTool& t) { t.txtZbName->setText(QString(61, QLatin1Char('x'))); },
+     QStringLiteral("账簿类型名称不能超过60个字节！")},
+    {"a book name of 31 double-byte characters", [](frmZwTdTool& t) { t.txtZbName->setText(QString(31, QChar(0x8D26))); },
+     QStringLiteral("账簿类型名称不能超过60个字节！")},
+    {"a voucher name longer than its column", [](frmZwTdTool& t) { t.txtPzName->setText(QString(61, QLatin1Char('v'))); },
+     QStringLiteral("凭证类型名称不能超过60个字节！")},
+    {"a column name longer than its column",
+     [](frmZwTdTool& t) { t.SupGrid->item(1, 1)->setText(QString(256, QLatin1Char('c'))); },
+     QStringLiteral("账簿列名不能超过255个字节！")},
+    {"a negative custom voucher width", [](frmZwTdTool& t) { t.txtPzWidth->setText(QStringLiteral("-1")); },
+     QStringLiteral("凭证自定义纸型宽不能为负数！")},
+    {"a negative voucher spacing", [](frmZwTdTool& t) { t.txtPzInveral->setText(QStringLiteral("－２")); },
+     QStringLiteral("凭证间距不能为负数！")},
+    {"a negative row height", [](frmZwTdTool& t) { t.txtZbHeight->setText(QStringLiteral("-0.5")); },
+     QStringLiteral("账簿行高不能为负数！")},
+    {"a negative book position", [](frmZwTdTool& t) { t.txtZbTop->setText(QStringLiteral("-3")); },
+     QStringLiteral("账簿纸张位置上不能为负数！")},
+    // A paper size that is no number or too large names the field and its range (the tool
+    // starts on the fine paper kind: thousandths of a millimetre).
+    {"a paper height that is no number", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("二百")); },
+     QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
+    {"a paper height too large", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("３００００００")); },
+     QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
+    {"a column width too large", [](frmZwTdTool& t) { t.SupGrid->item(1, 2)->setText(QStringLiteral("1e9")); },
+     QStringLiteral("账簿列间宽度必须是0到3276.7之间的数字！")},
+};
+
+// A case's name as the test's: its words joined by "_".
+std::string badValueName(const ::testing::TestParamInfo<BadValue>& i)
 {
-    struct Case {
-        const char* name;
-        std::function<void(frmZwTdTool&)> spoil;
-        QString message;
-    };
-    const Case cases[] = {
-        {"a book name longer than its column", [](frmZwTdTool& t) { t.txtZbName->setText(QString(61, QLatin1Char('x'))); },
-         QStringLiteral("账簿类型名称不能超过60个字节！")},
-        {"a book name of 31 double-byte characters", [](frmZwTdTool& t) { t.txtZbName->setText(QString(31, QChar(0x8D26))); },
-         QStringLiteral("账簿类型名称不能超过60个字节！")},
-        {"a voucher name longer than its column", [](frmZwTdTool& t) { t.txtPzName->setText(QString(61, QLatin1Char('v'))); },
-         QStringLiteral("凭证类型名称不能超过60个字节！")},
-        {"a column name longer than its column",
-         [](frmZwTdTool& t) { t.SupGrid->item(1, 1)->setText(QString(256, QLatin1Char('c'))); },
-         QStringLiteral("账簿列名不能超过255个字节！")},
-        {"a negative custom voucher width", [](frmZwTdTool& t) { t.txtPzWidth->setText(QStringLiteral("-1")); },
-         QStringLiteral("凭证自定义纸型宽不能为负数！")},
-        {"a negative voucher spacing", [](frmZwTdTool& t) { t.txtPzInveral->setText(QStringLiteral("－２")); },
-         QStringLiteral("凭证间距不能为负数！")},
-        {"a negative row height", [](frmZwTdTool& t) { t.txtZbHeight->setText(QStringLiteral("-0.5")); },
-         QStringLiteral("账簿行高不能为负数！")},
-        {"a negative book position", [](frmZwTdTool& t) { t.txtZbTop->setText(QStringLiteral("-3")); },
-         QStringLiteral("账簿纸张位置上不能为负数！")},
-        // A paper size that is no number or too large names the field and its range (the tool
-        // starts on the fine paper kind: thousandths of a millimetre).
-        {"a paper height that is no number", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("二百")); },
-         QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
-        {"a paper height too large", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("３００００００")); },
-         QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
-        {"a column width too large", [](frmZwTdTool& t) { t.SupGrid->item(1, 2)->setText(QStringLiteral("1e9")); },
-         QStringLiteral("账簿列间宽度必须是0到3276.7之间的数字！")},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        ToolEnv e;
-        auto t = e.tool();
-        t->cboZbLx->setCurrentIndex(0);
-        t->txtZbLeft->setText(QStringLiteral("30"));
-        k.spoil(*t);
-        t->cmdOk->click();
-        EXPECT_EQ(e.texts(), QStringList{k.message});
-        for (auto store : {&ToolEnv::templ, &ToolEnv::active}) {
-            EXPECT_EQ((e.*store)(1, 0, "itable_left").toInt(), 150);
-            EXPECT_EQ((e.*store)(16, 0, "itable_left").toInt(), 293000);
-        }
-        EXPECT_EQ(e.active(1, 0, "ctable_name").toString(), QStringLiteral("明细账金额式"));
-        EXPECT_EQ(e.active(1, 2, "cfield_name").toString(), QStringLiteral("日"));
-    }
+    std::string out(i.param.name);
+    for (char& ch : out)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return out;
 }
+
+class TemplateToolBadValue : public ::testing::TestWithParam<BadValue> {};
+
+// A failure names the case in words.
+void PrintTo(const BadValue& k, std::ostream* os) { *os << k.name; }
+
+} // namespace
+
+// A bad value is refused with its message, and neither the template nor the set is written.
+TEST_P(TemplateToolBadValue, WritesNeitherStore)
+{
+    const BadValue& k = GetParam();
+    ToolEnv e;
+    auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(0);
+    t->txtZbLeft->setText(QStringLiteral("30"));
+    k.spoil(*t);
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList{k.message});
+    for (auto store : {&ToolEnv::templ, &ToolEnv::active}) {
+        EXPECT_EQ((e.*store)(1, 0, "itable_left").toInt(), 150);
+        EXPECT_EQ((e.*store)(16, 0, "itable_left").toInt(), 293000);
+    }
+    EXPECT_EQ(e.active(1, 0, "ctable_name").toString(), QStringLiteral("明细账金额式"));
+    EXPECT_EQ(e.active(1, 2, "cfield_name").toString(), QStringLiteral("日"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TemplateToolBadValue, ::testing::ValuesIn(kBadValues), badValueName);
 
 TEST(TemplateTool, TheTemplateAndTheSetAreWrittenTogetherOrNotAtAll)
 {
