@@ -1,12 +1,14 @@
 // Every command of the summary windows opened from the account summary and of the digest
 // summary, pressed once on a small posted year.
 #include "BookSweep.h"
+#include "../books_xm/XmFixture.h"
 #include "../books_zz/LedgerFixture.h"
 
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "books/project/XmMxzWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +46,28 @@ TEST(CommandSweep, SummaryWindowsShowWhatEachCommandDid)
              return w;
          }},
     });
+}
+
+// The five project detail ledgers on the posted months, a line row current.
+TEST(CommandSweep, ProjectDetailLedgersShowWhatEachCommandDid)
+{
+    XmEnv e;
+    e.login();
+    BookScope s(e.sys);
+    auto book = [&](project::XmBook kind, project::XmQuery q) {
+        return [&, kind, q]() -> BookWindow* {
+            auto* w = new project::XmMxzWindow(kind, s.sp);
+            w->setQuery(q);
+            EXPECT_GT(w->currentPage().rows.size(), 1) << w->objectName().toStdString();
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    using project::XmBook;
+    const QString c01 = QStringLiteral("01"), c02 = QStringLiteral("02");
+    sweepBooks({{"frmXmMxz", book(XmBook::XmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
+                {"frmXmKmMxz", book(XmBook::KmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .m2 = 3})},
+                {"frmXmSLMxz", book(XmBook::SlMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
+                {"frmXmFLMxz", book(XmBook::FlMxz, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3})},
+                {"frmBmXmKmMxz", book(XmBook::BmXmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3})}});
 }
