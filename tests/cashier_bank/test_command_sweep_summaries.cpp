@@ -4,6 +4,7 @@
 #include "../books_xm/XmFixture.h"
 #include "../books_zz/LedgerFixture.h"
 
+#include "books/cashflow/CfStatements.h"
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
@@ -70,4 +71,27 @@ TEST(CommandSweep, ProjectDetailLedgersShowWhatEachCommandDid)
                 {"frmXmSLMxz", book(XmBook::SlMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
                 {"frmXmFLMxz", book(XmBook::FlMxz, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3})},
                 {"frmBmXmKmMxz", book(XmBook::BmXmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3})}});
+}
+
+// The cash-flow summary and detail statements over the first quarter's flows, a flow row current.
+TEST(CommandSweep, CashFlowStatementsShowWhatEachCommandDid)
+{
+    LedgerEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bcashitem = 1 WHERE ccode = '880101'"));
+    e.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (1, 1, 1, 1, '01', ?, 0)"),
+                 {Y(200).toDb()});
+    e.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (3, 1, 1, 2, '04', 0, ?)"),
+                 {Y(300).toDb()});
+    BookScope s(e.sys);
+    auto statement = [&](bool summary) {
+        return [&, summary]() -> BookWindow* {
+            auto* w = new cashflow::CfWindow(s.sp, summary);
+            w->cf()->range.toMonth = 3;
+            w->load();
+            EXPECT_GT(w->currentPage().rows.size(), 1);
+            w->grid()->setCurrentRowIndex(0);
+            return w;
+        };
+    };
+    sweepBooks({{"frmXJLLTJB", statement(true)}, {"frmXJLLMXB", statement(false)}});
 }
