@@ -3,12 +3,14 @@
 #include "BookSweep.h"
 #include "../books_xm/XmFixture.h"
 #include "../books_zz/LedgerFixture.h"
+#include "../personal/PersonalFixture.h"
 
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "books/personal/GrDlmx.h"
 #include "books/project/XmMxzWindows.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +96,31 @@ TEST(CommandSweep, CashFlowStatementsShowWhatEachCommandDid)
         };
     };
     sweepBooks({{"frmXJLLTJB", statement(true)}, {"frmXJLLMXB", statement(false)}});
+}
+
+// The multi-column ledger of 张三 over the two person sub-accounts of 8820, a line current.
+TEST(CommandSweep, PersonalMultiColumnLedgerShowsWhatEachCommandDid)
+{
+    PersonalEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.code(QStringLiteral("882002"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('882001', '882002')"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 2, QStringLiteral("882002"), Y(20), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(4));
+    e.login(QStringLiteral("demo"));
+    BookScope s(e.sys);
+    personal::GrState q;
+    q.km = QStringLiteral("8820");
+    q.bm = QStringLiteral("D1");
+    q.person = QStringLiteral("P1");
+    q.endMon = 4;
+    sweepBooks({{"frmGrDlmx", [&]() -> BookWindow* {
+                     auto* w = new personal::frmGrDlmx(s.sp);
+                     EXPECT_TRUE(w->query(q, false));
+                     EXPECT_GT(w->rows().size(), 1);
+                     w->grid()->setCurrentRowIndex(1);
+                     return w;
+                 }}});
 }
