@@ -6,6 +6,8 @@
 #include "../personal/PersonalFixture.h"
 
 #include "books/cashflow/CfStatements.h"
+#include "books/chrono/mxcond1.h"
+#include "books/chrono/mxz_x.h"
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
@@ -121,6 +123,23 @@ TEST(CommandSweep, PersonalMultiColumnLedgerShowsWhatEachCommandDid)
                      EXPECT_TRUE(w->query(q, false));
                      EXPECT_GT(w->rows().size(), 1);
                      w->grid()->setCurrentRowIndex(1);
+                     return w;
+                 }}});
+}
+
+// The chronological ledger of the first quarter, a line current.
+TEST(CommandSweep, ChronologicalLedgerShowsWhatEachCommandDid)
+{
+    LedgerEnv e;
+    BookScope s(e.sys);
+    sweepBooks({{"mxz_x", [&]() -> BookWindow* {
+                     auto* w = new chrono::mxz_x(s.sp);
+                     chrono::XszCond c;
+                     c.begin = QDate(2026, 1, 1);
+                     c.end = QDate(2026, 3, 31);
+                     w->setQuery(c, QStringLiteral("2026.01.01-2026.03.31"));
+                     EXPECT_GT(w->currentPage().rows.size(), 1);
+                     w->grid()->setCurrentRowIndex(0);
                      return w;
                  }}});
 }
