@@ -1,13 +1,16 @@
 // Every command of the summary windows opened from the account summary and of the digest
 // summary, pressed once on a small posted year.
 #include "BookSweep.h"
+#include "../books_codeacc/CodeAccFixture.h"
 #include "../books_xm/XmFixture.h"
+#include "../books_zz/OwnSettings.h"
 #include "../books_zz/LedgerFixture.h"
 #include "../personal/PersonalFixture.h"
 
 #include "books/cashflow/CfStatements.h"
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
+#include "books/codeacc/frmBookCodeAcc.h"
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
@@ -142,4 +145,28 @@ TEST(CommandSweep, ChronologicalLedgerShowsWhatEachCommandDid)
                      w->grid()->setCurrentRowIndex(0);
                      return w;
                  }}});
+}
+
+namespace {
+class CodeAccSweep : public CodeAccEnv {
+protected:
+    OwnSettings own;
+};
+} // namespace
+
+// The account auxiliary detail and summary ledgers of 8810-8811 by department and project.
+TEST_F(CodeAccSweep, AuxiliaryLedgersShowWhatEachCommandDid)
+{
+    auto book = [&](const char* funcId) {
+        return [this, funcId]() -> BookWindow* {
+            auto ctl = open(QLatin1String(funcId));
+            // The window keeps its controller.
+            codeacc::frmBookCodeAcc* w = ctl->window;
+            EXPECT_TRUE(w);
+            EXPECT_GT(w->grid()->bookRows().size(), 1);
+            w->grid()->setCurrentRowIndex(1);
+            return w;
+        };
+    };
+    sweepBooks({{"frmBookCodeAcc detail", book("GL8901")}, {"frmBookCodeAcc summary", book("GL8902")}});
 }
