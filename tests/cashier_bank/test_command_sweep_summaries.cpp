@@ -3,6 +3,7 @@
 #include "BookSweep.h"
 #include "../books_codeacc/CodeAccFixture.h"
 #include "../books_xm/XmFixture.h"
+#include "../multicol/DlzFixture.h"
 #include "../books_zz/OwnSettings.h"
 #include "../books_zz/LedgerFixture.h"
 #include "../personal/PersonalFixture.h"
@@ -15,10 +16,14 @@
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "books/multicol/frmAuxDl.h"
+#include "books/multicol/frmdlzcx.h"
 #include "books/personal/GrDlmx.h"
 #include "books/project/XmMxzWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace gl;
 using namespace gl::books;
@@ -169,4 +174,40 @@ TEST_F(CodeAccSweep, AuxiliaryLedgersShowWhatEachCommandDid)
         };
     };
     sweepBooks({{"frmBookCodeAcc detail", book("GL8901")}, {"frmBookCodeAcc summary", book("GL8902")}});
+}
+
+// A user-defined multi-column ledger of 8866 and the department one of department 01 over the
+// posted months, a line current.
+TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
+{
+    DlzEnv e;
+    e.login();
+    e.define(QStringLiteral("费用多栏账"), true);
+    BookScope s(e.sys);
+    multicol::DlzCond q;
+    q.toPeriod = 2;
+    multicol::DlzDef dept;
+    dept.kind = multicol::dlzDept;
+    dept.account = QStringLiteral("8866");
+    ASSERT_TRUE(multicol::LoadDlzCols(e.sys, multicol::dlzDept, dept.account, dept.cols));
+    multicol::DlzCond inDept = q;
+    inDept.deptCode = QStringLiteral("01");
+    sweepBooks({{"frmdlzcx",
+                 [&]() -> BookWindow* {
+                     auto* w = new multicol::frmdlzcx(s.sp);
+                     EXPECT_TRUE(w->showLedger(QStringLiteral("费用多栏账"), q));
+                     EXPECT_GT(w->currentPage().rows.size(), 1);
+                     w->grid()->setCurrentRowIndex(1);
+                     return w;
+                 }},
+                {"frmBmDlmx", [&]() -> BookWindow* {
+                     auto* w = new multicol::frmAuxDlmx(s.sp, multicol::dlzDept);
+                     w->showLedger(dept, inDept);
+                     // The first line: the opening row above it has no voucher.
+                     const auto& rows = w->currentPage().rows;
+                     const auto line = std::find_if(rows.begin(), rows.end(), [](const books::BookRow& r) { return r.kind == BookRowKind::Line; });
+                     EXPECT_NE(line, rows.end());
+                     w->grid()->setCurrentRowIndex(int(line - rows.begin()));
+                     return w;
+                 }}});
 }
