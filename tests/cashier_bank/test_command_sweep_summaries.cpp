@@ -2,6 +2,7 @@
 // summary, pressed once on a small posted year.
 #include "BookSweep.h"
 #include "../books_codeacc/CodeAccFixture.h"
+#include "../books_compmc/SynFixture.h"
 #include "../books_xm/XmFixture.h"
 #include "../multicol/DlzFixture.h"
 #include "../books_zz/OwnSettings.h"
@@ -12,6 +13,8 @@
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
 #include "books/codeacc/frmBookCodeAcc.h"
+#include "books/compmc/frmSynCond.h"
+#include "books/compmc/frmSynDis.h"
 #include "books/cashflow/DigestWindow.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
@@ -28,6 +31,19 @@
 using namespace gl;
 using namespace gl::books;
 using namespace gl::test;
+
+namespace {
+
+// Makes the window's first entry line current; fails when the page has none.
+void toFirstLine(BookWindow* w)
+{
+    const auto& rows = w->currentPage().rows;
+    const auto line = std::find_if(rows.begin(), rows.end(), [](const books::BookRow& r) { return r.kind == BookRowKind::Line; });
+    EXPECT_NE(line, rows.end()) << w->objectName().toStdString();
+    w->grid()->setCurrentRowIndex(int(line - rows.begin()));
+}
+
+} // namespace
 
 // The breakdown by auxiliary items, the counter-account summary and the digest summary on the
 // posted months of 8801.
@@ -204,10 +220,25 @@ TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
                      auto* w = new multicol::frmAuxDlmx(s.sp, multicol::dlzDept);
                      w->showLedger(dept, inDept);
                      // The first line: the opening row above it has no voucher.
-                     const auto& rows = w->currentPage().rows;
-                     const auto line = std::find_if(rows.begin(), rows.end(), [](const books::BookRow& r) { return r.kind == BookRowKind::Line; });
-                     EXPECT_NE(line, rows.end());
-                     w->grid()->setCurrentRowIndex(int(line - rows.begin()));
+                     toFirstLine(w);
+                     return w;
+                 }}});
+}
+
+// The comprehensive ledger of the sample definition over the first quarter, a line current.
+TEST(CommandSweep, ComprehensiveLedgerShowsWhatEachCommandDid)
+{
+    SynEnv e;
+    compmc::SaveSynDef(*e.c, sampleSynDef(), QString());
+    BookScope s(e.sys);
+    sweepBooks({{"frmSynDis", [&]() -> BookWindow* {
+                     compmc::frmSynCond d(s.sp);
+                     EXPECT_TRUE(d.loadForName(sampleSynDef().name));
+                     d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+                     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+                     EXPECT_TRUE(d.runOK());
+                     compmc::frmSynDis* w = d.window();
+                     toFirstLine(w);
                      return w;
                  }}});
 }
