@@ -8,11 +8,16 @@
 #include "ProgFolder.h"
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
+#include "books/codeacc/clsBookCodeAcc.h"
+#include "books/codeacc/frmBookCodeAccCond.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,6 +66,28 @@ protected:
         books::bookServices() = books::BookServices{};
         bookPrintEnv() = BookPrintEnv{};
         ui::clearMessageScript();
+    }
+
+    static void selectMonths(books::codeacc::frmBookCodeAccCond* d, int m1, int m2)
+    {
+        d->cboMonth[0]->setCurrentIndex(d->cboMonth[0]->findData(m1));
+        emit d->cboMonth[0]->activated(d->cboMonth[0]->currentIndex());
+        d->cboMonth[1]->setCurrentIndex(d->cboMonth[1]->findData(m2));
+    }
+
+    // A detail (or summary) window over 8810-8811, months 2-3, by 部门 then 项目.
+    std::shared_ptr<books::codeacc::clsBookCodeAcc> open(const QString& funcId)
+    {
+        auto ctl = std::make_shared<books::codeacc::clsBookCodeAcc>(sys);
+        ctl->iniQryCond(funcId, 2);
+        books::codeacc::frmBookCodeAccCond* d = ctl->fQryCond;
+        d->txtCode[0]->setText(QStringLiteral("8810"));
+        d->txtCode[1]->setText(QStringLiteral("8811"));
+        selectMonths(d, 2, 3);
+        d->chkDept->click();
+        d->chkXmClass->click();
+        ctl->iniBookMain(funcId, 2);
+        return ctl;
     }
 
     void account(const QString& code, bool items)

@@ -53,28 +53,6 @@ protected:
         test::CodeAccEnv::TearDown();
     }
 
-    static void selectMonths(frmBookCodeAccCond* d, int m1, int m2)
-    {
-        d->cboMonth[0]->setCurrentIndex(d->cboMonth[0]->findData(m1));
-        emit d->cboMonth[0]->activated(d->cboMonth[0]->currentIndex());
-        d->cboMonth[1]->setCurrentIndex(d->cboMonth[1]->findData(m2));
-    }
-
-    // A detail (or summary) window over 8810-8811, months 2-3, by 部门 then 项目.
-    std::shared_ptr<clsBookCodeAcc> open(const QString& funcId)
-    {
-        auto ctl = std::make_shared<clsBookCodeAcc>(sys);
-        ctl->iniQryCond(funcId, 2);
-        frmBookCodeAccCond* d = ctl->fQryCond;
-        d->txtCode[0]->setText(QStringLiteral("8810"));
-        d->txtCode[1]->setText(QStringLiteral("8811"));
-        selectMonths(d, 2, 3);
-        d->chkDept->click();
-        d->chkXmClass->click();
-        ctl->iniBookMain(funcId, 2);
-        return ctl;
-    }
-
     static int rowWith(const frmBookCodeAcc* w, int col, const QString& text, int from = 0)
     {
         const QVector<BookRow>& rows = w->grid()->bookRows();

@@ -181,7 +181,7 @@ struct HelpLog {
     }
 };
 
-// What a user can see of a window: its grids' cells and rows, its texts and choices, the state and
+// What a user can see of a window: its grids' headings, cells and rows, its texts and choices, the state and
 // captions of its commands and whether it shows.
 inline QString stateOf(QWidget* w)
 {
@@ -190,6 +190,8 @@ inline QString stateOf(QWidget* w)
         const QAbstractItemModel* m = view->model();
         if (!m) continue;
         out << QStringLiteral("%1x%2@%3,%4").arg(m->rowCount()).arg(m->columnCount()).arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        // The headings, which some commands rewrite in place.
+        for (int c = 0; c < m->columnCount(); ++c) out << m->headerData(c, Qt::Horizontal).toString();
         for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
             if (auto* t = qobject_cast<QTableView*>(view); t && t->isRowHidden(r)) out << QStringLiteral("-");
             for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
