@@ -117,7 +117,7 @@ bool XmHaveClasses()
     return true;
 }
 
-QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys)
+QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys, std::function<void()> chosen)
 {
     auto* box = new QComboBox(owner);
     box->setObjectName(QStringLiteral("RefGridBm"));
@@ -127,6 +127,13 @@ QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys)
     bar->addSpacing(16);
     bar->addWidget(new QLabel(QStringLiteral("部门"), owner));
     bar->addWidget(box);
+    QObject::connect(box, &QComboBox::currentIndexChanged, owner, [chosen = std::move(chosen)](int) {
+        try {
+            chosen();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
     return box;
 }
 

@@ -44,8 +44,8 @@ bool XmRefuse(QWidget* focus, const QString& text);
 bool XmHaveClasses();
 
 // 部门 in a book window's top bar: RefGridBm, a blank first row (every department), then the
-// departments.
-QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys);
+// departments; chosen runs on every change of row (an error it throws is shown).
+QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys, std::function<void()> chosen);
 // The box on the row of department code ("" the blank row).
 void XmShowDept(QComboBox* box, const QString& code);
 // The department code of the box's row; "" for the blank row.

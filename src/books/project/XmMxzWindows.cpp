@@ -347,14 +347,8 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         });
     }
     if (book == XmBook::XmMxz) {
-        RefGridBm = XmDeptBox(this, topBar(), *sys_);
-        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
-            if (settingDept_) return;
-            try {
-                deptChosen();
-            } catch (const std::exception& e) {
-                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-            }
+        RefGridBm = XmDeptBox(this, topBar(), *sys_, [this] {
+            if (!settingDept_) deptChosen();
         });
     }
     if (book == XmBook::SlMxz) {

@@ -381,14 +381,8 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     if (kind == XmKind::ZZ) setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
     if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
         // Another department reloads the book for it.
-        RefGridBm = XmDeptBox(this, topBar(), *sys_);
-        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
-            if (settingDept_) return;
-            try {
-                deptChosen();
-            } catch (const std::exception& e) {
-                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-            }
+        RefGridBm = XmDeptBox(this, topBar(), *sys_, [this] {
+            if (!settingDept_) deptChosen();
         });
     }
     xmSlot(kind) = this;
