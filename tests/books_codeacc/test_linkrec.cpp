@@ -3,11 +3,13 @@
 // between them; unposted lines, the stop, a set without rights refused; the condition
 // dialog's checks, the sheet, a side printed and exported and read back.
 #include "CodeAccFixture.h"
+#include "../cashier_bank/CommandSweep.h"
 #include "books/frame/BookGrid.h"
 #include "books/linkrec/LtdzEngine.h"
 #include "books/linkrec/frmLTDZ.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,4 +294,83 @@ TEST_F(LinkRec, CancelBeforeTheSheetEndsTheFunction)
     });
     ShowLtdzCond();
     EXPECT_EQ(ops, (QStringList{QStringLiteral("GF1208 -1"), QStringLiteral("GF1208 0")}));
+}
+
+// Every button of a loaded sheet, pressed once in a fresh sheet, shows what its command did:
+// the side chooser before a print, a preview or an output, and once a side is chosen the
+// printer (or its file), the preview and the output file; the page set-up, the condition
+// dialog again, the help at the sheet's topic; 退出 closes the sheet. The sheet has no
+// right-click list.
+TEST_F(LinkRec, EveryButtonOfTheSheetShowsWhatItDid)
+{
+    test::HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+    auto make = [this]() -> QWidget* {
+        auto* d = new frmLTDZCon(sys);
+        d->txtKmT->setText(QStringLiteral("8820"));
+        d->txtKmL->setText(QStringLiteral("8830"));
+        d->txtDW->setText(QStringLiteral("D1"));
+        d->CboMonth1->setCurrentIndex(1);
+        emit d->CboMonth1->activated(1);
+        d->CboMonth2->setCurrentIndex(d->CboMonth2->findData(3));
+        d->cmdOK_Click();
+        frmLTDZ* s = frmLTDZ::openSheet();
+        EXPECT_TRUE(s && s->GridTong->bookRows().size() == 3 && s->GridLing->bookRows().size() == 3);
+        return s;
+    };
+    QStringList captions;
+    {
+        // It opens in the session's toolbar style, and follows a switch.
+        FollowToolbarStyle([] { return 0; });
+        std::unique_ptr<QWidget> probe(make());
+        for (QAction* a : probe->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+            if (!a->isSeparator()) captions << a->text();
+        auto* bar = probe->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        ApplyToolbarStyleEverywhere(1);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        FollowToolbarStyle({});
+        EXPECT_EQ(test::poppedMenu(probe.get()), QStringList());
+    }
+    EXPECT_EQ(captions, (QStringList{"设置", "打印", "预览", "数据输出", "查询", "帮助", "退出"}));
+    const QString chooser = QStringLiteral("dialog gl::books::linkrec::frmLTSelect frmLTSelect");
+    struct Case {
+        const char* caption;
+        int side; // the side chosen in the chooser; 0 the chooser itself shows (and is closed)
+        QString effect;
+    };
+    const Case cases[] = {
+        {"设置", 0, QStringLiteral("dialog QPageSetupDialog")},
+        {"打印", 0, chooser},
+        {"预览", 0, chooser},
+        {"数据输出", 0, chooser},
+        // Without a printer the print goes to a file the user names.
+        {"打印", 2, QStringLiteral("dialog Q")},
+        {"预览", 2, QStringLiteral("dialog QPrintPreviewDialog")},
+        {"数据输出", 1, QStringLiteral("dialog QFileDialog")},
+        {"查询", 0, QStringLiteral("dialog gl::books::linkrec::frmLTDZCon frmLTDZCon")},
+        {"帮助", 0, QStringLiteral("help GL1208")},
+        {"退出", 0, QStringLiteral("closed")},
+    };
+    for (const Case& k : cases) {
+        const QString caption = QString::fromUtf8(k.caption);
+        SCOPED_TRACE(caption.toStdString() + " side " + std::to_string(k.side));
+        if (k.side) frmLTDZ::chooser() = [side = k.side](frmLTDZ*) { return side; };
+        QStringList seen;
+        const test::Pressed r = test::pressInFreshWindow(
+            make,
+            [caption](QWidget* w) -> QAction* {
+                for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+                    if (a->text() == caption) return a;
+                return nullptr;
+            },
+            log, {}, &seen);
+        frmLTDZ::chooser() = nullptr;
+        EXPECT_EQ(r, test::Pressed::Shown);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) { return s.startsWith(k.effect); }))
+            << seen.join(QStringLiteral(" | ")).toStdString();
+        if (k.side) EXPECT_FALSE(seen.contains(chooser)) << seen.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(frmLTDZ::openSheet(), nullptr);
+    }
+    ui::clearMessageScript();
 }

@@ -235,23 +235,19 @@ struct DialogCloser {
 // What came of pressing one command.
 enum class Pressed { Shown, Quiet, Disabled, Missing };
 
-// Opens a fresh window from make, shows it, presses the command find picks in it and tells
-// what the user saw; the window and whatever it opened are closed after. Message boxes are
+// Presses the command find picks in the shown window and tells what the user saw; whatever the
+// command opened is closed after, the window is left as the command left it. Message boxes are
 // answered by the script the caller set. drawn reads what a window paints itself (a bill's
-// cells and stamp), which its child widgets do not tell.
-inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
-                                  const std::function<QString(QWidget*)>& drawn = {})
+// cells and stamp), which its child widgets do not tell. seen, when given, gets what showed:
+// "dialog <class> <name>", "message <text>", "help <topic>", "window <class> <name>", "changed"
+// or "closed".
+inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
+                             const std::function<QString(QWidget*)>& drawn = {}, QStringList* seen = nullptr)
 {
     auto stateOf = [&drawn](QWidget* w) { return gl::test::stateOf(w) + (drawn ? drawn(w) : QString()); };
-    QPointer<QWidget> w(make());
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    QTest::qWait(20);
+    QPointer<QWidget> w(window);
     QAction* a = find(w);
-    if (!a || !a->isEnabled()) {
-        delete w.data();
-        return a ? Pressed::Disabled : Pressed::Missing;
-    }
+    if (!a || !a->isEnabled()) return a ? Pressed::Disabled : Pressed::Missing;
     const QString before = stateOf(w);
     QSet<QWidget*> tops;
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -267,13 +263,34 @@ inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const s
     do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     while (!effect() && waited.elapsed() < 300);
     bool shown = effect();
+    if (seen) {
+        for (const QString& d : closer.seen) *seen << QStringLiteral("dialog ") + d;
+        for (const ui::ShownMessage& m : ui::shownMessages()) *seen << QStringLiteral("message ") + m.text;
+        for (const auto& asked : log.asked) *seen << QStringLiteral("help ") + asked.second;
+        if (!w || !w->isVisible()) *seen << QStringLiteral("closed");
+        else if (stateOf(w) != before) *seen << QStringLiteral("changed");
+    }
     for (QWidget* t : QApplication::topLevelWidgets())
         if (!tops.contains(t) && t->isVisible()) {
             shown = true;
+            if (seen) *seen << QStringLiteral("window %1 %2").arg(QString::fromLatin1(t->metaObject()->className()), t->objectName());
             t->close();
         }
-    delete w.data();
     return shown ? Pressed::Shown : Pressed::Quiet;
+}
+
+// Opens a fresh window from make, shows it and presses the command find picks in it, as
+// pressInWindow does; the window is closed after.
+inline Pressed pressInFreshWindow(const std::function<QWidget*()>& make, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
+                                  const std::function<QString(QWidget*)>& drawn = {}, QStringList* seen = nullptr)
+{
+    QPointer<QWidget> w(make());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QTest::qWait(20);
+    const Pressed r = pressInWindow(w, find, log, drawn, seen);
+    delete w.data();
+    return r;
 }
 
 } // namespace gl::test
