@@ -451,8 +451,9 @@ const QStringList kOffByRule{"frmWL:Print", "frmWL:Preview", "frmWL:Export", "fr
                              "frmQC_1:Find", "frmQC_1:Save", "frmSSPH:compare", "frmSSPH:display", "frmSSPH:menu 对账",
                              "frmSSPH:menu 显示对账错误", "frmZZDY:First", "frmZZDY:Prev", "frmZZDY:Next", "frmZZDY:Last",
                              "frmDYJZdy1:FirstNo", "frmDYJZdy1:PreNo", "frmDYJZdy1:NextNo", "frmDYJZdy1:LastNo"};
-// Rows whose commands the window hands to its owner, which is not built here.
-const QStringList kOwnedCommands{"frmVoucherBatTrans"};
+// Rows whose commands the window hands to its owner: they are pressed where the owner is built
+// (the batch transfer list in the hand-over tests, BatWindowTest).
+const QStringList kSweptWithOwner{"frmVoucherBatTrans"};
 // Quiet on an empty set of definitions by their own rule: the output writes a definition only
 // when its grid has lines; a new definition empties a form that is empty already.
 const QStringList kWantDefinitions{"frmZZDY:Export", "frmZZDY:menu 输出", "frmDYJZdy1:Add"};
@@ -472,7 +473,7 @@ std::vector<Case> sweptCases()
 {
     std::vector<Case> out;
     for (const Case& c : kCases)
-        if (!kOwnedCommands.contains(QLatin1String(c.window))) out.push_back(c);
+        if (!kSweptWithOwner.contains(QLatin1String(c.window))) out.push_back(c);
     return out;
 }
 

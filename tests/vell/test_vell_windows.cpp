@@ -1,5 +1,6 @@
 // The batch hand-over windows (filter, list, tick, hand over, print and export) and the
 // transfer notice of a voucher, driven through their named controls.
+#include "../cashier_bank/CommandSweep.h"
 #include "../print/PrintTestUtil.h"
 #include "../voucher/VoucherFixture.h"
 #include "ProgFolder.h"
@@ -11,6 +12,7 @@
 #include "voucher/bat/frmReport.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
 #include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmPz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,6 +208,105 @@ TEST_F(BatWindowTest, TickingATransferredVoucherAsksFirst)
         return QDialog::Accepted;
     });
     cls.OnVoucherBatTrans();
+}
+
+// Every button of the list window, pressed once in a fresh list that its owner loaded (three
+// vouchers, C2 ticked), shows what its command did: the page set-up, the printer (or its file),
+// the preview, the output file, the filter dialog again (closed, it leaves the list as it is),
+// the voucher of the current row, the ticks set and cleared, C2 handed over (the toolbar off
+// meanwhile) and gone from the list, a voucher added since read in, the widths back, the help
+// at the window's topic; 退出 closes it.
+TEST_F(BatWindowTest, EveryButtonOfTheListShowsWhatItDid)
+{
+    addVoucher(1, QStringLiteral("C1"), QStringLiteral("审核甲"));
+    addVoucher(2, QStringLiteral("C2"));
+    addVoucher(3, QStringLiteral("C3"));
+    registerVoucherWindow();
+    HelpLog log;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+    struct Case {
+        const char* key;
+        QString effect;
+        std::function<void(frmVoucherBatTrans*)> prepare = {};
+    };
+    const Case cases[] = {
+        {"setup", QStringLiteral("dialog QPageSetupDialog")},
+        // Without a printer the print goes to a file the user names.
+        {"print", QStringLiteral("dialog Q")},
+        {"preview", QStringLiteral("dialog QPrintPreviewDialog")},
+        {"DataOut", QStringLiteral("dialog QFileDialog")},
+        {"filter", QStringLiteral("dialog gl::pz::frmVoucherBatTransCond")},
+        {"voucher", QStringLiteral("dialog gl::pz::frmPz")},
+        {"selectAll", QStringLiteral("changed")},
+        {"cancelAll", QStringLiteral("changed")},
+        {"trans", QStringLiteral("changed")},
+        {"refresh", QStringLiteral("changed"), [this](frmVoucherBatTrans*) { addVoucher(4, QStringLiteral("C4")); }},
+        {"restore", QStringLiteral("changed"), [](frmVoucherBatTrans* w) { w->msflGrd->setColumnWidth(4, w->msflGrd->columnWidth(4) + 37); }},
+        {"help", QStringLiteral("help 凭证批量传输")},
+        {"exit", QStringLiteral("closed")},
+    };
+    QStringList keys;
+    {
+        frmVoucherBatTrans probe;
+        for (QAction* a : probe.Toolbar1->actions())
+            if (!a->isSeparator()) keys << a->objectName();
+    }
+    QStringList wantKeys;
+    for (const Case& k : cases) wantKeys << QString::fromLatin1(k.key);
+    EXPECT_EQ(keys, wantKeys);
+    for (const Case& k : cases) {
+        const QString key = QString::fromLatin1(k.key);
+        SCOPED_TRACE(k.key);
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ino_id > 3"));
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET dReceive = NULL"));
+        clsVoucherBatTrans cls;
+        cls.zzSession(st->session);
+        bool busyWhileSent = false;
+        answer = [&cls, &busyWhileSent](const QString&) {
+            busyWhileSent = cls.bBusy && !cls.listWindow()->Toolbar1->isEnabled();
+            return QStringLiteral("<kvinterface><sendresult><bdocid>1234567C2</bdocid><resultcode>1</resultcode><resultdescription/>"
+                                  "</sendresult></kvinterface>");
+        };
+        QStringList seen, rows;
+        Pressed pressed = Pressed::Missing;
+        bool inList = false;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* w = qobject_cast<frmVoucherBatTrans*>(d);
+            if (auto* c = qobject_cast<frmVoucherBatTransCond*>(d); c && !inList) {
+                c->cmdOK->click();
+                return QDialog::Accepted;
+            }
+            if (!w) return d->exec();
+            inList = true;
+            w->show();
+            w->Timer1->stop();
+            w->runButton(QStringLiteral("refresh"));
+            w->gridDoubleClick(1, 1);
+            EXPECT_EQ(w->tickedClues(), QStringList{"C2"});
+            if (k.prepare) k.prepare(w);
+            pressed = pressInWindow(w, [&key](QWidget* at) { return buttonOf(static_cast<frmVoucherBatTrans*>(at)->Toolbar1, key); }, log, {}, &seen);
+            for (int r = 0; r < w->msflGrd->rowCount(); ++r) rows << cell(w->msflGrd, r, 0) + cell(w->msflGrd, r, 1);
+            inList = false;
+            return QDialog::Accepted;
+        });
+        cls.OnVoucherBatTrans();
+        setModalRunner({});
+        EXPECT_EQ(pressed, Pressed::Shown);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) { return s.startsWith(k.effect); }))
+            << seen.join(QStringLiteral(" | ")).toStdString();
+        // The filter dialog closed without its 确认 reads nothing again: the tick stays.
+        if (key == QLatin1String("filter")) EXPECT_EQ(rows, (QStringList{"C1", "C2Y", "C3"}));
+        if (key == QLatin1String("selectAll")) EXPECT_EQ(rows, (QStringList{"C1Y", "C2Y", "C3Y"}));
+        if (key == QLatin1String("cancelAll")) EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3"}));
+        if (key == QLatin1String("trans")) {
+            EXPECT_TRUE(busyWhileSent);
+            EXPECT_EQ(rows, (QStringList{"C1", "C3"}));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'C2' AND dReceive IS NOT NULL")), 2);
+        }
+        if (key == QLatin1String("refresh")) EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3", "C4"}));
+    }
+    setPzWindowFactory({});
+    ui::clearMessageScript();
 }
 
 TEST_F(BatWindowTest, FilterDialogChecksAndCondition)

@@ -195,6 +195,8 @@ frmVoucherBatTransCond::frmVoucherBatTransCond(QWidget* parent) : QDialog(parent
     });
     connect(cmdOK, &QPushButton::clicked, this, &frmVoucherBatTransCond::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmVoucherBatTransCond::cmdCancel_Click);
+    // Esc or the close box is 取消: an earlier 确认 must not read the list again.
+    connect(this, &QDialog::rejected, this, [this] { bOkExit = false; });
     modeChanged();
     EnterPressesButtons(this, cmdOK);
 }
