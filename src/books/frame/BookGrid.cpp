@@ -309,6 +309,13 @@ void BookGrid::setBookLayout(const BookLayout& layout)
     updateFrozen();
 }
 
+void BookGrid::setFixedCols(int n)
+{
+    fixedCols_ = std::clamp(n, 0, bookLayout().count());
+    model_->setFixedCols(fixedCols_);
+    updateFrozen();
+}
+
 void BookGrid::setColumnCaptions(const QMap<int, QString>& captions)
 {
     for (auto it = captions.constBegin(); it != captions.constEnd(); ++it) model_->setCaption(it.key(), it.value());
