@@ -79,6 +79,11 @@ BookHeaderView::BookHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     setSectionsClickable(false);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignCenter);
+    // A group caption stands over all the columns of its group: a column of it that changes
+    // width moves the caption over the columns left of it too, which Qt leaves unpainted.
+    connect(this, &QHeaderView::sectionResized, this, [this](int logical) {
+        if (layout_ && logical < layout_->count() && !layout_->columns[logical].group.isEmpty()) viewport()->update();
+    });
 }
 
 QSize BookHeaderView::sizeHint() const
