@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -265,6 +266,41 @@ TEST_F(BookFrame, GroupCaptionIsWholeOverItsColumns)
         const double advance = QFontMetricsF(header->font()).horizontalAdvance(year);
         ASSERT_LT(advance, span - 4);
         EXPECT_GE(right - left + 1, advance * 0.8) << header->parentWidget()->objectName().toStdString();
+    }
+}
+
+// A column of a group hidden or narrowed: the group caption is drawn again over the columns left
+// of it too (centred over what is left), not left half-cut where it stood over the old span.
+TEST_F(BookFrame, GroupCaptionIsDrawnAgainWhenAColumnOfItsGroupChangesWidth)
+{
+    BookGrid grid;
+    BookLayout l;
+    const QString g = QStringLiteral("1-30天");
+    l.columns = {{QStringLiteral("x"), QStringLiteral("名称"), QString(), 1500},
+                 {QStringLiteral("a"), QStringLiteral("金额"), g, 1500},
+                 {QStringLiteral("p"), QStringLiteral("％"), g, 1200},
+                 {QStringLiteral("b"), QStringLiteral("金额"), QStringLiteral("31-60天"), 1500}};
+    grid.setBook(l, {});
+    grid.resize(600, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = grid.horizontalHeader();
+    struct PaintSpy : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } spy;
+    header->viewport()->installEventFilter(&spy);
+    const QRect groupCell(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height() / 2);
+    for (int twips : {0, 1200, 600}) {
+        SCOPED_TRACE(twips);
+        spy.painted = {};
+        grid.setColWidthTwips(2, twips);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(spy.painted.contains(groupCell));
     }
 }
 

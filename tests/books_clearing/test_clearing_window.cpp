@@ -509,6 +509,40 @@ TEST_F(ClearingWindowEnv, PersonalReversalShowsItsWorkAndAConflictWhileAnotherSt
 
 // A click in the personal list: in 两清 it ticks or unticks the line; anywhere else, or on the
 // total row, it opens the line's voucher and marks nothing. The customer list only ticks.
+// 锁定 only changes the columns kept in view: an entry ticked by hand stays listed with its mark
+// (a new query would drop it, as cleared entries are not listed), and the widths stay.
+TEST_F(ClearingWindowEnv, PersonalLockKeepsTheListAsItIs)
+{
+    const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    auto w = std::make_unique<ClearWindow>(sys, ClearKind::Person);
+    ClearCond cond;
+    cond.kind = ClearKind::Person;
+    cond.account = QStringLiteral("8804");
+    cond.person = QStringLiteral("001");
+    cond.dept = QStringLiteral("01");
+    cond.period = 12;
+    w->setCond(cond);
+    w->resize(1200, 500);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(w->grid()->Rows(), 3);
+    w->tickRow(0);
+    ASSERT_EQ(mark(a), 15);
+    w->grid()->setCurrentRowIndex(1);
+    const QList<int> widths = w->grid()->colWidthsTwips();
+    for (int fixed : {4, 3}) {
+        SCOPED_TRACE(fixed);
+        EXPECT_TRUE(w->runCommand(QStringLiteral("rLock")));
+        EXPECT_EQ(w->grid()->fixedCols(), fixed);
+        EXPECT_EQ(w->grid()->bookLayout().fixedCols, fixed);
+        ASSERT_EQ(w->grid()->Rows(), 3);
+        EXPECT_EQ(w->grid()->bookRows()[0].cells[w->markColumn()], QStringLiteral("Y"));
+        EXPECT_EQ(w->grid()->currentRowIndex(), 1);
+        EXPECT_EQ(w->grid()->colWidthsTwips(), widths);
+    }
+}
+
 TEST_F(ClearingWindowEnv, PersonalClickOutsideTheMarkOpensTheVoucher)
 {
     const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});

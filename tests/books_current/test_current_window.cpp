@@ -928,6 +928,27 @@ TEST_F(CurrentWindows, DetailFromTheClassTableTakesItsClassCombo)
     EXPECT_TRUE(shownRows(ye).contains(QStringLiteral("乙公司"))) << shownRows(ye).toStdString();
 }
 
+// A class table on every account with its accounts as detail: 明细 on an account's row opens the
+// detail ledger of that account (chosen in its account combo), the class combo kept.
+TEST_F(CurrentWindows, DetailFromAnAccountRowOfTheClassTableShowsThatAccount)
+{
+    WlBookWindow* ye = fromMenu(7, [](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("X1"));
+        d->cboKm->setCurrentIndex(0);
+        d->CombItem1->setCurrentIndex(d->CombItem1->findText(QStringLiteral("科目")));
+    });
+    ASSERT_NE(ye, nullptr);
+    ASSERT_TRUE(ye->cond().account.isEmpty());
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("774001"));
+    ASSERT_NE(mx, nullptr);
+    EXPECT_EQ(mx->cond().account, QStringLiteral("774001"));
+    EXPECT_EQ(mx->cboAccount->currentData().toString(), QStringLiteral("774001"));
+    EXPECT_EQ(mx->CombItem1->currentText(), QStringLiteral("X1  重点客户"));
+    const QString all = shownRows(mx);
+    EXPECT_TRUE(all.contains(QStringLiteral("70.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("1,180.00")) || all.contains(QStringLiteral("|20.00|"))) << all.toStdString();
+}
+
 // 总账 from a by-account detail ledger opened on every account: the table shows the row's
 // account alone, chosen in its account combo; from a three-column ledger the table runs to 12.
 TEST_F(CurrentWindows, BalanceFromTheDetailSelectsTheRowsAccount)

@@ -751,9 +751,8 @@ void ClearWindow::rLock()
     lockDigest_ = !lockDigest_;
     for (QAction* a : toolBar()->actions())
         if (a->objectName() == QLatin1String("tbLock")) a->setChecked(lockDigest_);
-    const int row = grid()->currentRowIndex();
-    Load_data();
-    grid()->setCurrentRowIndex(row);
+    // Only the columns kept in view change; the list stays as it is (later loads keep the lock).
+    grid()->setFixedCols(lockDigest_ ? 4 : 3);
 }
 
 void ClearWindow::Search()

@@ -1460,12 +1460,12 @@ void WlBookWindow::rDrill()
                             + QStringLiteral("  ") + (n >= 0 ? row->cell(n).trimmed() : QString());
             }
         }
-    } else if (view == wlUnit) {
-        // The unit shown; its row names the account.
+    } else if (view != wlThreeCol) {
         if (!row->key.contains(QStringLiteral("code1"))) return;
-        if (const QString acc = row->key.value(QStringLiteral("code2")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
-    } else if (view != wlThreeCol && !row->key.contains(QStringLiteral("code1"))) {
-        return;
+        // A row that names its account (the by-unit table, or 科目 as the detail) opens the
+        // detail of that account.
+        if (view == wlUnit || wlDetailRole(cond_) == WlRole::Account)
+            if (const QString acc = row->key.value(QStringLiteral("code2")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
     }
     // Otherwise the detail keeps the table's condition: the item of the combo, "全部" every one.
     if (showWlBook(c, true, h)) handStyle(c.kind);

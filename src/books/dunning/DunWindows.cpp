@@ -1083,14 +1083,7 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     QObject::connect(Lock, &QAction::toggled, this, [this] {
         guarded([this] {
             // The operator's widths stay; only the columns kept in view change.
-            BookLayout l = kvGrdDis->bookLayout();
-            if (l.count() == 0) return;
-            const QList<int> widths = kvGrdDis->colWidthsTwips();
-            const QVector<BookRow> rows = kvGrdDis->bookRows();
-            l.fixedCols = Lock->isChecked() ? 4 : 3;
-            kvGrdDis->setBookLayout(l);
-            kvGrdDis->setColWidthsTwips(widths);
-            kvGrdDis->setRows(rows);
+            kvGrdDis->setFixedCols(Lock->isChecked() ? 4 : 3);
         });
     });
     QObject::connect(exitButton, &QAction::triggered, this, &QWidget::close);

@@ -79,6 +79,11 @@ BookHeaderView::BookHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     setSectionsClickable(false);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignCenter);
+    // A group caption stands over all the columns of its group: a column of it that changes
+    // width moves the caption over the columns left of it too, which Qt leaves unpainted.
+    connect(this, &QHeaderView::sectionResized, this, [this](int logical) {
+        if (layout_ && logical < layout_->count() && !layout_->columns[logical].group.isEmpty()) viewport()->update();
+    });
 }
 
 QSize BookHeaderView::sizeHint() const
@@ -306,6 +311,13 @@ void BookGrid::setBookLayout(const BookLayout& layout)
     fixedCols_ = std::clamp(layout.fixedCols, 0, layout.count());
     frozenHeader_->setBookLayout(&model_->bookLayout());
     fitNumbers();
+    updateFrozen();
+}
+
+void BookGrid::setFixedCols(int n)
+{
+    fixedCols_ = std::clamp(n, 0, bookLayout().count());
+    model_->setFixedCols(fixedCols_);
     updateFrozen();
 }
 

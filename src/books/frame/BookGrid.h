@@ -21,6 +21,8 @@ public:
     void setLayout(const BookLayout& layout);
     // Another lower caption for a column; rows and widths stay.
     void setCaption(int col, const QString& caption);
+    // Columns kept in view; rows and widths stay.
+    void setFixedCols(int n) { layout_.fixedCols = n; }
     void setRows(QVector<BookRow> rows);
     const BookLayout& bookLayout() const { return layout_; }
     const QVector<BookRow>& rows() const { return rows_; }
@@ -86,6 +88,9 @@ public:
     void setCurrentRowIndex(int row);
     // Columns 0..n-1 stay in view while the grid scrolls right (the layout's fixedCols).
     int fixedCols() const { return fixedCols_; }
+    // Another number of columns kept in view, in view and print alike; the rows, widths and the
+    // current row stay (no new query).
+    void setFixedCols(int n);
     // Dragging a heading onto another exchanges the two columns, in view, print and export
     // alike. Only shown columns right of the fixed ones change places, and only with a column
     // under the same upper caption (or both without one). A new layout puts them back.

@@ -546,14 +546,7 @@ void frmGrBook::rLock()
     lockDigest_ = !lockDigest_;
     markLock();
     // The columns through 摘要 stay in view while locked; the rows stay as they are.
-    BookLayout l = grid()->bookLayout();
-    if (l.count() == 0) return;
-    const QList<int> widths = grid()->colWidthsTwips();
-    const QVector<BookRow> rows = grid()->bookRows();
-    l.fixedCols = lockDigest_ ? mxDigest + 1 : 4;
-    grid()->setBookLayout(l);
-    grid()->setColWidthsTwips(widths);
-    grid()->setRows(rows);
+    grid()->setFixedCols(lockDigest_ ? mxDigest + 1 : 4);
 }
 
 void frmGrBook::markLock()
