@@ -195,6 +195,31 @@ TEST(LoginObject, OpeningASystemOfAnEarlierBuildAddsTheLaterSteps)
     EXPECT_EQ(s->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::systemVersion());
 }
 
+// The session tables come with the login wherever they are missing: in an upgraded system
+// database and in one without recorded versions, which is otherwise left as it is.
+TEST(LoginObject, LoginAddsMissingSessionTables)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    auto s = db.system();
+    const QStringList sessionTables{QStringLiteral("gl_session"), QStringLiteral("gl_task"), QStringLiteral("gl_taskgate")};
+    for (const bool versioned : {true, false}) {
+        SCOPED_TRACE(versioned ? "versioned" : "unversioned");
+        for (const QString& t : sessionTables) s->Execute(QStringLiteral("DROP TABLE %1").arg(t));
+        if (!versioned) {
+            s->Execute(QStringLiteral("DROP TABLE UA_Notebook"));
+            s->Execute(QStringLiteral("DROP TABLE schema_version"));
+        }
+        LoginObject lo(db.settings());
+        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
+        EXPECT_TRUE(lo.TaskExec(QStringLiteral("GL0201"), taskBegin));
+        lo.ShutDown();
+        for (const QString& t : sessionTables) EXPECT_TRUE(s->tableExists(t)) << t.toStdString();
+        EXPECT_EQ(s->tableExists(QStringLiteral("schema_version")), versioned);
+        EXPECT_EQ(s->tableExists(QStringLiteral("UA_Notebook")), versioned);
+    }
+}
+
 TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)
 {
     test::TestDb db;
