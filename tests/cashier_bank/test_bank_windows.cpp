@@ -703,6 +703,24 @@ QString printedCaptions(const std::function<long(const QString&)>& print)
     return out.join(QLatin1Char('|'));
 }
 
+// A company line of 3 March and its statement line of 5 March, 100.00 each with settlement 202
+// and bill; then the workbench of March over them.
+frmYHDZNew* pairOnWorkbench(BankEnv& e, const char* bill)
+{
+    e.qy(e.d(3, 3), Y(100), {}, "202", bill);
+    e.yh(e.d(3, 5), false, Y(100), "202", bill);
+    return openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+}
+
+void matchMarch(BankEnv& e) { autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{}); }
+
+// 对账 on the workbench with the dialog's conditions as they stand.
+void runMatching(frmYHDZNew* w)
+{
+    onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+    w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+}
+
 const QString kPlainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
 
 struct TextCase {
@@ -743,10 +761,8 @@ const TextCase kTextCases[] = {
     {"UnreconcileAsksWithTheMonthNoFirst",
      "un-reconciling asks with the month, No first, and No keeps every tick",
      [](BankEnv& e) {
-         e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
-         e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
-         frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-         autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+         frmYHDZNew* w = pairOnWorkbench(e, "ZP1");
+         matchMarch(e);
          int style = 0;
          ui::setMessageScript([&style](const ui::ShownMessage& m) {
              style = m.style;
@@ -766,10 +782,8 @@ const TextCase kTextCases[] = {
     {"WorkbenchNamesTheLinesItReadsAndClears",
      "the workbench names the lines it reads, un-reconciling the rows it clears",
      [](BankEnv& e) {
-         e.qy(e.d(3, 3), Y(100), {}, "202", "12");
-         e.yh(e.d(3, 5), false, Y(100), "202", "12");
-         frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-         autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+         frmYHDZNew* w = pairOnWorkbench(e, "12");
+         matchMarch(e);
          DrawnTexts drawn(w->Label5);
          w->LoadData();
          ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
@@ -790,8 +804,7 @@ const TextCase kTextCases[] = {
          e.yh(e.d(3, 10), false, Y(100), "202", "88");
          frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
          DrawnTexts drawn(w->Label5);
-         onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-         w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+         runMatching(w);
          const int ticks = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflagbank IS NOT NULL"));
          w->close();
          return drawn.seen.filter(QStringLiteral("对帐...第")).join(QLatin1Char('|')) + QStringLiteral(" ticks=%1").arg(ticks);
@@ -800,12 +813,9 @@ const TextCase kTextCases[] = {
     {"MatchingAGoneAccountTicksNothing",
      "matching an account gone from the chart says so and ticks nothing",
      [](BankEnv& e) {
-         e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
-         e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
-         frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+         frmYHDZNew* w = pairOnWorkbench(e, "ZP1");
          dropAccount1002(e);
-         onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-         w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+         runMatching(w);
          const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
          w->close();
          return messageTexts() + QStringLiteral(" ticks=%1").arg(ticks);
