@@ -38,6 +38,15 @@ void type(FzWindowBase& w, int row, int col, const QString& text)
     w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(row, col));
 }
 
+// Adds the first row of the items window and types a customer item into it.
+void addFirstItem(frmWL& w, const QString& customer, const QString& digest, const QString& amount)
+{
+    w.command(QStringLiteral("Add"));
+    type(w, 0, w.columnOf(frmWL::cCus), customer);
+    type(w, 0, w.columnOf(frmWL::cDigest), digest);
+    type(w, 0, w.columnOf(frmWL::cAmt), amount);
+}
+
 QStringList texts() {
     QStringList out;
     for (const ui::ShownMessage& m : ui::shownMessages())
@@ -333,10 +342,7 @@ TEST(FzWindows, AnUntouchedOrUnfinishedNewRowIsDroppedByDeleteEscAndExit)
         frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
         w.show();
         // one stored item
-        w.command(QStringLiteral("Add"));
-        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
-        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
-        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("1000"));
+        addFirstItem(w, QStringLiteral("001"), QStringLiteral("期初"), QStringLiteral("1000"));
         ASSERT_TRUE(w.finishEdit());
         ui::clearShownMessages();
 
@@ -688,10 +694,7 @@ TEST(FzWindows, LoadingClosingAndDepartmentTexts)
          [&](FzSet& s) {
              frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
              w.show();
-             w.command(QStringLiteral("Add"));
-             type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("华兴商贸"));
-             type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
-             type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("10"));
+             addFirstItem(w, QStringLiteral("华兴商贸"), QStringLiteral("期初欠款"), QStringLiteral("10"));
              if (!w.finishEdit()) return QStringLiteral("row refused");
              QString seen = QStringLiteral("not reloaded");
              w.reloadOnClose = [&] {
@@ -844,10 +847,7 @@ TEST(FzWindows, LargeAmountsShowWhole)
     {
         frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
         w.show();
-        w.command(QStringLiteral("Add"));
-        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
-        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
-        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("98765432109.87"));
+        addFirstItem(w, QStringLiteral("001"), QStringLiteral("期初欠款"), QStringLiteral("98765432109.87"));
         ASSERT_TRUE(w.finishEdit());
         QApplication::processEvents();
         const int col = w.columnOf(frmWL::cAmt);
