@@ -721,6 +721,17 @@ void runMatching(frmYHDZNew* w)
     w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
 }
 
+// 反对账 on the workbench, down to the month at index month of the dialog's list (-1 keeps the
+// dialog's own).
+void runUnmatching(frmYHDZNew* w, int month = -1)
+{
+    onDialog<frmYhUnAuto>([month](frmYhUnAuto* d) {
+        if (month >= 0) d->Combo1->setCurrentIndex(month);
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+}
+
 const QString kPlainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
 
 struct TextCase {
@@ -768,11 +779,7 @@ const TextCase kTextCases[] = {
              style = m.style;
              return int(ui::vbNo);
          });
-         onDialog<frmYhUnAuto>([](frmYhUnAuto* d) {
-             d->Combo1->setCurrentIndex(2);
-             d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-         });
-         w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+         runUnmatching(w, 2);
          ui::clearMessageScript();
          const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
          w->close();
@@ -787,8 +794,7 @@ const TextCase kTextCases[] = {
          DrawnTexts drawn(w->Label5);
          w->LoadData();
          ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
-         onDialog<frmYhUnAuto>([](frmYhUnAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-         w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+         runUnmatching(w);
          ui::clearMessageScript();
          w->close();
          return drawn.seen.filter(QStringLiteral("正在")).join(QLatin1Char('|'));
