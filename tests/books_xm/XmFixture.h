@@ -7,6 +7,7 @@
 // month 3 8830 01/001 Cr 20, 8840 01/A1 Dr 70, 8840 02/A2 Dr 40. Unposted month 4: 8830 01/003 Dr 5.
 #include "../posting/PostingFixture.h"
 
+#include "books/project/XmWindows.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/SchemaSteps.h"
 #include "platform/db/Ddl.h"
@@ -191,5 +192,18 @@ public:
         line(l);
     }
 };
+
+// The books' query of item class 01 over January to March, narrowed to an account and a project
+// where given.
+inline books::project::XmQuery quarterQuery(const QString& account = {}, const QString& project = {})
+{
+    books::project::XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = account;
+    q.project = project;
+    q.m1 = 1;
+    q.m2 = 3;
+    return q;
+}
 
 } // namespace gl::test

@@ -75,6 +75,16 @@ protected:
     }
 };
 
+// Fills the condition dialog: the account starting with account, a kind of object (empty keeps
+// the dialog's) and the start of its range (empty leaves it blank); then presses 确定.
+void confirm(frmYECKD& d, const char* account, const char* kind = "", const char* from = "")
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QString::fromLatin1(account), Qt::MatchStartsWith));
+    if (*kind) d.cboClass->setCurrentIndex(d.cboClass->findText(QString::fromUtf8(kind)));
+    if (*from) d.txtRange1->setText(QString::fromLatin1(from));
+    d.cmdOK->click();
+}
+
 } // namespace
 
 // The conditions: defaults, the dunning intervals listed (written when there were none), and
@@ -235,8 +245,7 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
 {
     settings(0);
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cmdOK->click();
+    confirm(d, "8801");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     auto* w = new FrmYECKD2(sys, 0, QStringLiteral("GL1604"));
     w->apply(d);
@@ -286,9 +295,7 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
 TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 {
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.txtRange1->setText(QStringLiteral("C01"));
-    d.cmdOK->click();
+    confirm(d, "8801", "", "C01");
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
     EXPECT_EQ(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("x.pdf"))), kDunNoSettings);
@@ -374,9 +381,7 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.txtRange1->setText(QStringLiteral("C02"));
-    d.cmdOK->click();
+    confirm(d, "8801", "", "C02");
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))) << lastMessage().toStdString();
     d.txtRange1->clear();
@@ -401,11 +406,9 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
     c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
     c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'TRUE')"));
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '三部', 1, 1)"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C02', 'R')"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    for (const char* d : {"D1", "D3"})
-        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
-                   {QString::fromLatin1(d)});
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C02"));
+    test::controlRights(*c, {QStringLiteral("department")});
+    for (const char* d : {"D1", "D3"}) test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QString::fromLatin1(d));
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; D1, D3
     const struct {
         const char* kind;
@@ -474,13 +477,10 @@ TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
     c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("客户分类")));
-    d.txtRange1->setText(QStringLiteral("K1"));
-    d.cmdOK->click();
+    confirm(d, "8801", "客户分类", "K1");
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("丙公司"))) << lastMessage().toStdString();
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C03', 'R')"));
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C03"));
     d.cmdOK->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
@@ -506,10 +506,7 @@ TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D0', '零部', 1, 1), ('D3', '三部', 1, 1)"));
     rightsOnly(QStringLiteral("department"), QStringLiteral("D1"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
-    d.txtRange1->setText(QStringLiteral("D1"));
-    d.cmdOK->click();
+    confirm(d, "8801", "部门", "D1");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
@@ -517,9 +514,7 @@ TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
     const QString first = w.CombItem1->itemText(1).section(QStringLiteral("  "), 0, 0);
     const QString last = w.CombItem1->itemText(w.CombItem1->count() - 1).section(QStringLiteral("  "), 0, 0);
     ASSERT_EQ(std::tuple(first, last), std::tuple(QStringLiteral("D0"), QStringLiteral("D3")));
-    for (const QString& code : {first, last})
-        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
-                   {code});
+    for (const QString& code : {first, last}) test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), code);
     ui::clearShownMessages();
     w.CombItem1->setCurrentIndex(0);
     Q_EMIT w.CombItem1->activated(0);
@@ -792,8 +787,7 @@ TEST_F(DunWindowEnv, QueryReshowsEveryChoice)
 TEST_F(DunWindowEnv, LetterWindowKeys)
 {
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cmdOK->click();
+    confirm(d, "8801");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
