@@ -704,15 +704,15 @@ QString printedCaptions(const std::function<long(const QString&)>& print)
 }
 
 // A company line of 3 March and its statement line of 5 March, 100.00 each with settlement 202
-// and bill; then the workbench of March over them.
-frmYHDZNew* pairOnWorkbench(BankEnv& e, const char* bill)
+// and bill; then the workbench of March over them, matched afterwards where asked.
+frmYHDZNew* pairOnWorkbench(BankEnv& e, const char* bill, bool matched = false)
 {
     e.qy(e.d(3, 3), Y(100), {}, "202", bill);
     e.yh(e.d(3, 5), false, Y(100), "202", bill);
-    return openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    if (matched) autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+    return w;
 }
-
-void matchMarch(BankEnv& e) { autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{}); }
 
 // 对账 on the workbench with the dialog's conditions as they stand.
 void runMatching(frmYHDZNew* w)
@@ -772,8 +772,7 @@ const TextCase kTextCases[] = {
     {"UnreconcileAsksWithTheMonthNoFirst",
      "un-reconciling asks with the month, No first, and No keeps every tick",
      [](BankEnv& e) {
-         frmYHDZNew* w = pairOnWorkbench(e, "ZP1");
-         matchMarch(e);
+         frmYHDZNew* w = pairOnWorkbench(e, "ZP1", true);
          int style = 0;
          ui::setMessageScript([&style](const ui::ShownMessage& m) {
              style = m.style;
@@ -789,8 +788,7 @@ const TextCase kTextCases[] = {
     {"WorkbenchNamesTheLinesItReadsAndClears",
      "the workbench names the lines it reads, un-reconciling the rows it clears",
      [](BankEnv& e) {
-         frmYHDZNew* w = pairOnWorkbench(e, "12");
-         matchMarch(e);
+         frmYHDZNew* w = pairOnWorkbench(e, "12", true);
          DrawnTexts drawn(w->Label5);
          w->LoadData();
          ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
