@@ -73,6 +73,15 @@ protected:
         line({"8804", "P2", QDate(2026, 2, 5), 321, 0, {}, QStringLiteral("D1"), QStringLiteral("备用金")});
         ui::clearShownMessages();
     }
+
+    // Customers (id "40") or vendors ("41") kept by class, or not.
+    void classed(const char* id, bool on)
+    {
+        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
+        const QString name = qstrcmp(id, "40") == 0 ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed");
+        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
+                   {QString::fromLatin1(id), name, on ? QStringLiteral("TRUE") : QStringLiteral("false")});
+    }
 };
 
 // Fills the condition dialog: the account starting with account, a kind of object (empty keeps
@@ -138,11 +147,6 @@ TEST_F(DunWindowEnv, ConditionDialogChecks)
 // choice comes back by its kind.
 TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
 {
-    auto classed = [this](const char* id, bool on) {
-        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
-        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
-                   {QString::fromLatin1(id), QString::fromLatin1(id) == QLatin1String("40") ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed"), on ? QStringLiteral("TRUE") : QStringLiteral("false")});
-    };
     struct Case {
         int cusOrSup;
         bool on;
@@ -167,8 +171,7 @@ TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
 // which gets its trimmed text back when nothing is chosen. The second lookup goes with 范围.
 TEST_F(DunWindowEnv, ConditionLooksUpTheObjectsOfTheChosenKind)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'bCusClassed'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    classed("40", true);
     ReferPick pick;
     frmYECKD d(sys, 0);
     d.show();
@@ -403,8 +406,7 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
 // between; a department range by every department between its ends.
 TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'TRUE')"));
+    classed("40", true);
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '三部', 1, 1)"));
     test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C02"));
     test::controlRights(*c, {QStringLiteral("department")});
@@ -473,8 +475,7 @@ TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
 // first unit refused and the letter stays empty.
 TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    classed("40", true);
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
     frmYECKD d(sys, 0);
     confirm(d, "8801", "客户分类", "K1");
