@@ -15,6 +15,7 @@
 #include "platform/db/DbRecordset.h"
 
 #include <QMap>
+#include <QTreeWidget>
 #include <QRandomGenerator>
 
 namespace gl::test {
@@ -204,6 +205,20 @@ inline books::project::XmQuery quarterQuery(const QString& account = {}, const Q
     q.m1 = 1;
     q.m2 = 3;
     return q;
+}
+
+// Clicks the root, the first saved condition and the root again in a condition dialog's tree:
+// 保存 and 删除 rest on the root and act on a saved condition.
+template <class Dialog>
+void expectSaveAndDeleteFollowTheNode(Dialog& d)
+{
+    QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
+    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+        d.TreeView1->setCurrentItem(node);
+        d.nodeClicked(node);
+        EXPECT_EQ(d.Command1[1]->isEnabled(), node != root) << node->text(0).toStdString();
+        EXPECT_EQ(d.Command1[2]->isEnabled(), node != root) << node->text(0).toStdString();
+    }
 }
 
 } // namespace gl::test

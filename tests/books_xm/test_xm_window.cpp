@@ -346,18 +346,11 @@ TEST(XmWindow, GeneralLedgerDialogsLockTheirButtonsOnTheRoot)
         SCOPED_TRACE(xmCaption(k).toStdString());
         XmCondDialog d(k, e.sp);
         pick(d.cboClass, QStringLiteral("01"));
-        QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
         EXPECT_TRUE(d.Command1[1]->isEnabled());
         EXPECT_FALSE(d.Command1[2]->isEnabled());
         d.Command1[1]->click(); // 保存 on the root saves a new condition
         ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1) << e.lastMessage().toStdString();
-        root = d.TreeView1->topLevelItem(0);
-        for (QTreeWidgetItem* node : {root, root->child(0), root}) {
-            d.TreeView1->setCurrentItem(node);
-            d.nodeClicked(node);
-            EXPECT_EQ(d.Command1[1]->isEnabled(), node != root);
-            EXPECT_EQ(d.Command1[2]->isEnabled(), node != root);
-        }
+        test::expectSaveAndDeleteFollowTheNode(d);
     }
     CondDialog::setNameAsker(nullptr);
 }
@@ -501,14 +494,7 @@ TEST(XmWindow, ThreeColumnDialogProjectLookupAndSavedConditions)
         }
     }
     CondDialog::setNameAsker({});
-    // On the root node 保存 and 删除 rest; on a saved condition both act.
-    QTreeWidgetItem* root = sl.TreeView1->topLevelItem(0);
-    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
-        sl.TreeView1->setCurrentItem(node);
-        sl.nodeClicked(node);
-        EXPECT_EQ(sl.Command1[1]->isEnabled(), node != root);
-        EXPECT_EQ(sl.Command1[2]->isEnabled(), node != root);
-    }
+    test::expectSaveAndDeleteFollowTheNode(sl);
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
