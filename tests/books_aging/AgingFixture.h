@@ -2,6 +2,7 @@
 // A fresh account set with customer (8801), supplier (8803) and personal (8804) current accounts
 // and a session; entries are written posted straight into GL_accvouch.
 #include "TestDb.h"
+#include "ClerkRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/Money.h"
 #include "platform/session/SysObject.h"
@@ -29,8 +30,15 @@ protected:
             c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem,"
                                       " bperson) VALUES ('资产', ?, ?, 1, ?, 1, ?, ?, 0, 0, ?)"),
                        {QString::fromLatin1(code), QStringLiteral("往来") + QString::fromLatin1(code), sup ? 0 : 1, cus, sup, person});
-        sys = std::make_shared<SysObject>();
-        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 12, 31));
+        sys = session(QStringLiteral("demo"));
+    }
+
+    // A session object of user on the cut-off day.
+    std::shared_ptr<SysObject> session(const QString& user)
+    {
+        auto s = std::make_shared<SysObject>();
+        s->Init(c, {}, QStringLiteral("001"), 2026, user, QDate(2026, 12, 31));
+        return s;
     }
 
     struct Line {

@@ -310,20 +310,19 @@ TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
     c->Execute(QStringLiteral("UPDATE customer SET iID = 9001, cCusAbbName = '甲' WHERE cCusCode = 'C1'"));
     c->Execute(QStringLiteral("UPDATE customer SET iID = 9002, cCusAbbName = '乙' WHERE cCusCode = 'C2'"));
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '一部', 1), ('D2', '二部', 1)"));
-    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'department')"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
-                              " ('customer', 0, 'u9', 'C1', 'R'), ('department', 0, 'u9', 'D1', 'R')"));
+    test::auxRightsInForce(*c);
+    test::controlRights(*c, {QStringLiteral("customer"), QStringLiteral("department")});
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C1"));
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D1"));
     // C3 and D3 readable too, so that C2 and D2 stand inside a range of readable ends.
     c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('C3', '丙公司', '丙', 9003)"));
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D3', '三部', 1)"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
-                              " ('customer', 0, 'u9', 'C3', 'R'), ('department', 0, 'u9', 'D3', 'R')"));
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C3"));
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D3"));
     c->Execute(QStringLiteral("INSERT INTO customerclass (cCCCode, cCCName, iCCGrade, bCCEnd) VALUES ('K1', '重点', 1, 1), ('K2', '一般', 1, 1)"));
     c->Execute(QStringLiteral("UPDATE customer SET cCCCode = CASE WHEN cCusCode = 'C1' THEN 'K1' ELSE 'K2' END WHERE cCusCode IN ('C1', 'C2')"));
     setClassed("40", true);
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    auto clerk = session(QStringLiteral("u9"));
     ASSERT_TRUE(clerk->AccInfo().AssRight);
 
     auto* dlg = new frmYEZLFX1(clerk, false);
@@ -396,10 +395,9 @@ TEST_F(AgingWindows, WindowRefusesAnAccountWithoutTheReadRight)
     line({"8801", "C1", aged(10), 100});
     line({"8805", "C1", aged(10), 70});
     ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u9', '8801', 'R')"));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    test::controlRights(*c, {QStringLiteral("code")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("u9"), QStringLiteral("8801"));
+    auto clerk = session(QStringLiteral("u9"));
     ASSERT_TRUE(clerk->AccInfo().QryByKm);
     auto* dlg = new frmYEZLFX1(clerk, false);
     dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
@@ -515,15 +513,14 @@ TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '一部', 1), ('D2', '二部', 1)"));
     c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '张三', 'D1'),"
                               " ('P2', '李四', 'D2'), ('P3', '王五', 'D1')"));
-    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'person')"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
-                              " ('department', 0, 'u9', 'D1', 'R'), ('person', 0, 'u9', 'P1', 'R'), ('person', 0, 'u9', 'P2', 'R')"));
+    test::auxRightsInForce(*c);
+    test::controlRights(*c, {QStringLiteral("department"), QStringLiteral("person")});
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D1"));
+    for (const char* p : {"P1", "P2"}) test::grantRead(*c, QStringLiteral("person"), QStringLiteral("u9"), QString::fromLatin1(p));
     line({"8804", "P1", aged(1), 100});
     line({"8804", "P2", aged(1), 7777, 0, 0, QStringLiteral("D2")});
     line({"8804", "P3", aged(1), 8888});
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    auto clerk = session(QStringLiteral("u9"));
     ASSERT_TRUE(clerk->AccInfo().AssRight);
 
     frmGRZLFX* w = runGrDialog(clerk);

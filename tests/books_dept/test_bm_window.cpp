@@ -3,6 +3,7 @@
 // and the three-column batch print to PDF read back.
 #include "DeptFixture.h"
 #include "CommandChecks.h"
+#include "ClerkRights.h"
 #include "PrintChecks.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
@@ -95,15 +96,11 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
 {
     BmWindowEnv e;
     ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
-    LoginObject lo(e.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(lo);
+    test::controlRights(*e.c, {"department"});
+    test::grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
+    test::Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     ASSERT_TRUE(clerk->AccInfo().AssRight);
     EXPECT_EQ(BmDepartments(*clerk), QStringList{QStringLiteral("01 办公室")});
     EXPECT_GE(BmDepartments(e.sys).size(), 5);
@@ -164,7 +161,7 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
         EXPECT_EQ(ok, !*r.refused) << what << " " << e.lastMessage().toStdString();
         if (*r.refused) EXPECT_EQ(e.lastMessage(), QString::fromUtf8(r.refused)) << what;
     }
-    lo.ShutDown();
+    u2.lo->ShutDown();
 }
 
 // An operator without the right on account 8811: its page in the general ledgers by account
@@ -174,15 +171,11 @@ TEST(BmWindow, AnAccountWithoutRightKeepsTheHeaderRowsOnly)
 {
     BmWindowEnv e;
     ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8810', 'R')"));
-    LoginObject lo(e.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(lo);
+    test::controlRights(*e.c, {"code"});
+    test::grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8810"));
+    test::Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     ASSERT_TRUE(clerk->AccInfo().QryByKm);
     e.useSession(clerk);
 
@@ -208,7 +201,7 @@ TEST(BmWindow, AnAccountWithoutRightKeepsTheHeaderRowsOnly)
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << what << " " << e.lastMessage().toStdString();
         EXPECT_FALSE(w->currentPage().rows.isEmpty()) << what;
     }
-    lo.ShutDown();
+    u2.lo->ShutDown();
 }
 
 // Department boxes: blanks are no department, a name or code that names none is refused,

@@ -315,12 +315,7 @@ TEST(DlzFormalBooks, LedgerWindowPrintsTotalsAboveTenMillionWhole)
     env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
     std::shared_ptr<SysObject> shared(&env.sys, [](SysObject*) {});
     books::bookServices().session = [shared] { return shared; };
-    frmdlzcxcond cond(shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("甲费用多栏账")));
-    cond.cboMonthStart->setCurrentIndex(0);
-    cond.cboMonthEnd->setCurrentIndex(2);
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> w(cond.window());
+    std::unique_ptr<frmdlzcx> w(test::openDlzLedger(shared, QStringLiteral("甲费用多栏账"), 0, 2));
     ASSERT_TRUE(w);
     w->resize(1280, 800);
     QTemporaryDir out;

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
+#include "ClerkRights.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -197,16 +198,12 @@ TEST(DlzLedgerWindow, AccountWithoutTheOperatorsRightIsNotShown)
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
     ASSERT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    test::controlRights(*env.c, {"code"});
     // A clerk granted another account only.
-    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '1001', 'R')"));
-    LoginObject lo(env.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(lo);
+    test::grantRead(*env.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("1001"));
+    test::Clerk u2(env.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     ASSERT_TRUE(clerk->AccInfo().QryByKm);
     env.shared = clerk;
     frmdlzcxcond cond(env.shared);
@@ -317,33 +314,28 @@ TEST(DlzLedgerWindow, PageSetupOfContinuousPaperAsksWhichPaper)
 
 namespace {
 
-std::shared_ptr<SysObject> clerkWithDepartment(DlzWindowEnv& env, const QString& dept, std::unique_ptr<LoginObject>& lo)
+// Clerk u2 with the read right on one department (department rights in force).
+test::Clerk clerkWithDepartment(DlzWindowEnv& env, const QString& dept)
 {
     EXPECT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', ?, 'R')"),
-                   {dept});
-    lo = std::make_unique<LoginObject>(env.db.settings());
-    QString sysId = QStringLiteral("GL");
-    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(),
-                                     QStringLiteral("2026-04-15"), QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(*lo);
-    EXPECT_TRUE(clerk->AccInfo().AssRight);
-    return clerk;
+    test::controlRights(*env.c, {"department"});
+    test::grantRead(*env.c, QStringLiteral("department"), QStringLiteral("u2"), dept);
+    test::Clerk u2(env.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    EXPECT_TRUE(u2.sys && u2.sys->AccInfo().AssRight);
+    return u2;
 }
 
 } // namespace
 
 namespace {
 
-// The ledger of department 01 over months 1-2 through the dialog (its account chosen).
-frmAuxDlmx* deptLedgerOf01(frmAuxDlCond& dlg)
+// The ledger of department 01 from month 1 to the month at index last (month 2 unless given)
+// through the dialog (its account chosen).
+frmAuxDlmx* deptLedgerOf01(frmAuxDlCond& dlg, int last = 1)
 {
     dlg.txtDept->setText(QStringLiteral("01"));
     dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(1);
+    dlg.cboMonthEnd->setCurrentIndex(last);
     return dlg.commit() ? dlg.window() : nullptr;
 }
 
@@ -386,8 +378,9 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     // Department 02 has an unposted line on the account, counted with 包含未记账凭证.
     env.exp(3, 1, 1, "886602", 6, 0, QStringLiteral("二部门"), "02");
     env.exp(3, 1, 2, "8899", 0, 6, QStringLiteral("二部门"));
-    std::unique_ptr<LoginObject> lo;
-    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    const test::Clerk u2 = clerkWithDepartment(env, QStringLiteral("02"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     frmBmDlCond c2(clerk);
     c2.cboKM->setCurrentIndex(c2.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
     c2.txtDept->setText(QStringLiteral("01"));
@@ -540,12 +533,7 @@ TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
     ASSERT_EQ(d.columns.size(), 12);
     saveDlzDefinition(*env.c, d, QString(), {});
 
-    frmdlzcxcond cond(env.shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(d.name));
-    cond.cboMonthStart->setCurrentIndex(2);
-    cond.cboMonthEnd->setCurrentIndex(2);
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> w(cond.window());
+    std::unique_ptr<frmdlzcx> w(test::openDlzLedger(env.shared, d.name, 2, 2));
     ASSERT_TRUE(w);
     int analysis = 0;
     for (const books::BookColumn& col : w->dlzSource()->head().layout.columns)
@@ -591,8 +579,9 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     EXPECT_EQ(text.count(QStringLiteral("第1页")), 2);
 
     // A clerk with the right on 02 only gets the book of 02 alone; 01 named is refused.
-    std::unique_ptr<LoginObject> lo;
-    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    const test::Clerk u2 = clerkWithDepartment(env, QStringLiteral("02"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     frmAuxDlPrn mine(clerk, dlzDept);
     setDeptBooks(mine, 2);
     EXPECT_EQ(mine.run(5, pdf), -1);
@@ -746,8 +735,9 @@ TEST(DlzAuxWindows, ProjectWindowDepartmentBesideTheProject)
         env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
     }
     env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
-    std::unique_ptr<LoginObject> lo;
-    auto clerk = clerkWithDepartment(env, QStringLiteral("01"), lo);
+    const test::Clerk u2 = clerkWithDepartment(env, QStringLiteral("01"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     frmAuxDlCond d(clerk, dlzItem);
     d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
     d.txtItem->setText(QStringLiteral("P01"));
@@ -984,11 +974,8 @@ TEST(DlzAuxWindows, WindowsHeadTheirLedgersWithTheirTitles)
 {
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
-    frmdlzcxcond cond(env.shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
-    cond.chkUnit->setChecked(false);
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> user(cond.window());
+    std::unique_ptr<frmdlzcx> user(
+        test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), -1, -1, [](frmdlzcxcond& c) { c.chkUnit->setChecked(false); }));
     ASSERT_TRUE(user);
     auto title = [](QWidget* w) {
         auto* l = w->findChild<QLabel*>(QStringLiteral("lblheader"));
@@ -1011,11 +998,7 @@ TEST(DlzAuxWindows, WindowsHeadTheirLedgersWithTheirTitles)
 
     frmBmDlCond dept(env.shared);
     dept.cboKM->setCurrentIndex(dept.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    dept.txtDept->setText(QStringLiteral("01"));
-    dept.cboMonthStart->setCurrentIndex(0);
-    dept.cboMonthEnd->setCurrentIndex(2);
-    ASSERT_TRUE(dept.commit());
-    std::unique_ptr<frmAuxDlmx> aux(dept.window());
+    std::unique_ptr<frmAuxDlmx> aux(deptLedgerOf01(dept, 2));
     ASSERT_TRUE(aux);
     aux->resize(1280, 800);
     gl::test::shootWindow(aux.get(), "dlz_bm.png", "GL_SHOTS");
@@ -1038,14 +1021,11 @@ TEST(DlzDrills, EachWindowOpensThePostedAndTheUnpostedVoucherOfALine)
     books::registerDrillTarget(books::drillVoucher(), [](const books::DrillRequest& r) { books::OpenVoucherOfRow(r); });
     pz::registerVoucherWindow();
 
-    frmdlzcxcond cond(env.shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
-    cond.cboMonthStart->setCurrentIndex(0);
-    cond.cboMonthEnd->setCurrentIndex(2);
-    cond.chkInclude->setChecked(true);
-    cond.chkUnit->setChecked(false);
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> user(cond.window());
+    std::unique_ptr<frmdlzcx> user(test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 2, [](frmdlzcxcond& c) {
+        c.chkInclude->setChecked(true);
+        c.chkUnit->setChecked(false);
+    }));
+    ASSERT_TRUE(user);
 
     frmBmDlCond dept(env.shared);
     dept.cboKM->setCurrentIndex(dept.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
@@ -1118,12 +1098,7 @@ TEST(DlzLedgerWindow, ChangeSwitchesTheHeadingsBetweenCodesAndNames)
 {
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
-    frmdlzcxcond cond(env.shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
-    cond.cboMonthStart->setCurrentIndex(0);
-    cond.cboMonthEnd->setCurrentIndex(1);
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> w(cond.window());
+    std::unique_ptr<frmdlzcx> w(test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 1));
     ASSERT_TRUE(w);
     expectFrameCommands(w.get(), {{"tbChange", "科目编码名称转换"}});
     const auto& cols = w->dlzSource()->def().cols;
@@ -1190,10 +1165,7 @@ TEST(DlzLedgerWindow, DisplayWindowsOfferNoPageStyle)
 {
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
-    frmdlzcxcond cond(env.shared);
-    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
-    ASSERT_TRUE(cond.commit());
-    std::unique_ptr<frmdlzcx> user(cond.window());
+    std::unique_ptr<frmdlzcx> user(test::openDlzLedger(env.shared, QStringLiteral("费用多栏账")));
     ASSERT_TRUE(user);
 
     frmBmDlCond dlg(env.shared);

@@ -7,6 +7,7 @@
 // month 3 8830 01/001 Cr 20, 8840 01/A1 Dr 70, 8840 02/A2 Dr 40. Unposted month 4: 8830 01/003 Dr 5.
 #include "../posting/PostingFixture.h"
 
+#include "books/project/XmWindows.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/SchemaSteps.h"
 #include "platform/db/Ddl.h"
@@ -14,6 +15,7 @@
 #include "platform/db/DbRecordset.h"
 
 #include <QMap>
+#include <QTreeWidget>
 #include <QRandomGenerator>
 
 namespace gl::test {
@@ -191,5 +193,32 @@ public:
         line(l);
     }
 };
+
+// The books' query of item class 01 over January to March, narrowed to an account and a project
+// where given.
+inline books::project::XmQuery quarterQuery(const QString& account = {}, const QString& project = {})
+{
+    books::project::XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = account;
+    q.project = project;
+    q.m1 = 1;
+    q.m2 = 3;
+    return q;
+}
+
+// Clicks the root, the first saved condition and the root again in a condition dialog's tree:
+// 保存 and 删除 rest on the root and act on a saved condition.
+template <class Dialog>
+void expectSaveAndDeleteFollowTheNode(Dialog& d)
+{
+    QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
+    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
+        d.TreeView1->setCurrentItem(node);
+        d.nodeClicked(node);
+        EXPECT_EQ(d.Command1[1]->isEnabled(), node != root) << node->text(0).toStdString();
+        EXPECT_EQ(d.Command1[2]->isEnabled(), node != root) << node->text(0).toStdString();
+    }
+}
 
 } // namespace gl::test

@@ -2,6 +2,7 @@
 // with the cumulative columns, unposted lines, the category grades, the three-column ledger,
 // project rights, and the identity Σ projects = the account's balance on a random posted year.
 #include "XmFixture.h"
+#include "ClerkRights.h"
 
 #include "books/ledger/ZzEngine.h"
 #include "books/project/XmZzEngine.h"
@@ -272,15 +273,11 @@ TEST(XmEngine, ProjectRightsHideAProjectEverywhere)
     test::XmEnv env;
     env.login();
     ASSERT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'fitem'"));
-    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
-    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '001', '01', 'R')"));
-    LoginObject lo(env.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    SysObject clerk;
-    clerk.Init(lo);
+    test::controlRights(*env.c, {"fitem"});
+    test::grantRead(*env.c, QStringLiteral("fitem"), QStringLiteral("u3"), QStringLiteral("001"), QStringLiteral("01"));
+    test::Clerk u3(env.db.settings(), QStringLiteral("u3"), QStringLiteral("赵三"));
+    ASSERT_TRUE(u3.sys);
+    SysObject& clerk = *u3.sys;
     EXPECT_EQ(XmProjects(clerk, QStringLiteral("01")), QStringList{QStringLiteral("001 办公楼工程")});
     XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), 1, 3);
     q.account = QStringLiteral("8830");

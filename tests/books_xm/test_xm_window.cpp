@@ -3,6 +3,7 @@
 // drill to a detail ledger and back, saved conditions come back, and an operator without
 // a project's right never sees it.
 #include "XmFixture.h"
+#include "ClerkRights.h"
 #include "WindowShot.h"
 
 #include "books/frame/BookDrill.h"
@@ -345,18 +346,11 @@ TEST(XmWindow, GeneralLedgerDialogsLockTheirButtonsOnTheRoot)
         SCOPED_TRACE(xmCaption(k).toStdString());
         XmCondDialog d(k, e.sp);
         pick(d.cboClass, QStringLiteral("01"));
-        QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
         EXPECT_TRUE(d.Command1[1]->isEnabled());
         EXPECT_FALSE(d.Command1[2]->isEnabled());
         d.Command1[1]->click(); // 保存 on the root saves a new condition
         ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1) << e.lastMessage().toStdString();
-        root = d.TreeView1->topLevelItem(0);
-        for (QTreeWidgetItem* node : {root, root->child(0), root}) {
-            d.TreeView1->setCurrentItem(node);
-            d.nodeClicked(node);
-            EXPECT_EQ(d.Command1[1]->isEnabled(), node != root);
-            EXPECT_EQ(d.Command1[2]->isEnabled(), node != root);
-        }
+        test::expectSaveAndDeleteFollowTheNode(d);
     }
     CondDialog::setNameAsker(nullptr);
 }
@@ -385,10 +379,7 @@ TEST(XmWindow, ProjectGeneralLedgersChooseTheirDepartment)
             }
         return false;
     };
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.m1 = 1;
-    q.m2 = 3;
+    XmQuery q = test::quarterQuery();
     XmWindow* ye = showXmBook(XmKind::KmYE, q, true);
     ASSERT_NE(ye, nullptr);
     q.project = QStringLiteral("001");
@@ -503,35 +494,21 @@ TEST(XmWindow, ThreeColumnDialogProjectLookupAndSavedConditions)
         }
     }
     CondDialog::setNameAsker({});
-    // On the root node 保存 and 删除 rest; on a saved condition both act.
-    QTreeWidgetItem* root = sl.TreeView1->topLevelItem(0);
-    for (QTreeWidgetItem* node : {root, root->child(0), root}) {
-        sl.TreeView1->setCurrentItem(node);
-        sl.nodeClicked(node);
-        EXPECT_EQ(sl.Command1[1]->isEnabled(), node != root);
-        EXPECT_EQ(sl.Command1[2]->isEnabled(), node != root);
-    }
+    test::expectSaveAndDeleteFollowTheNode(sl);
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
 {
     XmWindowEnv e;
     ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'fitem'"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '001', '01', 'R')"));
-    LoginObject lo(e.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(lo);
+    test::controlRights(*e.c, {"fitem"});
+    test::grantRead(*e.c, QStringLiteral("fitem"), QStringLiteral("u3"), QStringLiteral("001"), QStringLiteral("01"));
+    test::Clerk u3(e.db.settings(), QStringLiteral("u3"), QStringLiteral("赵三"));
+    ASSERT_TRUE(u3.sys);
+    auto clerk = u3.sys;
     e.useSession(clerk);
 
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.account = QStringLiteral("8830");
-    q.m2 = 3;
+    XmQuery q = test::quarterQuery(QStringLiteral("8830"));
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ}) {
         XmWindow* w = showXmBook(k, q);
         ASSERT_NE(w, nullptr);
@@ -969,16 +946,12 @@ TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
     XmWindowEnv e;
     ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
     ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('code', 'fitem')"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8830', 'R')"));
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u2', '001', '01', 'R')"));
-    LoginObject lo(e.db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
-                         QStringLiteral("local")));
-    auto clerk = std::make_shared<SysObject>();
-    clerk->Init(lo);
+    test::controlRights(*e.c, {"code", "fitem"});
+    test::grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8830"));
+    test::grantRead(*e.c, QStringLiteral("fitem"), QStringLiteral("u2"), QStringLiteral("001"), QStringLiteral("01"));
+    test::Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    auto clerk = u2.sys;
     ASSERT_TRUE(clerk->AccInfo().QryByKm);
     e.useSession(clerk);
 
@@ -993,13 +966,9 @@ TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
     for (const Case& c : {Case{XmBook::KmMxz, XmKind::KmZZ, "01", "8831", "", ""}, Case{XmBook::SlMxz, XmKind::SLZZ, "01", "8831", "001", ""},
                           Case{XmBook::BmXmMxz, XmKind::BmZZ, "01", "8831", "", ""}, Case{XmBook::FlMxz, XmKind::FLZZ2, "02", "8840", "", "1"}}) {
         const std::string what = xmMxzCaption(c.book).toStdString();
-        XmQuery q;
+        XmQuery q = test::quarterQuery(QLatin1String(c.account), QLatin1String(c.project));
         q.itemClass = QLatin1String(c.cls);
-        q.account = QLatin1String(c.account);
-        q.project = QLatin1String(c.project);
         q.category = QLatin1String(c.category);
-        q.m1 = 1;
-        q.m2 = 3;
         ui::clearShownMessages();
         XmMxzWindow* w = showXmMxzBook(c.book, q, true);
         ASSERT_NE(w, nullptr) << what;
@@ -1012,19 +981,14 @@ TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
         EXPECT_EQ(openXmWindow(c.back), nullptr) << what;
     }
     // 项目三栏明细账 of an allowed account and a project the operator may not read.
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.account = QStringLiteral("8830");
-    q.project = QStringLiteral("002");
-    q.m1 = 1;
-    q.m2 = 3;
+    XmQuery q = test::quarterQuery(QStringLiteral("8830"), QStringLiteral("002"));
     XmMxzWindow* sl = showXmMxzBook(XmBook::SlMxz, q, true);
     ASSERT_NE(sl, nullptr);
     ui::clearShownMessages();
     sl->rDrillZZ();
     EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
     EXPECT_EQ(openXmWindow(XmKind::SLZZ), nullptr);
-    lo.ShutDown();
+    u2.lo->ShutDown();
 }
 
 // 项目明细账 moves to another department through its department list without the dialog; the
@@ -1032,12 +996,8 @@ TEST(XmWindow, DetailLedgersRefuseAnAccountOrProjectWithoutRight)
 TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
 {
     XmWindowEnv e;
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.project = QStringLiteral("001");
+    XmQuery q = test::quarterQuery({}, QStringLiteral("001"));
     q.accountList = {QStringLiteral("8830"), QStringLiteral("8831")};
-    q.m1 = 1;
-    q.m2 = 3;
     XmMxzWindow* w = showXmMxzBook(XmBook::XmMxz, q, true);
     ASSERT_NE(w, nullptr);
     auto* bm = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
@@ -1068,12 +1028,7 @@ TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
 TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
 {
     XmWindowEnv e;
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.account = QStringLiteral("8830");
-    q.project = QStringLiteral("001");
-    q.m1 = 1;
-    q.m2 = 3;
+    XmQuery q = test::quarterQuery(QStringLiteral("8830"), QStringLiteral("001"));
     XmMxzWindow* w = showXmMxzBook(XmBook::SlMxz, q, true);
     ASSERT_NE(w, nullptr);
     auto* xm = w->findChild<QComboBox*>(QStringLiteral("RefGridXm"));
@@ -2006,12 +1961,8 @@ TEST(XmWindow, AccountBooksNameTheUnitAndCurrency)
     XmWindowEnv e;
     e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = ?, cexch_name = ? WHERE ccode = '8830'"), {QStringLiteral("吨"), QStringLiteral("美元")});
     const QString unit = QStringLiteral("数量单位：吨"), currency = QStringLiteral("币种：美元");
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.project = QStringLiteral("001");
+    XmQuery q = test::quarterQuery({}, QStringLiteral("001"));
     q.category = QStringLiteral("1");
-    q.m1 = 1;
-    q.m2 = 3;
     for (XmKind k : {XmKind::KmZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) {
         SCOPED_TRACE(xmCaption(k).toStdString());
         for (const char* account : {"8830", "8831"}) {
@@ -2725,11 +2676,7 @@ TEST(XmWindow, ALoadPutsTheCursorOnTheFirstRow)
 TEST(XmWindow, ANewSelectionHidesTheListColumns)
 {
     XmWindowEnv e;
-    XmQuery q;
-    q.itemClass = QStringLiteral("01");
-    q.account = QStringLiteral("8830");
-    q.m1 = 1;
-    q.m2 = 3;
+    XmQuery q = test::quarterQuery(QStringLiteral("8830"));
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ}) {
         SCOPED_TRACE(xmCaption(k).toStdString());
         XmWindow* w = showXmBook(k, q, true);

@@ -677,151 +677,193 @@ TEST(BankWorkbench, StoppedMatchingKeepsTheTicks)
 }
 
 
+namespace {
+
+void dropAccount1002(BankEnv& e) { e.c->Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'")); }
+
+QString messageTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.title + QLatin1Char(':') + m.text;
+    return out.join(QLatin1Char('|'));
+}
+
+// The captions of the outstanding items a two-sided print carries, in either comma form.
+QString printedCaptions(const std::function<long(const QString&)>& print)
+{
+    QTemporaryDir dir;
+    PrintsInto prints(dir);
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    if (const long rc = print(pdf)) return QStringLiteral("rc=%1").arg(rc);
+    const QString sheet = pdfText(pdf);
+    QStringList out;
+    for (const char* c : {"加：银行已收,企业未收", "加：企业已收,银行未收", "减：银行已付,企业未付", "减：企业已付,银行未付",
+                          "加：银行已收，企业未收", "加：企业已收，银行未收", "减：银行已付，企业未付", "减：企业已付，银行未付"})
+        if (sheet.contains(QString::fromUtf8(c))) out << QString::fromUtf8(c);
+    return out.join(QLatin1Char('|'));
+}
+
+// A company line of 3 March and its statement line of 5 March, 100.00 each with settlement 202
+// and bill; then the workbench of March over them, matched afterwards where asked.
+frmYHDZNew* pairOnWorkbench(BankEnv& e, const char* bill, bool matched = false)
+{
+    e.qy(e.d(3, 3), Y(100), {}, "202", bill);
+    e.yh(e.d(3, 5), false, Y(100), "202", bill);
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    if (matched) autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
+    return w;
+}
+
+// 对账 on the workbench with the dialog's conditions as they stand.
+void runMatching(frmYHDZNew* w)
+{
+    onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+    w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+}
+
+// 反对账 on the workbench, down to the month at index month of the dialog's list (-1 keeps the
+// dialog's own).
+void runUnmatching(frmYHDZNew* w, int month = -1)
+{
+    onDialog<frmYhUnAuto>([month](frmYhUnAuto* d) {
+        if (month >= 0) d->Combo1->setCurrentIndex(month);
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+}
+
+const QString kPlainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
+
+struct TextCase {
+    const char* name;   // the test's name
+    const char* what;
+    std::function<QString(BankEnv&)> run;
+    QString want;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
+const TextCase kTextCases[] = {
+    {"AdjustmentStatementPrintsPlainCommas",
+     "the adjustment statement of one account prints its outstanding items with plain commas",
+     [](BankEnv& e) {
+         march(e);
+         frmYETJB w(e.sys);
+         frmYETJB1 one(e.sys, w.rows[0]);
+         return printedCaptions([&](const QString& pdf) { return one.PrintTjbMx(4, pdf); });
+     },
+     kPlainCommas},
+    {"OpeningPrintsPlainCommas",
+     "the reconciliation opening prints them alike",
+     [](BankEnv& e) {
+         std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+         return printedCaptions([&](const QString& pdf) { return w->PrintQc(4, pdf); });
+     },
+     kPlainCommas},
+    {"OpeningLoadsBehindItsWaitText",
+     "the opening window loads behind its wait text",
+     [](BankEnv& e) {
+         ui::ShowWait(QStringLiteral("-"));
+         ui::HideWait();
+         std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+         return ui::waitWindow()->lblMsg->text();
+     },
+     QStringLiteral("正在调入[银行对账期初录入],请稍候...")},
+    {"UnreconcileAsksWithTheMonthNoFirst",
+     "un-reconciling asks with the month, No first, and No keeps every tick",
+     [](BankEnv& e) {
+         frmYHDZNew* w = pairOnWorkbench(e, "ZP1", true);
+         int style = 0;
+         ui::setMessageScript([&style](const ui::ShownMessage& m) {
+             style = m.style;
+             return int(ui::vbNo);
+         });
+         runUnmatching(w, 2);
+         ui::clearMessageScript();
+         const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
+         w->close();
+         return messageTexts() + QStringLiteral(" default2=%1 ticks=%2").arg((style & ui::vbDefaultButton2) != 0).arg(ticks);
+     },
+     QStringLiteral("反对账确认:是否确认取消当前银行科目的对账标志到 2026.03 ？ default2=1 ticks=1")},
+    {"WorkbenchNamesTheLinesItReadsAndClears",
+     "the workbench names the lines it reads, un-reconciling the rows it clears",
+     [](BankEnv& e) {
+         frmYHDZNew* w = pairOnWorkbench(e, "12", true);
+         DrawnTexts drawn(w->Label5);
+         w->LoadData();
+         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+         runUnmatching(w);
+         ui::clearMessageScript();
+         w->close();
+         return drawn.seen.filter(QStringLiteral("正在")).join(QLatin1Char('|'));
+     },
+     QStringLiteral("正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...|"
+                    "正在取消单位日记账...1|正在取消银行对账单...1|"
+                    "正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...")},
+    {"MatchingNamesTheLineAndTheBillGroup",
+     "matching names the line it walks and then the bill-number group",
+     [](BankEnv& e) {
+         e.qy(e.d(3, 8), Y(70), {}, "202", "88");
+         e.qy(e.d(3, 9), Y(30), {}, "202", "88");
+         e.yh(e.d(3, 10), false, Y(100), "202", "88");
+         frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+         DrawnTexts drawn(w->Label5);
+         runMatching(w);
+         const int ticks = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflagbank IS NOT NULL"));
+         w->close();
+         return drawn.seen.filter(QStringLiteral("对帐...第")).join(QLatin1Char('|')) + QStringLiteral(" ticks=%1").arg(ticks);
+     },
+     QStringLiteral("正在对帐...第1条|多对多对帐...第1条 ticks=2")},
+    {"MatchingAGoneAccountTicksNothing",
+     "matching an account gone from the chart says so and ticks nothing",
+     [](BankEnv& e) {
+         frmYHDZNew* w = pairOnWorkbench(e, "ZP1");
+         dropAccount1002(e);
+         runMatching(w);
+         const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
+         w->close();
+         return messageTexts() + QStringLiteral(" ticks=%1").arg(ticks);
+     },
+     QStringLiteral("提示信息:科目库中找不到编码=1002 的科目。 ticks=0")},
+    {"StatementOfAGoneAccountSaysSo",
+     "the statement window of an account gone from the chart says so",
+     [](BankEnv& e) {
+         frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
+         dropAccount1002(e);
+         ui::clearShownMessages();
+         w->LoadData(QStringLiteral("1002"), e.d(2, 1));
+         w->close();
+         return messageTexts();
+     },
+     QStringLiteral("提示信息:在科目库中找不到编码 = 1002 的记录。")},
+    {"OpeningOfAGoneAccountIsNotSaved",
+     "the opening of an account gone from the chart is not saved and the window closes",
+     [](BankEnv& e) {
+         std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+         w->show();
+         w->Text5->setText(QStringLiteral("55"));
+         dropAccount1002(e);
+         w->reject();
+         return messageTexts() + QStringLiteral(" open=%1 saved=%2").arg(w->isVisible()).arg(
+             e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ccode = '1002'")));
+     },
+     QStringLiteral("提示信息:科目库中找不到编码 = 1002 的记录。 open=0 saved=0")},
+};
+
+class BankTexts : public ::testing::TestWithParam<TextCase> {};
+
+} // namespace
+
 // What the reconciliation windows say in their own cases: the opening window's wait text, the
 // un-reconcile question, and an account that left the chart while its window was open.
-TEST(BankTexts, EachCaseSaysItsOwnText)
+TEST_P(BankTexts, EachCaseSaysItsOwnText)
 {
-    struct Case {
-        const char* what;
-        std::function<QString(BankEnv&)> run;
-        QString want;
-    };
-    auto gone = [](BankEnv& e) { e.c->Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'")); };
-    auto messages = [] {
-        QStringList out;
-        for (const ui::ShownMessage& m : ui::shownMessages()) out << m.title + QLatin1Char(':') + m.text;
-        return out.join(QLatin1Char('|'));
-    };
-    // The captions of the outstanding items a two-sided print carries, in either comma form.
-    auto printedCaptions = [](const std::function<long(const QString&)>& print) {
-        QTemporaryDir dir;
-        PrintsInto prints(dir);
-        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        if (const long rc = print(pdf)) return QStringLiteral("rc=%1").arg(rc);
-        const QString sheet = pdfText(pdf);
-        QStringList out;
-        for (const char* c : {"加：银行已收,企业未收", "加：企业已收,银行未收", "减：银行已付,企业未付", "减：企业已付,银行未付",
-                              "加：银行已收，企业未收", "加：企业已收，银行未收", "减：银行已付，企业未付", "减：企业已付，银行未付"})
-            if (sheet.contains(QString::fromUtf8(c))) out << QString::fromUtf8(c);
-        return out.join(QLatin1Char('|'));
-    };
-    const QString plainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
-    const Case cases[] = {
-        {"the adjustment statement of one account prints its outstanding items with plain commas",
-         [&](BankEnv& e) {
-             march(e);
-             frmYETJB w(e.sys);
-             frmYETJB1 one(e.sys, w.rows[0]);
-             return printedCaptions([&](const QString& pdf) { return one.PrintTjbMx(4, pdf); });
-         },
-         plainCommas},
-        {"the reconciliation opening prints them alike",
-         [&](BankEnv& e) {
-             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
-             return printedCaptions([&](const QString& pdf) { return w->PrintQc(4, pdf); });
-         },
-         plainCommas},
-        {"the opening window loads behind its wait text",
-         [](BankEnv& e) {
-             ui::ShowWait(QStringLiteral("-"));
-             ui::HideWait();
-             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
-             return ui::waitWindow()->lblMsg->text();
-         },
-         QStringLiteral("正在调入[银行对账期初录入],请稍候...")},
-        {"un-reconciling asks with the month, No first, and No keeps every tick",
-         [&](BankEnv& e) {
-             e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
-             e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
-             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-             autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
-             int style = 0;
-             ui::setMessageScript([&style](const ui::ShownMessage& m) {
-                 style = m.style;
-                 return int(ui::vbNo);
-             });
-             onDialog<frmYhUnAuto>([](frmYhUnAuto* d) {
-                 d->Combo1->setCurrentIndex(2);
-                 d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-             });
-             w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
-             ui::clearMessageScript();
-             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
-             w->close();
-             return messages() + QStringLiteral(" default2=%1 ticks=%2").arg((style & ui::vbDefaultButton2) != 0).arg(ticks);
-         },
-         QStringLiteral("反对账确认:是否确认取消当前银行科目的对账标志到 2026.03 ？ default2=1 ticks=1")},
-        {"the workbench names the lines it reads, un-reconciling the rows it clears",
-         [&](BankEnv& e) {
-             e.qy(e.d(3, 3), Y(100), {}, "202", "12");
-             e.yh(e.d(3, 5), false, Y(100), "202", "12");
-             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-             autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, MatchRules{});
-             DrawnTexts drawn(w->Label5);
-             w->LoadData();
-             ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
-             onDialog<frmYhUnAuto>([](frmYhUnAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-             w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
-             ui::clearMessageScript();
-             w->close();
-             return drawn.seen.filter(QStringLiteral("正在")).join(QLatin1Char('|'));
-         },
-         QStringLiteral("正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...|"
-                        "正在取消单位日记账...1|正在取消银行对账单...1|"
-                        "正在调入：2026年03月03日的 记 - 0001 号凭证...|正在调入：2026-03-05 的 202 - 0012 号银行对账单...")},
-        {"matching names the line it walks and then the bill-number group",
-         [&](BankEnv& e) {
-             e.qy(e.d(3, 8), Y(70), {}, "202", "88");
-             e.qy(e.d(3, 9), Y(30), {}, "202", "88");
-             e.yh(e.d(3, 10), false, Y(100), "202", "88");
-             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-             DrawnTexts drawn(w->Label5);
-             onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-             w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
-             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflagbank IS NOT NULL"));
-             w->close();
-             return drawn.seen.filter(QStringLiteral("对帐...第")).join(QLatin1Char('|')) + QStringLiteral(" ticks=%1").arg(ticks);
-         },
-         QStringLiteral("正在对帐...第1条|多对多对帐...第1条 ticks=2")},
-        {"matching an account gone from the chart says so and ticks nothing",
-         [&](BankEnv& e) {
-             e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
-             e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
-             frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
-             gone(e);
-             onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
-             w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
-             const int ticks = e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL"));
-             w->close();
-             return messages() + QStringLiteral(" ticks=%1").arg(ticks);
-         },
-         QStringLiteral("提示信息:科目库中找不到编码=1002 的科目。 ticks=0")},
-        {"the statement window of an account gone from the chart says so",
-         [&](BankEnv& e) {
-             frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
-             gone(e);
-             ui::clearShownMessages();
-             w->LoadData(QStringLiteral("1002"), e.d(2, 1));
-             w->close();
-             return messages();
-         },
-         QStringLiteral("提示信息:在科目库中找不到编码 = 1002 的记录。")},
-        {"the opening of an account gone from the chart is not saved and the window closes",
-         [&](BankEnv& e) {
-             std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
-             w->show();
-             w->Text5->setText(QStringLiteral("55"));
-             gone(e);
-             w->reject();
-             return messages() + QStringLiteral(" open=%1 saved=%2").arg(w->isVisible()).arg(
-                 e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ccode = '1002'")));
-         },
-         QStringLiteral("提示信息:科目库中找不到编码 = 1002 的记录。 open=0 saved=0")},
-    };
-    for (const Case& c : cases) {
-        BankEnv e;
-        Session s(e);
-        ui::clearShownMessages();
-        EXPECT_EQ(c.run(e), c.want) << c.what;
-    }
+    const TextCase& c = GetParam();
+    BankEnv e;
+    Session s(e);
+    ui::clearShownMessages();
+    EXPECT_EQ(c.run(e), c.want) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BankTexts, ::testing::ValuesIn(kTextCases),
+                         [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });

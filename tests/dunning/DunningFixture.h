@@ -6,6 +6,7 @@
 //   supplier V01 丁公司; departments D1 一部, D2 二部; persons P1 张三, P2 李四 (D1), P3 王五 (D2).
 //   Cut-off of the letters 2026-03-31.
 #include "TestDb.h"
+#include "ClerkRights.h"
 #include "books/dunning/DunEngine.h"
 #include "books/frame/BookServices.h"
 #include "glshared/BookPrint.h"
@@ -86,10 +87,9 @@ protected:
     // Customer rights in force and operator u9 granted only code (customer or vendor kind).
     void rightsOnly(const QString& archive, const QString& code)
     {
-        c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-        c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = ?"), {archive});
-        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES (?, 0, 'u9', ?, 'R')"),
-                   {archive, code});
+        auxRightsInForce(*c);
+        controlRights(*c, {archive});
+        grantRead(*c, archive, QStringLiteral("u9"), code);
         startSession(QStringLiteral("u9"));
     }
 

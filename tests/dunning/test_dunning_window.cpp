@@ -73,7 +73,26 @@ protected:
         line({"8804", "P2", QDate(2026, 2, 5), 321, 0, {}, QStringLiteral("D1"), QStringLiteral("备用金")});
         ui::clearShownMessages();
     }
+
+    // Customers (id "40") or vendors ("41") kept by class, or not.
+    void classed(const char* id, bool on)
+    {
+        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
+        const QString name = qstrcmp(id, "40") == 0 ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed");
+        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
+                   {QString::fromLatin1(id), name, on ? QStringLiteral("TRUE") : QStringLiteral("false")});
+    }
 };
+
+// Fills the condition dialog: the account starting with account, a kind of object (empty keeps
+// the dialog's) and the start of its range (empty leaves it blank); then presses 确定.
+void confirm(frmYECKD& d, const char* account, const char* kind = "", const char* from = "")
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QString::fromLatin1(account), Qt::MatchStartsWith));
+    if (*kind) d.cboClass->setCurrentIndex(d.cboClass->findText(QString::fromUtf8(kind)));
+    if (*from) d.txtRange1->setText(QString::fromLatin1(from));
+    d.cmdOK->click();
+}
 
 } // namespace
 
@@ -128,11 +147,6 @@ TEST_F(DunWindowEnv, ConditionDialogChecks)
 // choice comes back by its kind.
 TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
 {
-    auto classed = [this](const char* id, bool on) {
-        c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"), {QString::fromLatin1(id)});
-        c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', ?, ?, ?)"),
-                   {QString::fromLatin1(id), QString::fromLatin1(id) == QLatin1String("40") ? QStringLiteral("bCusClassed") : QStringLiteral("bVenClassed"), on ? QStringLiteral("TRUE") : QStringLiteral("false")});
-    };
     struct Case {
         int cusOrSup;
         bool on;
@@ -157,8 +171,7 @@ TEST_F(DunWindowEnv, ClassKindOnlyForClassifiedUnits)
 // which gets its trimmed text back when nothing is chosen. The second lookup goes with 范围.
 TEST_F(DunWindowEnv, ConditionLooksUpTheObjectsOfTheChosenKind)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'bCusClassed'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    classed("40", true);
     ReferPick pick;
     frmYECKD d(sys, 0);
     d.show();
@@ -235,8 +248,7 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
 {
     settings(0);
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cmdOK->click();
+    confirm(d, "8801");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     auto* w = new FrmYECKD2(sys, 0, QStringLiteral("GL1604"));
     w->apply(d);
@@ -286,9 +298,7 @@ TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
 TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 {
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.txtRange1->setText(QStringLiteral("C01"));
-    d.cmdOK->click();
+    confirm(d, "8801", "", "C01");
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
     EXPECT_EQ(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("x.pdf"))), kDunNoSettings);
@@ -374,9 +384,7 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.txtRange1->setText(QStringLiteral("C02"));
-    d.cmdOK->click();
+    confirm(d, "8801", "", "C02");
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))) << lastMessage().toStdString();
     d.txtRange1->clear();
@@ -398,14 +406,11 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
 // between; a department range by every department between its ends.
 TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'TRUE')"));
+    classed("40", true);
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '三部', 1, 1)"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C02', 'R')"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    for (const char* d : {"D1", "D3"})
-        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
-                   {QString::fromLatin1(d)});
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C02"));
+    test::controlRights(*c, {QStringLiteral("department")});
+    for (const char* d : {"D1", "D3"}) test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QString::fromLatin1(d));
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; D1, D3
     const struct {
         const char* kind;
@@ -470,17 +475,13 @@ TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
 // first unit refused and the letter stays empty.
 TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
 {
-    c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cID = '40'"));
-    c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '40', 'bCusClassed', 'True')"));
+    classed("40", true);
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("客户分类")));
-    d.txtRange1->setText(QStringLiteral("K1"));
-    d.cmdOK->click();
+    confirm(d, "8801", "客户分类", "K1");
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("丙公司"))) << lastMessage().toStdString();
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C03', 'R')"));
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C03"));
     d.cmdOK->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
@@ -506,10 +507,7 @@ TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D0', '零部', 1, 1), ('D3', '三部', 1, 1)"));
     rightsOnly(QStringLiteral("department"), QStringLiteral("D1"));
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
-    d.txtRange1->setText(QStringLiteral("D1"));
-    d.cmdOK->click();
+    confirm(d, "8801", "部门", "D1");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
@@ -517,9 +515,7 @@ TEST_F(DunWindowEnv, AllDepartmentsOfTheListNeedTheirRights)
     const QString first = w.CombItem1->itemText(1).section(QStringLiteral("  "), 0, 0);
     const QString last = w.CombItem1->itemText(w.CombItem1->count() - 1).section(QStringLiteral("  "), 0, 0);
     ASSERT_EQ(std::tuple(first, last), std::tuple(QStringLiteral("D0"), QStringLiteral("D3")));
-    for (const QString& code : {first, last})
-        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', ?, 'R')"),
-                   {code});
+    for (const QString& code : {first, last}) test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), code);
     ui::clearShownMessages();
     w.CombItem1->setCurrentIndex(0);
     Q_EMIT w.CombItem1->activated(0);
@@ -792,8 +788,7 @@ TEST_F(DunWindowEnv, QueryReshowsEveryChoice)
 TEST_F(DunWindowEnv, LetterWindowKeys)
 {
     frmYECKD d(sys, 0);
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    d.cmdOK->click();
+    confirm(d, "8801");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);

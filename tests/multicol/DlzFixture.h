@@ -8,8 +8,12 @@
 #include "../posting/PostingFixture.h"
 
 #include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmdlzcx.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+
+#include <QComboBox>
+#include <functional>
 
 namespace gl::test {
 
@@ -127,5 +131,19 @@ public:
         return b;
     }
 };
+
+// The display window of the named definition as its condition dialog opens it, over the months at
+// indexes first to last of the dialog's month boxes (-1 keeps the dialog's own); set changes more
+// of the dialog before 确定. Null where the dialog refuses.
+inline books::multicol::frmdlzcx* openDlzLedger(std::shared_ptr<SysObject> sys, const QString& name, int first = -1, int last = -1,
+                                                const std::function<void(books::multicol::frmdlzcxcond&)>& set = {})
+{
+    books::multicol::frmdlzcxcond cond(std::move(sys));
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(name));
+    if (first >= 0) cond.cboMonthStart->setCurrentIndex(first);
+    if (last >= 0) cond.cboMonthEnd->setCurrentIndex(last);
+    if (set) set(cond);
+    return cond.commit() ? cond.window() : nullptr;
+}
 
 } // namespace gl::test

@@ -3,7 +3,10 @@
 #include "TestDb.h"
 
 #include "opening/QcEngine.h"
+#include "opening/frmQc.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/login/TaskRegistry.h"
 #include "platform/session/SysObject.h"
 
 #include <memory>
@@ -56,6 +59,38 @@ struct OpeningSet {
     int rowCount(const QString& code) const
     {
         return conn->scalar(QStringLiteral("select count(*) from GL_accsum where ccode=?"), {code}).toInt();
+    }
+};
+
+// An operator logged in on 2026-01-15 with the session object of the login; ok tells whether
+// the login went through. The openings window opened by openQc lives as long as the login.
+struct OpeningLogin {
+    LoginObject lo;
+    SysObject sys;
+    bool ok = false;
+    std::unique_ptr<opening::frmQc> qc;
+
+    explicit OpeningLogin(const DbSettings& s, const QString& user = QStringLiteral("demo"), const QString& pass = {},
+                          const QString& sysId = QStringLiteral("GL"))
+        : lo(s)
+    {
+        QString id = sysId;
+        ok = lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), user, pass, QStringLiteral("2026-01-15"),
+                      QStringLiteral("local"));
+        if (ok)
+            sys.Init(lo);
+    }
+    ~OpeningLogin()
+    {
+        qc.reset();
+        lo.ShutDown();
+    }
+    QStringList tasks() { return session::tasksOf(*lo.SysConnection(), lo.stationId()); }
+    // The openings window as its menu entry opens it; null where it refuses.
+    opening::frmQc* openQc()
+    {
+        qc.reset(opening::OpenQcYe(sys, lo));
+        return qc.get();
     }
 };
 

@@ -1,9 +1,6 @@
 // Opening the window through the menu entry: rights, tasks, posted vouchers, hand-over.
 #include "OpeningFixture.h"
 
-#include "opening/frmQc.h"
-#include "platform/login/LoginObject.h"
-#include "platform/login/TaskRegistry.h"
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -22,22 +19,6 @@ using namespace gl::opening;
 using namespace gl::test;
 
 namespace {
-struct Session {
-    LoginObject lo;
-    SysObject sys;
-    explicit Session(const DbSettings& s, const QString& user = QStringLiteral("demo"), const QString& pass = {}) : lo(s)
-    {
-        QString id = QStringLiteral("GL");
-        ok = lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), user, pass, QStringLiteral("2026-01-15"),
-                      QStringLiteral("local"));
-        if (ok)
-            sys.Init(lo);
-    }
-    ~Session() { lo.ShutDown(); }
-    QStringList tasks() { return session::tasksOf(*lo.SysConnection(), lo.stationId()); }
-    bool ok = false;
-};
-
 struct Messages {
     Messages()
     {
@@ -52,7 +33,7 @@ TEST(OpeningOpen, EditTaskLivesAsLongAsTheWindow)
 {
     OpeningSet set(1);
     Messages m;
-    Session s(set.db.settings());
+    OpeningLogin s(set.db.settings());
     ASSERT_TRUE(s.ok) << s.lo.ErrDescription().toStdString();
     frmQc* w = OpenQcYe(s.sys, s.lo);
     ASSERT_NE(w, nullptr);
@@ -73,7 +54,7 @@ TEST(OpeningOpen, WindowStandsActiveInTheWorkspace)
 {
     OpeningSet set(1);
     Messages m;
-    Session s(set.db.settings());
+    OpeningLogin s(set.db.settings());
     ASSERT_TRUE(s.ok);
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -99,9 +80,9 @@ TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)
     OpeningSet set(1);
     Messages m;
     {
-        Session poster(set.db.settings());
+        OpeningLogin poster(set.db.settings());
         ASSERT_TRUE(poster.lo.TaskExec(QStringLiteral("GL0208"), taskBegin));
-        Session s(set.db.settings());
+        OpeningLogin s(set.db.settings());
         EXPECT_EQ(OpenQcYe(s.sys, s.lo), nullptr);
         ASSERT_EQ(ui::shownMessages().size(), 1);
         EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("网络信息"));
@@ -113,7 +94,7 @@ TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)
                         QStringLiteral("secret-1"));
     // the clerk may enter vouchers, nothing more
     set.db.system()->Execute(QStringLiteral("update ua_holdauth set cauth_id='GL0201' where cuser_id='clerk'"));
-    Session clerk(set.db.settings(), QStringLiteral("clerk"), QStringLiteral("secret-1"));
+    OpeningLogin clerk(set.db.settings(), QStringLiteral("clerk"), QStringLiteral("secret-1"));
     ASSERT_TRUE(clerk.ok) << clerk.lo.ErrDescription().toStdString();
     ASSERT_TRUE(clerk.lo.TaskExec(QStringLiteral("GL0201"), taskCheck));
     EXPECT_EQ(OpenQcYe(clerk.sys, clerk.lo), nullptr);
@@ -129,7 +110,7 @@ TEST(OpeningOpen, PostedVoucherMakesTheWindowReadOnly)
     Messages m;
     set.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,ino_id,inid,ibook,ccode,md,mc) "
                                      "values (2,'记',1,1,1,'1001',0,0)"));
-    Session s(set.db.settings());
+    OpeningLogin s(set.db.settings());
     frmQc* w = OpenQcYe(s.sys, s.lo);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->TaskFlag);
@@ -144,7 +125,7 @@ TEST(OpeningOpen, AuxiliaryAccountsAreHandedToTheirWindow)
     Messages m;
     // 1221 keeps persons; with projects but no project class it cannot be handed over.
     set.conn->Execute(QStringLiteral("update code set bitem=1, cass_item=null where ccode='1221'"));
-    Session s(set.db.settings());
+    OpeningLogin s(set.db.settings());
     frmQc* w = OpenQcYe(s.sys, s.lo);
     ASSERT_NE(w, nullptr);
     auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));

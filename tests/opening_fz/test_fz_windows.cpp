@@ -5,7 +5,6 @@
 #include "opening/FzWindow.h"
 #include "opening/QcEngine.h"
 #include "opening/frmQc.h"
-#include "platform/login/LoginObject.h"
 #include "platform/suite/ReferDialog.h"
 
 #include <QAbstractItemDelegate>
@@ -39,6 +38,15 @@ void type(FzWindowBase& w, int row, int col, const QString& text)
     w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(row, col));
 }
 
+// Adds the first row of the items window and types a customer item into it.
+void addFirstItem(frmWL& w, const QString& customer, const QString& digest, const QString& amount)
+{
+    w.command(QStringLiteral("Add"));
+    type(w, 0, w.columnOf(frmWL::cCus), customer);
+    type(w, 0, w.columnOf(frmWL::cDigest), digest);
+    type(w, 0, w.columnOf(frmWL::cAmt), amount);
+}
+
 QStringList texts() {
     QStringList out;
     for (const ui::ShownMessage& m : ui::shownMessages())
@@ -46,10 +54,11 @@ QStringList texts() {
     return out;
 }
 
-// Answers the next modal dialog with a function, then presses its button.
-void onNextDialog(std::function<void(QWidget*)> fn)
+// Answers the next modal dialog with a function, then presses its button. The answer goes with
+// the window that is to open the dialog, so that one that never opened answers no later test.
+void onNextDialog(QWidget* opener, std::function<void(QWidget*)> fn)
 {
-    QTimer::singleShot(50, [fn] {
+    QTimer::singleShot(50, opener, [fn] {
         if (QWidget* d = QApplication::activeModalWidget())
             fn(d);
     });
@@ -99,13 +108,13 @@ TEST(FzWindows, CustomerItemsAreEnteredCheckedFoundAndDeleted)
 
     // find: the first credit row
     ui::clearShownMessages();
-    onNextDialog([](QWidget* d) {
+    onNextDialog(&w, [](QWidget* d) {
         d->findChild<QComboBox*>(QStringLiteral("cboDirect"))->setCurrentIndex(2);
         d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     w.command(QStringLiteral("Find"));
     EXPECT_EQ(w.grdUpdate->currentRow(), 1);
-    onNextDialog([](QWidget* d) {
+    onNextDialog(&w, [](QWidget* d) {
         d->findChild<QLineEdit*>(QStringLiteral("txtKh"))->setText(QStringLiteral("东方百货"));
         d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
@@ -181,19 +190,15 @@ TEST(FzWindows, DepartmentAndProjectRows)
 TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
 {
     FzSet s;
-    LoginObject lo(s.set->db.settings());
-    QString id = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                         QStringLiteral("local")));
-    SysObject sys;
-    sys.Init(lo);
-    frmQc* qc = OpenQcYe(sys, lo);
+    OpeningLogin in(s.set->db.settings());
+    ASSERT_TRUE(in.ok) << in.lo.ErrDescription().toStdString();
+    frmQc* qc = in.openQc();
     ASSERT_NE(qc, nullptr);
     const int row = qc->engine().indexOf(QStringLiteral("1221"));
     ASSERT_EQ(qc->engine().rows()[row].FzType, QStringLiteral("A"));
     int locksWhileOpen = -1;
     QString shown;
-    onNextDialog([&](QWidget* d) {
+    onNextDialog(qc, [&](QWidget* d) {
         shown = d->objectName();
         locksWhileOpen = s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode='1221'"));
         d->close();
@@ -203,27 +208,21 @@ TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
     EXPECT_EQ(locksWhileOpen, 1);
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol")), 0);
     EXPECT_TRUE(qcShared().gstrQcCode.isEmpty());
-    delete qc;
-    lo.ShutDown();
 }
 
 TEST(FzWindows, GroupModeShowsDepartmentProjectOpeningsOnly)
 {
     FzSet s;
     for (const char* sysId : {"GL", "GF"}) {
-        LoginObject lo(s.set->db.settings());
-        QString id = QString::fromLatin1(sysId);
-        ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                             QStringLiteral("local")));
-        SysObject sys;
-        sys.Init(lo);
-        frmQc* qc = OpenQcYe(sys, lo);
+        OpeningLogin in(s.set->db.settings(), QStringLiteral("demo"), {}, QString::fromLatin1(sysId));
+        ASSERT_TRUE(in.ok) << in.lo.ErrDescription().toStdString();
+        frmQc* qc = in.openQc();
         ASSERT_NE(qc, nullptr);
         const int row = qc->engine().indexOf(QStringLiteral("660201"));
         ASSERT_GE(row, 0);
         QString shown;
         bool add = true, del = true, grid = true;
-        onNextDialog([&](QWidget* d) {
+        onNextDialog(qc, [&](QWidget* d) {
             shown = d->objectName();
             auto* w = qobject_cast<frmBmxm*>(d);
             if (w) {
@@ -236,14 +235,12 @@ TEST(FzWindows, GroupModeShowsDepartmentProjectOpeningsOnly)
         });
         emit qc->grdMain->cellDoubleClicked(row, colQcYe);
         EXPECT_EQ(shown, QStringLiteral("frmBmxm")) << sysId;
-        const bool group = id == QLatin1String("GF");
+        const bool group = qstrcmp(sysId, "GF") == 0;
         EXPECT_EQ(add, !group) << sysId;
         EXPECT_EQ(grid, !group) << sysId;
         if (group) {
             EXPECT_FALSE(del);
         }
-        delete qc;
-        lo.ShutDown();
     }
 }
 
@@ -272,20 +269,16 @@ TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAcco
     s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("TRUE"));
     // 2203 holds an opening its items do not make up; 112201 and 1121 hold nothing
     s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb) values ('2203', 1, '贷', 500)"));
-    LoginObject lo(s.set->db.settings());
-    QString id = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                         QStringLiteral("local")));
-    SysObject sys;
-    sys.Init(lo);
-    frmQc* qc = OpenQcYe(sys, lo);
+    OpeningLogin in(s.set->db.settings());
+    ASSERT_TRUE(in.ok) << in.lo.ErrDescription().toStdString();
+    frmQc* qc = in.openQc();
     ASSERT_NE(qc, nullptr);
     ASSERT_TRUE(qc->Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"))->isVisible());
     const int row = qc->engine().indexOf(QStringLiteral("1121"));
     ASSERT_GE(row, 0);
     QString shown, current;
     QStringList items;
-    onNextDialog([&](QWidget* d) {
+    onNextDialog(qc, [&](QWidget* d) {
         shown = d->objectName();
         if (auto* w = qobject_cast<frmWL*>(d)) {
             for (int i = 0; i < w->cboKMName->count(); ++i)
@@ -299,8 +292,6 @@ TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAcco
     // the shown account stays although it balances
     EXPECT_EQ(items, (QStringList{QStringLiteral("1121"), QStringLiteral("2203")}));
     EXPECT_TRUE(current.startsWith(QStringLiteral("1121 ")));
-    delete qc;
-    lo.ShutDown();
 }
 
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
@@ -330,13 +321,9 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     EXPECT_EQ(locks("2203"), 1);
 
     // a live session holds 1121: the window says so and closes, keeping nothing locked
-    LoginObject lo(s.set->db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                         QStringLiteral("local")));
-    SysObject other;
-    other.Init(lo);
-    ASSERT_TRUE(other.LockCode(QStringLiteral("1121"), -1, id));
+    OpeningLogin other(s.set->db.settings());
+    ASSERT_TRUE(other.ok) << other.lo.ErrDescription().toStdString();
+    ASSERT_TRUE(other.sys.LockCode(QStringLiteral("1121"), -1, id));
     w.switchAccount(QStringLiteral("1121 应收票据"));
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1121]正在被")));
@@ -344,7 +331,6 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     // the window closes from the event loop: give a loaded machine time
     for (int i = 0; i < 100 && w.isVisible(); ++i) QTest::qWait(50);
     EXPECT_FALSE(w.isVisible());
-    lo.ShutDown();
 }
 
 TEST(FzWindows, AnUntouchedOrUnfinishedNewRowIsDroppedByDeleteEscAndExit)
@@ -356,10 +342,7 @@ TEST(FzWindows, AnUntouchedOrUnfinishedNewRowIsDroppedByDeleteEscAndExit)
         frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
         w.show();
         // one stored item
-        w.command(QStringLiteral("Add"));
-        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
-        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
-        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("1000"));
+        addFirstItem(w, QStringLiteral("001"), QStringLiteral("期初"), QStringLiteral("1000"));
         ASSERT_TRUE(w.finishEdit());
         ui::clearShownMessages();
 
@@ -439,21 +422,15 @@ TEST(FzWindows, AWindowOpenedBeforeAPostingRefusesToStoreAndTurnsReadOnly)
 TEST(FzWindows, AnAccountHeldByAnotherStationSaysWhoHoldsIt)
 {
     FzSet s;
-    LoginObject lo(s.set->db.settings()), lo2(s.set->db.settings());
-    QString id = QStringLiteral("GL"), id2 = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                         QStringLiteral("local")));
-    ASSERT_TRUE(lo2.Login(id2, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
-                          QStringLiteral("local")));
-    SysObject sys, other;
-    sys.Init(lo);
-    other.Init(lo2);
-    ASSERT_TRUE(other.LockCode(QStringLiteral("1221"), -1, QStringLiteral("GL010301")));
-    frmQc* qc = OpenQcYe(sys, lo);
+    OpeningLogin in(s.set->db.settings()), other(s.set->db.settings());
+    ASSERT_TRUE(in.ok) << in.lo.ErrDescription().toStdString();
+    ASSERT_TRUE(other.ok) << other.lo.ErrDescription().toStdString();
+    ASSERT_TRUE(other.sys.LockCode(QStringLiteral("1221"), -1, QStringLiteral("GL010301")));
+    frmQc* qc = in.openQc();
     ASSERT_NE(qc, nullptr);
     ui::clearShownMessages();
     QString opened;
-    onNextDialog([&](QWidget* d) {
+    onNextDialog(qc, [&](QWidget* d) {
         opened = d->objectName();
         d->close();
     });
@@ -463,9 +440,6 @@ TEST(FzWindows, AnAccountHeldByAnotherStationSaysWhoHoldsIt)
     EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1221]正在被工作站["))) << texts()[0].toStdString();
     EXPECT_TRUE(texts()[0].endsWith(QStringLiteral("编辑，请稍候再试！")));
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode='1221'")), 1);
-    delete qc;
-    lo2.ShutDown();
-    lo.ShutDown();
 }
 
 // ---- print, preview and export of the opening items
@@ -720,10 +694,7 @@ TEST(FzWindows, LoadingClosingAndDepartmentTexts)
          [&](FzSet& s) {
              frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
              w.show();
-             w.command(QStringLiteral("Add"));
-             type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("华兴商贸"));
-             type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
-             type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("10"));
+             addFirstItem(w, QStringLiteral("华兴商贸"), QStringLiteral("期初欠款"), QStringLiteral("10"));
              if (!w.finishEdit()) return QStringLiteral("row refused");
              QString seen = QStringLiteral("not reloaded");
              w.reloadOnClose = [&] {
@@ -876,10 +847,7 @@ TEST(FzWindows, LargeAmountsShowWhole)
     {
         frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
         w.show();
-        w.command(QStringLiteral("Add"));
-        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
-        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
-        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("98765432109.87"));
+        addFirstItem(w, QStringLiteral("001"), QStringLiteral("期初欠款"), QStringLiteral("98765432109.87"));
         ASSERT_TRUE(w.finishEdit());
         QApplication::processEvents();
         const int col = w.columnOf(frmWL::cAmt);

@@ -5,6 +5,7 @@
 #include "periodend/Closing.h"
 #include "periodend/JzBlockers.h"
 #include "platform/login/TaskRegistry.h"
+#include "platform/schema/SessionSchema.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -260,7 +261,7 @@ TEST(PostingRun, RefusedWhileAnotherStationHoldsPostingUndoOrClosing)
     e.code(QStringLiteral("8811"), 1, true);
     Line l; l.ccode = QStringLiteral("8811"); l.md = Y(1); e.line(l);
     auto sys = e.db.system();
-    session::ensureSessionTables(*sys);
+    schema::ensureSessionTables(*sys);
     const QString other = session::registerSession(*sys, QStringLiteral("001"), e.c->year(), QStringLiteral("demo"));
     const QString mine = session::registerSession(*sys, QStringLiteral("001"), e.c->year(), QStringLiteral("demo"));
     auto registry = [&](QString& id, int op) {

@@ -41,6 +41,17 @@ bool login(LoginObject& lo, const QString& user = QStringLiteral("demo"), const 
     return lo.Login(sys, kAcc, kYear, user, pass, QStringLiteral("2026-03-15"), QString());
 }
 
+// Operator demo logs in, begins task (where given) and logs out again; the login's reason where
+// it fails.
+::testing::AssertionResult loginAndOut(const DbSettings& settings, const QString& task = {})
+{
+    LoginObject lo(settings);
+    if (!login(lo)) return ::testing::AssertionFailure() << lo.ErrDescription().toStdString();
+    if (!task.isEmpty() && !lo.TaskExec(task, taskBegin)) return ::testing::AssertionFailure() << "task " << task.toStdString();
+    lo.ShutDown();
+    return ::testing::AssertionSuccess();
+}
+
 QProcessEnvironment childEnv(const test::TestDb& db, const QString& mode)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -158,22 +169,14 @@ TEST(LoginObject, OpeningASetOfAnEarlierBuildAddsTheLaterSteps)
     c->Execute(QStringLiteral("DROP TABLE GL_btext"));
     c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 25"));
     ASSERT_LT(versions(), current);
-    {
-        LoginObject lo(db.settings());
-        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
-        lo.ShutDown();
-    }
+    ASSERT_TRUE(loginAndOut(db.settings()));
     EXPECT_TRUE(c->tableExists(QStringLiteral("GL_btext")));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::companyVersion());
     EXPECT_EQ(versions(), current);
 
     c->Execute(QStringLiteral("DROP TABLE schema_version"));
     c->Execute(QStringLiteral("DROP TABLE GL_btext"));
-    {
-        LoginObject lo(db.settings());
-        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
-        lo.ShutDown();
-    }
+    ASSERT_TRUE(loginAndOut(db.settings()));
     EXPECT_FALSE(c->tableExists(QStringLiteral("schema_version")));
     EXPECT_FALSE(c->tableExists(QStringLiteral("GL_btext")));
 }
@@ -186,13 +189,31 @@ TEST(LoginObject, OpeningASystemOfAnEarlierBuildAddsTheLaterSteps)
     auto s = db.system();
     s->Execute(QStringLiteral("DROP TABLE UA_Notebook"));
     s->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 3"));
-    {
-        LoginObject lo(db.settings());
-        ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
-        lo.ShutDown();
-    }
+    ASSERT_TRUE(loginAndOut(db.settings()));
     EXPECT_TRUE(s->tableExists(QStringLiteral("UA_Notebook")));
     EXPECT_EQ(s->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::systemVersion());
+}
+
+// The session tables come with the login wherever they are missing: in an upgraded system
+// database and in one without recorded versions, which is otherwise left as it is.
+TEST(LoginObject, LoginAddsMissingSessionTables)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    auto s = db.system();
+    const QStringList sessionTables{QStringLiteral("gl_session"), QStringLiteral("gl_task"), QStringLiteral("gl_taskgate")};
+    for (const bool versioned : {true, false}) {
+        SCOPED_TRACE(versioned ? "versioned" : "unversioned");
+        for (const QString& t : sessionTables) s->Execute(QStringLiteral("DROP TABLE %1").arg(t));
+        if (!versioned) {
+            s->Execute(QStringLiteral("DROP TABLE UA_Notebook"));
+            s->Execute(QStringLiteral("DROP TABLE schema_version"));
+        }
+        ASSERT_TRUE(loginAndOut(db.settings(), QStringLiteral("GL0201")));
+        for (const QString& t : sessionTables) EXPECT_TRUE(s->tableExists(t)) << t.toStdString();
+        EXPECT_EQ(s->tableExists(QStringLiteral("schema_version")), versioned);
+        EXPECT_EQ(s->tableExists(QStringLiteral("UA_Notebook")), versioned);
+    }
 }
 
 TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)

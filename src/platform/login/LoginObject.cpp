@@ -203,7 +203,6 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
         sys = DbConnection::openSystem(settings_);
         // A system database of an earlier build gets the layout steps added since.
         schema::upgradeOpenedSystem(*sys);
-        session::ensureSessionTables(*sys);
     } catch (const DbError&) {
         return setError(leNoSystemDb);
     }

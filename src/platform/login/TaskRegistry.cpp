@@ -3,7 +3,6 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/WorkTable.h"
-#include "platform/schema/SessionSchema.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -69,14 +68,6 @@ bool isUniqueViolation(const DbError& e)
         || e.number() == 2067 || e.number() == 1555;
 }
 } // namespace
-
-void ensureSessionTables(DbConnection& sys)
-{
-    for (const TableDef& t : schema::sessionSystemTables()) {
-        if (sys.tableExists(t.name())) continue;
-        for (const QString& sql : t.createSql(sys.backend())) sys.Execute(sql);
-    }
-}
 
 QString hostName()
 {

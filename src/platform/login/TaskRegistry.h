@@ -11,9 +11,6 @@ class DbConnection;
 
 namespace session {
 
-// Creates the session tables in the system database when they are missing.
-void ensureSessionTables(DbConnection& sys);
-
 // Registers a new session under a fresh unique station id (retried on collision).
 QString registerSession(DbConnection& sys, const QString& acc, int year, const QString& userId);
 void touchSession(DbConnection& sys, const QString& station);

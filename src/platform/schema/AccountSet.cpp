@@ -49,15 +49,16 @@ void upgradeSystem(DbConnection& sys)
     if (have >= 0) lockVersions(sys);
     applySteps(sys, systemSteps());
     // The session layer's tables follow its own list: whatever is missing is added.
-    for (const TableDef& t : sessionSystemTables())
-        if (!ownTableExists(sys, t.name())) createTable(sys, t);
+    ensureSessionTables(sys);
     tx.commit();
 }
 
 void upgradeOpenedSystem(DbConnection& sys)
 {
-    // A database without the version table was not laid out by these steps: left as it is.
+    // A database without the version table was not laid out by these steps: it only gets the
+    // session tables a login needs.
     if (recordedVersionOf(sys) >= 0) upgradeSystem(sys);
+    else ensureSessionTables(sys);
 }
 
 int accountSetStartMonth(DbConnection& c, const QString& acc, int year)

@@ -29,7 +29,8 @@ int accountSetStartMonth(DbConnection& c, const QString& acc, int year);
 
 // Brings the system database to the current layout (creates it when empty).
 void upgradeSystem(DbConnection& sys);
-// The same for a system database opened at login; one without a recorded version is left alone.
+// The same for a system database opened at login; one without a recorded version only gets
+// the session tables.
 void upgradeOpenedSystem(DbConnection& sys);
 // Brings a company database made by an earlier build to the current layout: the steps above
 // its recorded version, in one transaction. A database without a recorded version is left alone.

@@ -1,4 +1,7 @@
 #include "SessionSchema.h"
+#include "SchemaSteps.h"
+
+#include "platform/db/DbConnection.h"
 
 namespace gl::schema {
 QList<TableDef> sessionSystemTables()
@@ -34,5 +37,11 @@ QList<TableDef> sessionSystemTables()
              .bigint(QStringLiteral("nseq"), QStringLiteral("0"))
              .key({QStringLiteral("cacc_id"), QStringLiteral("iyear")});
     return t;
+}
+
+void ensureSessionTables(DbConnection& sys)
+{
+    for (const TableDef& t : sessionSystemTables())
+        if (!ownTableExists(sys, t.name())) createTable(sys, t);
 }
 } // namespace gl::schema

@@ -5,6 +5,12 @@
 
 #include <QList>
 
+namespace gl {
+class DbConnection;
+}
+
 namespace gl::schema {
 QList<TableDef> sessionSystemTables();
+// Creates those of them the system database lacks.
+void ensureSessionTables(DbConnection& sys);
 } // namespace gl::schema

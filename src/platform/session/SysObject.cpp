@@ -5,6 +5,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/login/TaskRegistry.h"
 #include "platform/schema/AccOptions.h"
+#include "platform/schema/SessionSchema.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void SysObject::Init(DbConnectionPtr conn, const QString& connStr, const QString
     if (station_.isEmpty()) station_ = sessionStationOf(conn.get());
     if (station_.isEmpty()) {
         // Not opened through a login: the session registers itself so that its rows count as live.
-        session::ensureSessionTables(*sys_);
+        schema::ensureSessionTables(*sys_);
         station_ = session::registerSession(*sys_, accId, year, userId);
         d_->ownStation = true;
     }
