@@ -225,6 +225,52 @@ TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
                  }}});
 }
 
+namespace {
+
+// The project (001) or project-category (1) multi-column ledger of 8855 over months 1-3, unposted
+// lines included, opened through its condition dialog as the user does.
+multicol::frmAuxDlmx* projectLedger(const std::shared_ptr<SysObject>& sys, int kind)
+{
+    multicol::frmAuxDlCond d(sys, kind);
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("01 "), Qt::MatchStartsWith));
+    d.itemClass = QStringLiteral("01");
+    d.fillAccounts();
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    d.txtItem->setText(kind == multicol::dlzItem ? QStringLiteral("001") : QStringLiteral("1"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.chkInclude->setChecked(true);
+    EXPECT_TRUE(d.commit()) << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
+    return d.window();
+}
+
+} // namespace
+
+// The project and project-category multi-column ledgers of 8855, on a line with its voucher
+// and on the opening row, which has none.
+TEST(CommandSweep, ProjectMultiColumnLedgersShowWhatEachCommandDid)
+{
+    DlzEnv e;
+    e.projects();
+    e.login();
+    BookScope s(e.sys);
+    auto ledger = [&](int kind, bool onLine) {
+        return [&, kind, onLine]() -> BookWindow* {
+            multicol::frmAuxDlmx* w = projectLedger(s.sp, kind);
+            if (!w) return nullptr;
+            if (onLine) toFirstLine(w);
+            else w->grid()->setCurrentRowIndex(0);
+            return w;
+        };
+    };
+    using multicol::dlzItem;
+    using multicol::dlzItemCategory;
+    sweepBooks({{"frmXmDlmx line", ledger(dlzItem, true)},
+                {"frmXmDlmx opening", ledger(dlzItem, false), {}, {QStringLiteral("rDrillPZ")}},
+                {"frmXmFLDlmx line", ledger(dlzItemCategory, true)},
+                {"frmXmFLDlmx opening", ledger(dlzItemCategory, false), {}, {QStringLiteral("rDrillPZ")}}});
+}
+
 // The comprehensive ledger of the sample definition over the first quarter, a line current.
 TEST(CommandSweep, ComprehensiveLedgerShowsWhatEachCommandDid)
 {

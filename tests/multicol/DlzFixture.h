@@ -95,6 +95,40 @@ public:
                    {digest, period, no, inid});
     }
 
+    // Project accounting: 8855 with 885501 and 885502 keeping projects of class 01 (001 办公楼工程
+    // and 002 仓库扩建 of category 1 基建项目, 003 生产线改造 of category 2 技改项目); an opening
+    // balance of 100 on 885501 for 001. Month 3:
+    // voucher 1 (885501 on 001 40 "设计", 885502 on 002 15 "材料") and voucher 2 (885501 on 003
+    // 9 "调试") posted; voucher 3 (885502 on 001 6 "未记账") unposted.
+    void projects()
+    {
+        code(QStringLiteral("8855"), 1, false);
+        for (const char* a : {"885501", "885502"}) {
+            code(QString::fromLatin1(a), 2, true);
+            c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(a)});
+        }
+        auto item = [this](int no, int inid, const char* account, const char* project, double amount, const QString& digest) {
+            exp(3, no, inid, account, amount, 0, digest);
+            c->Execute(QStringLiteral("UPDATE GL_accvouch SET citem_id = ?, citem_class = '01' WHERE iperiod = 3 AND ino_id = ? AND inid = ?"),
+                       {QString::fromLatin1(project), no, inid});
+        };
+        // An opening balance of 100 on 001.
+        opening(QStringLiteral("885501"), Y(100));
+        opening(QStringLiteral("8855"), Y(100));
+        for (int p = 1; p <= 12; ++p)
+            c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me)"
+                                      " VALUES ('885501', '01', '001', ?, '借', ?, 0, 0, '借', ?)"),
+                       {p, Y(100).toDb(), Y(100).toDb()});
+        item(1, 1, "885501", "001", 40, QStringLiteral("设计"));
+        item(1, 2, "885502", "002", 15, QStringLiteral("材料"));
+        exp(3, 1, 3, "8899", 0, 55, QStringLiteral("设计"));
+        item(2, 1, "885501", "003", 9, QStringLiteral("调试"));
+        exp(3, 2, 2, "8899", 0, 9, QStringLiteral("调试"));
+        EXPECT_TRUE(post(3));
+        item(3, 1, "885502", "001", 6, QStringLiteral("未记账"));
+        exp(3, 3, 2, "8899", 0, 6, QStringLiteral("未记账"));
+    }
+
     // A user-defined definition of 8866 over its three sub-accounts, debit columns.
     void define(const QString& name, bool oneSided)
     {
