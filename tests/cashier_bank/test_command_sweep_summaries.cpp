@@ -225,27 +225,6 @@ TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
                  }}});
 }
 
-namespace {
-
-// The project (001) or project-category (1) multi-column ledger of 8855 over months 1-3, unposted
-// lines included, opened through its condition dialog as the user does.
-multicol::frmAuxDlmx* projectLedger(const std::shared_ptr<SysObject>& sys, int kind)
-{
-    multicol::frmAuxDlCond d(sys, kind);
-    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("01 "), Qt::MatchStartsWith));
-    d.itemClass = QStringLiteral("01");
-    d.fillAccounts();
-    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
-    d.txtItem->setText(kind == multicol::dlzItem ? QStringLiteral("001") : QStringLiteral("1"));
-    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-    d.chkInclude->setChecked(true);
-    EXPECT_TRUE(d.commit()) << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
-    return d.window();
-}
-
-} // namespace
-
 // The project and project-category multi-column ledgers of 8855, on a line with its voucher
 // and on the opening row, which has none.
 TEST(CommandSweep, ProjectMultiColumnLedgersShowWhatEachCommandDid)
@@ -256,7 +235,7 @@ TEST(CommandSweep, ProjectMultiColumnLedgersShowWhatEachCommandDid)
     BookScope s(e.sys);
     auto ledger = [&](int kind, bool onLine) {
         return [&, kind, onLine]() -> BookWindow* {
-            multicol::frmAuxDlmx* w = projectLedger(s.sp, kind);
+            multicol::frmAuxDlmx* w = projectLedger(s.sp, kind, kind == multicol::dlzItem ? QStringLiteral("001") : QStringLiteral("1"));
             if (!w) return nullptr;
             if (onLine) toFirstLine(w);
             else w->grid()->setCurrentRowIndex(0);

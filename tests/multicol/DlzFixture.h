@@ -8,8 +8,15 @@
 #include "../posting/PostingFixture.h"
 
 #include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmAuxDl.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace gl::test {
 
@@ -161,5 +168,24 @@ public:
         return b;
     }
 };
+
+// The project or project-category multi-column ledger of 8855 (see projects()) for the project or
+// category typed, months 1-3, unposted lines included, opened through its condition dialog as
+// the user does; amounts: 金额分析 instead of 余额分析. Null when the dialog refused.
+inline books::multicol::frmAuxDlmx* projectLedger(const std::shared_ptr<SysObject>& sys, int kind, const QString& object, bool amounts = false)
+{
+    books::multicol::frmAuxDlCond d(sys, kind);
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("01 "), Qt::MatchStartsWith));
+    d.itemClass = QStringLiteral("01");
+    d.fillAccounts();
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    d.txtItem->setText(object);
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.chkInclude->setChecked(true);
+    (amounts ? d.opt2 : d.opt1)->setChecked(true);
+    EXPECT_TRUE(d.commit()) << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
+    return d.window();
+}
 
 } // namespace gl::test
