@@ -1294,6 +1294,33 @@ TEST(DlzAuxWindows, CategoryLedgerIsItsProjectsLedgersAndEachHeadNamesWhatItShow
     EXPECT_EQ(fl->printHead().value(QStringLiteral("Bm")), QStringLiteral("项目分类名称：技改项目"));
 }
 
+// 查询 confirmed as it stands recomputes the same ledger: the analysis the window was asked
+// with (金额分析 here) stays, in every auxiliary window.
+TEST(DlzAuxWindows, QueryConfirmedAsItStandsKeepsTheWindowsAnalysis)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    for (const int kind : {dlzItem, dlzItemCategory}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<frmAuxDlmx> w(gl::test::projectLedger(env.shared, kind, kind == dlzItem ? QStringLiteral("001") : QStringLiteral("1"), true));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->definition().oneSided());
+        const QStringList before = texts(w->currentPage().rows);
+        bool amounts = false;
+        QTimer::singleShot(0, [&amounts] {
+            auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            amounts = d->opt2->isChecked();
+            d->cmdCommit->click();
+        });
+        w->rQuery();
+        EXPECT_TRUE(amounts);
+        EXPECT_TRUE(w->definition().oneSided());
+        EXPECT_EQ(texts(w->currentPage().rows), before);
+    }
+}
+
 // The project windows drill from a line into its voucher, posted or not; the category
 // window reads the voucher number beside the project's code and name.
 TEST(DlzDrills, ProjectWindowsOpenThePostedAndTheUnpostedVoucherOfALine)
