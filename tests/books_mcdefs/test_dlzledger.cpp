@@ -1244,6 +1244,8 @@ TEST(DlzAuxWindows, CategoryLedgerIsItsProjectsLedgersAndEachHeadNamesWhatItShow
         EXPECT_EQ(headText(xm.get(), "lblheader"), QStringLiteral("项目多栏账"));
         EXPECT_EQ(headText(xm.get(), "cboItem"), QString::fromLatin1(code) + QLatin1Char(' ') + QString::fromUtf8(name));
         EXPECT_EQ(headText(xm.get(), "cboDept"), QString());
+        // The accounts keep no departments beside the projects: there is no department to pick.
+        EXPECT_FALSE(xm->cboDept->isEnabled());
         EXPECT_EQ(headText(xm.get(), "lblKm"), account);
         EXPECT_EQ(headText(xm.get(), "lblDate"), months);
         const QVector<books::BookRow>& rows = xm->currentPage().rows;

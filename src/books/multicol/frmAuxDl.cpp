@@ -316,6 +316,8 @@ bool frmAuxDlCond::commit()
         menuFlagQuery(this, w);
         if (!w) w = new frmAuxDlmx(sys_, kind_);
         w->showLedger(def, cond);
+        // Accounts that keep no departments beside the projects offer no department to pick.
+        if (w->cboDept) w->cboDept->setEnabled(txtDept->isEnabled());
         window_ = w;
         showBookWindow(w);
         return true;
