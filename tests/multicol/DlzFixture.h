@@ -104,9 +104,9 @@ public:
 
     // Project accounting: 8855 with 885501 and 885502 keeping projects of class 01 (001 办公楼工程
     // and 002 仓库扩建 of category 1 基建项目, 003 生产线改造 of category 2 技改项目); an opening
-    // balance of 100 on 885501 for 001. Month 3:
-    // voucher 1 (885501 on 001 40 "设计", 885502 on 002 15 "材料") and voucher 2 (885501 on 003
-    // 9 "调试") posted; voucher 3 (885502 on 001 6 "未记账") unposted.
+    // balance of 100 on 885501 for 001. Month 3: voucher 1 (885501 on 001 40 "设计", 885502 on
+    // 002 15 "材料") and voucher 2 (885501 on 003 9 "调试") posted; voucher 3 (885502 on 001 6
+    // "未记账") unposted.
     void projects()
     {
         code(QStringLiteral("8855"), 1, false);
