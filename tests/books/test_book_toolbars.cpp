@@ -119,6 +119,10 @@ TEST_F(BookToolbars, EachWindowLaysOutItsOwnToolbarAndMenu)
          "打印设置 打印 打印预览 数据输出 - 查询 - 科目编码名称切换 - 联查凭证 - 帮助"},
         {"frmBmDlmx", [&] { return new multicol::frmAuxDlmx(sys, multicol::dlzDept); }, "设置 打印 预览 输出 | 查询 摘要 | 凭证 | 帮助 退出",
          QString::fromUtf8(kPrintTips) + " 摘要=摘要选择 凭证=联查凭证", "", "打印设置 打印 打印预览 数据输出 - 查询 - 联查凭证 - 帮助"},
+        {"frmXmDlmx", [&] { return new multicol::frmAuxDlmx(sys, multicol::dlzItem); }, "设置 打印 预览 输出 | 查询 摘要 | 凭证 | 帮助 退出",
+         QString::fromUtf8(kPrintTips) + " 摘要=摘要选择 凭证=联查凭证", "", "打印设置 打印 打印预览 数据输出 - 查询 - 联查凭证 - 帮助"},
+        {"frmXmFLDlmx", [&] { return new multicol::frmAuxDlmx(sys, multicol::dlzItemCategory); }, "设置 打印 预览 输出 | 查询 摘要 | 凭证 | 帮助 退出",
+         QString::fromUtf8(kPrintTips) + " 摘要=摘要选择 凭证=联查凭证", "", "打印设置 打印 打印预览 数据输出 - 查询 - 联查凭证 - 帮助"},
         {"frmSynDis", [&] { return new compmc::frmSynDis(sys); }, "设置 打印 预览 输出 | 查询 | 凭证 | 帮助 退出",
          QString::fromUtf8(kPrintTips) + " 凭证=联查凭证", "", "打印设置 打印 打印预览 数据输出 - 查询 - 联查凭证 - 帮助"},
     };

@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include "books/multicol/DlzArea.h"
 #include "common/core/Launchers.h"
@@ -1180,4 +1181,158 @@ TEST(DlzLedgerWindow, DisplayWindowsOfferNoPageStyle)
         EXPECT_EQ(style->count(), 1) << w->objectName().toStdString();
         EXPECT_EQ(w->pageStyle(), books::PageStyle::Je) << w->objectName().toStdString();
     }
+}
+
+namespace {
+
+// The cells of a row as shown, without the empty tail.
+QStringList cellsOf(const books::BookRow& r) { return texts({r}).first().split(QLatin1Char('|')); }
+
+// The text a window's head shows in the named label or selector.
+QString headText(QWidget* w, const char* name)
+{
+    if (auto* l = w->findChild<QLabel*>(QLatin1String(name))) return l->text();
+    if (auto* c = w->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
+    return QStringLiteral("(none)");
+}
+
+} // namespace
+
+// The category ledger is its projects' ledgers, one after the other, each row naming its
+// project, and a 合计 row of their last rows; a project of another category stays out. Each
+// window's head names its category or project, account and months, also after a pick.
+TEST(DlzAuxWindows, CategoryLedgerIsItsProjectsLedgersAndEachHeadNamesWhatItShows)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    const QString account = QStringLiteral("上级科目:8855 科目8855"), months = QStringLiteral("月份：01-03");
+    QVector<books::BookRow> want;
+    QList<double> total;
+    for (const auto& [code, name] : {std::pair{"001", "办公楼工程"}, std::pair{"002", "仓库扩建"}}) {
+        SCOPED_TRACE(code);
+        std::unique_ptr<frmAuxDlmx> xm(gl::test::projectLedger(env.shared, dlzItem, QString::fromLatin1(code)));
+        ASSERT_TRUE(xm);
+        EXPECT_EQ(headText(xm.get(), "lblheader"), QStringLiteral("项目多栏账"));
+        EXPECT_EQ(headText(xm.get(), "cboItem"), QString::fromLatin1(code) + QLatin1Char(' ') + QString::fromUtf8(name));
+        EXPECT_EQ(headText(xm.get(), "cboDept"), QString());
+        // The accounts keep no departments beside the projects: there is no department to pick.
+        EXPECT_FALSE(xm->cboDept->isEnabled());
+        EXPECT_EQ(headText(xm.get(), "lblKm"), account);
+        EXPECT_EQ(headText(xm.get(), "lblDate"), months);
+        const QVector<books::BookRow>& rows = xm->currentPage().rows;
+        ASSERT_FALSE(rows.isEmpty());
+        for (books::BookRow r : rows) {
+            QStringList c = cellsOf(r);
+            while (c.size() < 2) c << QString();
+            c.insert(2, QString::fromUtf8(name));
+            c.insert(2, QString::fromLatin1(code));
+            r.cells = c;
+            want << r;
+        }
+        // The amounts of the project's last row (本年累计) add up in the category's 合计.
+        const QStringList last = cellsOf(rows.last());
+        EXPECT_EQ(last.value(3), QStringLiteral("本年累计"));
+        for (int i = 4; i < last.size(); ++i) {
+            if (total.size() <= i) total.resize(i + 1);
+            total[i] += last[i].toDouble();
+        }
+    }
+    std::unique_ptr<frmAuxDlmx> fl(gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1")));
+    ASSERT_TRUE(fl);
+    const QVector<books::BookRow>& rows = fl->currentPage().rows;
+    ASSERT_EQ(rows.size(), want.size() + 1);
+    EXPECT_EQ(texts(rows.mid(0, want.size())), texts(want));
+    const QStringList sum = cellsOf(rows.last());
+    EXPECT_EQ(sum.value(5), QStringLiteral("合计"));
+    for (int i = 4; i < total.size(); ++i)
+        if (i != 6) EXPECT_EQ(sum.value(i + 2).toDouble(), total[i]) << "column " << i + 2;
+    EXPECT_EQ(sum.value(8), QStringLiteral("借"));
+    EXPECT_EQ(headText(fl.get(), "lblheader"), QStringLiteral("项目分类多栏账"));
+    EXPECT_EQ(headText(fl.get(), "cboItem"), QStringLiteral("1 基建项目"));
+    EXPECT_EQ(headText(fl.get(), "lblKm"), account);
+    EXPECT_EQ(headText(fl.get(), "lblDate"), months);
+
+    // Picking category 2 shows its one project and names it in the head.
+    auto* box = fl->findChild<QComboBox*>(QStringLiteral("cboItem"));
+    const int two = box->findText(QStringLiteral("2 "), Qt::MatchStartsWith);
+    ASSERT_GE(two, 0);
+    box->setCurrentIndex(two);
+    emit box->activated(two);
+    EXPECT_EQ(fl->condition().category, QStringLiteral("2"));
+    EXPECT_EQ(headText(fl.get(), "cboItem"), QStringLiteral("2 技改项目"));
+    QStringList projects;
+    for (const books::BookRow& r : fl->currentPage().rows)
+        if (!r.cell(2).isEmpty() && !projects.contains(r.cell(2))) projects << r.cell(2);
+    EXPECT_EQ(projects, QStringList{QStringLiteral("003")});
+    EXPECT_EQ(fl->printHead().value(QStringLiteral("Bm")), QStringLiteral("项目分类名称：技改项目"));
+}
+
+// 查询 confirmed as it stands recomputes the same ledger: the analysis the window was asked
+// with (金额分析 here) stays, in every auxiliary window.
+TEST(DlzAuxWindows, QueryConfirmedAsItStandsKeepsTheWindowsAnalysis)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    for (const int kind : {dlzItem, dlzItemCategory}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<frmAuxDlmx> w(gl::test::projectLedger(env.shared, kind, kind == dlzItem ? QStringLiteral("001") : QStringLiteral("1"), true));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->definition().oneSided());
+        const QStringList before = texts(w->currentPage().rows);
+        bool amounts = false;
+        QTimer::singleShot(0, [&amounts] {
+            auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            amounts = d->opt2->isChecked();
+            d->cmdCommit->click();
+        });
+        w->rQuery();
+        EXPECT_TRUE(amounts);
+        EXPECT_TRUE(w->definition().oneSided());
+        EXPECT_EQ(texts(w->currentPage().rows), before);
+    }
+}
+
+// The project windows drill from a line into its voucher, posted or not; the category
+// window reads the voucher number beside the project's code and name.
+TEST(DlzDrills, ProjectWindowsOpenThePostedAndTheUnpostedVoucherOfALine)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    books::bookServices().login = [&env] { return env.lo; };
+    books::registerDrillTarget(books::drillVoucher(), [](const books::DrillRequest& r) { books::OpenVoucherOfRow(r); });
+    pz::registerVoucherWindow();
+    for (const int kind : {dlzItem, dlzItemCategory}) {
+        std::unique_ptr<frmAuxDlmx> w(gl::test::projectLedger(env.shared, kind, kind == dlzItem ? QStringLiteral("001") : QStringLiteral("1")));
+        ASSERT_TRUE(w);
+        const int lead = kind == dlzItem ? 0 : 2;
+        const QVector<books::BookRow>& rows = w->currentPage().rows;
+        for (const bool unposted : {false, true}) {
+            SCOPED_TRACE(w->objectName().toStdString() + (unposted ? " unposted" : " posted"));
+            int r = -1;
+            for (int i = 0; i < rows.size() && r < 0; ++i)
+                if (rows[i].kind == books::BookRowKind::Line && rows[i].cell(lead + 3).startsWith(QLatin1Char('*')) == unposted) r = i;
+            ASSERT_GE(r, 0);
+            w->grid()->setCurrentRowIndex(r);
+            VoucherWatch watch;
+            watch.arm();
+            w->linkVoucher();
+            ASSERT_EQ(watch.seen.size(), 1);
+            EXPECT_TRUE(watch.seen[0].startsWith(rows[r].cell(lead + 2) + QLatin1Char(' '))) << watch.seen[0].toStdString();
+            EXPECT_TRUE(watch.seen[0].endsWith(rows[r].cell(1))) << watch.seen[0].toStdString();
+        }
+        // The opening row has no voucher: nothing opens.
+        ASSERT_TRUE(rows.first().cell(lead + 2).isEmpty());
+        w->grid()->setCurrentRowIndex(0);
+        VoucherWatch watch;
+        watch.arm();
+        w->linkVoucher();
+        QTest::qWait(10);
+        EXPECT_TRUE(watch.seen.isEmpty());
+    }
+    pz::setPzWindowFactory({});
+    books::registerDrillTarget(books::drillVoucher(), {});
 }

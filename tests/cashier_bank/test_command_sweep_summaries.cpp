@@ -225,6 +225,31 @@ TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
                  }}});
 }
 
+// The project and project-category multi-column ledgers of 8855, on a line with its voucher
+// and on the opening row, which has none.
+TEST(CommandSweep, ProjectMultiColumnLedgersShowWhatEachCommandDid)
+{
+    DlzEnv e;
+    e.projects();
+    e.login();
+    BookScope s(e.sys);
+    auto ledger = [&](int kind, bool onLine) {
+        return [&, kind, onLine]() -> BookWindow* {
+            multicol::frmAuxDlmx* w = projectLedger(s.sp, kind, kind == multicol::dlzItem ? QStringLiteral("001") : QStringLiteral("1"));
+            if (!w) return nullptr;
+            if (onLine) toFirstLine(w);
+            else w->grid()->setCurrentRowIndex(0);
+            return w;
+        };
+    };
+    using multicol::dlzItem;
+    using multicol::dlzItemCategory;
+    sweepBooks({{"frmXmDlmx line", ledger(dlzItem, true)},
+                {"frmXmDlmx opening", ledger(dlzItem, false), {}, {QStringLiteral("rDrillPZ")}},
+                {"frmXmFLDlmx line", ledger(dlzItemCategory, true)},
+                {"frmXmFLDlmx opening", ledger(dlzItemCategory, false), {}, {QStringLiteral("rDrillPZ")}}});
+}
+
 // The comprehensive ledger of the sample definition over the first quarter, a line current.
 TEST(CommandSweep, ComprehensiveLedgerShowsWhatEachCommandDid)
 {

@@ -8,11 +8,16 @@
 #include "../posting/PostingFixture.h"
 
 #include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmAuxDl.h"
 #include "books/multicol/frmdlzcx.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <functional>
 
 namespace gl::test {
@@ -99,6 +104,40 @@ public:
                    {digest, period, no, inid});
     }
 
+    // Project accounting: 8855 with 885501 and 885502 keeping projects of class 01 (001 办公楼工程
+    // and 002 仓库扩建 of category 1 基建项目, 003 生产线改造 of category 2 技改项目); an opening
+    // balance of 100 on 885501 for 001. Month 3: voucher 1 (885501 on 001 40 "设计", 885502 on
+    // 002 15 "材料") and voucher 2 (885501 on 003 9 "调试") posted; voucher 3 (885502 on 001 6
+    // "未记账") unposted.
+    void projects()
+    {
+        code(QStringLiteral("8855"), 1, false);
+        for (const char* a : {"885501", "885502"}) {
+            code(QString::fromLatin1(a), 2, true);
+            c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(a)});
+        }
+        auto item = [this](int no, int inid, const char* account, const char* project, double amount, const QString& digest) {
+            exp(3, no, inid, account, amount, 0, digest);
+            c->Execute(QStringLiteral("UPDATE GL_accvouch SET citem_id = ?, citem_class = '01' WHERE iperiod = 3 AND ino_id = ? AND inid = ?"),
+                       {QString::fromLatin1(project), no, inid});
+        };
+        // An opening balance of 100 on 001.
+        opening(QStringLiteral("885501"), Y(100));
+        opening(QStringLiteral("8855"), Y(100));
+        for (int p = 1; p <= 12; ++p)
+            c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me)"
+                                      " VALUES ('885501', '01', '001', ?, '借', ?, 0, 0, '借', ?)"),
+                       {p, Y(100).toDb(), Y(100).toDb()});
+        item(1, 1, "885501", "001", 40, QStringLiteral("设计"));
+        item(1, 2, "885502", "002", 15, QStringLiteral("材料"));
+        exp(3, 1, 3, "8899", 0, 55, QStringLiteral("设计"));
+        item(2, 1, "885501", "003", 9, QStringLiteral("调试"));
+        exp(3, 2, 2, "8899", 0, 9, QStringLiteral("调试"));
+        EXPECT_TRUE(post(3));
+        item(3, 1, "885502", "001", 6, QStringLiteral("未记账"));
+        exp(3, 3, 2, "8899", 0, 6, QStringLiteral("未记账"));
+    }
+
     // A user-defined definition of 8866 over its three sub-accounts, debit columns.
     void define(const QString& name, bool oneSided)
     {
@@ -144,6 +183,25 @@ inline books::multicol::frmdlzcx* openDlzLedger(std::shared_ptr<SysObject> sys, 
     if (last >= 0) cond.cboMonthEnd->setCurrentIndex(last);
     if (set) set(cond);
     return cond.commit() ? cond.window() : nullptr;
+}
+
+// The project or project-category multi-column ledger of 8855 (see projects()) for the project or
+// category typed, months 1-3, unposted lines included, opened through its condition dialog as
+// the user does; amounts: 金额分析 instead of 余额分析. Null when the dialog refused.
+inline books::multicol::frmAuxDlmx* projectLedger(const std::shared_ptr<SysObject>& sys, int kind, const QString& object, bool amounts = false)
+{
+    books::multicol::frmAuxDlCond d(sys, kind);
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("01 "), Qt::MatchStartsWith));
+    d.itemClass = QStringLiteral("01");
+    d.fillAccounts();
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    d.txtItem->setText(object);
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.chkInclude->setChecked(true);
+    (amounts ? d.opt2 : d.opt1)->setChecked(true);
+    EXPECT_TRUE(d.commit()) << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
+    return d.window();
 }
 
 } // namespace gl::test

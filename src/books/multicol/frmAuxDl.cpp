@@ -316,6 +316,8 @@ bool frmAuxDlCond::commit()
         menuFlagQuery(this, w);
         if (!w) w = new frmAuxDlmx(sys_, kind_);
         w->showLedger(def, cond);
+        // Accounts that keep no departments beside the projects offer no department to pick.
+        if (w->cboDept) w->cboDept->setEnabled(txtDept->isEnabled());
         window_ = w;
         showBookWindow(w);
         return true;
@@ -670,7 +672,8 @@ void frmAuxDlmx::fillDialog(frmAuxDlCond& dlg) const
     }
     add(QString::number(cond_.fromPeriod));
     add(QString::number(cond_.toPeriod));
-    const bool balance = kind_ == dlzDept ? !def_.oneSided() : dlg.opt1->isChecked();
+    // The analysis the window was computed with, so that OK as it stands computes it again.
+    const bool balance = !def_.oneSided();
     add(balance ? QStringLiteral("余额") : QStringLiteral("金额"));
     add(cond_.includeUnposted ? QStringLiteral("1") : QStringLiteral("0"));
     dlg.applyItems(items);

@@ -86,7 +86,7 @@ public:
     const DlzDef& definition() const { return def_; }
     void rQuery();
     // Writes what the window shows into its condition dialog (object, account, months,
-    // unposted; the department window also its analysis mode).
+    // unposted and the analysis it was computed with).
     void fillDialog(frmAuxDlCond& dlg) const;
     void linkVoucher();
     // 摘要: the digest options of the book; they count from the next query on.
