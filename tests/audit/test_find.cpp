@@ -428,6 +428,8 @@ TEST_F(FindTest, FindSubPageScrollsALongVoucher)
     EXPECT_EQ(b->TopLine(), 8);
     EXPECT_EQ(b->CurLine(), 9);
     EXPECT_EQ(b->DebitSum(), debit);
+    // The page indicator names the page of the line the cursor went to.
+    EXPECT_EQ(b->HeadText(3), QStringLiteral("0002/0003"));
 
     // Five lines and the entry line: no dialog.
     act("menuNext")->trigger();

@@ -187,14 +187,26 @@ TEST(StatementWindow, EntryWithItsRefusalsAndTheRunningBalance)
     g->setCurrentCell(1, 0);
     w->rDel();
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("银行对账单期初请在银行期初录入功能中删除"), QStringLiteral("已勾对，不能删除")}));
-    g->setCurrentCell(2, 0);
-    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbNo; });
+    // The question shows its row selected whole; after either answer the cursor is on the date.
+    const auto askedWithRowSelected = [g](int row, int answer) {
+        return [g, row, answer](const ui::ShownMessage&) {
+            EXPECT_TRUE(g->selectionModel()->isRowSelected(row, QModelIndex()));
+            for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) EXPECT_EQ(i.row(), row);
+            return answer;
+        };
+    };
+    g->setCurrentCell(2, 4);
+    ui::setMessageScript(askedWithRowSelected(2, ui::vbNo));
     w->rDel();
     EXPECT_EQ(g->rowCount(), 3);
-    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbYes; });
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 0);
+    g->setCurrentCell(2, 5);
+    ui::setMessageScript(askedWithRowSelected(2, ui::vbYes));
     w->rDel();
     EXPECT_EQ(messages().last(), QStringLiteral("是否删除当前行？"));
     EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->currentColumn(), 0);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE i_id = ?"), {id}), 0);
 
     // The list prints (here to PDF) and goes out to a spreadsheet with its balance column.

@@ -698,8 +698,15 @@ void StmtGridWindow::deleteRows(int cur)
         rows << r;
     }
     if (rows.isEmpty()) return;
+    // The question shows the rows it is about selected whole.
+    MsGrid1->clearSelection();
+    for (int r : rows) MsGrid1->selectionModel()->select(MsGrid1->model()->index(r, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const QString ask = rows.size() > 1 ? QStringLiteral("是否成批删除？") : QStringLiteral("是否删除当前行？");
-    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认"), this) != ui::vbYes) return;
+    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认"), this) != ui::vbYes) {
+        if (rows.size() == 1) MsGrid1->setCurrentCell(cur, scDate);
+        return;
+    }
     for (int r : rows) {
         if (loaded_[r].id != 0) {
             const QString err = deleteStmtLine(*sys_.AccConn(), loaded_[r]);
@@ -710,6 +717,7 @@ void StmtGridWindow::deleteRows(int cur)
         removeGridRow(r);
         loaded_.remove(r);
     }
+    if (MsGrid1->currentRow() >= 0) MsGrid1->setCurrentCell(MsGrid1->currentRow(), scDate);
     calcBalance();
 }
 

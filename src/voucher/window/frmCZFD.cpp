@@ -176,6 +176,8 @@ void frmPz::menuCfd_Click()
     PZBill1->setDebitSum(debit);
     PZBill1->setCreditSum(credit);
     refillRows();
+    // The cursor moved to another line: the page indicator and the line's strips follow it.
+    onRowChang();
 }
 
 } // namespace gl::pz
