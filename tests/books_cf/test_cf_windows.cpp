@@ -635,3 +635,37 @@ TEST_F(CfWindowTest, ItemChooserFiltersTheDetailAndReadsOldSavedRows)
     EXPECT_EQ(shown, (QStringList{"02", "01", "", "", ""}));
     delete d.window();
 }
+
+// The print of a digest summary narrowed by auxiliary items names them as the window does:
+// the chosen department and the customer box left empty ("全部").
+TEST_F(CfWindowTest, DigestSummaryPrintNamesItsAuxiliaryItems)
+{
+    QTemporaryDir tmp;
+    common::UpgradeStructAndOptions(*env.c);
+    BookPrintEnv& e = bookPrintEnv();
+    e = BookPrintEnv{};
+    e.progPath = progFolder();
+    e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    e.getPrintTemplate = [this](const QString& key, QStringList& texts) { common::GetPrintTemplate(*env.c, key, texts); };
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bcus = 1 WHERE ccode = '880101'"));
+    frmZYHZcon d(sys);
+    d.txtKm->setText(QStringLiteral("880101"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
+    ASSERT_TRUE(d.txtBm->isEnabled() && d.txtKH->isEnabled());
+    d.txtBm->setText(QStringLiteral("02"));
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    d.txtZyLen->setText(QStringLiteral("2"));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(11);
+    d.chkInclude->setChecked(true);
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    frmZYHZ* w = d.window();
+    ASSERT_TRUE(w);
+    const QString pdf = tmp.filePath(QStringLiteral("zyhz.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0) << lastMessage().toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* s : {"摘要汇总表", "科目：", "部门：财务部", "客户：全部"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    delete w;
+    bookPrintEnv() = BookPrintEnv{};
+}

@@ -108,6 +108,16 @@ void frmZYHZ::onPageShown()
     pageLabel()->setText(t.join(QStringLiteral("  ")));
 }
 
+QMap<QString, QString> frmZYHZ::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    QStringList shown;
+    for (const char* k : {"Bm", "Xm", "GR", "KH", "GYS"})
+        if (!h.value(QLatin1String(k)).isEmpty()) shown << h.value(QLatin1String(k));
+    h.insert(QStringLiteral("Bm"), shown.join(QLatin1Char(' ')).trimmed());
+    return h;
+}
+
 void frmZYHZ::rSearch()
 {
     if (!condDialog) {
