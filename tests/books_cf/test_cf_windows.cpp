@@ -349,6 +349,11 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     EXPECT_EQ(rows[0].cells.value(4), QStringLiteral("300.00"));
     EXPECT_EQ(rows[0].cells.value(5), QStringLiteral("63.00"));
     EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
+    // The account is named once, on the information line; no page box repeats it.
+    w->show();
+    EXPECT_FALSE(w->pageCombo()->isVisible());
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("科目")) << l->objectName().toStdString();
     // F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;

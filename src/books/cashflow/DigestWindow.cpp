@@ -89,6 +89,9 @@ frmZYHZ::frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(k
     setTaskId(QStringLiteral("GL0212"));
     setPrintKey(QStringLiteral("GLXmMxz"), QStringLiteral("ZYHZ"));
     setStyles({PageStyle::Je});
+    // One page: the account is named on the information line, not in a page box.
+    setPageCaption(QString());
+    pageCombo()->hide();
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rSort"), [this] { rSort(); });
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
