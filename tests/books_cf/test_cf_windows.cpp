@@ -303,6 +303,14 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(seen.type, QStringLiteral("记"));
     EXPECT_TRUE(seen.posted);
     registerDrillTarget(drillVoucher(), {});
+    // Both statements name themselves in their head; no page or style box stands above them.
+    for (BookWindow* x : {static_cast<BookWindow*>(s), static_cast<BookWindow*>(det)}) {
+        x->show();
+        EXPECT_FALSE(x->pageCombo()->isVisible()) << x->objectName().toStdString();
+        EXPECT_FALSE(x->styleCombo()->isVisible()) << x->objectName().toStdString();
+        for (QLabel* l : x->findChildren<QLabel*>())
+            if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("报表")) << x->objectName().toStdString();
+    }
     // Both statements: F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(det), (QStringList{"rSearch", "rPrint"}));
     EXPECT_EQ(commandsOfF3AndCtrlP(s), (QStringList{"rSearch", "rPrint"}));
