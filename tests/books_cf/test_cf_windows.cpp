@@ -121,6 +121,9 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
     EXPECT_EQ(w->VouchGrid->item(0, 5)->text(), QStringLiteral("记-0001"));
     EXPECT_EQ(w->VouchGrid->item(0, 9)->text(), QStringLiteral("50.00"));
     EXPECT_EQ(w->CashGrid->rowCount(), 0);
+    QStringList heads;
+    for (int c = 0; c < w->CashGrid->columnCount(); ++c) heads << w->CashGrid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(heads, (QStringList{"项目编号", "项目名称", "金额"}));
 
     // The correction dialog of the line: the first item proposes the whole line amount.
     CashLine line;
