@@ -121,6 +121,9 @@ TEST_F(CfWindowTest, QueryListAndCorrection)
     EXPECT_EQ(w->VouchGrid->item(0, 5)->text(), QStringLiteral("记-0001"));
     EXPECT_EQ(w->VouchGrid->item(0, 9)->text(), QStringLiteral("50.00"));
     EXPECT_EQ(w->CashGrid->rowCount(), 0);
+    QStringList heads;
+    for (int c = 0; c < w->CashGrid->columnCount(); ++c) heads << w->CashGrid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(heads, (QStringList{"项目编号", "项目名称", "金额"}));
 
     // The correction dialog of the line: the first item proposes the whole line amount.
     CashLine line;
@@ -303,6 +306,14 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(seen.type, QStringLiteral("记"));
     EXPECT_TRUE(seen.posted);
     registerDrillTarget(drillVoucher(), {});
+    // Both statements name themselves in their head; no page or style box stands above them.
+    for (BookWindow* x : {static_cast<BookWindow*>(s), static_cast<BookWindow*>(det)}) {
+        x->show();
+        EXPECT_FALSE(x->pageCombo()->isVisible()) << x->objectName().toStdString();
+        EXPECT_FALSE(x->styleCombo()->isVisible()) << x->objectName().toStdString();
+        for (QLabel* l : x->findChildren<QLabel*>())
+            if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("报表")) << x->objectName().toStdString();
+    }
     // Both statements: F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(det), (QStringList{"rSearch", "rPrint"}));
     EXPECT_EQ(commandsOfF3AndCtrlP(s), (QStringList{"rSearch", "rPrint"}));
@@ -349,6 +360,11 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     EXPECT_EQ(rows[0].cells.value(4), QStringLiteral("300.00"));
     EXPECT_EQ(rows[0].cells.value(5), QStringLiteral("63.00"));
     EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
+    // The account is named once, on the information line; no page box repeats it.
+    w->show();
+    EXPECT_FALSE(w->pageCombo()->isVisible());
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("科目")) << l->objectName().toStdString();
     // F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;
@@ -634,4 +650,38 @@ TEST_F(CfWindowTest, ItemChooserFiltersTheDetailAndReadsOldSavedRows)
     for (int i = 0; i < XmCombos::kCount; ++i) shown << old.XmCombos1->combo(i)->currentData().toString();
     EXPECT_EQ(shown, (QStringList{"02", "01", "", "", ""}));
     delete d.window();
+}
+
+// The print of a digest summary narrowed by auxiliary items names them as the window does:
+// the chosen department and the customer box left empty ("全部").
+TEST_F(CfWindowTest, DigestSummaryPrintNamesItsAuxiliaryItems)
+{
+    QTemporaryDir tmp;
+    common::UpgradeStructAndOptions(*env.c);
+    BookPrintEnv& e = bookPrintEnv();
+    e = BookPrintEnv{};
+    e.progPath = progFolder();
+    e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    e.getPrintTemplate = [this](const QString& key, QStringList& texts) { common::GetPrintTemplate(*env.c, key, texts); };
+    env.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bcus = 1 WHERE ccode = '880101'"));
+    frmZYHZcon d(sys);
+    d.txtKm->setText(QStringLiteral("880101"));
+    QTest::keyClick(d.txtKm, Qt::Key_Return);
+    ASSERT_TRUE(d.txtBm->isEnabled() && d.txtKH->isEnabled());
+    d.txtBm->setText(QStringLiteral("02"));
+    QTest::keyClick(d.txtBm, Qt::Key_Return);
+    d.txtZyLen->setText(QStringLiteral("2"));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(11);
+    d.chkInclude->setChecked(true);
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    frmZYHZ* w = d.window();
+    ASSERT_TRUE(w);
+    const QString pdf = tmp.filePath(QStringLiteral("zyhz.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0) << lastMessage().toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* s : {"摘要汇总表", "科目：", "部门：财务部", "客户：全部"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    delete w;
+    bookPrintEnv() = BookPrintEnv{};
 }

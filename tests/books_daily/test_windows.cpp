@@ -390,6 +390,51 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     EXPECT_TRUE(!zxp || !zxp->isVisible());
 }
 
+// 查询 from an open summary with a condition that finds nothing: the message, then the dialog
+// gives way to the summary, which still shows its month, counts and rows.
+TEST(PzhzWindow, RequeryFindingNothingGoesBackToTheShownSummary)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    {
+        frmPzhzCond d(e.sp);
+        d.cboMonth->setCurrentIndex(0);
+        d.Option5->setChecked(true);
+        d.cmdOk->click();
+    }
+    frmPzhzKm* w = openPzhzWindow();
+    ASSERT_NE(w, nullptr);
+    const QString title = w->windowTitle(), counts = w->countLine();
+    const int rows = int(w->grid()->bookRows().size());
+    ASSERT_GT(rows, 2);
+    bool asked = false, stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmPzhzCond*>(QApplication::activeModalWidget());
+        if (!d) return;
+        asked = true;
+        d->Option1->setChecked(true);
+        d->txtNo->setText(QStringLiteral("100"));
+        ui::clearShownMessages();
+        d->cmdOk->click();
+        // A dialog still up after the message is closed here so the test goes on.
+        QTimer::singleShot(0, [&] {
+            if (auto* c = qobject_cast<frmPzhzCond*>(QApplication::activeModalWidget())) {
+                stillOpen = true;
+                c->reject();
+            }
+        });
+    });
+    w->runCommand(QStringLiteral("rSearch"));
+    QApplication::processEvents();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有符合条件的数据！"));
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_EQ(w->countLine(), counts);
+    EXPECT_EQ(int(w->grid()->bookRows().size()), rows);
+}
+
 TEST(DailyAreas, MenuFunctionsRegistered)
 {
     QStringList ids;

@@ -20,7 +20,9 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
 
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QDialog>
@@ -294,6 +296,35 @@ TEST(YeWindow, FilterFindAndNameSwitch)
     EXPECT_EQ(w->grid()->TextMatrix(rowOfCode(w, QStringLiteral("合计")), colName), QString());
     w->runCommand(QStringLiteral("rCode"));
     EXPECT_EQ(w->grid()->TextMatrix(r, colName), QStringLiteral("科目880101"));
+}
+
+// 过滤 through its dialog: OK keeps the account's row; Esc in the dialog, like 取消, shows every
+// row again.
+TEST(YeWindow, FilterDialogEscShowsEveryRowAgain)
+{
+    WindowEnv e;
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    const int all = w->visibleRowCount();
+    ASSERT_GT(all, 1);
+    auto filter = [w](const std::function<void(YeCodeDialog*)>& answer) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<YeCodeDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            asked = true;
+            answer(d);
+        });
+        w->runCommand(QStringLiteral("rFilt"));
+        return asked;
+    };
+    ASSERT_TRUE(filter([](YeCodeDialog* d) {
+        d->txtCode->setText(QStringLiteral("880201"));
+        d->cmdOk->click();
+    }));
+    EXPECT_EQ(w->visibleRowCount(), 1);
+    ASSERT_TRUE(filter([](YeCodeDialog* d) { QTest::keyClick(d->txtCode, Qt::Key_Escape); }));
+    EXPECT_EQ(w->visibleRowCount(), all);
 }
 
 TEST(YeWindow, DrillsToTheDetailLedgerAndTheAuxiliaryBooks)

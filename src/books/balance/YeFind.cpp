@@ -60,11 +60,7 @@ YeCodeDialog::YeCodeDialog(std::shared_ptr<SysObject> sys, bool filter, QWidget*
         txtCode->setFocus();
     });
     connect(cmdOk, &QPushButton::clicked, this, &YeCodeDialog::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        txtCode->setText(txtCode->text().trimmed());
-        if (onCancel) onCancel();
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &YeCodeDialog::reject);
     resize(360, 100);
 }
 
@@ -75,6 +71,13 @@ bool YeCodeDialog::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+void YeCodeDialog::reject()
+{
+    txtCode->setText(txtCode->text().trimmed());
+    if (onCancel) onCancel();
+    QDialog::reject();
 }
 
 void YeCodeDialog::cmdOk_Click()

@@ -31,6 +31,8 @@ public:
     std::function<bool(const QString& code)> onOk;
     std::function<void()> onCancel;
     void cmdOk_Click();
+    // 取消, Esc and the close box alike: the box text trimmed, then onCancel.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

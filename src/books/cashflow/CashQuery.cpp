@@ -351,7 +351,7 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
                                           QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("对方科目")});
     for (int c = 0; c < 4; ++c) VouchGrid->setColumnHidden(c, true);
     CashGrid = named(new QTableWidget(0, 3), "CashGrid");
-    CashGrid->setHorizontalHeaderLabels({QStringLiteral("项目编码"), QStringLiteral("项目名称"), QStringLiteral("金额")});
+    CashGrid->setHorizontalHeaderLabels({QStringLiteral("项目编号"), QStringLiteral("项目名称"), QStringLiteral("金额")});
     for (QTableWidget* g : {VouchGrid, CashGrid}) {
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -134,7 +134,10 @@ CfWindow::CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent
     setTaskId(summary ? QStringLiteral("GL1302") : QStringLiteral("GL1301"));
     setPrintKey(summary ? QStringLiteral("XJLLTJB") : QStringLiteral("XJLLMXB"));
     setStyles({PageStyle::Je});
-    setPageCaption(QStringLiteral("报表"));
+    // One statement in one style: the head names it, no page or style box does.
+    setPageCaption(QString());
+    pageCombo()->hide();
+    styleCombo()->hide();
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     if (summary) {
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));

@@ -89,6 +89,9 @@ frmZYHZ::frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(k
     setTaskId(QStringLiteral("GL0212"));
     setPrintKey(QStringLiteral("GLXmMxz"), QStringLiteral("ZYHZ"));
     setStyles({PageStyle::Je});
+    // One page: the account is named on the information line, not in a page box.
+    setPageCaption(QString());
+    pageCombo()->hide();
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rSort"), [this] { rSort(); });
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
@@ -106,6 +109,16 @@ void frmZYHZ::onPageShown()
     for (const char* k : {"Month", "Km", "Bm", "Xm", "KH", "GYS", "GR"})
         if (!src_->head.value(QLatin1String(k)).isEmpty()) t << src_->head.value(QLatin1String(k));
     pageLabel()->setText(t.join(QStringLiteral("  ")));
+}
+
+QMap<QString, QString> frmZYHZ::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    QStringList shown;
+    for (const char* k : {"Bm", "Xm", "GR", "KH", "GYS"})
+        if (!h.value(QLatin1String(k)).isEmpty()) shown << h.value(QLatin1String(k));
+    h.insert(QStringLiteral("Bm"), shown.join(QLatin1Char(' ')).trimmed());
+    return h;
 }
 
 void frmZYHZ::rSearch()

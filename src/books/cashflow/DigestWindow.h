@@ -25,6 +25,9 @@ public:
     DigestSource* digest() const { return src_.get(); }
     void rSearch();
     void rSort();
+    // The print's head: the account under Km, the shown department, project, person, customer
+    // and supplier together under Bm.
+    QMap<QString, QString> printHead() const override;
     QDialog* condDialog = nullptr;
 
 protected:

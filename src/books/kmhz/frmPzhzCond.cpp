@@ -299,8 +299,9 @@ void frmPzhzCond::cmdOk_Click()
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!found) {
-        // An open summary keeps what it shows.
+        // An open summary keeps what it shows, and the dialog gives way to it.
         ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbInformation, kMsgTitle);
+        if (window_ || openPzhzWindow()) QDialog::reject();
         return;
     }
     if (!window_) window_ = openPzhzWindow();
