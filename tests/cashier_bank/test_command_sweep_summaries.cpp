@@ -225,6 +225,58 @@ TEST(CommandSweep, MultiColumnLedgerShowsWhatEachCommandDid)
                  }}});
 }
 
+// The project and project-category multi-column ledgers of 8867 (sub-accounts 886701 and
+// 886702 keeping projects of class 01) over the first quarter, a line current.
+TEST(CommandSweep, ProjectMultiColumnLedgersShowWhatEachCommandDid)
+{
+    DlzEnv e(false);
+    e.code(QStringLiteral("8867"), 1, false);
+    e.code(QStringLiteral("886701"), 2, true);
+    e.code(QStringLiteral("886702"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode IN ('886701', '886702')"));
+    for (const auto& [code, name] : {std::pair{"01", "基建"}, std::pair{"02", "其他"}})
+        e.c->Execute(QStringLiteral("INSERT INTO fitemss01class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES (?, ?, 1, 1)"),
+                     {QString::fromLatin1(code), QString::fromUtf8(name)});
+    for (const auto& [code, name, cat] : {std::tuple{"A1", "一号楼", "01"}, std::tuple{"A2", "二号楼", "01"}, std::tuple{"B1", "杂项", "02"}})
+        e.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, ?, 0)"),
+                     {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(cat)});
+    auto itemLine = [&](int p, int no, const char* code, const char* item, double amt) {
+        Line l;
+        l.period = p; l.ino = no; l.inid = 1; l.ccode = QString::fromLatin1(code); l.md = Y(amt);
+        l.citem = QString::fromLatin1(item);
+        l.citemClass = QStringLiteral("01");
+        e.line(l);
+        l = Line();
+        l.period = p; l.ino = no; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = Y(amt);
+        e.line(l);
+    };
+    itemLine(2, 1, "886701", "A1", 100);
+    itemLine(3, 1, "886702", "A1", 50);
+    itemLine(3, 2, "886702", "A2", 20);
+    ASSERT_TRUE(e.post(2));
+    ASSERT_TRUE(e.post(3));
+    e.login();
+    BookScope s(e.sys);
+    auto ledger = [&](int kind) {
+        return [&, kind]() -> BookWindow* {
+            multicol::DlzDef def;
+            def.kind = kind;
+            def.account = QStringLiteral("8867");
+            EXPECT_TRUE(multicol::LoadDlzCols(e.sys, multicol::dlzItem, def.account, def.cols));
+            multicol::DlzCond q;
+            q.toPeriod = 3;
+            q.itemClass = QStringLiteral("01");
+            if (kind == multicol::dlzItem) q.itemCode = QStringLiteral("A1");
+            else q.category = QStringLiteral("01");
+            auto* w = new multicol::frmAuxDlmx(s.sp, kind);
+            w->showLedger(def, q);
+            toFirstLine(w);
+            return w;
+        };
+    };
+    sweepBooks({{"frmXmDlmx", ledger(multicol::dlzItem)}, {"frmXmFLDlmx", ledger(multicol::dlzItemCategory)}});
+}
+
 // The comprehensive ledger of the sample definition over the first quarter, a line current.
 TEST(CommandSweep, ComprehensiveLedgerShowsWhatEachCommandDid)
 {
