@@ -1120,6 +1120,8 @@ TEST(XmWindow, ThreeColumnGeneralLedgerProjectListReloadsTheYear)
     EXPECT_FALSE(shows(QStringLiteral("100.00")));
     EXPECT_TRUE(shows(QStringLiteral("50.00")));
     EXPECT_EQ(dlg.txtXm->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("002"));
+    // The print names the project shown.
+    EXPECT_TRUE(w->printHead().value(QStringLiteral("Bm")).startsWith(QStringLiteral("项目：002"))) << w->printHead().value(QStringLiteral("Bm")).toStdString();
     w->setCondDialog(nullptr);
 }
 
