@@ -1047,6 +1047,39 @@ TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
     EXPECT_TRUE(shows(QStringLiteral("50.00")));
 }
 
+// 项目三栏总账 moves to another project of the class through its project list as well, keeping
+// the account shown; its condition dialog shows the project chosen.
+TEST(XmWindow, ThreeColumnGeneralLedgerProjectListReloadsTheYear)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    XmWindow* w = showXmBook(XmKind::SLZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    auto* xm = w->findChild<QComboBox*>(QStringLiteral("RefGridXm"));
+    ASSERT_NE(xm, nullptr);
+    EXPECT_EQ(xm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("001"));
+    auto shows = [w](const QString& amount) {
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.cells.contains(amount)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("100.00")));
+    XmCondDialog dlg(XmKind::SLZZ, e.sp);
+    w->setCondDialog(&dlg);
+    pick(xm, QStringLiteral("002"));
+    EXPECT_EQ(w->query().project, QStringLiteral("002"));
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8830"));
+    EXPECT_FALSE(shows(QStringLiteral("100.00")));
+    EXPECT_TRUE(shows(QStringLiteral("50.00")));
+    EXPECT_EQ(dlg.txtXm->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("002"));
+    // The print names the project shown.
+    EXPECT_TRUE(w->printHead().value(QStringLiteral("Bm")).startsWith(QStringLiteral("项目：002"))) << w->printHead().value(QStringLiteral("Bm")).toStdString();
+    w->setCondDialog(nullptr);
+}
+
 // The project box of the detail dialogs has its reference button; F2 in the box presses it and
 // the projects of the class chosen are offered.
 TEST(XmWindow, DetailDialogProjectBoxLooksUpOnF2)

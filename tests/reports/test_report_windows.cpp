@@ -12,6 +12,7 @@
 #include "books/reports/frmZBGL.h"
 #include "glshared/BookPrint.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -123,6 +124,11 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     BookWindow* w = ShowReportWindow(e.sp, kAssDetail, dlg.rows());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助明细表"));
+    // The box above the grid holds the report, and its label says so (not 科目).
+    auto* box = w->findChild<QLabel*>(QStringLiteral("lblKm"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("辅助明细表"));
+    EXPECT_EQ(box->text(), QStringLiteral("报表"));
     w->resize(1200, 700);
     shootWindow(w, "mxreport.png", "GL_SHOT_REPORTS");
     ASSERT_EQ(w->currentPage().rows.size(), 4);

@@ -152,4 +152,38 @@ bool XmDeptReadable(SysObject& sys, const QString& code)
     return XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
 }
 
+QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen)
+{
+    auto* box = new QComboBox(owner);
+    box->setObjectName(QStringLiteral("RefGridXm"));
+    box->setMinimumWidth(160);
+    bar->addSpacing(16);
+    bar->addWidget(new QLabel(QStringLiteral("项目"), owner));
+    bar->addWidget(box);
+    QObject::connect(box, &QComboBox::currentIndexChanged, owner, [chosen = std::move(chosen)](int) {
+        try {
+            chosen();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    return box;
+}
+
+void XmShowProject(QComboBox* box, SysObject& sys, const QString& itemClass, const QString& code)
+{
+    box->clear();
+    box->addItems(XmProjects(sys, itemClass));
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == code) box->setCurrentIndex(i);
+}
+
+QString XmProjectOf(const QComboBox* box) { return box->currentText().section(QLatin1Char(' '), 0, 0); }
+
+bool XmProjectReadable(SysObject& sys, const QString& itemClass, const QComboBox* box)
+{
+    if (XmReadRights(sys, itemClass).allows(XmProjectOf(box))) return true;
+    return XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + box->currentText().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+}
+
 } // namespace gl::books::project

@@ -2,7 +2,7 @@
 // What the project condition dialogs (general and detail ledgers) lay out and check alike:
 // their rows (class, account, account list, project, department, structure filter, months),
 // the ticked account list, a refusal and the check that classes exist; and the department
-// box of the book windows.
+// and project boxes of the book windows.
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +53,16 @@ QString XmDeptOf(const QComboBox* box);
 // A department chosen in a book window's box: true when the operator may read it (or it is
 // the blank row); else says "此操作员无部门：…的权限" and returns false.
 bool XmDeptReadable(SysObject& sys, const QString& code);
+
+// 项目 in a book window's top bar: RefGridXm, the projects of the window's class; chosen runs on
+// every change of row (an error it throws is shown).
+QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen);
+// The box filled with the projects of the class, on the row of the project code.
+void XmShowProject(QComboBox* box, SysObject& sys, const QString& itemClass, const QString& code);
+// The project code of the box's row.
+QString XmProjectOf(const QComboBox* box);
+// The project of the box's row: true when the operator may read it; else says
+// "此操作员无项目：…的权限" and returns false.
+bool XmProjectReadable(SysObject& sys, const QString& itemClass, const QComboBox* box);
 
 } // namespace gl::books::project

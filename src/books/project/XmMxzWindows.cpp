@@ -352,19 +352,8 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         });
     }
     if (book == XmBook::SlMxz) {
-        RefGridXm = new QComboBox(this);
-        RefGridXm->setObjectName(QStringLiteral("RefGridXm"));
-        RefGridXm->setMinimumWidth(160);
-        topBar()->addSpacing(16);
-        topBar()->addWidget(new QLabel(QStringLiteral("项目"), this));
-        topBar()->addWidget(RefGridXm);
-        connect(RefGridXm, &QComboBox::currentIndexChanged, this, [this](int) {
-            if (settingDept_) return;
-            try {
-                projectChosen();
-            } catch (const std::exception& e) {
-                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-            }
+        RefGridXm = XmProjectBox(this, topBar(), [this] {
+            if (!settingDept_) projectChosen();
         });
     }
     xmMxzSlot(book) = this;
@@ -372,16 +361,15 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
 
 void XmMxzWindow::projectChosen()
 {
-    const QString code = RefGridXm->currentText().section(QLatin1Char(' '), 0, 0);
+    const QString code = XmProjectOf(RefGridXm);
     if (code.isEmpty() || code == q_.project) return;
     XmQuery q = q_;
     q.project = code;
     if (pageIndex() >= 0) q.account = pageRefs()[pageIndex()].key;
-    if (!XmReadRights(*sys_, q.itemClass).allows(code)) {
+    if (!XmProjectReadable(*sys_, q.itemClass, RefGridXm)) {
         // Refused: the grid is emptied and the project kept, so choosing it again changes nothing.
         q_ = q;
         grid()->setRows({});
-        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + RefGridXm->currentText().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
         return;
     }
     setQuery(q);
@@ -415,10 +403,7 @@ void XmMxzWindow::setQuery(const XmQuery& q)
     }
     if (RefGridXm) {
         settingDept_ = true;
-        RefGridXm->clear();
-        RefGridXm->addItems(XmProjects(*sys_, q.itemClass));
-        for (int i = 0; i < RefGridXm->count(); ++i)
-            if (RefGridXm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.project) RefGridXm->setCurrentIndex(i);
+        XmShowProject(RefGridXm, *sys_, q.itemClass, q.project);
         settingDept_ = false;
     }
     if (!q.pageStyle.isEmpty())

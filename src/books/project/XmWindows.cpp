@@ -385,7 +385,31 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
             if (!settingDept_) deptChosen();
         });
     }
+    if (kind == XmKind::SLZZ) {
+        RefGridXm = XmProjectBox(this, topBar(), [this] {
+            if (!settingDept_) projectChosen();
+        });
+    }
     xmSlot(kind) = this;
+}
+
+void XmWindow::projectChosen()
+{
+    const QString code = XmProjectOf(RefGridXm);
+    if (code.isEmpty() || code == q_.project) return;
+    XmQuery q = q_;
+    q.project = code;
+    q.pageStyle = pageStyleText(pageStyle());
+    if (pageIndex() >= 0) q.account = pageRefs()[pageIndex()].key;
+    if (!XmProjectReadable(*sys_, q.itemClass, RefGridXm)) {
+        // Refused: the grid is emptied and the project kept, so choosing it again changes nothing.
+        q_ = q;
+        grid()->setRows({});
+        return;
+    }
+    setQuery(q);
+    // The dialog shows the project chosen here.
+    if (auto* d = qobject_cast<XmCondDialog*>(cond_.data()); d && d->txtXm) d->txtXm->setText(RefGridXm->currentText());
 }
 
 void XmWindow::deptChosen()
@@ -418,6 +442,11 @@ void XmWindow::setQuery(const XmQuery& q)
     if (RefGridBm) {
         settingDept_ = true;
         XmShowDept(RefGridBm, q.dept);
+        settingDept_ = false;
+    }
+    if (RefGridXm) {
+        settingDept_ = true;
+        XmShowProject(RefGridXm, *sys_, q.itemClass, q.project);
         settingDept_ = false;
     }
     if (!q.pageStyle.isEmpty())

@@ -68,6 +68,8 @@ public:
     QComboBox* cboQueryType = nullptr;
     // 项目总账 and its detailed view: the department shown ("" every department).
     QComboBox* RefGridBm = nullptr;
+    // 项目三栏总账: the project shown; another one reloads the year for it.
+    QComboBox* RefGridXm = nullptr;
     QLabel* lblMsg = nullptr; // wait text of a fill
     // 输出: the file starts with the head lines the print shows.
     void rDataOut() override;
@@ -91,6 +93,7 @@ private:
     void syncTools();
     void queryTypeChosen(bool byProject);
     void deptChosen();
+    void projectChosen();
     XmKind kind_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmZzSource> src_;

@@ -245,6 +245,8 @@ BookWindow* ShowReportWindow(std::shared_ptr<SysObject> sys, const QString& repo
     w->setWidthKey(report == kAssDetail ? QStringLiteral("GL030502") : QStringLiteral("GL010404"));
     w->setPrintKey(report == kAssDetail ? QStringLiteral("GLRptMxz") : QStringLiteral("GLRptRemark"));
     w->setStyles({PageStyle::Je});
+    // The box above the grid holds the report itself.
+    w->setPageCaption(QStringLiteral("报表"));
     // Scores of columns, most of them empty: the print keeps to the page's width.
     w->setPrintFitWidth(true);
     w->setSource(std::make_shared<RptBookSource>(report, result));
