@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include "platform/session/QueryStore.h"
@@ -140,22 +141,63 @@ TEST_F(AnalysisWindowTest, EachTableShowsPrintsAndExportsItsRows)
     }
 }
 
-TEST_F(AnalysisWindowTest, DepartmentAnalysisTabsArePages)
+TEST_F(AnalysisWindowTest, DepartmentAnalysisTabsShowPrintAndExportTheirRows)
 {
     c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
     c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
     AnalysisWindow* w = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pageCount(), 3);
-    EXPECT_EQ(w->currentPage().rows.size(), 16);
-    ASSERT_TRUE(w->showPage(1)); // 收入科目: 8803 and its totals
-    EXPECT_EQ(w->currentPage().rows.size(), 8);
-    EXPECT_EQ(w->currentPage().rows[3].cell(6), QStringLiteral("2,500.00"));
-    const QString csv = csvOf(w);
-    EXPECT_TRUE(csv.contains(QStringLiteral("收入科目"))) << csv.toStdString();
-    EXPECT_TRUE(csv.contains(QStringLiteral("2500.00"))) << csv.toStdString();
-    EXPECT_FALSE(csv.contains(QStringLiteral("费用科目"))) << csv.toStdString();
-    EXPECT_TRUE(pdfOf(w).contains(QStringLiteral("2,500.00")));
+    // The three views are tabs; the page box is not offered, the page-style list is.
+    auto* tabs = w->findChild<QTabBar*>(QStringLiteral("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}), (QStringList{"全部", "收入科目", "费用科目"}));
+    EXPECT_TRUE(tabs->isVisibleTo(w));
+    EXPECT_FALSE(w->findChild<QComboBox*>(QStringLiteral("cboKM"))->isVisibleTo(w));
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("lblKm"))->isVisibleTo(w));
+    EXPECT_TRUE(w->findChild<QComboBox*>(QStringLiteral("Combo1"))->isVisibleTo(w));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    // Each tab its rows (account codes on the first row of each group of four), and the print
+    // and the export take the rows of the tab in front.
+    struct TabCase {
+        int tab;
+        int rows;
+        QStringList codes;
+        const char* amount; // the closing amount of the first account
+        QStringList notExported;
+    };
+    const TabCase cases[] = {
+        {1, 8, {"8803", "收入科目"}, "2,500.00", {"8801", "费用科目"}},
+        {2, 8, {"8801", "费用科目"}, nullptr, {"8803", "收入科目"}},
+        {0, 16, {"8801", "8803", "收入科目", "费用科目"}, nullptr, {}},
+    };
+    for (const TabCase& k : cases) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(k.tab).center());
+        ASSERT_EQ(tabs->currentIndex(), k.tab);
+        EXPECT_EQ(w->pageIndex(), k.tab);
+        const QVector<BookRow>& rows = w->currentPage().rows;
+        ASSERT_EQ(rows.size(), k.rows) << k.tab;
+        QStringList codes;
+        for (int r = 0; r < rows.size(); r += 4) codes << rows[r].cell(0);
+        EXPECT_EQ(codes, k.codes) << k.tab;
+        EXPECT_EQ(w->grid()->Rows(), k.rows) << k.tab;
+        if (k.amount) EXPECT_EQ(rows[3].cell(6), QString::fromUtf8(k.amount));
+        const QString csv = csvOf(w), pdf = pdfOf(w);
+        for (const QString& code : k.codes) {
+            EXPECT_TRUE(csv.contains(code)) << k.tab << " " << code.toStdString() << "\n" << csv.toStdString();
+            EXPECT_TRUE(pdf.contains(code)) << k.tab << " " << code.toStdString() << "\n" << pdf.toStdString();
+        }
+        for (const QString& code : k.notExported) {
+            EXPECT_FALSE(csv.contains(code)) << k.tab << " " << code.toStdString() << "\n" << csv.toStdString();
+            EXPECT_FALSE(pdf.contains(code)) << k.tab << " " << code.toStdString() << "\n" << pdf.toStdString();
+        }
+    }
+    // Paging from the grid brings the matching tab to the front.
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_PageDown);
+    EXPECT_EQ(w->pageIndex(), 1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
     w->resize(1280, 760);
     test::shootWindow(w, "frmBmSzFx.png", "GL_AN_SHOTS");
 }

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QPainter>
 #include <QStyle>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAction>
@@ -374,7 +375,26 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     } else {
         setStyles({PageStyle::Je});
     }
-    setPageCaption(kind == AnalysisKind::BmSz ? QStringLiteral("分类") : QStringLiteral("表"));
+    setPageCaption(QStringLiteral("表"));
+    if (kind == AnalysisKind::BmSz) {
+        // The three pages are tabs over the grid; a tab shows its page through the page box,
+        // which stays hidden behind them.
+        SSTab1 = new QTabBar(this);
+        SSTab1->setObjectName(QStringLiteral("SSTab1"));
+        SSTab1->setExpanding(false);
+        SSTab1->setDrawBase(false);
+        for (const char* t : {"全部", "收入科目", "费用科目"}) SSTab1->addTab(QString::fromUtf8(t));
+        if (auto* root = qobject_cast<QBoxLayout*>(layout())) root->insertWidget(root->indexOf(grid()), SSTab1);
+        pageBoxLabel()->hide();
+        pageCombo()->hide();
+        connect(SSTab1, &QTabBar::currentChanged, this, [this](int i) {
+            if (i >= 0 && i < pageCombo()->count()) pageCombo()->setCurrentIndex(i);
+        });
+        connect(this, &BookWindow::pageShown, this, [this](int i) {
+            const QSignalBlocker quiet(SSTab1);
+            SSTab1->setCurrentIndex(i);
+        });
+    }
     // The project statistics and department analysis are asked again from their menu item:
     // their toolbar has no 查询 and nothing to locate.
     const bool table = kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz;

@@ -24,6 +24,7 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class QTabBar;
 
 namespace gl::books::analysis {
 
@@ -105,6 +106,8 @@ public:
     // Progress text while a table is computed or filtered; hidden when empty.
     void showMessage(const QString& text);
     QLabel* lblMsg = nullptr;
+    // Department analysis: the tabs 全部, 收入科目, 费用科目 over the grid, one per page.
+    QTabBar* SSTab1 = nullptr;
     // The condition dialog, kept hidden with its choices while the window lives; 查询 shows it again.
     AnalysisCondDialog* condDialog() const { return cond_; }
     void setCondDialog(AnalysisCondDialog* d) { cond_ = d; }
