@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -368,6 +370,48 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     // F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;
+}
+
+// 排序 opens the sort dialog: its three options in Frame1; the one chosen orders the reload,
+// and closing the dialog by its frame keeps the order.
+TEST_F(CfWindowTest, DigestSortDialogFramesItsOptions)
+{
+    frmZYHZcon d(sys);
+    d.txtKm->setText(QStringLiteral("8801"));
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    std::unique_ptr<frmZYHZ> w(d.window());
+    ASSERT_TRUE(w);
+    auto sortWith = [&](const std::function<void(frmZYHZ_Sort*)>& act) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* s = qobject_cast<frmZYHZ_Sort*>(QApplication::activeModalWidget());
+            if (!s) return;
+            seen = true;
+            act(s);
+            if (s->isVisible()) s->close();
+        });
+        w->runCommand(QStringLiteral("rSort"));
+        return seen;
+    };
+    ASSERT_TRUE(sortWith([](frmZYHZ_Sort* s) {
+        auto* frame = s->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        ASSERT_NE(frame, nullptr);
+        for (const char* n : {"optZY", "optQMJF", "optQMDF"}) {
+            auto* o = s->findChild<QRadioButton*>(QLatin1String(n));
+            ASSERT_NE(o, nullptr) << n;
+            EXPECT_TRUE(frame->isAncestorOf(o)) << n;
+        }
+        EXPECT_TRUE(s->optZY->isChecked());
+        EXPECT_FALSE(frame->isAncestorOf(s->cmdOK));
+        s->optQMDF->setChecked(true);
+        s->cmdOK->click();
+    }));
+    EXPECT_EQ(w->digest()->cond.sortType, 3);
+    ASSERT_TRUE(sortWith([](frmZYHZ_Sort* s) {
+        EXPECT_TRUE(s->optQMDF->isChecked());
+        s->optZY->setChecked(true);
+    }));
+    EXPECT_EQ(w->digest()->cond.sortType, 3);
 }
 
 TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)

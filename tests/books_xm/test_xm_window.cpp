@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -1202,15 +1203,23 @@ TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
     q.project = QStringLiteral("001");
     q.m1 = 1;
     q.m2 = 5;
-    for (XmBook b : {XmBook::SlMxz, XmBook::KmMxz}) {
+    // 项目科目明细账 keeps its caption but heads its rows, on screen and on paper, 项目明细账.
+    const std::tuple<XmBook, QString, QString> books[] = {{XmBook::SlMxz, QStringLiteral("项目三栏明细账"), QStringLiteral("项目三栏明细账")},
+                                                          {XmBook::KmMxz, QStringLiteral("项目科目明细账"), QStringLiteral("项目明细账")}};
+    for (const auto& [b, caption, heading] : books) {
         XmMxzWindow* w = showXmMxzBook(b, q, true);
         ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), heading);
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
         // The line, the pair's balance and (by account) the 科目合计 balance over all projects.
         const QString text = test::expectPdfShows(pdf, {QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"),
-                                                        QStringLiteral("月份："), xmMxzCaption(b)});
-        if (b == XmBook::KmMxz) { EXPECT_TRUE(text.contains(QStringLiteral("123,456,919.01"))) << text.toStdString(); }
+                                                        QStringLiteral("月份："), heading});
+        if (b == XmBook::KmMxz) {
+            EXPECT_TRUE(text.contains(QStringLiteral("123,456,919.01"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(caption)) << text.toStdString();
+        }
     }
 }
 
@@ -2202,7 +2211,7 @@ TEST(XmWindow, DetailLedgerOfAGeneralLedgerNamesWhatItLists)
         mx->grid()->setCurrentRowIndex(0);
         const QString pdf = e.tmp.filePath(mx->objectName() + QLatin1String(c.cursor) + QStringLiteral(".pdf"));
         ASSERT_EQ(mx->printToPdf(pdf), 0);
-        const QString text = test::expectPdfShows(pdf, {xmMxzCaption(c.to)});
+        const QString text = test::expectPdfShows(pdf, {c.to == XmBook::KmMxz ? QStringLiteral("项目明细账") : xmMxzCaption(c.to)});
         for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
             for (const QString& h : c.head) EXPECT_TRUE(page.contains(h)) << h.toStdString() << "\n" << page.toStdString();
             EXPECT_FALSE(page.contains(QStringLiteral("项目："))) << page.toStdString();

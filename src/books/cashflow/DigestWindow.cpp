@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,10 +149,12 @@ frmZYHZ_Sort::frmZYHZ_Sort(int type, QWidget* parent) : QDialog(parent), sortTyp
     optQMDF = named(new QRadioButton(QStringLiteral("按期末贷方排序")), "optQMDF");
     cmdOK = named(new QPushButton(QStringLiteral("确定")), "cmdOK");
     (type == 2 ? optQMJF : type == 3 ? optQMDF : optZY)->setChecked(true);
+    auto* Frame1 = named(new QGroupBox(this), "Frame1");
+    auto* fl = new QVBoxLayout(Frame1);
+    for (QRadioButton* o : {optZY, optQMJF, optQMDF}) fl->addWidget(o);
     auto* l = new QVBoxLayout(this);
-    for (QWidget* w : {static_cast<QWidget*>(optZY), static_cast<QWidget*>(optQMJF), static_cast<QWidget*>(optQMDF),
-                       static_cast<QWidget*>(cmdOK)})
-        l->addWidget(w);
+    l->addWidget(Frame1);
+    l->addWidget(cmdOK, 0, Qt::AlignRight);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         sortType = optQMJF->isChecked() ? 2 : optQMDF->isChecked() ? 3 : 1;

@@ -104,6 +104,12 @@ QString xmMxzCaption(XmBook b)
     return QString::fromUtf8(caps[int(b)]);
 }
 
+// 项目科目明细账 heads its rows (and its print) as 项目明细账; the others as their caption.
+QString xmMxzHeading(XmBook b)
+{
+    return b == XmBook::KmMxz ? QStringLiteral("项目明细账") : xmMxzCaption(b);
+}
+
 QString xmMxzFunctionId(XmBook b)
 {
     static const char* ids[] = {"GL120402", "GL120401", "GL120403", "GL120405", "GL120403", "GL120404"};
@@ -198,7 +204,7 @@ VoucherKey XmLineVoucher(const BookRow& r)
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c)
 {
     QMap<QString, QString> h;
-    h.insert(QStringLiteral("Header"), xmMxzCaption(book));
+    h.insert(QStringLiteral("Header"), xmMxzHeading(book));
     h.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(c.m2 - 1));
     // 项目明细账 lists the project's accounts: one account chosen is named, several are not.
     deptproj::MxzAccountHead(sys, book == XmBook::XmMxz ? (c.codes.size() == 1 ? c.codes.first() : QString()) : c.code, h);
@@ -301,6 +307,7 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     };
     setSource(src_);
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
+    titleLabel()->setText(xmMxzHeading(book));
     digest_ = std::make_shared<clsDigestDisp>();
     try {
         digest_->Init(*sys_->AccConn(), xmMxzDigestBook(book));

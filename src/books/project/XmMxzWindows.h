@@ -19,6 +19,8 @@ class QLabel;
 namespace gl::books::project {
 
 QString xmMxzCaption(XmBook b);
+// The heading over the rows, which the print takes too.
+QString xmMxzHeading(XmBook b);
 QString xmMxzFunctionId(XmBook b);
 
 // The engine's condition of a dialog's or a drill's query.
