@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QToolButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -351,6 +352,43 @@ TEST(ZzSlPrn, PrintRunWritesTheAccountsOfTheRangeAsOneDocument)
     d.txtGradeEnd->setText(QStringLiteral("9"));
     EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+TEST(ZzSlPrn, GradeSpinButtonsStepTheGradesAndFollowTheLastGradeBox)
+{
+    WindowEnv e;
+    zzSlPrn d(e.sp);
+    const int maxGrade = std::max(1, e.sp->MaxGrade());
+    auto spin = [&d](const char* name) {
+        auto* b = d.findChild<QToolButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    QToolButton* startUp = spin("StartUpDownUp");
+    QToolButton* startDown = spin("StartUpDownDown");
+    QToolButton* endUp = spin("EndUpDownUp");
+    QToolButton* endDown = spin("EndUpDownDown");
+    ASSERT_TRUE(startUp && startDown && endUp && endDown);
+    auto grades = [&d] { return d.txtGradeStart->text() + QLatin1Char('-') + d.txtGradeEnd->text(); };
+    // Down at 1 stays 1; the end never goes below the start; up stops at the deepest grade.
+    startDown->click();
+    EXPECT_EQ(grades(), QStringLiteral("1-1"));
+    endDown->click();
+    EXPECT_EQ(grades(), QStringLiteral("1-1"));
+    startUp->click();
+    const QString two = QString::number(std::min(2, maxGrade));
+    EXPECT_EQ(grades(), two + QLatin1Char('-') + two) << "the start raised the end with it";
+    for (int i = 0; i < maxGrade + 2; ++i) endUp->click();
+    EXPECT_EQ(d.txtGradeEnd->text(), QString::number(maxGrade));
+    for (int i = 0; i < maxGrade + 2; ++i) endDown->click();
+    EXPECT_EQ(d.txtGradeEnd->text(), d.txtGradeStart->text());
+    // 末级科目 empties the grades and takes the spin buttons with them; unticked gives 1 and 1.
+    d.chkAllEnd->setChecked(true);
+    EXPECT_EQ(grades(), QStringLiteral("-"));
+    for (QToolButton* b : {startUp, startDown, endUp, endDown}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    d.chkAllEnd->setChecked(false);
+    EXPECT_EQ(grades(), QStringLiteral("1-1"));
+    for (QToolButton* b : {startUp, startDown, endUp, endDown}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)

@@ -8,6 +8,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/FzYeGrid.h"
+#include "books/frame/SavedConditions.h"
 #include "books/ledger/ZzSource.h"
 #include "glshared/BookNumText.h"
 #include "glshared/BookPrint.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gl::books::ledger {
@@ -87,8 +89,10 @@ zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     installKeyFilter(txtGradeStart, 1);
     installKeyFilter(txtGradeEnd, 1);
     gg->addWidget(txtGradeStart);
+    gg->addWidget(GradeSpinPair(this, QStringLiteral("StartUpDownUp"), QStringLiteral("StartUpDownDown"), StartUpDownUp, StartUpDownDown));
     gg->addWidget(new QLabel(QStringLiteral("—"), this));
     gg->addWidget(txtGradeEnd);
+    gg->addWidget(GradeSpinPair(this, QStringLiteral("EndUpDownUp"), QStringLiteral("EndUpDownDown"), EndUpDownUp, EndUpDownDown));
     chkAllEnd = new QCheckBox(QStringLiteral("末级科目"), this);
     chkAllEnd->setObjectName(QStringLiteral("chkAllEnd"));
     gg->addWidget(chkAllEnd);
@@ -119,9 +123,13 @@ zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         if (on) chkHaveYe->setChecked(true);
         chkHaveYe->setEnabled(!on);
     });
+    const auto maxGrade = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
+    connect(StartUpDownUp, &QToolButton::clicked, this, [this, maxGrade] { GradeStartUp(txtGradeStart, txtGradeEnd, maxGrade()); });
+    connect(StartUpDownDown, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
+    connect(EndUpDownUp, &QToolButton::clicked, this, [this, maxGrade] { GradeEndUp(txtGradeEnd, maxGrade()); });
+    connect(EndUpDownDown, &QToolButton::clicked, this, [this] { GradeEndDown(txtGradeStart, txtGradeEnd); });
     connect(chkAllEnd, &QCheckBox::toggled, this, [this](bool on) {
-        txtGradeStart->setEnabled(!on);
-        txtGradeEnd->setEnabled(!on);
+        for (QWidget* w : std::initializer_list<QWidget*>{StartUpDownUp, StartUpDownDown, EndUpDownUp, EndUpDownDown}) w->setEnabled(!on);
         txtGradeStart->setText(on ? QString() : QStringLiteral("1"));
         txtGradeEnd->setText(on ? QString() : QStringLiteral("1"));
     });
@@ -154,15 +162,16 @@ void zzSlPrn::setRunning(bool on)
 {
     bYouCanDo = !on;
     cmdStop->setVisible(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtKmStart, txtKmEnd, txtGradeStart, txtGradeEnd, chkAllEnd, cboZyStyle, Option1,
-                                                       Option2, chkNoYe, chkHaveYe, cmdSet, cmdPreview, cmdPrn})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtKmStart, txtKmEnd, txtGradeStart, txtGradeEnd, StartUpDownUp, StartUpDownDown,
+                                                       EndUpDownUp, EndUpDownDown, chkAllEnd, cboZyStyle, Option1, Option2, chkNoYe,
+                                                       chkHaveYe, cmdSet, cmdPreview, cmdPrn})
         w->setEnabled(!on);
     if (!on) {
         lblHint->clear();
         bStop = false;
         if (chkAllEnd->isChecked()) {
-            txtGradeStart->setEnabled(false);
-            txtGradeEnd->setEnabled(false);
+            for (QWidget* w : std::initializer_list<QWidget*>{txtGradeStart, txtGradeEnd, StartUpDownUp, StartUpDownDown, EndUpDownUp, EndUpDownDown})
+                w->setEnabled(false);
         }
         chkHaveYe->setEnabled(!chkNoYe->isChecked());
         if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

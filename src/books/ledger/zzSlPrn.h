@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace gl {
 class SysObject;
@@ -37,6 +38,7 @@ public:
 
     QLineEdit *txtGradeStart, *txtGradeEnd;
     QCheckBox *chkAllEnd, *chkNoYe, *chkHaveYe;
+    QToolButton *StartUpDownUp, *StartUpDownDown, *EndUpDownUp, *EndUpDownDown;
     QComboBox* cboZyStyle;
     QRadioButton *Option1, *Option2;
 
