@@ -903,3 +903,36 @@ TEST(AccountRights, AClerkWithoutTheRightIsToldBeforeAnythingIsRead)
         EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(k.told));
     }
 }
+
+// 若本期无发生也打印: a month without lines still prints the account with its balance carried;
+// an account with nothing at all prints its opening row alone, level ("平").
+TEST(FrmRjzPrn1, AccountWithoutLinesPrintsWhenAskedFor)
+{
+    CashPrintEnv e;
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(5));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(5));
+    const QString pdf = e.tmp.filePath(QStringLiteral("empty.pdf"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可供打印的科目"));
+    d.chkAllPrn->setChecked(true);
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    EXPECT_TRUE(pdfPages(pdf).join(QLatin1Char('\n')).contains(QRegularExpression(QStringLiteral("借\\s+600\\.00"))));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ccode = '1001'"));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '1001'"));
+    e.sys.Init(*e.lo);
+    for (const auto& [month, digest] : {std::pair{1, "上年结转"}, std::pair{5, "期初余额"}}) {
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(month));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(month));
+        d.chkLastPage->setChecked(false); // one short page, printed all the same
+        ui::clearShownMessages();
+        ASSERT_EQ(d.run(BookPdf, pdf), 1) << month;
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << month;
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1) << month;
+        EXPECT_TRUE(pages[0].contains(QRegularExpression(QString::fromUtf8(digest) + QStringLiteral("\\s+平")))) << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("第1页 共1页"))) << month;
+    }
+}

@@ -416,7 +416,17 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
 long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth,
                                    PageStyle style, const QString& range, BookRunOutput& out)
 {
-    if (rows.isEmpty()) return 1;
+    // An account without any row prints, when asked for, its opening row alone and level.
+    const bool flat = rows.isEmpty();
+    if (flat) {
+        if (!chkAllPrn->isChecked()) return 1;
+        BookRow r;
+        r.cells = QStringList(QVector<QString>(rjColCount).toList());
+        r.cells[rjDigest] = sys_->DateToPeriod(begin) == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+        r.cells[rjDir] = QStringLiteral("平");
+        r.kind = BookRowKind::Opening;
+        rows << r;
+    }
     const bool fit = sys_->AccInfo().FitPrint;
     const long layoutId = fit ? RjzTdLayoutId(style) : 0;
     int n = fit ? BookTypeLineCount(layoutId, 33) : linesOfStyle(style);
@@ -424,8 +434,8 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
     rows = PageCarryRows(rows, n, rjzCarryCols());
     PagePlanArgs a;
     a.lines = n;
-    a.printPartialLast = chkLastPage->isChecked();
-    if (sys_->AccInfo().PageByYear) {
+    a.printPartialLast = flat || chkLastPage->isChecked();
+    if (sys_->AccInfo().PageByYear && !flat) {
         // The date of a line row: its month and day in the year of its period.
         SysObject& sys = *sys_;
         auto dateOf = [&sys](const BookRow& r) {
