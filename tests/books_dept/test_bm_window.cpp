@@ -412,7 +412,9 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     const QString pdf = e.tmp.filePath(QStringLiteral("bm.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
-    test::expectPdfShows(pdf, {QStringLiteral("部门明细账"), QStringLiteral("月份:2026.01-2026.12"), QStringLiteral("部门：01 办公室"),
+    // The account named as in the other ledger prints: its name and its code.
+    test::expectPdfShows(pdf, {QStringLiteral("部门明细账"), QStringLiteral("月份:2026.01-2026.12"), QStringLiteral("科目：科目8810(8810)"),
+                               QStringLiteral("部门：01 办公室"),
                                QStringLiteral("部门：02 财务部"), QStringLiteral("上年结转"), QStringLiteral("1,150.00"),
                                QStringLiteral("本年累计"), QStringLiteral("80.00")});
     // An unknown department is refused before anything runs.

@@ -1249,7 +1249,7 @@ TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
     const QString pdf = e.tmp.filePath(QStringLiteral("xm.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
-    const QString text = test::expectPdfShows(pdf, {QStringLiteral("项目三栏明细账"), QStringLiteral("科目：8830"), QStringLiteral("科目：8831"),
+    const QString text = test::expectPdfShows(pdf, {QStringLiteral("项目三栏明细账"), QStringLiteral("科目：科目8830(8830)"), QStringLiteral("科目：科目8831(8831)"),
                                                     QStringLiteral("项目：001 办公楼工程"), QStringLiteral("过次页"), QStringLiteral("承前页"),
                                                     QStringLiteral("本年累计"), QStringLiteral("80.00"), QStringLiteral("30.00")});
     EXPECT_FALSE(text.contains(QStringLiteral("仓库扩建")));

@@ -7,6 +7,7 @@
 #include "books/deptproj/TdLedgerCells.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/DigestDisp.h"
@@ -133,6 +134,8 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             BmCond hc = bc;
             hc.m1 = c.m1;
             l.head = BmMxzHead(sys, BmBook::SlMxz, hc);
+            // The print names the account as the ledgers do: its grades' names and its code.
+            l.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + KmPrnCaption(sys, a));
             l.head.insert(QStringLiteral("Header"), QStringLiteral("部门明细账"));
             l.head.insert(QStringLiteral("Month"), QStringLiteral("月份:") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
                                                        sys.Periods().MonthText(c.m2 - 1));

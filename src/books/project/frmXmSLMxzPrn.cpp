@@ -5,6 +5,7 @@
 #include "books/dept/BmEngine.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
@@ -122,6 +123,8 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             XmMxzCond hc = bc;
             hc.m1 = c.m1;
             l.head = XmMxzHead(sys, XmBook::SlMxz, hc);
+            // The print names the account as the ledgers do: its grades' names and its code.
+            l.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + KmPrnCaption(sys, a));
             out.push_back(l);
         }
     }
