@@ -12,6 +12,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookTypeColumns.h"
 #include "books/cashier/frmRjzPrn1.h"
+#include "platform/ui/WindowHelp.h"
 #include "books/detail/MxzPrnCond.h"
 #include "books/detail/mxzCond.h"
 #include "platform/schema/Operators.h"
@@ -935,4 +936,28 @@ TEST(FrmRjzPrn1, AccountWithoutLinesPrintsWhenAskedFor)
         EXPECT_TRUE(pages[0].contains(QRegularExpression(QString::fromUtf8(digest) + QStringLiteral("\\s+平")))) << pages[0].toStdString();
         EXPECT_TRUE(pages[0].contains(QStringLiteral("第1页 共1页"))) << month;
     }
+}
+
+// F1 opens the help at the topic of the journal kind, the kind set after the window is made too.
+TEST(FrmRjzPrn1, F1OpensTheHelpOfTheJournalKind)
+{
+    CashPrintEnv e;
+    QList<QPair<QWidget*, QString>> asked;
+    ui::setHelpViewer([&asked](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
+    for (const auto& [kind, topic] : {std::pair{cashier::rjzAny, "90200124"}, std::pair{cashier::rjzCash, "90200184"},
+                                      std::pair{cashier::rjzBank, "90200204"}}) {
+        cashier::frmRjzPrn1 d(e.sp, kind);
+        asked.clear();
+        QTest::keyClick(d.chkLastPage, Qt::Key_F1);
+        ASSERT_EQ(asked.size(), 1) << topic;
+        EXPECT_EQ(asked[0].first, &d);
+        EXPECT_EQ(asked[0].second, QLatin1String(topic));
+    }
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzAny);
+    d.setProperty("iRjzType", int(cashier::rjzBank));
+    asked.clear();
+    QTest::keyClick(&d, Qt::Key_F1);
+    ui::setHelpViewer({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].second, QStringLiteral("90200204"));
 }

@@ -17,6 +17,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,7 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     : BookRunDialog(std::move(sys), QStringLiteral("GLRjz"), QStringLiteral("GL0313"), parent)
 {
     setObjectName(QStringLiteral("frmRjzPrn1"));
+    ui::bindHelpKey(this); // at the topic of the journal kind
     auto* root = new QVBoxLayout(this);
 
     lblTitle = named(new QLabel(this), "lblTitle");
@@ -227,6 +229,9 @@ void frmRjzPrn1::setKind(int kind)
     iRjzType = kind == rjzCash || kind == rjzBank ? kind : rjzAny;
     setTaskId(iRjzType == rjzCash ? QStringLiteral("GL0402") : iRjzType == rjzBank ? QStringLiteral("GL0404") : QStringLiteral("GL0313"));
     setWindowTitle(captionOf(iRjzType));
+    setProperty("helpTopic", iRjzType == rjzCash ? QStringLiteral("90200184")
+                             : iRjzType == rjzBank ? QStringLiteral("90200204")
+                                                   : QStringLiteral("90200124"));
     lblTitle->setText(rjzBookName(iRjzType));
     cboKm1->clear();
     cboKm2->clear();

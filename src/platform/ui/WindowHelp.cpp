@@ -14,6 +14,13 @@ HelpViewer& viewer()
     return v;
 }
 
+// The topic a window names for itself (its "helpTopic" property), else its caption.
+QString ownTopic(QWidget* window)
+{
+    const QString topic = window->property("helpTopic").toString();
+    return topic.isEmpty() ? window->windowTitle() : topic;
+}
+
 // Takes the F1 key that reaches the window unanswered by its controls.
 class HelpKey : public QObject {
 public:
@@ -31,7 +38,7 @@ public:
         return false;
     }
 
-    void show() { showHelp(window_, topic_.isEmpty() ? window_->windowTitle() : topic_); }
+    void show() { showHelp(window_, topic_.isEmpty() ? ownTopic(window_) : topic_); }
 
 private:
     QWidget* window_;
@@ -55,7 +62,7 @@ void showWindowHelp(QWidget* window)
     if (!window) return;
     for (QObject* child : window->children())
         if (auto* key = dynamic_cast<HelpKey*>(child)) return key->show();
-    showHelp(window, window->windowTitle());
+    showHelp(window, ownTopic(window));
 }
 
 void bindHelpKey(QWidget* window, const QString& topic)

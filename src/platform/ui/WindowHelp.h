@@ -14,8 +14,8 @@ using HelpViewer = std::function<void(QWidget* from, const QString& topic)>;
 void setHelpViewer(HelpViewer viewer);
 // Opens the help at the topic, over the window asking.
 void showHelp(QWidget* from, const QString& topic);
-// F1 on the window, pressed there or sent to it, opens the help at the topic (the window's
-// caption when the topic is empty).
+// F1 on the window, pressed there or sent to it, opens the help at the topic (when the topic is
+// empty: the window's "helpTopic" property, else its caption).
 void bindHelpKey(QWidget* window, const QString& topic = {});
 // A window's 帮助: the help at the topic its F1 key opens (its caption when it binds none).
 void showWindowHelp(QWidget* window);
