@@ -568,13 +568,16 @@ TEST_F(SuiteDb, TwoStationsEditingOneArchiveRowTheLaterSaveRefuses)
         a->editDialog()->cmdCancel->click();
         QCoreApplication::processEvents();
 
-        // A delete from the stale list refuses as well; after a refresh the same save goes through.
+        // Cancelled, the list shows what is stored. Changed once more by the other station, a
+        // delete from that list refuses and reads the list again; then the edit goes through.
+        EXPECT_EQ(a->currentRow().value(c.column).toString(), QStringLiteral("乙站的名称"));
+        b->cmdEdit->click();
+        ASSERT_TRUE(fillAndSave(b, {{c.column, QStringLiteral("乙站的新名称")}}));
         ui::clearShownMessages();
         a->cmdDelete->click();
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("已被其他用户修改"))) << lastMessage().toStdString();
         EXPECT_TRUE(conn->scalar(stored, {c.code}).isValid());
-        a->Requery();
-        ASSERT_TRUE(a->selectCode(c.code));
+        EXPECT_EQ(a->currentRow().value(c.column).toString(), QStringLiteral("乙站的新名称"));
         a->cmdEdit->click();
         EXPECT_TRUE(fillAndSave(a, {{c.column, QStringLiteral("甲站的名称")}}));
         EXPECT_EQ(conn->scalar(stored, {c.code}).toString(), QStringLiteral("甲站的名称"));

@@ -236,7 +236,7 @@ QString ArchiveStore::insert(const Row& given)
     }
 }
 
-QString ArchiveStore::changedSinceRead(const Row& loaded)
+QString ArchiveStore::changedSinceRead(const Row& loaded, bool removing)
 {
     bool anyValue = false;
     for (const FieldDef& f : def_.fields)
@@ -248,7 +248,9 @@ QString ArchiveStore::changedSinceRead(const Row& loaded)
     for (const FieldDef& f : def_.fields) {
         if (f.key || f.virtualField || !loaded.contains(f.column)) continue;
         if (toDb(f, loaded.value(f.column)) != toDb(f, stored.value(f.column)))
-            return QStringLiteral("%1 %2 已被其他用户修改，请刷新后重新操作！").arg(def_.kindName, code);
+            return (removing ? QStringLiteral("%1 %2 已被其他用户修改，列表已重新读取，请确认后再删除！")
+                             : QStringLiteral("%1 %2 已被其他用户修改，请取消后重新修改！"))
+                .arg(def_.kindName, code);
     }
     return {};
 }
@@ -294,7 +296,7 @@ QString ArchiveStore::remove(const Row& key)
         QVariantList params;
         const QString w = keyWhere(key, params);
         DbTransaction t(*conn_);
-        if (const QString why = changedSinceRead(key); !why.isEmpty()) return why;
+        if (const QString why = changedSinceRead(key, true); !why.isEmpty()) return why;
         if (def_.beforeDelete) def_.beforeDelete(*conn_, def_, key);
         if (conn_->Execute(QStringLiteral("delete from %1 where %2").arg(def_.table, w), params) != 1)
             return QStringLiteral("%1已被删除或不存在！").arg(def_.kindName);

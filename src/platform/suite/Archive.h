@@ -95,7 +95,7 @@ private:
     QString keyWhere(const Row& key, QVariantList& params) const;
     QVariant toDb(const FieldDef& f, const QVariant& v) const;
     // Why a row read earlier may not be written now ("" = unchanged since it was read).
-    QString changedSinceRead(const Row& loaded);
+    QString changedSinceRead(const Row& loaded, bool removing = false);
 
     DbConnectionPtr conn_;
     ArchiveDef def_;
