@@ -71,6 +71,13 @@ void QcCode::setValue(int col, Money v)
 
 QcYearPosted::QcYearPosted() : std::runtime_error("year posted") {}
 
+QcRowChanged::QcRowChanged(const QString& code)
+    : std::runtime_error(QStringLiteral("科目%1的期初余额已被其他站点修改，已重新读取，请在新的数值上重新录入！")
+                             .arg(code)
+                             .toStdString())
+{
+}
+
 QString YearPostedText()
 {
     return QStringLiteral("当前账套已有已记账凭证，期初余额只能浏览、只读，不能修改！");
@@ -499,6 +506,8 @@ void QcEngine::InsertUpdateSum(int index, Money d, Money c, Money o)
     if (YearHasPostedVoucher(db))
         throw QcYearPosted();
     const Stored own = readStored(row.Code, row.Direct, kind);
+    if (own.d != row.LjJf || own.c != row.LjDf || own.o != row.QcYe)
+        throw QcRowChanged(row.Code);
     for (int i = int(chain.size()) - 1; i >= 0; --i) {
         const QcCode& e = rows_[chain[i]];
         const QString a = e.Code;

@@ -58,6 +58,12 @@ public:
 };
 // The text shown for that refusal.
 QString YearPostedText();
+// A save refused because another station changed the row's stored openings since they were
+// read: nothing was written.
+class QcRowChanged : public std::runtime_error {
+public:
+    explicit QcRowChanged(const QString& code);
+};
 // Whether a voucher of periods 1 to 12 is posted.
 bool YearHasPostedVoucher(DbConnection& c);
 
@@ -109,7 +115,8 @@ public:
     // Writes the row's typed values (accumulated debit, credit, opening; the year opening
     // follows) into GL_accsum for the account and its superiors in one transaction, then
     // moves the in-memory chain. Throws DbError (nothing written, rows unchanged) on failure,
-    // QcYearPosted when a voucher of the year has been posted meanwhile.
+    // QcYearPosted when a voucher of the year has been posted meanwhile, QcRowChanged when
+    // the row's stored values are no longer those read.
     void InsertUpdateSum(int index, Money debit, Money credit, Money opening);
 
     // Converts a foreign amount or quantity signed on the normal side into the value stored

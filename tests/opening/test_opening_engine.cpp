@@ -202,3 +202,25 @@ TEST(OpeningEngine, SaveRefusedOnceAVoucherIsPosted)
     e.InsertUpdateSum(leaf, Money(), Money(), yuan("300"));
     EXPECT_EQ(set.row(QStringLiteral("100201"), 1), QStringLiteral("借/Dr 300.00 0.00 0.00 借/Dr 300.00"));
 }
+
+// Two stations on one set: a save from values read before the other station saved the same
+// row refuses, writes nothing and leaves the superiors as the other station left them.
+TEST(OpeningEngine, SaveFromValuesAnotherStationChangedRefuses)
+{
+    OpeningSet set(1);
+    QcEngine a(set.context());
+    QcEngine b(set.context());
+    a.LoadCode();
+    b.LoadCode();
+    const int leaf = a.indexOf(QStringLiteral("100201"));
+    ASSERT_GE(leaf, 0);
+    b.InsertUpdateSum(leaf, Money(), Money(), yuan("200"));
+    EXPECT_THROW(a.InsertUpdateSum(leaf, Money(), Money(), yuan("300")), QcRowChanged);
+    EXPECT_EQ(set.row(QStringLiteral("100201"), 1), QStringLiteral("借/Dr 200.00 0.00 0.00 借/Dr 200.00"));
+    EXPECT_EQ(set.row(QStringLiteral("1002"), 1), QStringLiteral("借/Dr 200.00 0.00 0.00 借/Dr 200.00"));
+    // Read again, the same save goes through; the station that saved last may save on.
+    a.LoadCode();
+    a.InsertUpdateSum(leaf, Money(), Money(), yuan("300"));
+    a.InsertUpdateSum(leaf, Money(), Money(), yuan("350"));
+    EXPECT_EQ(set.row(QStringLiteral("1002"), 1), QStringLiteral("借/Dr 350.00 0.00 0.00 借/Dr 350.00"));
+}

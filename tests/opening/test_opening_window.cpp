@@ -199,3 +199,22 @@ TEST(OpeningWindow, SaveAfterAVoucherWasPostedIsRefusedAndTheWindowTurnsReadOnly
     EXPECT_TRUE(t.messages().isEmpty());
     EXPECT_EQ(books(), posted);
 }
+
+// Another station saved the same account while the window was open: the later save refuses,
+// says why and shows what the other station stored.
+TEST(OpeningWindow, SaveOverAnotherStationsOpeningRefusesAndShowsTheStoredValue)
+{
+    OpeningWindowWindow t(1);
+    const int leaf = t.rowOf("100201");
+    const int top = t.rowOf("1002");
+    QcEngine other(t.set.context()); // the other station
+    other.LoadCode();
+    other.InsertUpdateSum(leaf, Money(), Money(), Money::parse(QStringLiteral("200")));
+
+    t.type(leaf, colQcYe, QStringLiteral("300"));
+    ASSERT_EQ(t.messages().size(), 1);
+    EXPECT_TRUE(t.messages().first().contains(QStringLiteral("已被其他站点修改"))) << t.messages().first().toStdString();
+    EXPECT_EQ(t.set.row(QStringLiteral("1002"), 1), QStringLiteral("借/Dr 200.00 0.00 0.00 借/Dr 200.00"));
+    EXPECT_EQ(t.cell(leaf, colQcYe), QStringLiteral("200.00"));
+    EXPECT_EQ(t.cell(top, colQcYe), QStringLiteral("200.00"));
+}

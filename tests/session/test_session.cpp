@@ -281,7 +281,11 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     for (const Case& c : cases) {
         EXPECT_EQ(b.TaskExec(QString::fromLatin1(c.id), taskBegin), c.ok) << c.id;
         EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
-        if (!c.ok) { EXPECT_EQ(b.ErrDescription(), LoginErrorText(c.err)); }
+        // A refusal names who holds the task, and where.
+        if (!c.ok)
+            EXPECT_TRUE(b.ErrDescription().startsWith(QStringLiteral("操作员[demo]正在工作站[%1]上运行[")
+                                                          .arg(session::stationHost(*db.system(), a.stationId()))))
+                << c.id << ' ' << b.ErrDescription().toStdString();
         b.ClearError();
     }
     // Closing excludes the whole year.
@@ -319,7 +323,10 @@ TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
     ASSERT_TRUE(login(b));
     EXPECT_FALSE(b.TaskExec(QStringLiteral("GL0208"), taskBegin));
     EXPECT_EQ(b.ErrNumber(), leExclusiveRunning);
-    EXPECT_EQ(b.ErrDescription(), QStringLiteral("本年已经有其他互斥任务运行(21)。"));
+    // The refusal names who holds the task, and where.
+    EXPECT_TRUE(b.ErrDescription().startsWith(
+        QStringLiteral("操作员[demo]正在工作站[%1]上运行[").arg(session::stationHost(*db.system(), station))))
+        << b.ErrDescription().toStdString();
     b.ClearError();
     SysObject sb;
     sb.Init(b);

@@ -77,7 +77,8 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBeforeTheWaitWindow)
         });
         main->CallExec(QStringLiteral("GL0208"));
         ASSERT_EQ(ui::shownMessages().size(), 1);
-        EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[记账]功能暂时不能执行！"));
+        EXPECT_EQ(ui::shownMessages()[0].text,
+                  QStringLiteral("操作员[demo]正在工作站[%1]上运行[记账]。[记账]功能暂时不能执行！").arg(session::hostName()));
         EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
         EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
         EXPECT_FALSE(waitShown);

@@ -8,6 +8,7 @@
 #include "platform/schema/PrintTemplateRows.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/ArchiveEditor.h"
+#include "platform/suite/CommonDigestDialog.h"
 #include "platform/suite/Archives.h"
 #include "platform/suite/SuiteWindows.h"
 #include "platform/suite/SuiteWindowsImpl.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -530,4 +532,56 @@ TEST_F(SuiteDb, EveryArchiveDialogFitsTheScreen)
         }
     }
     EXPECT_GE(most, 20); // the account dialog is among them
+}
+
+// Two stations on one account set: a save or a delete from a row read before the other
+// station changed it refuses and says why; the other station's values stay.
+TEST_F(SuiteDb, TwoStationsEditingOneArchiveRowTheLaterSaveRefuses)
+{
+    conn->Execute(QStringLiteral("insert into GL_bdigest(cid,ctext) values('01','提现')"));
+    struct Case {
+        const char* name;
+        std::function<ArchiveEditor*(DbConnectionPtr)> open;
+        QString code, column, table, keyColumn;
+    };
+    const Case cases[] = {
+        {"会计科目", [](DbConnectionPtr c) { return openAccChart(nullptr, c, {4, 2, 2}); }, QStringLiteral("1001"),
+         QStringLiteral("ccode_name"), QStringLiteral("code"), QStringLiteral("ccode")},
+        {"常用摘要", [](DbConnectionPtr c) { return openArchive(nullptr, c, commonDigestDef()); }, QStringLiteral("01"),
+         QStringLiteral("ctext"), QStringLiteral("GL_bdigest"), QStringLiteral("cid")},
+    };
+    DbConnectionPtr other = db.company();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = QStringLiteral("select %1 from %2 where %3=?").arg(c.column, c.table, c.keyColumn);
+        ArchiveEditor* a = c.open(conn);
+        ArchiveEditor* b = c.open(other);
+        ASSERT_TRUE(a->selectCode(c.code));
+        ASSERT_TRUE(b->selectCode(c.code));
+        a->cmdEdit->click();
+        b->cmdEdit->click();
+        ASSERT_TRUE(fillAndSave(b, {{c.column, QStringLiteral("乙站的名称")}}));
+        ui::clearShownMessages();
+        EXPECT_FALSE(fillAndSave(a, {{c.column, QStringLiteral("甲站的名称")}}));
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("已被其他用户修改"))) << lastMessage().toStdString();
+        EXPECT_EQ(conn->scalar(stored, {c.code}).toString(), QStringLiteral("乙站的名称"));
+        a->editDialog()->cmdCancel->click();
+        QCoreApplication::processEvents();
+
+        // Cancelled, the list shows what is stored. Changed once more by the other station, a
+        // delete from that list refuses and reads the list again; then the edit goes through.
+        EXPECT_EQ(a->currentRow().value(c.column).toString(), QStringLiteral("乙站的名称"));
+        b->cmdEdit->click();
+        ASSERT_TRUE(fillAndSave(b, {{c.column, QStringLiteral("乙站的新名称")}}));
+        ui::clearShownMessages();
+        a->cmdDelete->click();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("已被其他用户修改"))) << lastMessage().toStdString();
+        EXPECT_TRUE(conn->scalar(stored, {c.code}).isValid());
+        EXPECT_EQ(a->currentRow().value(c.column).toString(), QStringLiteral("乙站的新名称"));
+        a->cmdEdit->click();
+        EXPECT_TRUE(fillAndSave(a, {{c.column, QStringLiteral("甲站的名称")}}));
+        EXPECT_EQ(conn->scalar(stored, {c.code}).toString(), QStringLiteral("甲站的名称"));
+        a->close();
+        b->close();
+    }
 }

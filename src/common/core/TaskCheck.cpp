@@ -17,15 +17,16 @@ bool TaskCheck(QString& id, int op)
     if (gLoginObj->ErrNumber() == leNoSuchTask) {
         ok = true;
     } else if (op != taskEnd) {
-        // A function refused because another one runs gets the function's own text; other
-        // refusals (rights, database) show the login object's text.
+        // A function refused because another one runs gets the function's own text after the
+        // name of who runs what, when known; other refusals (rights, database) show the login
+        // object's text.
         const int n = gLoginObj->ErrNumber();
         const bool conflict = n == leExclusiveRunning || n == leAccountExclusive || n == leYearExclusive;
-        QString text = conflict || gLoginObj->ErrDescription().trimmed().isEmpty() ? QString() : gLoginObj->ErrDescription();
-        if (text.isEmpty()) {
-            const QString name = gSysObj ? gSysObj->AuthName(id) : id;
-            text = QStringLiteral("[") + name + QStringLiteral("]功能暂时不能执行！");
-        }
+        const QString described = gLoginObj->ErrDescription().trimmed();
+        const QString own = QStringLiteral("[") + (gSysObj ? gSysObj->AuthName(id) : id) + QStringLiteral("]功能暂时不能执行！");
+        QString text;
+        if (conflict) text = (described == LoginErrorText(n) ? QString() : described) + own;
+        else text = described.isEmpty() ? own : gLoginObj->ErrDescription();
         ui::MsgBox(text, ui::vbCritical, QStringLiteral("提示信息"));
     }
     gLoginObj->ClearError();

@@ -132,6 +132,18 @@ void LoginObject::ClearError()
     errDescription_.clear();
 }
 
+QString LoginObject::functionName(const QString& id) const
+{
+    QString name;
+    try {
+        name = sys_->scalar(QStringLiteral("SELECT cauth_name FROM ua_auth WHERE upper(cauth_id) = ?"), {id.trimmed().toUpper()})
+                   .toString()
+                   .trimmed();
+    } catch (const DbError&) {
+    }
+    return name.isEmpty() ? id.trimmed() : name;
+}
+
 bool LoginObject::setError(int number, const QString& text)
 {
     errNumber_ = number;
@@ -326,19 +338,17 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
             granted = n.toInt() > 0;
             if (!granted) {
                 // The box names the function the operator lacks, not the whole sub-system.
-                QString name;
-                try {
-                    name = sys_->scalar(QStringLiteral("SELECT cauth_name FROM ua_auth WHERE upper(cauth_id) = ?"), {id.toUpper()})
-                               .toString().trimmed();
-                } catch (const DbError&) {
-                }
-                if (name.isEmpty()) name = id;
-                return setError(leNoRight, QStringLiteral("您没有执行[%1]功能的权限！").arg(name));
+                return setError(leNoRight, QStringLiteral("您没有执行[%1]功能的权限！").arg(functionName(id)));
             }
         }
         if (op == taskCheck) return true;
         const auto r = session::beginTask(*sys_, station_, accId_, iYear(), userId_, id);
-        return r.ok ? true : setError(r.error);
+        if (r.ok) return true;
+        // A task held elsewhere names who holds it.
+        if (!r.heldTask.isEmpty())
+            return setError(r.error, QStringLiteral("操作员[%1]正在工作站[%2]上运行[%3]。")
+                                         .arg(r.heldBy, r.heldAt, functionName(r.heldTask)));
+        return setError(r.error);
     } catch (const DbError&) {
         return setError(7);
     }

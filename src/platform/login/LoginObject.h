@@ -125,6 +125,8 @@ private:
     bool doLogin(QString& sysId, QString accId, QString year, QString userId, QString password,
                  QString loginDate, QString server, bool fromDialog);
     bool setError(int number, const QString& text = {});
+    // The function's name in ua_auth, or the id.
+    QString functionName(const QString& id) const;
     void endSession();
 
     DbSettings settings_;

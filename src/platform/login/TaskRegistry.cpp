@@ -253,15 +253,19 @@ TaskResult beginTask(DbConnection& sys, const QString& station, const QString& a
                 {acc, year, acc, year});
     DbTransaction t(sys);
     sys.Execute(QStringLiteral("UPDATE gl_taskgate SET nseq = nseq + 1 WHERE cacc_id = ? AND iyear = ?"), {acc, year});
-    QList<std::pair<QString, QString>> running;
+    struct Running {
+        QString station, task, user;
+    };
+    QList<Running> running;
     {
-        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, cauth_id FROM gl_task WHERE cacc_id = ? AND iyear = ?"),
-                                           {acc, year});
-        for (; !rs.Eof(); rs.MoveNext()) running.append({rs.str(QStringLiteral("cstation")), rs.str(QStringLiteral("cauth_id"))});
+        DbRecordset rs = sys.OpenRecordset(
+            QStringLiteral("SELECT cstation, cauth_id, cuser_id FROM gl_task WHERE cacc_id = ? AND iyear = ?"), {acc, year});
+        for (; !rs.Eof(); rs.MoveNext())
+            running.append({rs.str(QStringLiteral("cstation")), rs.str(QStringLiteral("cauth_id")), rs.str(QStringLiteral("cuser_id"))});
     }
     bool mine = false;
     QSet<QString> swept;
-    for (const auto& [st, other] : running) {
+    for (const auto& [st, other, user] : running) {
         if (st == station) {
             if (other.compare(id, Qt::CaseInsensitive) == 0) mine = true;
             continue;
@@ -275,7 +279,7 @@ TaskResult beginTask(DbConnection& sys, const QString& station, const QString& a
             continue;
         }
         t.commit(); // keeps what was swept
-        return {false, error};
+        return {false, error, other, user.trimmed(), stationHost(sys, st)};
     }
     if (!mine)
         sys.Execute(QStringLiteral("INSERT INTO gl_task (cstation, cacc_id, iyear, cauth_id, cuser_id, nstart) VALUES (?, ?, ?, ?, ?, ?)"),

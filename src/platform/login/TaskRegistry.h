@@ -55,6 +55,8 @@ bool tasksConflict(const QString& a, const QString& b);
 struct TaskResult {
     bool ok = false;
     int error = 0;                  // login error number on refusal
+    // On a refusal by another session's task: that task, its operator and its station.
+    QString heldTask, heldBy, heldAt;
 };
 // Begins functionId for station; refused when a conflicting task of another session runs.
 TaskResult beginTask(DbConnection& sys, const QString& station, const QString& acc, int year,

@@ -236,6 +236,25 @@ QString ArchiveStore::insert(const Row& given)
     }
 }
 
+QString ArchiveStore::changedSinceRead(const Row& loaded, bool removing)
+{
+    bool anyValue = false;
+    for (const FieldDef& f : def_.fields)
+        if (!f.key && !f.virtualField && loaded.contains(f.column)) anyValue = true;
+    if (!anyValue) return {}; // only a key: nothing to compare
+    const Row stored = find(loaded);
+    const QString code = loaded.value(def_.codeColumn()).toString().trimmed();
+    if (stored.isEmpty()) return QStringLiteral("%1 %2 已被其他用户删除！").arg(def_.kindName, code);
+    for (const FieldDef& f : def_.fields) {
+        if (f.key || f.virtualField || !loaded.contains(f.column)) continue;
+        if (toDb(f, loaded.value(f.column)) != toDb(f, stored.value(f.column)))
+            return (removing ? QStringLiteral("%1 %2 已被其他用户修改，列表已重新读取，请确认后再删除！")
+                             : QStringLiteral("%1 %2 已被其他用户修改，请取消后重新修改！"))
+                .arg(def_.kindName, code);
+    }
+    return {};
+}
+
 QString ArchiveStore::update(const Row& oldKey, const Row& row)
 {
     try {
@@ -253,6 +272,7 @@ QString ArchiveStore::update(const Row& oldKey, const Row& row)
         }
         const QString w = keyWhere(oldKey, params);
         DbTransaction t(*conn_);
+        if (const QString why = changedSinceRead(oldKey); !why.isEmpty()) return why;
         if (sets.isEmpty()) sets << def_.keyColumns().first() + QStringLiteral("=") + def_.keyColumns().first();
         if (conn_->Execute(QStringLiteral("update %1 set %2 where %3").arg(def_.table, sets.join(u','), w), params) != 1)
             return QStringLiteral("%1已被删除或不存在！").arg(def_.kindName);
@@ -276,6 +296,7 @@ QString ArchiveStore::remove(const Row& key)
         QVariantList params;
         const QString w = keyWhere(key, params);
         DbTransaction t(*conn_);
+        if (const QString why = changedSinceRead(key, true); !why.isEmpty()) return why;
         if (def_.beforeDelete) def_.beforeDelete(*conn_, def_, key);
         if (conn_->Execute(QStringLiteral("delete from %1 where %2").arg(def_.table, w), params) != 1)
             return QStringLiteral("%1已被删除或不存在！").arg(def_.kindName);

@@ -81,6 +81,8 @@ public:
     // Row of a key, or an empty map.
     Row find(const Row& key);
     // Checks and writes. Return an error text ("" = saved). Nothing is half-saved.
+    // update and remove take the row as it was read: when it carries stored columns besides
+    // the keys and the stored row no longer holds those values, they refuse.
     QString insert(const Row& row);
     QString update(const Row& oldKey, const Row& row);
     QString remove(const Row& key);
@@ -92,6 +94,8 @@ private:
     Row readRow(const DbRecordset& rs);
     QString keyWhere(const Row& key, QVariantList& params) const;
     QVariant toDb(const FieldDef& f, const QVariant& v) const;
+    // Why a row read earlier may not be written now ("" = unchanged since it was read).
+    QString changedSinceRead(const Row& loaded, bool removing = false);
 
     DbConnectionPtr conn_;
     ArchiveDef def_;

@@ -330,6 +330,8 @@ void ArchiveEditor::openDialog(const Row& row, bool isNew)
         selectCode(code);
         Q_EMIT changed();
     });
+    // A cancelled edit may follow a refusal: the list shows again what is stored.
+    connect(dialog_, &QDialog::rejected, this, &ArchiveEditor::Requery);
     connect(dialog_, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
     dialog_->open();
 }
@@ -369,6 +371,7 @@ void ArchiveEditor::deleteRow()
     const QString err = store_->remove(r);
     if (!err.isEmpty()) {
         ui::MsgBox(err, ui::vbExclamation, QStringLiteral("提示信息"), this);
+        Requery(); // shows what is stored now, whatever the refusal
         return;
     }
     Requery();
