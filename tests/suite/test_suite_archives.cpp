@@ -177,6 +177,38 @@ TEST_F(SuiteDb, ArchiveChecksRefuseBadInput)
     EXPECT_EQ(conn->scalar(QStringLiteral("select bDepEnd from department where cDepCode='02'")).toInt(), 1);
 }
 
+TEST_F(SuiteDb, NumbersTypedInFullWidthAreSavedAsNumbers)
+{
+    // An input method in full-width mode types "２" and "０．５".
+    ArchiveEditor* types = openVoucherTypes(nullptr, conn);
+    types->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(types, {{"csign", "收"}, {"ctext", "收款凭证"}, {"isignseq", "２"}})) << lastMessage().toStdString();
+    EXPECT_EQ(conn->scalar(QStringLiteral("select isignseq from dsign where csign=?"), {QStringLiteral("收")}).toInt(), 2);
+
+    ArchiveEditor* cur = openArchive(nullptr, conn, currencyDef());
+    cur->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(cur, {{"cexch_code", "JPY"}, {"cexch_name", "日元"}, {"iDec", "４"}, {"nErr", "０．５"}}))
+        << lastMessage().toStdString();
+    DbRecordset r = conn->OpenRecordset(QStringLiteral("select iDec,nErr from foreigncurrency where cexch_name=?"),
+                                        {QStringLiteral("日元")});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.integer("iDec"), 4);
+    EXPECT_DOUBLE_EQ(r.value("nErr").toDouble(), 0.5);
+    // The range check reads the typed value: "１２" is twelve, above ten.
+    ASSERT_TRUE(cur->selectCode(QStringLiteral("日元")));
+    cur->cmdEdit->click();
+    EXPECT_FALSE(fillAndSave(cur, {{"iDec", "１２"}}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("汇率小数位应在0到10之间！"));
+    if (cur->editDialog()) cur->editDialog()->reject();
+    // Text that is no number is still refused.
+    types->cmdAdd->click();
+    EXPECT_FALSE(fillAndSave(types, {{"csign", "付"}, {"ctext", "付款凭证"}, {"isignseq", "二"}}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("排序号必须是数字！"));
+    if (types->editDialog()) types->editDialog()->reject();
+    types->close();
+    cur->close();
+}
+
 TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)
 {
     // The system database is reachable through this connection (SQLite: attached).
