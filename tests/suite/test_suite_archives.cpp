@@ -209,6 +209,24 @@ TEST_F(SuiteDb, NumbersTypedInFullWidthAreSavedAsNumbers)
     cur->close();
 }
 
+TEST_F(SuiteDb, ChoiceCaptionsInTheListAreShownWhole)
+{
+    ArchiveStore(conn, currencyDef()).insert({{"cexch_code", "EUR"}, {"cexch_name", "欧元"}, {"bcal", 1}, {"iDec", 4}});
+    ArchiveEditor* cur = openArchive(nullptr, conn, currencyDef());
+    cur->resize(1280, 760);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cur->selectCode(QStringLiteral("欧元")));
+    const int row = cur->grdList->currentRow();
+    int col = -1;
+    for (int c = 0; c < cur->grdList->columnCount(); ++c)
+        if (cur->grdList->horizontalHeaderItem(c)->text() == QStringLiteral("折算方式")) col = c;
+    ASSERT_GE(col, 0);
+    const QString text = cur->grdList->item(row, col)->text();
+    EXPECT_EQ(text, QStringLiteral("外币 × 汇率 = 本位币"));
+    EXPECT_GE(cur->grdList->columnWidth(col), cur->grdList->fontMetrics().horizontalAdvance(text));
+    cur->close();
+}
+
 TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)
 {
     // The system database is reachable through this connection (SQLite: attached).

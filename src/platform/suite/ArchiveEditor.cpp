@@ -285,6 +285,13 @@ void ArchiveEditor::Requery()
     for (int r = 0; r < int(rows_.size()); ++r)
         for (int c = 0; c < listed_.size(); ++c)
             grdList->setItem(r, c, new QTableWidgetItem(displayText(*listed_[c], rows_[r].value(listed_[c]->column))));
+    // A choice's caption ("外币 × 汇率 = 本位币") is read whole; widths only grow.
+    for (int c = 0; c + 1 < listed_.size(); ++c)
+        if (listed_[c]->kind == FieldKind::Choice) {
+            const int was = grdList->columnWidth(c);
+            grdList->resizeColumnToContents(c);
+            if (grdList->columnWidth(c) < was) grdList->setColumnWidth(c, was);
+        }
     applyFilter();
     if (!keep.isEmpty()) selectCode(keep);
 }
