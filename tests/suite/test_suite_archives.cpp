@@ -13,6 +13,7 @@
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -225,6 +226,28 @@ TEST_F(SuiteDb, ChoiceCaptionsInTheListAreShownWhole)
     EXPECT_EQ(text, QStringLiteral("外币 × 汇率 = 本位币"));
     EXPECT_GE(cur->grdList->columnWidth(col), cur->grdList->fontMetrics().horizontalAdvance(text));
     cur->close();
+}
+
+TEST_F(SuiteDb, EditDialogOpensOnItsFirstField)
+{
+    struct Case {
+        ArchiveDef def;
+        const char* first;
+    };
+    const Case cases[] = {{voucherTypeDef(), "csign"}, {currencyDef(), "cexch_code"}, {departmentDef(), "cDepCode"}};
+    for (const Case& c : cases) {
+        ArchiveEditor* e = openArchive(nullptr, conn, c.def);
+        e->activateWindow();
+        e->cmdAdd->click();
+        QCoreApplication::processEvents();
+        ASSERT_NE(e->editDialog(), nullptr);
+        QWidget* first = e->editDialog()->control(QString::fromLatin1(c.first));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), first)
+            << c.first << " focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        e->editDialog()->reject();
+        e->close();
+    }
 }
 
 TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)

@@ -134,6 +134,7 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     scroll->setObjectName(QStringLiteral("scrForm"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(page);
     const QSize want = page->sizeHint();
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -153,6 +154,14 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     top->addWidget(scroll, 1);
     top->addLayout(buttons);
     setMaximumSize(1280, 800);
+    // The dialog opens on its first field the user can type into.
+    for (QWidget* w : std::as_const(controls_)) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (w->isEnabled() && !(e && e->isReadOnly())) {
+            w->setFocus();
+            break;
+        }
+    }
 }
 
 QWidget* ArchiveEditDialog::control(const QString& column) const
