@@ -606,6 +606,28 @@ TEST_F(GenTest, WindowSavesTheShownVoucherThenTheRestInOneGo)
     EXPECT_EQ(lastMessage(), QStringLiteral("没有未生成的凭证,不需生成!"));
 }
 
+// The table holds a row per line: Next and Last are offered only when another voucher follows.
+TEST_F(GenTest, GeneratedVouchersOfferNextAndLastOnlyWhenAnotherFollows)
+{
+    makeSource(ModeTransfer);
+    openOnSource(ModeTransfer);
+    ASSERT_EQ(pzc().head.coutno_id, QStringLiteral("T1"));
+    EXPECT_FALSE(w->action(QStringLiteral("Key11"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("Key13"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("Key14"))->isEnabled());
+    run("menuLast");
+    EXPECT_EQ(pzc().head.coutno_id, QStringLiteral("T3"));
+    pzg().window = nullptr;
+    w.reset();
+
+    // One voucher of two lines.
+    conn->Execute(QStringLiteral("DELETE FROM %1 WHERE coutno_id <> 'T1'").arg(table));
+    openOnSource(ModeTransfer);
+    ASSERT_EQ(pzc().head.coutno_id, QStringLiteral("T1"));
+    for (const char* k : {"menuFirst", "menuPrev", "menuNext", "menuLast", "Key11", "Key12", "Key13", "Key14"})
+        EXPECT_FALSE(w->action(QString::fromLatin1(k))->isEnabled()) << k;
+}
+
 // While a voucher is generated the panel names its line, type and number (and its date when
 // one voucher is generated); it is gone when the run ends.
 TEST_F(GenTest, GenerationPanelNamesTypeAndNumberWhileItRunsAndHidesAfter)

@@ -14,6 +14,7 @@
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -177,6 +178,78 @@ TEST_F(SuiteDb, ArchiveChecksRefuseBadInput)
     EXPECT_TRUE(dep.remove({{"cDepCode", "02"}}).contains(QStringLiteral("下级")));
     ASSERT_EQ(dep.remove({{"cDepCode", "0201"}}), QString());
     EXPECT_EQ(conn->scalar(QStringLiteral("select bDepEnd from department where cDepCode='02'")).toInt(), 1);
+}
+
+TEST_F(SuiteDb, NumbersTypedInFullWidthAreSavedAsNumbers)
+{
+    // An input method in full-width mode types "２" and "０．５".
+    ArchiveEditor* types = openVoucherTypes(nullptr, conn);
+    types->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(types, {{"csign", "收"}, {"ctext", "收款凭证"}, {"isignseq", "２"}})) << lastMessage().toStdString();
+    EXPECT_EQ(conn->scalar(QStringLiteral("select isignseq from dsign where csign=?"), {QStringLiteral("收")}).toInt(), 2);
+
+    ArchiveEditor* cur = openArchive(nullptr, conn, currencyDef());
+    cur->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(cur, {{"cexch_code", "JPY"}, {"cexch_name", "日元"}, {"iDec", "４"}, {"nErr", "０．５"}}))
+        << lastMessage().toStdString();
+    DbRecordset r = conn->OpenRecordset(QStringLiteral("select iDec,nErr from foreigncurrency where cexch_name=?"),
+                                        {QStringLiteral("日元")});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.integer("iDec"), 4);
+    EXPECT_DOUBLE_EQ(r.value("nErr").toDouble(), 0.5);
+    // The range check reads the typed value: "１２" is twelve, above ten.
+    ASSERT_TRUE(cur->selectCode(QStringLiteral("日元")));
+    cur->cmdEdit->click();
+    EXPECT_FALSE(fillAndSave(cur, {{"iDec", "１２"}}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("汇率小数位应在0到10之间！"));
+    if (cur->editDialog()) cur->editDialog()->reject();
+    // Text that is no number is still refused.
+    types->cmdAdd->click();
+    EXPECT_FALSE(fillAndSave(types, {{"csign", "付"}, {"ctext", "付款凭证"}, {"isignseq", "二"}}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("排序号必须是数字！"));
+    if (types->editDialog()) types->editDialog()->reject();
+    types->close();
+    cur->close();
+}
+
+TEST_F(SuiteDb, ChoiceCaptionsInTheListAreShownWhole)
+{
+    ArchiveStore(conn, currencyDef()).insert({{"cexch_code", "EUR"}, {"cexch_name", "欧元"}, {"bcal", 1}, {"iDec", 4}});
+    ArchiveEditor* cur = openArchive(nullptr, conn, currencyDef());
+    cur->resize(1280, 760);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cur->selectCode(QStringLiteral("欧元")));
+    const int row = cur->grdList->currentRow();
+    int col = -1;
+    for (int c = 0; c < cur->grdList->columnCount(); ++c)
+        if (cur->grdList->horizontalHeaderItem(c)->text() == QStringLiteral("折算方式")) col = c;
+    ASSERT_GE(col, 0);
+    const QString text = cur->grdList->item(row, col)->text();
+    EXPECT_EQ(text, QStringLiteral("外币 × 汇率 = 本位币"));
+    EXPECT_GE(cur->grdList->columnWidth(col), cur->grdList->fontMetrics().horizontalAdvance(text));
+    cur->close();
+}
+
+TEST_F(SuiteDb, EditDialogOpensOnItsFirstField)
+{
+    struct Case {
+        ArchiveDef def;
+        const char* first;
+    };
+    const Case cases[] = {{voucherTypeDef(), "csign"}, {currencyDef(), "cexch_code"}, {departmentDef(), "cDepCode"}};
+    for (const Case& c : cases) {
+        ArchiveEditor* e = openArchive(nullptr, conn, c.def);
+        e->activateWindow();
+        e->cmdAdd->click();
+        QCoreApplication::processEvents();
+        ASSERT_NE(e->editDialog(), nullptr);
+        QWidget* first = e->editDialog()->control(QString::fromLatin1(c.first));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), first)
+            << c.first << " focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        e->editDialog()->reject();
+        e->close();
+    }
 }
 
 TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)

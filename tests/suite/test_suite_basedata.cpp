@@ -134,8 +134,8 @@ TEST_F(BaseDataDb, CommonVoucherListPicksACodeAndDeletesAWholeVoucher)
     };
     line("A1", 1, "提现", "1001", 500, 0);
     line("A1", 2, "提现", "1002", 0, 500);
-    line("B2", 1, "付款", "2202", 80, 0);
-    line("B2", 2, "付款", "1002", 0, 80);
+    line("B2", 1, "付款", "2202", 12345, 0);
+    line("B2", 2, "付款", "1002", 0, 12345);
 
     {
         CommonDigestDialog dlg;
@@ -147,7 +147,8 @@ TEST_F(BaseDataDb, CommonVoucherListPicksACodeAndDeletesAWholeVoucher)
         dlg.grdList->selectRow(1);
         ASSERT_EQ(dlg.grdLines->rowCount(), 2);
         EXPECT_EQ(dlg.grdLines->item(0, 1)->text(), QStringLiteral("2202"));
-        EXPECT_EQ(dlg.grdLines->item(1, 3)->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(dlg.grdLines->item(0, 2)->text(), QStringLiteral("12,345.00")); // grouped as in the voucher
+        EXPECT_EQ(dlg.grdLines->item(1, 3)->text(), QStringLiteral("12,345.00"));
         dlg.cmdSelect->click();
         EXPECT_TRUE(sys.RefParam().Chosen);
         EXPECT_EQ(sys.RefParam().Result1.toString(), QStringLiteral("B2"));

@@ -95,6 +95,12 @@ TEST(ExchangeRevaluation, UsdBankAccountAtTheMonthEndRateGivesTheGainLine)
         EXPECT_EQ(r.difference.toString(2), QStringLiteral("6.50"));
     }
 
+    // A currency account never posted has no balance row of the month: no trial row, and the
+    // window then refuses with "汇兑损益试算表为空,不能进行结转".
+    e.code(QStringLiteral("8811"), 1, true, QStringLiteral("美元"), {}, false, false, false);
+    EXPECT_TRUE(exchangeTrial(e.sys, 3, {ExchItem{QStringLiteral("8811"), QStringLiteral("未用"), QStringLiteral("美元"), true}})
+                    .isEmpty());
+
     // The bank account alone: its gain against the posting account.
     EXPECT_EQ(voucher(exchangeVoucherLines({rows[0]}, entry)), (QStringList{"100202 6.50", "660302 c6.50"}));
     // A payable with the same figures raises the liability: the two lines cancel exactly.

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
+#include "platform/db/NumText.h"
 
 namespace gl::suite {
 
@@ -171,6 +172,26 @@ QVariant ArchiveStore::toDb(const FieldDef& f, const QVariant& v) const
     return v;
 }
 
+// Whole and decimal numbers typed as text (full-width digits included) become numbers, so
+// the checks and the store read what the user typed; text that is no number stays for the
+// check to refuse.
+void ArchiveStore::readNumbers(Row& row) const
+{
+    for (const FieldDef& f : def_.fields) {
+        if (f.kind != FieldKind::Int && f.kind != FieldKind::Float) continue;
+        const auto it = row.find(f.column);
+        if (it == row.end() || it->userType() != QMetaType::QString || isEmptyValue(*it)) continue;
+        bool ok = false;
+        if (f.kind == FieldKind::Int) {
+            const int v = gl::toInt(it->toString(), &ok);
+            if (ok) *it = v;
+        } else {
+            const double v = gl::toNumber(it->toString(), &ok);
+            if (ok) *it = v;
+        }
+    }
+}
+
 QString ArchiveStore::validate(const Row& row, bool isNew, const Row& oldKey)
 {
     for (const FieldDef& f : def_.fields) {
@@ -187,8 +208,8 @@ QString ArchiveStore::validate(const Row& row, bool isNew, const Row& oldKey)
             if (!Money::tryParse(v.toString(), m)) return f.caption + QStringLiteral("不是有效的金额！");
         } else if ((f.kind == FieldKind::Int || f.kind == FieldKind::Float) && !isEmptyValue(v)) {
             bool ok = false;
-            if (f.kind == FieldKind::Int) v.toString().toInt(&ok);
-            else v.toString().toDouble(&ok);
+            if (f.kind == FieldKind::Int) gl::toInt(v.toString(), &ok);
+            else gl::toNumber(v.toString(), &ok);
             if (!ok) return f.caption + QStringLiteral("必须是数字！");
         } else if (f.kind == FieldKind::Date && !isEmptyValue(v) && !variantToDate(v).isValid()) {
             return f.caption + QStringLiteral("不是有效的日期！");
@@ -212,6 +233,7 @@ QString ArchiveStore::insert(const Row& given)
         Row row = given;
         for (const FieldDef& f : def_.fields)
             if (!row.contains(f.column) && f.defaultValue.isValid()) row.insert(f.column, f.defaultValue);
+        readNumbers(row);
         if (def_.prepare) def_.prepare(*conn_, def_, row, true);
         const QString err = validate(row, true);
         if (!err.isEmpty()) return err;
@@ -260,6 +282,7 @@ QString ArchiveStore::update(const Row& oldKey, const Row& row)
     try {
         Row fixed = row;
         for (const QString& k : def_.keyColumns()) fixed[k] = oldKey.value(k); // keys stay as saved
+        readNumbers(fixed);
         if (def_.prepare) def_.prepare(*conn_, def_, fixed, false);
         const QString err = validate(fixed, false, oldKey);
         if (!err.isEmpty()) return err;

@@ -90,6 +90,7 @@ public:
     QString validate(const Row& row, bool isNew, const Row& oldKey = {});
 
 private:
+    void readNumbers(Row& row) const;
     QStringList storedColumns() const;
     Row readRow(const DbRecordset& rs);
     QString keyWhere(const Row& key, QVariantList& params) const;

@@ -134,6 +134,7 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     scroll->setObjectName(QStringLiteral("scrForm"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(page);
     const QSize want = page->sizeHint();
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -153,6 +154,14 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     top->addWidget(scroll, 1);
     top->addLayout(buttons);
     setMaximumSize(1280, 800);
+    // The dialog opens on its first field the user can type into.
+    for (QWidget* w : std::as_const(controls_)) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (w->isEnabled() && !(e && e->isReadOnly())) {
+            w->setFocus();
+            break;
+        }
+    }
 }
 
 QWidget* ArchiveEditDialog::control(const QString& column) const
@@ -285,6 +294,13 @@ void ArchiveEditor::Requery()
     for (int r = 0; r < int(rows_.size()); ++r)
         for (int c = 0; c < listed_.size(); ++c)
             grdList->setItem(r, c, new QTableWidgetItem(displayText(*listed_[c], rows_[r].value(listed_[c]->column))));
+    // A choice's caption ("外币 × 汇率 = 本位币") is read whole; widths only grow.
+    for (int c = 0; c + 1 < listed_.size(); ++c)
+        if (listed_[c]->kind == FieldKind::Choice) {
+            const int was = grdList->columnWidth(c);
+            grdList->resizeColumnToContents(c);
+            if (grdList->columnWidth(c) < was) grdList->setColumnWidth(c, was);
+        }
     applyFilter();
     if (!keep.isEmpty()) selectCode(keep);
 }

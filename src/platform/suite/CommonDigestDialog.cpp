@@ -213,8 +213,8 @@ void CommonDigestDialog::showLines()
             grdLines->setItem(r, 0, cell(rs.str(QStringLiteral("cdigest"))));
             grdLines->setItem(r, 1, cell(rs.str(QStringLiteral("cCode"))));
             const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
-            grdLines->setItem(r, 2, cell(md.isZero() ? QString() : md.toString(2), true));
-            grdLines->setItem(r, 3, cell(mc.isZero() ? QString() : mc.toString(2), true));
+            grdLines->setItem(r, 2, cell(md.isZero() ? QString() : md.toString(2, true), true));
+            grdLines->setItem(r, 3, cell(mc.isZero() ? QString() : mc.toString(2, true), true));
         }
     } catch (const DbError& e) {
         ui::MsgBox(QStringLiteral("读取常用凭证失败：") + e.description(), ui::vbCritical, kMsgTitle, this);

@@ -578,7 +578,17 @@ void frmPz::startMode()
         c.pzFound = false;
         c.lastSign.clear();
         c.lastDate.clear();
-        updateNavigation(false, false, z.isValid() && z.RecordCount() > 1, z.isValid() && z.RecordCount() > 1);
+        // The table holds a row per line: Next and Last only when its last row is another voucher.
+        bool more = false;
+        if (z.isValid()) {
+            z.MoveLast();
+            if (!z.Eof()) {
+                const int period = z.isNull(QStringLiteral("ioutperiod")) ? 255 : z.integer(QStringLiteral("ioutperiod"));
+                more = z.str(QStringLiteral("coutsysname")) != h.coutsysname || period != h.ioutperiod
+                       || z.str(QStringLiteral("coutsign")) != h.coutsign || z.str(QStringLiteral("coutno_id")) != h.coutno_id;
+            }
+        }
+        updateNavigation(false, false, more, more);
         break;
     }
     default:

@@ -92,8 +92,14 @@ QList<ExchTrialRow> exchangeTrial(SysObject& sys, int month, const QList<ExchIte
         const bool byKey = splitsByKey(sys, it.code);
         if (byKey) balances = closingsByKey(sys, it.code, month);
         else {
+            // An account without a balance row of the month has nothing to revalue.
             Closing c;
-            if (accountClosing(sys, it.code, month, c)) balances << c;
+            const bool hasRow = sys.AccConn()
+                                    ->scalar(QStringLiteral("SELECT count(*) FROM GL_accsum WHERE ccode = ? AND iperiod = ?"),
+                                             {it.code, month})
+                                    .toInt()
+                                > 0;
+            if (hasRow && accountClosing(sys, it.code, month, c)) balances << c;
         }
         for (const Closing& c : balances) {
             ExchTrialRow r;
