@@ -89,6 +89,14 @@ struct XmWindowEnv : test::XmEnv {
     QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
 };
 
+// Whether the page shown has a line holding the amount.
+bool showsLineWith(const BookWindow* w, const QString& amount)
+{
+    for (const BookRow& r : w->currentPage().rows)
+        if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
+    return false;
+}
+
 void pick(QComboBox* box, const QString& firstWord)
 {
     for (int i = 0; i < box->count(); ++i)
@@ -1004,11 +1012,7 @@ TEST(XmWindow, ProjectLedgerDepartmentListReloadsTheProject)
     auto* bm = w->findChild<QComboBox*>(QStringLiteral("RefGridBm"));
     ASSERT_NE(bm, nullptr);
     EXPECT_TRUE(bm->currentText().isEmpty());
-    auto shows = [w](const QString& amount) {
-        for (const BookRow& r : w->currentPage().rows)
-            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
-        return false;
-    };
+    auto shows = [w](const QString& amount) { return showsLineWith(w, amount); };
     EXPECT_TRUE(shows(QStringLiteral("100.00")));
     pick(bm, QStringLiteral("02"));
     EXPECT_EQ(w->query().dept, QStringLiteral("02"));
@@ -1035,11 +1039,7 @@ TEST(XmWindow, ThreeColumnLedgerProjectListReloadsTheAccount)
     auto* xm = w->findChild<QComboBox*>(QStringLiteral("RefGridXm"));
     ASSERT_NE(xm, nullptr);
     EXPECT_EQ(xm->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("001"));
-    auto shows = [w](const QString& amount) {
-        for (const BookRow& r : w->currentPage().rows)
-            if (r.kind == BookRowKind::Line && r.cells.contains(amount)) return true;
-        return false;
-    };
+    auto shows = [w](const QString& amount) { return showsLineWith(w, amount); };
     EXPECT_TRUE(shows(QStringLiteral("100.00")));
     pick(xm, QStringLiteral("002"));
     EXPECT_EQ(w->query().project, QStringLiteral("002"));

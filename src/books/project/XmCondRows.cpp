@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,15 +118,16 @@ bool XmHaveClasses()
     return true;
 }
 
-QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys, std::function<void()> chosen)
+namespace {
+
+// A labelled list in the window's head bar; a choice runs `chosen`, whose errors are shown.
+QComboBox* headBox(QWidget* owner, QHBoxLayout* bar, const QString& name, const QString& label, std::function<void()> chosen)
 {
     auto* box = new QComboBox(owner);
-    box->setObjectName(QStringLiteral("RefGridBm"));
+    box->setObjectName(name);
     box->setMinimumWidth(160);
-    box->addItem(QString());
-    box->addItems(dept::BmDepartments(sys, true));
     bar->addSpacing(16);
-    bar->addWidget(new QLabel(QStringLiteral("部门"), owner));
+    bar->addWidget(new QLabel(label, owner));
     bar->addWidget(box);
     QObject::connect(box, &QComboBox::currentIndexChanged, owner, [chosen = std::move(chosen)](int) {
         try {
@@ -134,6 +136,17 @@ QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys, std::func
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
         }
     });
+    return box;
+}
+
+} // namespace
+
+QComboBox* XmDeptBox(QWidget* owner, QHBoxLayout* bar, SysObject& sys, std::function<void()> chosen)
+{
+    QComboBox* box = headBox(owner, bar, QStringLiteral("RefGridBm"), QStringLiteral("部门"), std::move(chosen));
+    const QSignalBlocker quiet(box);
+    box->addItem(QString());
+    box->addItems(dept::BmDepartments(sys, true));
     return box;
 }
 
@@ -154,20 +167,7 @@ bool XmDeptReadable(SysObject& sys, const QString& code)
 
 QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen)
 {
-    auto* box = new QComboBox(owner);
-    box->setObjectName(QStringLiteral("RefGridXm"));
-    box->setMinimumWidth(160);
-    bar->addSpacing(16);
-    bar->addWidget(new QLabel(QStringLiteral("项目"), owner));
-    bar->addWidget(box);
-    QObject::connect(box, &QComboBox::currentIndexChanged, owner, [chosen = std::move(chosen)](int) {
-        try {
-            chosen();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-        }
-    });
-    return box;
+    return headBox(owner, bar, QStringLiteral("RefGridXm"), QStringLiteral("项目"), std::move(chosen));
 }
 
 void XmShowProject(QComboBox* box, SysObject& sys, const QString& itemClass, const QString& code)
