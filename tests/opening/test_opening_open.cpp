@@ -139,6 +139,39 @@ TEST(OpeningOpen, AnotherStationsTaskTurnsTheEditIntoBrowsing)
     }
 }
 
+// The menu entry called again while the session's window is open brings that window to the
+// front instead of opening a second editor on the same task: once it closes, no task of the
+// session is left and another station edits.
+TEST(OpeningOpen, ASecondCallOfOneSessionBringsItsWindowToTheFront)
+{
+    OpeningSet set(1);
+    Messages m;
+    OpeningLogin s(set.db.settings()), other(set.db.settings());
+    ASSERT_TRUE(s.ok && other.ok);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    frmQc* w = OpenQcYe(s.sys, s.lo, area);
+    ASSERT_NE(w, nullptr);
+    QMdiSubWindow* label = area->addSubWindow(new QLabel(QStringLiteral("other")));
+    label->show();
+    area->setActiveSubWindow(label);
+    EXPECT_EQ(OpenQcYe(s.sys, s.lo, area), w);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    area->activeSubWindow()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(s.tasks().isEmpty());
+    ASSERT_NE(other.openQc(), nullptr);
+    EXPECT_TRUE(other.qc->TaskFlag);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
 TEST(OpeningOpen, MissingRightsKeepTheWindowClosed)
 {
     OpeningSet set(1);
