@@ -438,7 +438,7 @@ TEST(TaskRegistry, TwoStationsAskingAtOnceGetTheEditOnce)
         for (auto& p : children) p->waitForBytesWritten(5000);
         // Both begins are under way and wait on the held row.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        for (auto& p : children) EXPECT_FALSE(p->canReadLine());
+        for (auto& p : children) EXPECT_FALSE(p->waitForReadyRead(100)) << "a begin went past the held gate row";
         hold.commit();
     }
     QStringList got;
