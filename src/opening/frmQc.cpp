@@ -12,6 +12,7 @@
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHelp.h"
 #include "platform/ui/WindowClose.h"
+#include "platform/ui/WorkArea.h"
 #include "common/core/Globals.h"
 
 #include <QAction>
@@ -614,6 +615,25 @@ bool frmQc::QcBalance(int period) { return opening::QcBalance(sys_, period, this
 
 frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
 {
+    // One openings window per session: a second call brings it to the front, so that its task
+    // is not begun twice and ended by whichever window closes first.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* open = qobject_cast<frmQc*>(widget);
+        if (!open || &open->sys() != &sys)
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget());
+        // A window already closed only waits for its deletion.
+        if (open->isHidden() && !(sub && sub->isMinimized()))
+            continue;
+        if (sub && sub->mdiArea()) {
+            ui::showInWorkArea(sub->mdiArea(), open);
+        } else {
+            open->show();
+            open->raise();
+            open->activateWindow();
+        }
+        return open;
+    }
     const QString netTitle = QStringLiteral("网络信息");
     const bool gf = login.SysId() == QLatin1String("GF");
     const QString e = gf ? QStringLiteral("GF010301") : QStringLiteral("GL010301");

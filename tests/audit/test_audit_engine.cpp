@@ -1,6 +1,7 @@
 // Audit, signing and their batch runs on the stored vouchers, by several operators and stations.
 #include "AuditFixture.h"
 
+#include "platform/login/TaskRegistry.h"
 #include "voucher/window/PzSign.h"
 
 using namespace gl;
@@ -320,4 +321,35 @@ TEST_F(AuditTest, BatchCashierSigningNeverRestoresAVoucherVoidedAfterTheQuery)
     const BatchResult v = batchCancelSign(*cashier->session, list, false);
     EXPECT_EQ(v.done, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccashier IS NOT NULL")), 0);
+}
+
+// The audit write and its cancel wait for no other station: while another station saves an
+// audit, posts or tidies, they are refused with the busy message and the voucher stays as it
+// was; voucher entry elsewhere does not stand in their way.
+TEST_F(AuditTest, AuditWritesAreRefusedWhileAnotherStationSavesPostsOrTidies)
+{
+    const VoucherKey k = addCash(3, 1, maker());
+    const VoucherKey audited = addCash(3, 2, maker());
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '王二' WHERE ino_id = 2"));
+    struct Case { const char* held; bool refused; };
+    for (const Case c : {Case{"SYSLOCK4", true}, Case{"GL0208", true}, Case{"GL0202", true}, Case{"GL0201", false}}) {
+        SCOPED_TRACE(c.held);
+        const QString held = QString::fromLatin1(c.held);
+        ASSERT_TRUE(st->login->TaskExec(held, taskBegin)) << st->login->ErrDescription().toStdString();
+        ui::clearShownMessages();
+        EXPECT_EQ(auditVoucher(*auditor->session, k, QStringLiteral("GL0204"), {}), c.refused ? PzResult::Failed : PzResult::Done);
+        EXPECT_EQ(cancelAudit(*auditor->session, audited), c.refused ? PzResult::Failed : PzResult::Done);
+        if (c.refused) {
+            EXPECT_EQ(messages(), QStringList(2, QStringLiteral("网络上有其他人正在保存凭证，请稍候再试......")));
+            EXPECT_TRUE(col(k, "ccheck").isNull());
+            EXPECT_EQ(col(audited, "ccheck").toString(), QStringLiteral("王二"));
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(col(k, "ccheck").toString(), QStringLiteral("王二"));
+            EXPECT_TRUE(col(audited, "ccheck").isNull());
+        }
+        // The refused station holds nothing afterwards.
+        EXPECT_TRUE(session::tasksOf(*auditor->login->SysConnection(), auditor->login->stationId()).isEmpty());
+        EXPECT_TRUE(st->login->TaskExec(held, taskEnd));
+    }
 }

@@ -89,7 +89,9 @@ struct OpeningLogin {
     // The openings window as its menu entry opens it; null where it refuses.
     opening::frmQc* openQc()
     {
-        qc.reset(opening::OpenQcYe(sys, lo));
+        opening::frmQc* w = opening::OpenQcYe(sys, lo);
+        if (w != qc.get())
+            qc.reset(w);
         return qc.get();
     }
 };

@@ -75,20 +75,107 @@ TEST(OpeningOpen, WindowStandsActiveInTheWorkspace)
     delete w;
 }
 
-TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)
+// Another station's task that refuses the edit of the openings (another station edits them, or
+// posts) turns the menu entry into browsing, told by the message that names both functions; while
+// closing runs even browsing is refused, and the refusal names who closes. Once the editor has
+// left, the next opening edits again; each window's end releases its task.
+TEST(OpeningOpen, AnotherStationsTaskTurnsTheEditIntoBrowsing)
 {
     OpeningSet set(1);
     Messages m;
-    {
-        OpeningLogin poster(set.db.settings());
-        ASSERT_TRUE(poster.lo.TaskExec(QStringLiteral("GL0208"), taskBegin));
+    // The function names the program registers at its start.
+    set.db.system()->Execute(QStringLiteral("insert into UA_Auth (cAuth_id, cAuth_name) values ('GL010301', '期初余额'), "
+                                            "('GL010302', '期初余额查询'), ('GL1512', '结账')"));
+    const QString browsing = QStringLiteral("[期初余额]功能暂时不能执行！您只能以[期初余额查询]功能进入！");
+    struct Case { const char* held; bool opens; };
+    for (const Case c : {Case{"GL010301", true}, Case{"GL0208", true}, Case{"GL1512", false}}) {
+        SCOPED_TRACE(c.held);
+        const QString held = QString::fromLatin1(c.held);
+        OpeningLogin holder(set.db.settings());
+        ASSERT_TRUE(holder.ok);
+        if (held == QLatin1String("GL010301")) {
+            ASSERT_NE(holder.openQc(), nullptr);
+            ASSERT_TRUE(holder.qc->TaskFlag);
+        } else {
+            ASSERT_TRUE(holder.lo.TaskExec(held, taskBegin));
+        }
+        ui::clearShownMessages();
         OpeningLogin s(set.db.settings());
-        EXPECT_EQ(OpenQcYe(s.sys, s.lo), nullptr);
+        ASSERT_TRUE(s.ok);
+        frmQc* w = s.openQc();
         ASSERT_EQ(ui::shownMessages().size(), 1);
-        EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("网络信息"));
+        const ui::ShownMessage msg = ui::shownMessages()[0];
+        EXPECT_EQ(msg.title, QStringLiteral("网络信息"));
+        EXPECT_EQ(msg.style & 0x70, int(ui::vbCritical));
+        if (!c.opens) {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(msg.text, QStringLiteral("操作员[demo]正在工作站[%1]上运行[结账]。")
+                                    .arg(session::stationHost(*s.lo.SysConnection(), holder.lo.stationId())));
+            EXPECT_TRUE(s.tasks().isEmpty());
+            continue;
+        }
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(msg.text, browsing);
+        EXPECT_FALSE(w->TaskFlag);
+        EXPECT_FALSE(w->ViewAmend);
+        EXPECT_EQ(s.tasks(), QStringList{QStringLiteral("GL010302")});
+        // A third station browses too.
+        OpeningLogin third(set.db.settings());
+        ASSERT_NE(third.openQc(), nullptr);
+        EXPECT_FALSE(third.qc->TaskFlag);
+        third.qc.reset();
+        EXPECT_TRUE(third.tasks().isEmpty());
+        s.qc.reset();
         EXPECT_TRUE(s.tasks().isEmpty());
+        // The holder leaves: the next opening edits, without a message.
+        holder.qc.reset();
+        holder.lo.TaskExec(held, taskEnd);
+        EXPECT_TRUE(holder.tasks().isEmpty());
+        ui::clearShownMessages();
+        ASSERT_NE(s.openQc(), nullptr);
+        EXPECT_TRUE(s.qc->TaskFlag);
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(s.tasks(), QStringList{QStringLiteral("GL010301")});
     }
+}
 
+// The menu entry called again while the session's window is open brings that window to the
+// front instead of opening a second editor on the same task: once it closes, no task of the
+// session is left and another station edits.
+TEST(OpeningOpen, ASecondCallOfOneSessionBringsItsWindowToTheFront)
+{
+    OpeningSet set(1);
+    Messages m;
+    OpeningLogin s(set.db.settings()), other(set.db.settings());
+    ASSERT_TRUE(s.ok && other.ok);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    frmQc* w = OpenQcYe(s.sys, s.lo, area);
+    ASSERT_NE(w, nullptr);
+    QMdiSubWindow* label = area->addSubWindow(new QLabel(QStringLiteral("other")));
+    label->show();
+    area->setActiveSubWindow(label);
+    EXPECT_EQ(OpenQcYe(s.sys, s.lo, area), w);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    area->activeSubWindow()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(s.tasks().isEmpty());
+    ASSERT_NE(other.openQc(), nullptr);
+    EXPECT_TRUE(other.qc->TaskFlag);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+TEST(OpeningOpen, MissingRightsKeepTheWindowClosed)
+{
+    OpeningSet set(1);
+    Messages m;
     ui::clearShownMessages();
     schema::addOperator(set.db.settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
                         QStringLiteral("secret-1"));

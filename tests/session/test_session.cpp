@@ -89,8 +89,20 @@ TEST(SessionChild, Run)
         ASSERT_TRUE(so.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
         ASSERT_GT(so.NextVouchNo(2, QStringLiteral("记"), true), 0);
         ASSERT_TRUE(so.LockCode(QStringLiteral("1001"), -1));
+        ASSERT_TRUE(so.LockOutVouch(1, QStringLiteral("AR01"), QStringLiteral("0007"), QStringLiteral("GL0201"), QStringLiteral("AR")));
         std::cout << "READY " << lo.stationId().toStdString() << std::endl;
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (mode == QLatin1String("begin")) {
+        // Asks for the task named in GL_CHILD_TASK when told, says whether it got it, and holds
+        // it until told again.
+        std::cout << "READY " << lo.stationId().toStdString() << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        const bool ok = lo.TaskExec(qEnvironmentVariable("GL_CHILD_TASK"), taskBegin);
+        std::cout << "GOT " << (ok ? 1 : 0) << ' ' << lo.ErrDescription().toStdString() << std::endl;
+        std::getline(std::cin, line);
+        return;
     }
     if (mode == QLatin1String("reserve")) {
         // Reserve, store the voucher, release: what a voucher save does.
@@ -302,6 +314,158 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     EXPECT_EQ(gtaskCount(*db.system(), a.stationId()), 0);
 }
 
+// Function A held at one station, function B asked at another: which may run beside which,
+// which refuse, with which error, and the refusal names the holder, his workstation and A.
+TEST(TaskRegistry, PairsOfFunctionsAtTwoStations)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("zhang"), QStringLiteral("张三"), true}, QStringLiteral("pw-zhang"));
+    LoginObject a(db.settings()), b(db.settings());
+    ASSERT_TRUE(login(a, QStringLiteral("zhang"), QStringLiteral("pw-zhang"))) << a.ErrDescription().toStdString();
+    ASSERT_TRUE(login(b));
+    SysObject sa;
+    sa.Init(a);
+    const QString host = session::stationHost(*db.system(), a.stationId());
+    struct Case { const char* held; const char* asked; int err; };
+    const Case cases[] = {
+        // Openings: one station edits, any other browses.
+        {"GL010301", "GL010301", leExclusiveRunning},
+        {"GL010301", "GL010302", 0},
+        {"GL010302", "GL010301", 0},
+        {"GL010302", "GL010302", 0},
+        {"GF010301", "GL010301", leExclusiveRunning},
+        {"GL0208", "GL010301", leExclusiveRunning},
+        {"GL0208", "GL010302", 0},
+        {"GL1512", "GL010302", leYearExclusive},
+        // Posting, undo posting, the ledger check and closing.
+        {"GL0208", "GL0208", leExclusiveRunning},
+        {"GL0209", "GL0209", leExclusiveRunning},
+        {"GL0208", "GL0209", leExclusiveRunning},
+        {"GL1511", "GL1511", leExclusiveRunning},
+        {"GL0208", "GL1511", leExclusiveRunning},
+        {"GL1512", "GL1512", leYearExclusive},
+        {"GL0201", "GL1512", leExclusiveRunning},
+        {"GL1512", "GL0305", leYearExclusive},
+        // Book clearing empties the year.
+        {"GL0109", "GL0201", leYearExclusive},
+        {"GL0305", "GL0109", leExclusiveRunning},
+        // Tidying and audit writes against voucher work.
+        {"GL0202", "GL0201", leExclusiveRunning},
+        {"GL0201", "GL0202", leExclusiveRunning},
+        {"SYSLOCK4", "SYSLOCK4", leExclusiveRunning},
+        {"SYSLOCK4", "GL0202", leExclusiveRunning},
+        // Voucher entry and its line tools: reservations and voucher locks keep stations apart.
+        {"GL0201", "GL0201", 0},
+        {"GL0077", "GL0077", 0},
+        {"GL0066", "GL0066", 0},
+        {"GL0213", "GL0213", 0},
+        {"GL010403", "GL010403", 0},
+        // Editors that only their task keeps apart.
+        {"GL0107", "GL0107", leExclusiveRunning},
+        {"GL010802", "GL010802", leExclusiveRunning},
+        {"GL010801", "GL010801", 0},
+        {"GL0309", "GL0309", leExclusiveRunning},
+        {"GL0310", "GL0310", 0},
+        {"GL0315", "GL0315", leExclusiveRunning},
+        {"GL0316", "GL0316", 0},
+        {"GL0316", "GL0315", 0},
+        {"AS010402", "AS010402", leExclusiveRunning},
+        // Bank functions: the account lock decides, not the task.
+        {"GL040701", "GL040701", 0},
+        {"GL040702", "GL040702", 0},
+        {"GL040703", "GL040703", 0},
+        {"GL0406", "GL0406", 0},
+        // Transfer generation at two stations, reports and books.
+        {"GL1506", "GL1506", 0},
+        {"GL1510", "GL0208", 0},
+        {"GL1301", "GL1301", 0},
+        {"GL0207", "GL0207", 0},
+        {"GL0305", "GL0305", 0},
+    };
+    for (const Case& c : cases) {
+        const QString held = QString::fromLatin1(c.held), asked = QString::fromLatin1(c.asked);
+        SCOPED_TRACE((held + QLatin1String(" / ") + asked).toStdString());
+        ASSERT_TRUE(a.TaskExec(held, taskBegin)) << a.ErrDescription().toStdString();
+        const bool got = b.TaskExec(asked, taskBegin);
+        EXPECT_EQ(got, c.err == 0);
+        EXPECT_EQ(b.ErrNumber(), c.err);
+        if (c.err) {
+            EXPECT_EQ(b.ErrDescription(), QStringLiteral("操作员[zhang]正在工作站[%1]上运行[%2]。").arg(host, sa.AuthName(held)));
+        }
+        b.ClearError();
+        if (got) {
+            EXPECT_TRUE(b.TaskExec(asked, taskEnd));
+        }
+        EXPECT_TRUE(a.TaskExec(held, taskEnd));
+    }
+    EXPECT_EQ(gtaskCount(*db.system(), a.stationId()) + gtaskCount(*db.system(), b.stationId()), 0);
+}
+
+// Two stations asking for the edit of the openings at the same moment: both begins wait on the
+// gate row that a third connection holds, and once it lets go exactly one gets the edit; the
+// other is refused and told who edits.
+TEST(TaskRegistry, TwoStationsAskingAtOnceGetTheEditOnce)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    auto gate = db.system();
+    gate->Execute(QStringLiteral("INSERT INTO gl_taskgate (cacc_id, iyear, nseq) SELECT ?, ?, 0 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM gl_taskgate WHERE cacc_id = ? AND iyear = ?)"),
+                  {kAcc, 2026, kAcc, 2026});
+    std::vector<std::unique_ptr<QProcess>> children;
+    QStringList stations;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = childEnv(db, QStringLiteral("begin"));
+        env.insert(QStringLiteral("GL_CHILD_TASK"), QStringLiteral("GL010301"));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SessionChild.Run")});
+        children.emplace_back(p);
+        QByteArray out;
+        while (!out.contains('\n') || !out.contains("READY ")) {
+            if (!p->waitForReadyRead(60000)) break;
+            out += p->readAllStandardOutput();
+        }
+        const int at = out.indexOf("READY ");
+        ASSERT_GE(at, 0) << out.toStdString() << p->readAllStandardError().toStdString();
+        stations << QString::fromLatin1(out.mid(at + 6, out.indexOf('\n', at) - at - 6)).trimmed();
+    }
+    {
+        DbTransaction hold(*gate);
+        gate->Execute(QStringLiteral("UPDATE gl_taskgate SET nseq = nseq + 1 WHERE cacc_id = ? AND iyear = ?"), {kAcc, 2026});
+        for (auto& p : children) p->write("go\n");
+        for (auto& p : children) p->waitForBytesWritten(5000);
+        // Both begins are under way and wait on the held row.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (auto& p : children) EXPECT_FALSE(p->waitForReadyRead(100)) << "a begin went past the held gate row";
+        hold.commit();
+    }
+    QStringList got;
+    for (auto& p : children) {
+        QByteArray line;
+        while (!line.contains('\n') && p->waitForReadyRead(60000)) line += p->readAllStandardOutput();
+        got << QString::fromUtf8(line).trimmed();
+    }
+    const int winner = got[0].startsWith(QLatin1String("GOT 1")) ? 0 : 1;
+    EXPECT_TRUE(got[winner].startsWith(QLatin1String("GOT 1"))) << got.join(QLatin1Char('|')).toStdString();
+    LoginObject c(db.settings());
+    ASSERT_TRUE(login(c));
+    SysObject sc;
+    sc.Init(c);
+    EXPECT_EQ(got[1 - winner], QStringLiteral("GOT 0 操作员[demo]正在工作站[%1]上运行[%2]。")
+                                   .arg(session::stationHost(*db.system(), stations[winner]), sc.AuthName(QStringLiteral("GL010301"))));
+    EXPECT_EQ(gtaskCount(*gate, stations[winner]), 1);
+    EXPECT_EQ(gtaskCount(*gate, stations[1 - winner]), 0);
+    for (auto& p : children) {
+        p->write("end\n");
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished(30000));
+    }
+    // Each left by its own way out: nothing of theirs stays behind.
+    EXPECT_EQ(gtaskCount(*gate, stations[0]) + gtaskCount(*gate, stations[1]), 0);
+}
+
 TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
 {
     test::TestDb db;
@@ -332,6 +496,7 @@ TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
     sb.Init(b);
     EXPECT_FALSE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
     EXPECT_FALSE(sb.LockCode(QStringLiteral("1001"), -1));
+    EXPECT_FALSE(sb.LockOutVouch(1, QStringLiteral("AR01"), QStringLiteral("0007"), QStringLiteral("GL0201"), QStringLiteral("AR")));
 
     ::kill(pid_t(child->processId()), SIGKILL);
     child->waitForFinished(10000);
@@ -342,11 +507,12 @@ TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
     auto sys = db.system();
     EXPECT_EQ(gtaskCount(*sys, station), 0);
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM gl_session WHERE cstation = ?"), {station}).toInt(), 0);
-    for (const char* t : {"GL_mvcontrol", "GL_mccontrol"})
+    for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"})
         EXPECT_EQ(comp->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {station}).toInt(), 0) << t;
     EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin)) << b.ErrDescription().toStdString();
     EXPECT_TRUE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
     EXPECT_TRUE(sb.LockCode(QStringLiteral("1001"), -1));
+    EXPECT_TRUE(sb.LockOutVouch(1, QStringLiteral("AR01"), QStringLiteral("0007"), QStringLiteral("GL0201"), QStringLiteral("AR")));
 }
 
 // A session killed while it holds a task, a voucher lock, a number reservation and an account

@@ -27,23 +27,26 @@ const RuleRow kRules[] = {
     {"0208", false, "0208 0209 1500 1511 1512 0202 SYSLOCK4"},   // 记账
     {"0209", false, "0208 0209 1500 1511 1512 0202 SYSLOCK4"},   // 恢复记账前状态
     {"1500", false, "0208 0209 1500 1512 0202"},                // 转账生成
-    {"1511", false, "0208 0209 1512"},                          // 对账
+    // The ledger check rewrites the shared error list: one station at a time.
+    {"1511", false, "0208 0209 1511 1512"},                     // 对账
     // Closing (and reopening) a month: no other function of the year may run.
     {"1512", true, ""},                                         // 结账
+    // Clearing the books empties the year: nothing else of the year beside it.
+    {"0109", true, ""},                                         // 账簿清理
     // Tidying voucher numbers renumbers vouchers: no voucher work beside it.
     {"0202", false, "0201 0203 1803 0204 0208 0209 1500 1512 0202 SYSLOCK4"}, // 整理凭证
     // Saving an audit or cancelling one: one workstation at a time.
     {"SYSLOCK4", false, "SYSLOCK4 0208 0209 0202"},
-    // Opening balances may not change while the year is posted or closed.
+    // One station edits the openings, and not while the year is posted or closed; the
+    // browse task of the openings runs beside anything but closing.
     {"010003", false, "0208 0209 1512"},
-    {"010301", false, "0208 0209 1512"},
-    {"010302", false, "0208 0209 1512"},
-    // Editors of shared lists: one workstation at a time.
-    {"0077", false, "0077"},      // 现金流量项目
-    {"0066", false, "0066"},
-    {"0213", false, "0213"},
-    {"010402", false, "010402"},
-    {"010403", false, "010403"},
+    {"010301", false, "010301 0208 0209 1512"},
+    // Editors whose writes only the task keeps apart: one workstation at a time.
+    {"0107", false, "0107"},          // 明细权限
+    {"010802", false, "010802"},      // saving the options
+    {"0309", false, "0309"},          // multi-column ledger definitions
+    {"0315", false, "0315"},          // comprehensive multi-column definitions
+    {"AS010402", false, "AS010402"},  // batch transfer of vouchers
 };
 
 const QHash<QString, TaskRule>& ruleTable()
