@@ -37,13 +37,6 @@ namespace gl::periodend {
 
 namespace {
 
-std::function<void(bool)>& unpostSwitch()
-{
-    static std::function<void(bool)> fn;
-    return fn;
-}
-
-
 int pxFrmSSPH(int twips) { return twips / 15; }
 
 const char* const kKeys[] = {"compare", "select", "display", "balance", "help", "exit"};
@@ -77,15 +70,6 @@ private:
     QElapsedTimer clock_;
 };
 
-
-void setUnpostItemSwitch(std::function<void(bool)> fn) { unpostSwitch() = std::move(fn); }
-
-void showUnpostItem(bool show)
-{
-    if (unpostSwitch()) unpostSwitch()(show);
-    else if (gMenuTree) gMenuTree->setVisible(sysFunctionId(QStringLiteral("GL0209")), show);
-    gbUnpostShown = show ? -1 : 0;
-}
 
 frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {

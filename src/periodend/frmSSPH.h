@@ -87,9 +87,5 @@ private:
 
 // The 对账 command (GL1511): right check, task, the window modally over parent, task end.
 void openLedgerCheck(QWidget* parent, SysObject& sys);
-// Shows or hides the undo-posting command of the command panel (set by the shell).
-void setUnpostItemSwitch(std::function<void(bool show)> fn);
-// Shows or hides 恢复记账前状态 in the command panel and remembers which.
-void showUnpostItem(bool show);
 
 } // namespace gl::periodend

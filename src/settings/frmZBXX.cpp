@@ -7,10 +7,10 @@
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
 #include "common/core/WindowServices.h"
-#include "periodend/frmSSPH.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/schema/AccOptions.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/Archives.h"
 #include "platform/ui/MsgBox.h"
@@ -82,6 +82,14 @@ int clampLines(const QString& text, int lo, int hi)
 struct Failure {
     QString text;
 };
+
+// What a failed option is called in the message: the option's caption, not its key.
+QString optionCaption(const QString& sysId, const QString& key)
+{
+    for (const schema::OptionRow& r : schema::optionRows())
+        if (QLatin1String(r.sysId) == sysId && QLatin1String(r.name) == key) return QString::fromUtf8(r.caption);
+    return key;
+}
 
 } // namespace
 
@@ -789,18 +797,21 @@ void frmZBXX::onOk()
     }
     if (saved) {
         stored_ = storedOptions(*gSysObj->AccConn());
+        if (paperKindFailed_) ui::MsgBox(QStringLiteral("套打纸型设置失败，请用手工引入的方法"), ui::vbCritical, QStringLiteral("提示"));
     } else {
-        // The stores were left as they were; the session reads them again.
+        // The stores were left as they were; the session reads them again. The window takes
+        // the keyboard back from the message, on the control that had it.
         try {
             gSysObj->LoadAccInfo();
         } catch (const DbError&) {
         }
+        if (!isActiveWindow()) activateWindow();
         if (TaskCheck(edit, 0)) TaskCheck(view, -1);
         return;
     }
     common::InitColWidths();
     // The command panel as laid out afresh: 恢复记账前状态 hidden again.
-    periodend::showUnpostItem(false);
+    showUnpostItem(false);
     if (QWidget* m = MainWindow()) QMetaObject::invokeMethod(m, "CallDispCusSup");
     if (!TaskCheck(edit, 0)) return;
     if (TaskCheck(view, -1)) accept();
@@ -820,18 +831,19 @@ void frmZBXX::SaveOptions()
     AccInfo& a = sys.AccInfo();
     DbConnection& acc = *sys.AccConn();
     const bool client = chkPrnSaveInClient->isChecked();
+    paperKindFailed_ = false;
     DbTransaction tx(acc);
     std::unique_ptr<DbTransaction> clientTx;
     // Another workstation's save since this window was opened: refuse rather than overwrite it.
     if (storedOptions(acc) != stored_) throw Failure{QStringLiteral("选项已被其他用户修改，请关闭后重新打开[选项]。")};
 
     auto key = [&](const QString& k, const QString& v, const QString& s = QStringLiteral("GL")) {
-        if (!sys.SetOption(s, k, v)) throw Failure{k};
+        if (!sys.SetOption(s, k, v)) throw Failure{optionCaption(s, k)};
     };
     auto printKey = [&](const QString& k, const QString& v) {
         if (!client) return key(k, v);
         if (!clientTx) clientTx = std::make_unique<DbTransaction>(*sys.PrintDatabase());
-        if (!sys.SetClientOption(QStringLiteral("GL"), k, v)) throw Failure{k};
+        if (!sys.SetClientOption(QStringLiteral("GL"), k, v)) throw Failure{optionCaption(QStringLiteral("GL"), k)};
     };
     auto changed = [&](const QString& k, const QString& v, const QString& s = QStringLiteral("GL")) {
         if (v != old(k)) key(k, v, s);
@@ -891,7 +903,7 @@ void frmZBXX::SaveOptions()
                                                           {"iMnyDgt", Edit4},    {"iExchLength", Edit5}, {"iPriceLength", Edit6}};
     for (const auto& w : widths) {
         int v = 0;
-        if (!byteValue(w.second->text(), v)) throw Failure{QString::fromLatin1(w.first)};
+        if (!byteValue(w.second->text(), v)) throw Failure{optionCaption(QStringLiteral("GL"), QString::fromLatin1(w.first))};
         printKey(QString::fromLatin1(w.first), QString::number(v));
     }
     // 17-19.
@@ -909,8 +921,8 @@ void frmZBXX::SaveOptions()
         if (kind >= 0 && kind != current) {
             gbytTdPaperKind = kind;
             const QString file = paperTemplateFile.isEmpty() ? templateFile(sys) : paperTemplateFile;
-            if (!InputBookTypeTable(sys, kind, file))
-                ui::MsgBox(QStringLiteral("套打纸型设置失败，请用手工引入的方法"), ui::vbCritical, QStringLiteral("提示"));
+            // The import undoes only its own rows; the save goes on and says so once stored.
+            if (!InputBookTypeTable(sys, kind, file)) paperKindFailed_ = true;
         }
     }
     // 21-23.

@@ -79,6 +79,7 @@ private:
 
     QHash<QString, QString> sOldValue;
     QHash<QString, QString> stored_;   // the option rows as loaded
+    bool paperKindFailed_ = false;  // the paper kind's print formats could not be imported
     int keyCounter_ = 0;
     bool zbShown_ = false;
 };

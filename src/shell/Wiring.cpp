@@ -24,6 +24,7 @@
 #include "shell/Functions.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
+#include "common/core/WindowServices.h"
 #include "settings/SettingsAreas.h"
 #include "voucher/window/frmPz.h"
 
@@ -79,7 +80,7 @@ void registerFunctions()
     setLauncher(QStringLiteral("GL0209"), [](const QString&) {
         if (gSysObj) periodend::CallUnJz(MainWindow(), *gSysObj);
     });
-    periodend::setUnpostItemSwitch([](bool show) {
+    setUnpostItemSwitch([](bool show) {
         const QString id = sysFunctionId(QStringLiteral("GL0209"));
         if (auto* m = qobject_cast<frmMain*>(MainWindow()); m && m->m_oMenu) {
             m->m_oMenu->SetItemVisible(id, show, gMenuTree);

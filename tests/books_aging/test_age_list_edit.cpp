@@ -1,6 +1,7 @@
 // Editing rules of the interval window, and the window itself saving its list.
 #include "AgingFixture.h"
 #include "books/aging/AgeListEdit.h"
+#include "RealBoxes.h"
 #include "WindowShot.h"
 #include "books/aging/frmSetRange.h"
 
@@ -162,43 +163,6 @@ TEST_F(AgeRangeWindow, DeletedMiddleIntervalRelabelsTheNextRowByKind)
     }
     ui::setMessageScript({});
 }
-
-// Shows the program's real question boxes and answers each as a user does, with a click on
-// the button whose caption starts with the next answer; notes every text asked. A box beyond
-// the answers given is closed with Esc.
-class RealBoxes {
-public:
-    explicit RealBoxes(QStringList answers) : answers_(std::move(answers))
-    {
-        ui::clearMessageScript();
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            asked << box->text();
-            if (answers_.isEmpty()) {
-                QTest::keyClick(box, Qt::Key_Escape);
-                return;
-            }
-            const QString answer = answers_.takeFirst();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().startsWith(answer)) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    return;
-                }
-            ADD_FAILURE() << "no button " << answer.toStdString();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
-        poll_.start();
-    }
-    ~RealBoxes() { ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); }); }
-    void answer(const QString& a) { answers_ << a; }
-    QStringList asked;
-
-private:
-    QStringList answers_;
-    QTimer poll_;
-};
 
 // The cell editor is open on row r's bound and holds the keyboard.
 ::testing::AssertionResult editorOnBound(const frmSetRange& w, int r)

@@ -214,6 +214,41 @@ TEST(Schema, EveryOptionKeyHasItsDefault)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM (SELECT cSysID, cID FROM AccInformation GROUP BY cSysID, cID HAVING count(*) > 1) d")).toInt(), 0);
 }
 
+// The option rows that the start-up upgrades, the main window and the hint of person and
+// project openings add carry the bVisible and bEnable their inserts give them: in a new set,
+// and in a set made before, once it is upgraded (its values kept).
+TEST(Schema, AddedOptionRowsCarryTheFlagsOfTheirInserts)
+{
+    TestDb db;
+    auto c = db.createAccountSet();
+    const struct {
+        const char* name;
+        int visible, enable;
+    } flags[] = {{"bUpdateCus", 1, 1},          {"bUpdateSup", 1, 1},           {"KmDCCtrl", 0, 0},
+                 {"cTarnSelfDefineSize", 0, 0}, {"cTarnSelfDefineSize1", 0, 0}, {"cTarnSelfDefineSize2", 0, 0},
+                 {"bADQcMainTip", 1, 1},        {"bADQcBulu", 1, 1}};
+    auto check = [&](const char* when) {
+        for (const auto& f : flags) {
+            DbRecordset rs = c->OpenRecordset(QStringLiteral("SELECT bVisible, bEnable FROM AccInformation WHERE cSysID = 'GL' AND cName = ?"),
+                                              {QString::fromLatin1(f.name)});
+            ASSERT_FALSE(rs.Eof()) << when << " " << f.name;
+            EXPECT_EQ(rs.integer("bVisible"), f.visible) << when << " " << f.name;
+            EXPECT_EQ(rs.integer("bEnable"), f.enable) << when << " " << f.name;
+        }
+    };
+    check("new set");
+
+    // The flags an earlier build gave every row, and a value the set holds meanwhile.
+    c->Execute(QStringLiteral("UPDATE AccInformation SET bVisible = 0, bEnable = 1 WHERE cSysID = 'GL'"));
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bUpdateCus'"));
+    c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 34"));
+    schema::upgradeCompany(*c);
+    check("upgraded set");
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bUpdateCus'")).toString(),
+              QStringLiteral("True"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::companyVersion());
+}
+
 TEST(Schema, UniqueKeysRefuseDuplicates)
 {
     TestDb db;

@@ -1,8 +1,11 @@
 // The options window: read-only until "编辑", every entry checked before anything is stored,
 // the save in one piece, the session following at once.
+#include "FailingInserts.h"
+#include "RealBoxes.h"
 #include "SettingsFixture.h"
 
 #include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "platform/ui/MenuTree.h"
 
 #include "periodend/PostingRun.h"
@@ -178,6 +181,17 @@ TEST(OptionsWindow, ASaveHidesTheUndoPostingCommandAgain)
     EXPECT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(gMenuTree->isShown(QStringLiteral("GL0209")));
     EXPECT_EQ(gbUnpostShown, 0);
+
+    // In the program the shell's command panel hides it.
+    QList<bool> shown;
+    setUnpostItemSwitch([&shown](bool show) { shown << show; });
+    gbUnpostShown = -1;
+    auto again = openEditable();
+    again->Command1->click();
+    setUnpostItemSwitch({});
+    EXPECT_EQ(again->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown, QList<bool>{false});
+    EXPECT_EQ(gbUnpostShown, 0);
 }
 
 TEST(OptionsWindow, DepartmentCodeSchemeIsCheckedAgainstExistingDepartments)
@@ -305,4 +319,86 @@ TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
         r.window->hide();
     }
     ui::setHelpViewer({});
+}
+
+namespace {
+// The window active with the keyboard on 确定, as a user who pressed Tab to it.
+void focusOk(frmZBXX& w)
+{
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Command1->setFocus(Qt::TabFocusReason);
+}
+} // namespace
+
+// Print formats of a paper kind that cannot be imported: the message comes once the options
+// are stored, over the window, and is the only one; the other options of the same 确定 are
+// kept, the print formats and the kind in effect stay as they were.
+TEST(OptionsWindow, AFailedPaperKindImportIsToldAfterTheOtherOptionsAreStored)
+{
+    SettingsSession s;
+    QTemporaryDir dir;
+    const int formats = s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype"));
+    const int kind = GetTdPaperType(*s.sys);
+    ASSERT_NE(kind, 4);
+    FailingInserts failing(*s.c, QStringLiteral("GL_mybooktype"), QStringLiteral("1 = 1"));
+
+    auto w = openEditable();
+    w->paperTemplateFile = dir.filePath(QStringLiteral("Tdprn.db"));
+    w->Check10->setChecked(true);   // written before the paper kind
+    w->Check12->setChecked(true);   // and after it
+    w->Edit7->setText(QStringLiteral("4"));
+    w->Check11->setChecked(true);
+    w->OptPageC->setChecked(true);
+    w->OptBLX->setChecked(true);
+    focusOk(*w);
+    DbConnectionPtr other = s.c->reopen();
+    QString storedMeanwhile;
+    QWidget* over = nullptr;
+    RealBoxes boxes({QStringLiteral("确定")});
+    boxes.whileShown = [&](QMessageBox* box) {
+        storedMeanwhile = other->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'")).toString();
+        over = box->parentWidget();
+    };
+    ui::clearShownMessages();
+    QTest::keyClick(w->Command1, Qt::Key_Return);
+
+    EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("套打纸型设置失败，请用手工引入的方法")});
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, int(ui::vbCritical));
+    EXPECT_EQ(storedMeanwhile, QStringLiteral("True"));
+    EXPECT_EQ(over, w.get());
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("True"));
+    EXPECT_EQ(s.option(QStringLiteral("bQryCtlSubj")), QStringLiteral("True"));
+    EXPECT_EQ(s.option(QStringLiteral("iQuanDecDgt")), QStringLiteral("4"));
+    EXPECT_EQ(s.option(QStringLiteral("bProofFitPrt")), QStringLiteral("True"));
+    EXPECT_TRUE(s.sys->AccInfo().CashierSign);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), formats);
+    EXPECT_EQ(GetTdPaperType(*s.sys), kind);
+}
+
+// An option that cannot be stored stops the save, named by its caption; nothing is stored,
+// the window stays open and the keyboard is back on 确定.
+TEST(OptionsWindow, AnOptionThatCannotBeStoredIsNamedByItsCaption)
+{
+    SettingsSession s;
+    FailingInserts failing(*s.c, QStringLiteral("AccInformation"), QStringLiteral("NEW.cName = 'bQryCtlSubj'"), QStringLiteral("UPDATE"));
+    auto w = openEditable();
+    w->Check10->setChecked(true);
+    w->Check12->setChecked(true);
+    focusOk(*w);
+    RealBoxes boxes({QStringLiteral("确定")});
+    QTest::keyClick(w->Command1, Qt::Key_Return);
+
+    EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("设置有误,请检查!\n明细账查询权限控制到科目")});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+    EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("False"));
+    EXPECT_EQ(s.option(QStringLiteral("bQryCtlSubj")), QStringLiteral("False"));
+    EXPECT_FALSE(s.sys->AccInfo().CashierSign);
 }

@@ -15,6 +15,8 @@ put opening/QcFind.cpp '#include "common/widgets/BoxLookups.h"'
 put platform/db/Db.cpp '#include "platform/db/Money.h"'
 put common/Lookup.cpp '#include "common/ledger/AgeIntervals.h"'
 put printing/Tool.cpp '#include "glshared/BookPrint.h"'
+put settings/Options.cpp '#include "common/core/WindowServices.h"'
+put cashier/Bank.cpp '#include "books/frame/BookCommands.h"'
 bash "$check" "$t" >/dev/null || fail "a clean tree was refused"
 
 put books/ledger/Reach.cpp '#include "periodend/Closing.h"'
@@ -27,10 +29,22 @@ put periodend/Book.cpp '#include "books/ledger/ZzEngine.h"'
 put platform/ui/Reach.cpp '#include "common/Refer.h"'
 put common/Reach.cpp '#include "books/aging/AgeIntervals.h"'
 put printing/Reach.cpp '#include "books/frame/BookUtil.h"'
+put settings/Reach.cpp '#include "periodend/frmSSPH.h"'
+put settings/Shell.h '#include "shell/frmMain.h"'
+put opening/Options.cpp '#include "settings/PaperKinds.h"'
+put periodend/Bank.cpp '#include "cashier/BankRec.h"'
+put books/ledger/Bank.cpp '#include "cashier/BankRec.h"'
+put cashier/Reach.cpp '#include "periodend/Closing.h"'
+put cashier/Book.cpp '#include "books/ledger/ZzEngine.h"'
+put common/Closing.cpp '#include "periodend/Closing.h"'
+put printing/Options.cpp '#include "settings/PaperKinds.h"'
 out=$(bash "$check" "$t") && fail "a tree with reaches passed"
 for hit in books/ledger/Reach.cpp opening/Reach.cpp periodend/Reach.h books/frame/Reach.h books/frame/Areas.cpp \
-    opening/Seek.cpp periodend/Book.cpp platform/ui/Reach.cpp common/Reach.cpp printing/Reach.cpp; do
+    opening/Seek.cpp periodend/Book.cpp platform/ui/Reach.cpp common/Reach.cpp printing/Reach.cpp \
+    settings/Reach.cpp settings/Shell.h opening/Options.cpp periodend/Bank.cpp books/ledger/Bank.cpp cashier/Reach.cpp \
+    cashier/Book.cpp common/Closing.cpp printing/Options.cpp; do
   grep -q "$hit" <<<"$out" || fail "$hit was not named"
 done
-grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|QcFind.cpp\|Db.cpp\|Lookup.cpp\|Tool.cpp" <<<"$out" && fail "an allowed include was named"
+grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|QcFind.cpp\|Db.cpp\|Lookup.cpp\|Tool.cpp\|settings/Options.cpp\|cashier/Bank.cpp" <<<"$out" \
+    && fail "an allowed include was named"
 echo "ok"

@@ -7,18 +7,20 @@
 
 namespace gl::test {
 
-// Makes every insert into table fail while the condition (on NEW) holds; removed by the guard.
+// Makes every insert into table (or every write of the event given, "UPDATE") fail while the
+// condition (on NEW) holds; removed by the guard.
 class FailingInserts {
 public:
-    FailingInserts(DbConnection& c, const QString& table, const QString& when) : c_(c), table_(table)
+    FailingInserts(DbConnection& c, const QString& table, const QString& when, const QString& event = QStringLiteral("INSERT"))
+        : c_(c), table_(table)
     {
         if (c.isSqlite()) {
-            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'boom'); END").arg(table, when));
+            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE %3 ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'boom'); END").arg(table, when, event));
         } else {
             c.Execute(QStringLiteral("CREATE FUNCTION boom_f() RETURNS trigger AS $$ BEGIN IF %1 THEN RAISE EXCEPTION 'boom'; END IF;"
                                      " RETURN NEW; END $$ LANGUAGE plpgsql")
                           .arg(when));
-            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION boom_f()").arg(table));
+            c.Execute(QStringLiteral("CREATE TRIGGER boom BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION boom_f()").arg(table, event));
         }
     }
     ~FailingInserts()

@@ -14,6 +14,7 @@
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmPz.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -444,6 +446,64 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
     EXPECT_FALSE(none.cmdPrn->isEnabled());
     EXPECT_FALSE(none.cmdPrnPreview->isEnabled());
     EXPECT_FALSE(none.cmdPrnSet->isEnabled());
+}
+
+// The notice's own captions, though the continuous-paper sizes are kept under two of their
+// option numbers; captions the user keeps there are shown. A credit above ten million shows
+// whole, and prints whole on one page.
+TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '4001'"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("12345678.90"));
+    ASSERT_EQ(conn->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cID = '93'")).toString(),
+              QStringLiteral("3830,2930"));
+    const QString amount = QStringLiteral("12,345,678.90");
+
+    frmReport w;
+    w.csign = QStringLiteral("记");
+    w.iNoID = 1;
+    w.dBillDate = QDate(2026, 1, 1);
+    w.load();
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
+    EXPECT_EQ(w.lblHead->text(), QStringLiteral("转  账  通  知  书"));
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("凭证号:"));
+    EXPECT_EQ(w.lblDW->text(), QStringLiteral("编制单位:"));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("编制:"));
+    EXPECT_EQ(w.SuperGrid1->horizontalHeaderItem(3)->text(), QStringLiteral("责任单位"));
+    ASSERT_EQ(cell(w.SuperGrid1, 0, 6), amount);
+    const int margin = 2 * (w.SuperGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.SuperGrid1) + 1);
+    EXPECT_LE(w.SuperGrid1->fontMetrics().horizontalAdvance(amount) + margin, w.SuperGrid1->columnWidth(6));
+
+    w.pdfFile = tmp.filePath(QStringLiteral("large%1.pdf"));
+    w.cmdPrn->click();
+    ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
+    const QString pdf = tmp.filePath(QStringLiteral("large1.pdf"));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(amount)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角整"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("编制单位:(盖章)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("责任单位:"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("3830,2930"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("3120,2032"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    // Caption texts kept in those rows are the notice's; a yes/no option numbered among them
+    // is not.
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '填报单位' WHERE cSysID = 'GL' AND cID = '93'"));
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '经办人' WHERE cSysID = 'GL' AND cID = '94'"));
+    conn->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault) "
+                                 "VALUES ('GL', '92', 'bOther', 'x', 'Boolean', 'False', 'False')"));
+    frmReport own;
+    own.csign = QStringLiteral("记");
+    own.iNoID = 1;
+    own.dBillDate = QDate(2026, 1, 1);
+    own.load();
+    EXPECT_EQ(own.lblDW->text(), QStringLiteral("填报单位:"));
+    EXPECT_EQ(own.Label2->text(), QStringLiteral("经办人:"));
+    EXPECT_EQ(own.Label3->text(), QStringLiteral("凭证号:"));
 }
 
 TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)

@@ -1,6 +1,7 @@
 #include "common/core/WindowServices.h"
 
 #include "common/core/Globals.h"
+#include "platform/ui/MenuTree.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@ static void initProgramIconResource() { Q_INIT_RESOURCE(tovrel); }
 namespace gl {
 
 namespace {
+std::function<void(bool)>& unpostSwitch()
+{
+    static std::function<void(bool)> fn;
+    return fn;
+}
+
 // Loaded windows in loading order: MDI children, then other top-level windows.
 QList<QWidget*> loadedWindows()
 {
@@ -65,6 +72,15 @@ void InstallProgramIcon()
 void SetFormIcon(QWidget* window)
 {
     if (window) window->setWindowIcon(ProgramIcon());
+}
+
+void setUnpostItemSwitch(std::function<void(bool)> fn) { unpostSwitch() = std::move(fn); }
+
+void showUnpostItem(bool show)
+{
+    if (unpostSwitch()) unpostSwitch()(show);
+    else if (gMenuTree) gMenuTree->setVisible(sysFunctionId(QStringLiteral("GL0209")), show);
+    gbUnpostShown = show ? -1 : 0;
 }
 
 } // namespace gl

@@ -3,6 +3,8 @@
 // command once its last work window has closed.
 #include <QString>
 
+#include <functional>
+
 class QIcon;
 class QWidget;
 
@@ -20,5 +22,10 @@ QIcon ProgramIcon();
 void InstallProgramIcon();
 // The program's icon on a window.
 void SetFormIcon(QWidget* window);
+
+// How the command panel shows or hides 恢复记账前状态 (set by the shell).
+void setUnpostItemSwitch(std::function<void(bool show)> fn);
+// Shows or hides 恢复记账前状态 in the command panel and remembers which.
+void showUnpostItem(bool show);
 
 } // namespace gl

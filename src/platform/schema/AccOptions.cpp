@@ -6,7 +6,8 @@ namespace gl::schema {
 const QList<OptionRow>& optionRows()
 {
     // Numbers 40, 41 (AA) and 54, 55, 70, 80, 81, 93 to 95 (GL) are fixed by the code that
-    // reads or adds those rows; the rest are numbered in order.
+    // reads or adds those rows; the rest are numbered in order. The rows that code adds carry
+    // the same bVisible and bEnable as its inserts give them.
     static const QList<OptionRow> rows = {
         // Vouchers
         {"GL", 1, "bMakShtSort", "制单序时控制", "Boolean", "True", true},
@@ -64,8 +65,8 @@ const QList<OptionRow>& optionRows()
         {"GL", 51, "bPrnSaveInClient", "打印设置按客户端保存", "Boolean", "False", true},
         {"GL", 52, "iQuanDecDgt", "数量小数位", "Integer", "2", true},
         {"GL", 53, "iPriceDecDgt", "单价小数位", "Integer", "2", true},
-        {"GL", 54, "bUpdateCus", "是否升级客户标志", "Boolean", "False", false},
-        {"GL", 55, "bUpdateSup", "是否升级供应商标志", "Boolean", "False", false},
+        {"GL", 54, "bUpdateCus", "是否升级客户标志", "Boolean", "False", true},
+        {"GL", 55, "bUpdateSup", "是否升级供应商标志", "Boolean", "False", true},
         {"GL", 56, "iMoneyDecDgt", "本位币精度", "Integer", "2", true},
         {"GL", 57, "iDepSrtStl", "部门排序方式", "Integer", "0", true},
         {"GL", 58, "iPerSrtStl", "个人排序方式", "Integer", "0", true},
@@ -78,12 +79,12 @@ const QList<OptionRow>& optionRows()
         {"GL", 65, "bCodeRemark", "科目备查", "Boolean", "False", true},
         {"GL", 66, "cCodeRule", "科目编码方案", "String", "4-2-2", false},
         {"GL", 70, "cZpTdCond", "支票套打项目选项", "string", "", false},
-        {"GL", 80, "bADQcMainTip", "个人项目补录是否不提示", "Boolean", "false", false},
-        {"GL", 81, "bADQcBulu", "个人项目是否永不补录", "Boolean", "false", false},
-        {"GL", 93, "cTarnSelfDefineSize", "Tarn套打连续纸自定义尺寸", "String", "3830,2930", false},
-        {"GL", 94, "cTarnSelfDefineSize1", "Tarn套打一般账簿尺寸", "String", "3120,2032", false},
-        {"GL", 95, "cTarnSelfDefineSize2", "Tarn套打数量外币尺寸", "String", "3720,2540", false},
-        {"GL", 96, "KmDCCtrl", "科目方向控制", "Boolean", "False", false},
+        {"GL", 80, "bADQcMainTip", "个人项目补录是否不提示", "Boolean", "false", true},
+        {"GL", 81, "bADQcBulu", "个人项目是否永不补录", "Boolean", "false", true},
+        {"GL", 93, "cTarnSelfDefineSize", "Tarn套打连续纸自定义尺寸", "String", "3830,2930", false, false},
+        {"GL", 94, "cTarnSelfDefineSize1", "Tarn套打一般账簿尺寸", "String", "3120,2032", false, false},
+        {"GL", 95, "cTarnSelfDefineSize2", "Tarn套打数量外币尺寸", "String", "3720,2540", false, false},
+        {"GL", 96, "KmDCCtrl", "科目方向控制", "Boolean", "False", false, false},
         {"GL", 97, "cDepCodeRule", "部门编码方案", "String", "2-2-2", true},
         // Shared by the accounting systems
         {"AA", 1, "iXchgRateStl", "固定汇率", "Boolean", "True", true},
@@ -113,7 +114,7 @@ void insertOptionRows(DbConnection& c)
         const QVariant value = QByteArray(r.name) == "cZpTdCond" ? QVariant(QMetaType::fromType<QString>()) : def;
         c.Execute(sql, {QString::fromLatin1(r.sysId), QString::number(r.id), QString::fromLatin1(r.name),
                         QString::fromUtf8(r.caption), QString::fromLatin1(r.type), value, def,
-                        r.visible ? 1 : 0, 1});
+                        r.visible ? 1 : 0, r.enable ? 1 : 0});
     }
 }
 

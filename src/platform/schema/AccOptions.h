@@ -12,7 +12,8 @@ struct OptionRow {
     const char* caption;   // cCaption (UTF-8)
     const char* type;      // "Boolean", "Integer", "String"
     const char* def;       // cDefault; nullptr = no value
-    bool visible;
+    bool visible;          // bVisible
+    bool enable = true;    // bEnable
 };
 
 // Every option key with its default, in cID order per system.

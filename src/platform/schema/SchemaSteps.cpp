@@ -362,6 +362,17 @@ const QList<UpgradeStep>& companySteps()
                      c.Execute(QStringLiteral("UPDATE GL_BookQuery SET cval = ? WHERE cbook = ? AND cuser = ? AND cname = ? AND iobjectnum = ?"), m);
              }
          }},
+        {34, [](DbConnection& c) {
+             // The option rows that the start-up upgrades and the hint of person and project
+             // openings add get the flags those inserts give them: the upgrade marks shown and
+             // enabled, the direction control and the continuous-paper sizes neither.
+             const std::pair<const char*, int> flags[] = {{"bUpdateCus", 1}, {"bUpdateSup", 1}, {"bADQcMainTip", 1}, {"bADQcBulu", 1},
+                                                          {"cTarnSelfDefineSize", 0}, {"cTarnSelfDefineSize1", 0},
+                                                          {"cTarnSelfDefineSize2", 0}, {"KmDCCtrl", 0}};
+             for (const auto& [name, on] : flags)
+                 c.Execute(QStringLiteral("UPDATE AccInformation SET bVisible = ?, bEnable = ? WHERE cSysID = 'GL' AND cName = ?"),
+                           {on, on, QLatin1String(name)});
+         }},
     };
     return steps;
 }

@@ -8,6 +8,8 @@
 #include "voucher/PzUtil.h"
 #include "voucher/print/PzPrint.h"
 
+#include <QRegularExpression>
+
 namespace gl::pz {
 
 QString NumStrtoChinese(const QString& amount)
@@ -86,10 +88,12 @@ QStringList noticeCaptions()
         for (; !rs.Eof(); rs.MoveNext()) {
             const int i = rs.str(QStringLiteral("cID")).trimmed().toInt() - 90;
             const QString v = rs.str(QStringLiteral("cValue")).trimmed();
-            bool number = false;
-            v.toDouble(&number);
-            // The continuous-paper sizes share cID 93 and 94: a number is no caption.
-            if (i >= 0 && i < 5 && !v.isEmpty() && !number) c[i] = v;
+            // Other options share these numbers (the continuous-paper sizes "3830,2930" under 93
+            // and 94): a number, a pair of numbers or a yes/no value is no caption, and the
+            // notice keeps its own.
+            static const QRegularExpression value(QStringLiteral("^([0-9０-９.．]+([,，][0-9０-９.．]+)?|true|false)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (i >= 0 && i < 5 && !v.isEmpty() && !value.match(v).hasMatch()) c[i] = v;
         }
     } catch (const std::exception&) {
     }

@@ -30,7 +30,8 @@ QString GetMasterName();
 QString accountUnitName();
 
 // The five captions of the notice (title, responsible unit, voucher number, compiling unit,
-// compiler), from the options "90".."94" of "GL"; the usual texts where a row is missing.
+// compiler), from the options "90".."94" of "GL"; the usual texts where a row is missing or
+// holds another option's value (a paper size, a number, a yes or no).
 QStringList noticeCaptions();
 // Adds the print template row of the notice when the set has none.
 void ensureNoticeTemplate();

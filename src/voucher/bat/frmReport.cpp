@@ -6,6 +6,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
@@ -79,6 +80,7 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     SuperGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     SuperGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     for (int c = 0; c < cCols; ++c) SuperGrid1->setColumnWidth(c, kWidths[c] / 15);
+    ui::keepNumbersWhole(SuperGrid1);
     lay->addWidget(SuperGrid1, 1);
 
     auto* foot = new QGridLayout;
@@ -278,6 +280,11 @@ bool frmReport::PrintOne(int action, int row)
     RTPrn1->strrtpTailTempletFile = BookTemplatePath(env.progPath, tpl.value(2));
     RTPrn1->strrtpTailTempTable = QStringLiteral("ReportTail");
     RTPrn1->objrtpHeader = nullptr;
+    // One notice is one page: a body wider than the paper narrows its text columns, the
+    // amounts stay whole, and a text (the amount in capitals) takes a second line rather
+    // than being cut.
+    RTPrn1->lngrtpStressOrPagedFlag = 0;
+    RTPrn1->brtpWrapText = true;
     RTPrn1->bFitPrintFlag = false;
     RTPrn1->lngrtpBodyRows = 8;
     RTPrn1->brtpDelRowHeightIs0 = true;
