@@ -402,6 +402,60 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
     ASSERT_NE(openWlWindow(11), nullptr);
 }
 
+// The balance table's (and the clearing window's) drills into these books, by an operator who
+// may read account 8821 only: an account outside the rights is refused with the condition
+// dialog's message and no book opens; 8821 opens with its rows.
+static QString shownRows(WlBookWindow* w);
+
+TEST_F(CurrentWindows, DrillsReadOnlyTheAccountsOfTheRights)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    rightsOnly(QStringLiteral("code"), QStringLiteral("8821"));
+    ASSERT_TRUE(sys->AccInfo().QryByKm);
+    auto kindOf = [](const QString& title) {
+        for (int k : wlMenuKinds())
+            if (wlTitle(k) == title) return k;
+        return 0;
+    };
+    struct Door {
+        const char* target;
+        const char* account;
+        const char* refusal; // "" opens
+        const char* shown;   // a text of the opened book's rows
+    };
+    for (const Door& d : {Door{"客户科目余额表", "8820", "此操作员无科目编码8820的权限", ""},
+                          Door{"客户项目余额表", "8820", "此操作员无科目编码8820的权限", ""},
+                          Door{"客户部门余额表", "8820", "此操作员无科目编码8820的权限", ""},
+                          Door{"供应商科目余额表", "8830", "此操作员无科目编码8830的权限", ""},
+                          Door{"客户科目余额表", "8821", "", "150.00"}}) {
+        SCOPED_TRACE(std::string(d.target) + " " + d.account);
+        const int kind = kindOf(QString::fromUtf8(d.target));
+        ASSERT_NE(kind, 0);
+        DrillRequest r;
+        r.account = QString::fromLatin1(d.account);
+        r.monthFrom = 1;
+        r.monthTo = 2;
+        ui::clearShownMessages();
+        tasks.clear();
+        ASSERT_TRUE(drillTo(QString::fromUtf8(d.target), r));
+        WlBookWindow* w = openWlWindow(kind);
+        if (*d.refusal) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(d.refusal));
+            EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+            EXPECT_EQ(w, nullptr);
+            EXPECT_TRUE(tasks.isEmpty()) << tasks.join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->cond().account, r.account);
+        EXPECT_TRUE(shownRows(w).contains(QString::fromUtf8(d.shown))) << shownRows(w).toStdString();
+        w->close();
+        delete w;
+    }
+}
+
 // 客户余额表 from the menu: the unit combo offers every unit (no "全部") on the dialog's and the
 // table shows one unit at a time, over every account (no account label or combo); choosing
 // another unit (here by keyboard) shows its rows. The

@@ -1,11 +1,14 @@
 #include "books/current/CurrentArea.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlLists.h"
 #include "books/current/WlWindows.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DbConnection.h"
+#include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
 #include <algorithm>
 #include <tuple>
@@ -44,6 +47,14 @@ void RegisterCurrentArea(const LauncherSetter& setLauncher)
                 const int login = std::clamp(sys->LoginInfo().Period, 1, 12);
                 c.monthFrom = r.monthFrom > 0 ? r.monthFrom : login;
                 c.monthTo = r.monthTo > 0 ? r.monthTo : login;
+                // The account is read with the right the condition dialog asks of it.
+                const auto lo = bookServices().login ? bookServices().login() : nullptr;
+                const bool admin = lo ? lo->IsAdmin() : sys->CurUser().IsMaster;
+                QString prompt;
+                if (!c.account.isEmpty() && !wlAccountsReadable(*sys, admin, {c.account}, prompt)) {
+                    ui::MsgBox(prompt, ui::vbInformation, QStringLiteral("提示信息"));
+                    return;
+                }
                 if (viewOf(kind) == wlProject && !c.account.isEmpty())
                     c.itemClass = sys->AccConn()->scalar(QStringLiteral("SELECT cass_item FROM code WHERE ccode = ?"), {c.account}).toString().trimmed();
             }
