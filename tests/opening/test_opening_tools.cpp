@@ -1,5 +1,6 @@
 // Direction change, opening check and adjustment, clearing and consolidation of openings.
 #include "OpeningFixture.h"
+#include "StationRace.h"
 
 #include "common/ledger/frmDZErrMsg.h"
 #include "opening/QcCheck.h"
@@ -189,6 +190,47 @@ TEST(OpeningTools, ClearingRemovesCancellingSubtreeOnly)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from GL_accvouch where iperiod=0")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from GL_accvouch where iperiod=3")).toInt(), 1);
     EXPECT_EQ(set.rowCount(QStringLiteral("2202")), 12);
+}
+
+// Clearing a superior whose sub-accounts cancel out, at the same moment as another station
+// saves a sub-account's opening, with a third connection holding the superior's rows: when the
+// save comes first, the clearing finds the balance no longer zero and leaves it; when the
+// clearing comes first (SQLite may take it first), the save finds its row gone.
+TEST(OpeningTools, ClearingAtTheSameMomentAsASaveKeepsTheSave)
+{
+    OpeningSet set(1);
+    setOpening(set.conn, "222101", "100");
+    setOpening(set.conn, "222102", "-100");
+    const QcContext ctx = set.context();
+    auto save = [ctx](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        QcContext own = ctx;
+        own.conn = c;
+        QcEngine e(own);
+        e.LoadCode();
+        const int row = e.indexOf(QStringLiteral("222101"));
+        readDone();
+        try {
+            e.InsertUpdateSum(row, {}, {}, yuan("150"));
+        } catch (const QcRowChanged& x) {
+            return QString::fromUtf8(x.what());
+        }
+        return {};
+    };
+    auto clear = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        return ClearRefusalText(ClearQc(*c, QStringLiteral("2221")));
+    };
+    const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = '2221'"), {}, save, clear);
+    const QVariant closing = set.conn->scalar(QStringLiteral("select me from GL_accsum where ccode = '2221' and iperiod = 1"));
+    if (r.a.isEmpty()) {
+        EXPECT_EQ(r.b, ClearRefusalText(ClearRefusal::NotZero));
+        EXPECT_EQ(Money::fromDb(closing), yuan("50"));
+        EXPECT_EQ(set.row(QStringLiteral("222101"), 1), QStringLiteral("贷/Cr 150.00 0.00 0.00 贷/Cr 150.00"));
+    } else {
+        EXPECT_FALSE(usingPostgres()) << r.a.toStdString();
+        EXPECT_EQ(r.b, QString());
+        EXPECT_EQ(set.rowCount(QStringLiteral("222101")), 0);
+    }
 }
 
 TEST(OpeningTools, ConsolidationAddsOpeningsOfTwoSetsAccountByAccount)

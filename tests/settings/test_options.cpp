@@ -1,6 +1,7 @@
 // The options window: read-only until "编辑", every entry checked before anything is stored,
 // the save in one piece, the session following at once.
 #include "SettingsFixture.h"
+#include "StationRace.h"
 
 #include "common/core/Globals.h"
 #include "platform/ui/MenuTree.h"
@@ -305,4 +306,29 @@ TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
         r.window->hide();
     }
     ui::setHelpViewer({});
+}
+
+// Two stations save the options at the same moment while a third connection holds an option
+// row: the second finds the rows changed and writes nothing, the first one's value stays.
+TEST(OptionsWindow, TwoStationsSavingAtOnceTheSecondFindsTheRowsChanged)
+{
+    TestDb db;
+    db.createAccountSet();
+    auto station = [](const char* value) {
+        return [value](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+            const QHash<QString, QString> read = storedOptions(*c);
+            readDone();
+            DbTransaction tx(*c);
+            if (!optionsStillAsRead(*c, read)) return QStringLiteral("changed");
+            c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = ? WHERE cSysID = 'GL' AND cName = 'bProofSign'"),
+                       {QString::fromLatin1(value)});
+            tx.commit();
+            return {};
+        };
+    };
+    const RaceResult r = raceSaves(db, QStringLiteral("UPDATE AccInformation SET cValue = cValue WHERE cSysID = 'GL' AND cName = 'bProofSign'"),
+                                   {}, station("True"), station("Maybe"));
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("changed"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    EXPECT_EQ(db.company()->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bProofSign'")).toString(),
+              QString::fromLatin1(r.aSaved() ? "True" : "Maybe"));
 }
