@@ -308,27 +308,33 @@ TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
     ui::setHelpViewer({});
 }
 
-// Two stations save the options at the same moment while a third connection holds an option
-// row: the second finds the rows changed and writes nothing, the first one's value stays.
-TEST(OptionsWindow, TwoStationsSavingAtOnceTheSecondFindsTheRowsChanged)
+// The options saved at the same moment as another station changes one, with a third
+// connection holding an option row. The other station waited first and goes first: the save,
+// from the options as read before, is refused and the other station's value stays. SQLite may
+// take the save first; the other value then follows it.
+TEST(OptionsWindow, ASaveAtTheSameMomentAsAnotherStationsChangeIsRefused)
 {
-    TestDb db;
-    db.createAccountSet();
-    auto station = [](const char* value) {
-        return [value](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
-            const QHash<QString, QString> read = storedOptions(*c);
-            readDone();
-            DbTransaction tx(*c);
-            if (!optionsStillAsRead(*c, read)) return QStringLiteral("changed");
-            c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = ? WHERE cSysID = 'GL' AND cName = 'bProofSign'"),
-                       {QString::fromLatin1(value)});
-            tx.commit();
-            return {};
-        };
+    SettingsSession s;
+    auto w = openEditable();
+    w->Check10->setChecked(true);
+    auto other = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCheque'"));
+        return {};
     };
-    const RaceResult r = raceSaves(db, QStringLiteral("UPDATE AccInformation SET cValue = cValue WHERE cSysID = 'GL' AND cName = 'bProofSign'"),
-                                   {}, station("True"), station("Maybe"));
-    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("changed"))) << r.a.toStdString() << " / " << r.b.toStdString();
-    EXPECT_EQ(db.company()->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bProofSign'")).toString(),
-              QString::fromLatin1(r.aSaved() ? "True" : "Maybe"));
+    const RaceResult r = raceSavesAfter(s.db, QStringLiteral("UPDATE AccInformation SET cValue = cValue WHERE cSysID = 'GL' AND cName = 'bCheque'"),
+                                        {}, other, *s.sys->AccConn(), [&] {
+                                            w->Command1->click();
+                                            return w->result() == QDialog::Accepted ? QString() : s.messages().value(s.messages().size() - 1);
+                                        });
+    EXPECT_EQ(s.c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bCheque'")).toString(),
+              QStringLiteral("True"));
+    if (r.a.isEmpty()) {
+        EXPECT_FALSE(usingPostgres());
+        EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("True"));
+    } else {
+        EXPECT_EQ(r.a, QStringLiteral("设置有误,请检查!\r选项已被其他用户修改，请关闭后重新打开[选项]。"));
+        EXPECT_EQ(s.c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bProofSign'")).toString(),
+                  QStringLiteral("False"));
+    }
 }

@@ -32,4 +32,11 @@ struct RaceResult {
 RaceResult raceSaves(const TestDb& db, const QString& holdSql, const QVariantList& holdParams, const StationWork& a,
                      const StationWork& b);
 
+// The same for a save that has to run on the calling thread, where the program keeps the state
+// of a window: the holder works from a thread of its own; station b, on its thread, is let go
+// first and left waiting; then `here` saves on hereConn and waits too; then the holder rolls
+// back. The result's a is here's.
+RaceResult raceSavesAfter(const TestDb& db, const QString& holdSql, const QVariantList& holdParams, const StationWork& b,
+                          DbConnection& hereConn, const std::function<QString()>& here);
+
 } // namespace gl::test
