@@ -1,6 +1,5 @@
 // Saving openings into GL_accsum for an account and its superiors; loading them back.
 #include "OpeningFixture.h"
-#include "StationRace.h"
 
 #include "opening/QcMod.h"
 #include "platform/db/DbError.h"
@@ -247,24 +246,8 @@ TEST(OpeningEngine, TwoStationsSavingAtOnceLoseNothing)
             e.LoadCode();
             for (const char* code : {k.a, k.b}) e.InsertUpdateSum(e.indexOf(QString::fromLatin1(code)), {}, {}, yuan("100"));
         }
-        auto station = [ctx](const char* code, const char* amount) {
-            return [ctx, code, amount](DbConnectionPtr c, const std::function<void()>& readDone) {
-                QcContext own = ctx;
-                own.conn = c;
-                QcEngine e(own);
-                e.LoadCode();
-                const int row = e.indexOf(QString::fromLatin1(code));
-                readDone();
-                try {
-                    e.InsertUpdateSum(row, {}, {}, yuan(amount));
-                    return QString();
-                } catch (const QcRowChanged& x) {
-                    return QString::fromUtf8(x.what());
-                }
-            };
-        };
         const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = ?"), {QString::fromLatin1(k.held)},
-                                       station(k.a, "200"), station(k.b, "300"));
+                                       openingSave(ctx, k.a, "200"), openingSave(ctx, k.b, "300"));
         auto closing = [&](const char* code) {
             return Money::fromDb(set.conn->scalar(QStringLiteral("select me from GL_accsum where ccode = ? and iperiod = 1"),
                                                   {QString::fromLatin1(code)}));

@@ -1,6 +1,5 @@
 // Direction change, opening check and adjustment, clearing and consolidation of openings.
 #include "OpeningFixture.h"
-#include "StationRace.h"
 
 #include "common/ledger/frmDZErrMsg.h"
 #include "opening/QcCheck.h"
@@ -201,26 +200,12 @@ TEST(OpeningTools, ClearingAtTheSameMomentAsASaveKeepsTheSave)
     OpeningSet set(1);
     setOpening(set.conn, "222101", "100");
     setOpening(set.conn, "222102", "-100");
-    const QcContext ctx = set.context();
-    auto save = [ctx](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
-        QcContext own = ctx;
-        own.conn = c;
-        QcEngine e(own);
-        e.LoadCode();
-        const int row = e.indexOf(QStringLiteral("222101"));
-        readDone();
-        try {
-            e.InsertUpdateSum(row, {}, {}, yuan("150"));
-        } catch (const QcRowChanged& x) {
-            return QString::fromUtf8(x.what());
-        }
-        return {};
-    };
     auto clear = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
         readDone();
         return ClearRefusalText(ClearQc(*c, QStringLiteral("2221")));
     };
-    const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = '2221'"), {}, save, clear);
+    const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = '2221'"), {},
+                                   openingSave(set.context(), "222101", "150"), clear);
     const QVariant closing = set.conn->scalar(QStringLiteral("select me from GL_accsum where ccode = '2221' and iperiod = 1"));
     if (r.a.isEmpty()) {
         EXPECT_EQ(r.b, ClearRefusalText(ClearRefusal::NotZero));

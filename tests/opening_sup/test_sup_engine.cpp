@@ -1,7 +1,6 @@
 // Supplementary opening items of customer and supplier accounts whose openings were typed as
 // totals: the check against the totals, the save; items imported from the receivables and
 // payables books; the person-and-project upgrade of person openings.
-#include "StationRace.h"
 #include "SupFixture.h"
 
 #include "opening/QcBl.h"
@@ -202,22 +201,7 @@ TEST(QcBl, ASaveMeetingAnOpeningSavedAtTheSameMomentIsRefused)
 {
     FzSet s;
     typeOpening(*s.set, QStringLiteral("112201"), "300");
-    const opening::QcContext ctx = s.set->context();
     const int period = s.openingPeriod();
-    auto opening = [ctx](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
-        opening::QcContext own = ctx;
-        own.conn = c;
-        QcEngine e(own);
-        e.LoadCode();
-        const int row = e.indexOf(QStringLiteral("112201"));
-        readDone();
-        try {
-            e.InsertUpdateSum(row, {}, {}, yuan("400"));
-        } catch (const QcRowChanged& x) {
-            return QString::fromUtf8(x.what());
-        }
-        return {};
-    };
     auto supplement = [period](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
         SysObject sys;
         sys.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, period, 1));
@@ -231,7 +215,8 @@ TEST(QcBl, ASaveMeetingAnOpeningSavedAtTheSameMomentIsRefused)
         }
         return {};
     };
-    const RaceResult r = raceSaves(s.set->db, QStringLiteral("update GL_accsum set mb = mb where ccode = '112201'"), {}, opening, supplement);
+    const RaceResult r = raceSaves(s.set->db, QStringLiteral("update GL_accsum set mb = mb where ccode = '112201'"), {},
+                                   openingSave(s.set->context(), "112201", "400"), supplement);
     EXPECT_EQ(r.a, QString());
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 400.00/借 400.00"));
     const int items = s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0"));

@@ -32,6 +32,17 @@ CustomTransfer customOf(const QString& id, int lines)
     return t;
 }
 
+// Sales cost by the quantity sold on 1405, 6001 and 6401.
+SalesCostDef salesCostOf()
+{
+    SalesCostDef s;
+    s.sign = QStringLiteral("记");
+    s.stockCode = QStringLiteral("1405");
+    s.revenueCode = QStringLiteral("6001");
+    s.costCode = QStringLiteral("6401");
+    return s;
+}
+
 } // namespace
 
 TEST(TransferDefs, CustomTransferIsReplacedWithDenseLinesAndNulls)
@@ -184,11 +195,7 @@ TEST(TransferDefs, ProfitLossPairsAreRenumberedAndTheMarkMoves)
 TEST(TransferDefs, SingleRowKindsAndTheirMarks)
 {
     DefEnv e;
-    SalesCostDef s;
-    s.sign = QStringLiteral("记");
-    s.stockCode = QStringLiteral("1405");
-    s.revenueCode = QStringLiteral("6001");
-    s.costCode = QStringLiteral("6401");
+    SalesCostDef s = salesCostOf();
     saveSalesCost(*e.c, s);
     auto back = readSalesCost(*e.c);
     ASSERT_TRUE(back);
@@ -297,12 +304,7 @@ TEST(TransferDefs, TwoStationsSavingAtOnceTheSecondIsRefused)
         in.coef = QStringLiteral("0.7");
         t.in << in;
         saveCorrespondTransfer(*e.c, t);
-        SalesCostDef s;
-        s.sign = QStringLiteral("记");
-        s.stockCode = QStringLiteral("1405");
-        s.revenueCode = QStringLiteral("6001");
-        s.costCode = QStringLiteral("6401");
-        saveSalesCost(*e.c, s);
+        saveSalesCost(*e.c, salesCostOf());
         auto station = [&](bool first) {
             return [&, first](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
                 const Save save = k.read(*c);
