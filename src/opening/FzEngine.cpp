@@ -342,7 +342,7 @@ void FzEngine::SaveRow(WlRow& stored, const WlRow& edited)
     const bool wasStored = stored.state == QLatin1String("Y");
     const AssKey ok = keyOf(stored);
     DbTransaction t(*conn_);
-    refuseIfPosted();
+    beginSave();
     checkItem(n);
     if (wasStored)
         checkItemUnchanged(stored);
@@ -377,7 +377,7 @@ void FzEngine::DeleteRow(const WlRow& stored)
     if (!keyComplete(k))
         throw FzRefused(QStringLiteral("该明细的辅助项不完整，不能删除！"));
     DbTransaction t(*conn_);
-    refuseIfPosted();
+    beginSave();
     checkItemUnchanged(stored);
     conn_->Execute(QStringLiteral("delete from ") + items_ + QStringLiteral(" where i_id=? and ccode=? and iperiod=0"), {stored.id, code_});
     adjustAss(k, -stored.signedValue());
@@ -455,8 +455,9 @@ void FzEngine::DropUnbackedAss()
     }
 }
 
-void FzEngine::refuseIfPosted()
+void FzEngine::beginSave()
 {
+    LockOpenings(*conn_);
     // The upgrade copies are re-entered beside a posted year on purpose.
     if (!upgrade_ && YearHasPostedVoucher(*conn_))
         throw FzYearPosted(YearPostedText());
@@ -797,7 +798,7 @@ void FzEngine::SaveBmxmRow(BmxmRow& stored, const BmxmRow& edited)
     const Signed ns = bmxmSigned(n, debitSide_);
     const Signed os = wasStored ? bmxmSigned(stored, debitSide_) : Signed{};
     DbTransaction t(*conn_);
-    refuseIfPosted();
+    beginSave();
     if (wasStored)
         checkBmxmUnchanged(stored);
     if (wasStored && keyComplete(ok) && !(ok == nk)) {
@@ -824,7 +825,7 @@ void FzEngine::DeleteBmxmRow(const BmxmRow& stored)
         throw FzRefused(QStringLiteral("该行的辅助项不完整，不能删除！"));
     const Signed os = bmxmSigned(stored, debitSide_);
     DbTransaction t(*conn_);
-    refuseIfPosted();
+    beginSave();
     checkBmxmUnchanged(stored);
     adjustAss(k, -os);
     dropEmptyAss(k, false);

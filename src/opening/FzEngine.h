@@ -154,8 +154,9 @@ public:
 private:
     void writeItem(WlRow& target);
     // Refusals of a store: a posted year, an item not dated before the start, a key of no
-    // archive entry. Called inside the store's transaction.
-    void refuseIfPosted();
+    // archive entry. Called inside the store's transaction; beginSave first, which also keeps
+    // every other save of openings out until the commit (LockOpenings).
+    void beginSave();
     void checkItem(const WlRow& r);
     // A stored row that another session changed or removed since it was loaded is refused.
     void checkItemUnchanged(const WlRow& stored);

@@ -142,6 +142,7 @@ void QcBlEngine::Save(const std::vector<QcBlItem>& items)
         throw QcBlRefused(0, QStringLiteral("没有可保存的数据！"));
     DbConnection& c = *sys_.AccConn();
     DbTransaction t(c);
+    LockOpenings(c);
     // Openings are only changed while nothing of the year is posted.
     if (YearHasPostedVoucher(c))
         throw QcBlRefused(0, YearPostedText());

@@ -88,6 +88,12 @@ bool YearHasPostedVoucher(DbConnection& c)
     return c.scalar(QStringLiteral("select 1 from GL_accvouch where ibook=1 and iperiod<=12 and iperiod>=1 limit 1")).isValid();
 }
 
+void LockOpenings(DbConnection& c)
+{
+    if (!c.isSqlite())
+        c.Execute(QStringLiteral("LOCK TABLE GL_accvouch IN SHARE ROW EXCLUSIVE MODE"));
+}
+
 Money yearOpening(bool debitSide, Money debit, Money credit, Money opening)
 {
     return debitSide ? opening + credit - debit : opening + debit - credit;
@@ -499,10 +505,8 @@ void QcEngine::InsertUpdateSum(int index, Money d, Money c, Money o)
     DbConnection& db = *ctx_.conn;
     DbTransaction tx(db);
     // Posted balances are built on the openings: once a voucher is posted they stay as they
-    // are. On a server the lock waits for a posting in progress and holds off the next one
-    // until this row is written.
-    if (!db.isSqlite())
-        db.Execute(QStringLiteral("LOCK TABLE GL_accvouch IN SHARE MODE"));
+    // are.
+    LockOpenings(db);
     if (YearHasPostedVoucher(db))
         throw QcYearPosted();
     const Stored own = readStored(row.Code, row.Direct, kind);

@@ -66,6 +66,11 @@ public:
 };
 // Whether a voucher of periods 1 to 12 is posted.
 bool YearHasPostedVoucher(DbConnection& c);
+// First step of every save of openings, inside its transaction: on a server a posting in
+// progress is waited for, and the next posting and every other save of openings wait until
+// this one commits, so that the stored openings it compares and adds to stay as it read them
+// (SQLite's write transaction already keeps every other writer out).
+void LockOpenings(DbConnection& c);
 
 // Year opening from the three typed values: O + C - D on a debit-natured account,
 // O + D - C on a credit-natured one.

@@ -234,8 +234,7 @@ QString HzRun(DbConnection& target, const HzRequest& req)
 
     say(QStringLiteral("正在汇总总账..."));
     DbTransaction tx(target);
-    if (!target.isSqlite())
-        target.Execute(QStringLiteral("LOCK TABLE GL_accvouch IN SHARE MODE"));
+    LockOpenings(target);
     if (YearHasPostedVoucher(target))
         return YearPostedText();
     target.Execute(QStringLiteral("delete from GL_accsum"));

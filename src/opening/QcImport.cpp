@@ -102,6 +102,7 @@ std::vector<WlRow> ImportOpenItems(FzEngine& e, SysObject& sys, const std::vecto
         throw FzRefused(QStringLiteral("该科目不能从应收应付系统引入期初！"));
     DbConnection& c = *sys.AccConn();
     DbTransaction t(c);
+    LockOpenings(c);
     if (YearHasPostedVoucher(c))
         throw FzYearPosted(YearPostedText());
     if (kind == ImportKind::Overwrite)

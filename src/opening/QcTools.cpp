@@ -14,13 +14,6 @@ namespace {
 const QString kSubtree = QStringLiteral("substr(ccode,1,?)=?");
 QVariantList subtree(const QString& code) { return {int(code.size()), code}; }
 
-void lockLines(DbConnection& db)
-{
-    // A posting in progress is waited for, and the next one waits until this commits.
-    if (!db.isSqlite())
-        db.Execute(QStringLiteral("LOCK TABLE GL_accvouch IN SHARE MODE"));
-}
-
 } // namespace
 
 // ---- balance direction ----
@@ -58,7 +51,7 @@ DirRefusal DirectionRefusal(DbConnection& db, const QString& code, int openingPe
 DirRefusal ChangeDirection(DbConnection& db, const QString& code, int openingPeriod)
 {
     DbTransaction tx(db);
-    lockLines(db);
+    LockOpenings(db);
     bool debit = true;
     const DirRefusal r = DirectionRefusal(db, code, openingPeriod, &debit);
     if (r != DirRefusal::None)
@@ -86,7 +79,7 @@ QString ClearRefusalText(ClearRefusal r)
 ClearRefusal ClearQc(DbConnection& db, const QString& code)
 {
     DbTransaction tx(db);
-    lockLines(db);
+    LockOpenings(db);
     const ClearRefusal r = ClearQcRefusal(db, code);
     if (r != ClearRefusal::None)
         return r;
@@ -156,7 +149,7 @@ bool TzKm(DbConnection& db, const QString& code, QString& refusal, const std::fu
 {
     refusal.clear();
     DbTransaction tx(db);
-    lockLines(db);
+    LockOpenings(db);
     if (YearHasPostedVoucher(db)) {
         refusal = YearPostedText();
         return false;

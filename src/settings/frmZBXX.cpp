@@ -102,9 +102,11 @@ QHash<QString, QString> storedOptions(DbConnection& acc)
     return out;
 }
 
-namespace {
-
-} // namespace
+bool optionsStillAsRead(DbConnection& acc, const QHash<QString, QString>& asRead)
+{
+    acc.lockRows(QStringLiteral("AccInformation"), QStringLiteral("cSysID IN ('GL', 'AA')"));
+    return storedOptions(acc) == asRead;
+}
 
 frmZBXX::frmZBXX(QWidget* parent) : QDialog(parent)
 {
@@ -835,7 +837,7 @@ void frmZBXX::SaveOptions()
     DbTransaction tx(acc);
     std::unique_ptr<DbTransaction> clientTx;
     // Another workstation's save since this window was opened: refuse rather than overwrite it.
-    if (storedOptions(acc) != stored_) throw Failure{QStringLiteral("选项已被其他用户修改，请关闭后重新打开[选项]。")};
+    if (!optionsStillAsRead(acc, stored_)) throw Failure{QStringLiteral("选项已被其他用户修改，请关闭后重新打开[选项]。")};
 
     auto key = [&](const QString& k, const QString& v, const QString& s = QStringLiteral("GL")) {
         if (!sys.SetOption(s, k, v)) throw Failure{optionCaption(s, k)};

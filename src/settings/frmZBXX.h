@@ -22,6 +22,9 @@ namespace gl::settings {
 
 // The GL and AA option rows of the account set ("sys|key" -> value).
 QHash<QString, QString> storedOptions(DbConnection& acc);
+// Inside a save's transaction: whether the option rows are still those read (asRead), kept so
+// until the commit; another station's save of the options waits meanwhile.
+bool optionsStillAsRead(DbConnection& acc, const QHash<QString, QString>& asRead);
 
 class frmZBXX : public QDialog {
     Q_OBJECT

@@ -1,4 +1,5 @@
 // Interval lists of Ap_BillAge: defaults, save, refusal of a stale save, placement of ages.
+#include "StationRace.h"
 #include "TestDb.h"
 #include "books/aging/AgeIntervals.h"
 #include "platform/db/DbRecordset.h"
@@ -82,6 +83,29 @@ TEST_F(AgeIntervalsTest, StaleOrInvalidSaveWritesNothing)
     for (const AgeIntervals& bad : {falling, zero, tooMany, AgeIntervals{}})
         EXPECT_EQ(saveAgeIntervals(*c, AgeKind::Customer, theirs, bad).outcome, AgeSaveOutcome::Invalid);
     EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Customer), theirs);
+}
+
+// Two stations save one list at the same moment while a third connection holds its rows: the
+// second is refused in its words and the list is the first one's, once.
+TEST_F(AgeIntervalsTest, TwoStationsSavingAtOnceTheSecondIsRefused)
+{
+    loadAgeIntervals(*c, AgeKind::Customer);
+    auto station = [](int firstBound) {
+        return [firstBound](DbConnectionPtr conn, const std::function<void()>& readDone) {
+            const AgeIntervals read = loadAgeIntervals(*conn, AgeKind::Customer);
+            readDone();
+            AgeIntervals edit = read;
+            edit[0].bound = firstBound;
+            return saveAgeIntervals(*conn, AgeKind::Customer, read, edit).message;
+        };
+    };
+    const test::RaceResult r = test::raceSaves(db, QStringLiteral("UPDATE Ap_BillAge SET iCount = iCount WHERE cflag = ?"),
+                                               {ageFlag(AgeKind::Customer)}, station(20), station(25));
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("账龄区间已被其他用户修改，请重新打开后再设置！")))
+        << r.a.toStdString() << " / " << r.b.toStdString();
+    const AgeIntervals stored = loadAgeIntervals(*c, AgeKind::Customer);
+    ASSERT_EQ(stored.size(), 6u);
+    EXPECT_EQ(stored[0].bound, r.aSaved() ? 20 : 25);
 }
 
 TEST(AgeIntervalOf, AgesFallIntoTheFirstBoundAtLeastTheirAge)

@@ -1,5 +1,6 @@
 // Comprehensive definitions as stored rows: numbering, renaming, trimmed names, a name in
 // quotes, and a save that refuses rows another workstation changed meanwhile.
+#include "StationRace.h"
 #include "SynFixture.h"
 
 #include "platform/db/DbConnection.h"
@@ -75,6 +76,37 @@ TEST(SynStore, SaveRefusesRowsChangedSinceTheyWereRead)
     ASSERT_TRUE(LoadSynDef(*e.c, sampleSynDef().name, now));
     EXPECT_EQ(now.items[0].cNames, QStringLiteral("出纳"));
     EXPECT_EQ(now.text, QStringLiteral("测试"));
+}
+
+// Two stations save one definition at the same moment while a third connection holds its
+// rows: the second is refused and the definition is the first one's, once.
+TEST(SynStore, TwoStationsSavingAtOnceTheSecondIsRefused)
+{
+    SynEnv e;
+    const SynDef first = sampleSynDef();
+    SaveSynDef(*e.c, first, QString());
+    const int rows = e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_bmultiGroup WHERE cname = ?"), {first.name}).toInt();
+    auto station = [name = first.name](const char* text) {
+        return [name, text](DbConnectionPtr conn, const std::function<void()>& readDone) -> QString {
+            SynDef mine;
+            if (!LoadSynDef(*conn, name, mine)) return QStringLiteral("not read");
+            readDone();
+            mine.text = QString::fromUtf8(text);
+            try {
+                SaveSynDef(*conn, mine, name);
+            } catch (const std::invalid_argument& x) {
+                return QString::fromUtf8(x.what());
+            }
+            return {};
+        };
+    };
+    const RaceResult r = raceSaves(e.db, QStringLiteral("UPDATE GL_bmultiGroup SET ctext = ctext WHERE cname = ?"), {first.name},
+                                   station("甲站"), station("乙站"));
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("该记录可能已被修改或删除！"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_bmultiGroup WHERE cname = ?"), {first.name}).toInt(), rows);
+    SynDef now;
+    ASSERT_TRUE(LoadSynDef(*e.c, first.name, now));
+    EXPECT_EQ(now.text, QString::fromUtf8(r.aSaved() ? "甲站" : "乙站"));
 }
 
 TEST(SynStore, SaveRefusesWhatCannotBeReadBackAndStoresNothing)

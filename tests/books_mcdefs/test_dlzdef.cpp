@@ -1,6 +1,7 @@
 // Definitions of user-defined multi-column ledgers: automatic columns, checks, saving,
 // concurrent changes and deleting.
 #include "McDefsFixture.h"
+#include "StationRace.h"
 
 #include "books/multicol/engine/DlzEngine.h"
 #include "platform/db/DbError.h"
@@ -189,4 +190,31 @@ TEST_F(McDefsEnv, QuotesInANameTouchOnlyThatDefinition)
     EXPECT_FALSE(dlzNameExists(*c, odd));
     EXPECT_TRUE(dlzNameExists(*c, QStringLiteral("甲")));
     EXPECT_EQ(listDlzDefinitions(*c).size(), 1);
+}
+
+// Two stations save one definition at the same moment while a third connection holds its
+// rows: the second is refused and the definition is the first one's, once.
+TEST_F(McDefsEnv, TwoStationsSavingAtOnceTheSecondIsRefused)
+{
+    const DlzDefinition d = saved(expenses());
+    auto station = [name = d.name](const char* remark) {
+        return [name, remark](DbConnectionPtr conn, const std::function<void()>& readDone) -> QString {
+            DlzDefinition mine = *loadDlzDefinition(*conn, name);
+            QList<qint64> held;
+            for (const DlzDefColumn& col : mine.columns) held << col.id;
+            readDone();
+            mine.remark = QString::fromUtf8(remark);
+            try {
+                saveDlzDefinition(*conn, mine, name, held);
+            } catch (const DbError& e) {
+                return e.description();
+            }
+            return {};
+        };
+    };
+    const test::RaceResult r = test::raceSaves(db, QStringLiteral("UPDATE GL_bmulti SET ctext = ctext WHERE cName = ?"), {d.name},
+                                               station("甲站"), station("乙站"));
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("该记录可能已被修改或删除！"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_bmulti WHERE cName = ?"), {d.name}).toInt(), d.columns.size());
+    EXPECT_EQ(loadDlzDefinition(*c, d.name)->remark, QString::fromUtf8(r.aSaved() ? "甲站" : "乙站"));
 }

@@ -4,6 +4,7 @@
 #include "../voucher/VoucherFixture.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "StationRace.h"
 
 #include "cashier/cheque/ChequeOverprint.h"
 #include "cashier/cheque/ChequeRegister.h"
@@ -416,4 +417,49 @@ TEST_F(ChequeRegisterTest, F2OnACellRunsItsCalendarOrReference)
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_EQ(grid->item(0, zcDept)->text(), offered);
     w.hide();
+}
+
+// Two stations save the register at the same moment while a third connection holds the
+// cheque's row (or, for a new number, the table): the second is refused in its own words and
+// the first one's save stays.
+TEST_F(ChequeRegisterTest, TwoStationsSavingAtOnceTheSecondIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool fresh; // both stations add a new cheque with one number
+        const char* refusal;
+    };
+    const Case cases[] = {{"one cheque changed twice", false, "该支票已被他人修改，请重新调入支票登记簿"},
+                          {"one number added twice", true, "支票号重复"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        conn->Execute(QStringLiteral("DELETE FROM RP_cheque"));
+        const ChequeRow first = saved(QStringLiteral("100201"), QStringLiteral("2026.03.01"), QStringLiteral("N1"));
+        auto station = [&](const char* use) {
+            return [&, use](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+                SysObject own;
+                own.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 15));
+                ChequeRow row;
+                ChequeRow loaded;
+                if (k.fresh) {
+                    row.cells[zcBill] = QStringLiteral("2026.03.02");
+                    row.cells[zcNo] = QStringLiteral("N2");
+                } else {
+                    if (!LoadCheque(own, first.id, loaded)) return QStringLiteral("not read");
+                    row = loaded;
+                }
+                row.cells[zcDesp] = QString::fromUtf8(use);
+                readDone();
+                return SaveCheque(own, QStringLiteral("100201"), row, k.fresh ? nullptr : &loaded);
+            };
+        };
+        const QString hold = k.fresh ? (usingPostgres() ? QStringLiteral("LOCK TABLE RP_cheque IN SHARE MODE")
+                                                        : QStringLiteral("UPDATE RP_cheque SET cdesp = cdesp"))
+                                     : QStringLiteral("UPDATE RP_cheque SET cdesp = cdesp WHERE i_id = ?");
+        const RaceResult r = raceSaves(db, hold, k.fresh ? QVariantList{} : QVariantList{first.id}, station("甲用途"), station("乙用途"));
+        EXPECT_TRUE(r.oneSavedOtherRefused(QString::fromUtf8(k.refusal))) << r.a.toStdString() << " / " << r.b.toStdString();
+        const QString won = r.aSaved() ? QStringLiteral("甲用途") : QStringLiteral("乙用途");
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE cdesp = ?"), {won}).toInt(), 1);
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM RP_cheque")).toInt(), k.fresh ? 2 : 1);
+    }
 }

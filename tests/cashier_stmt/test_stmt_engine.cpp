@@ -3,6 +3,7 @@
 // running balance, the saves that refuse stale or ticked rows, and the openings as the
 // adjustment statement and the reconciliation opening read them.
 #include "../cashier_bank/BankFixture.h"
+#include "StationRace.h"
 
 #include "cashier/stmt/QyOpening.h"
 #include "cashier/CashierInput.h"
@@ -464,4 +465,68 @@ TEST(Openings, ForeignAccountKeepsCurrencyAmountsAndCompanyChecks)
     EXPECT_EQ(checkQyRow(QStringLiteral("2026.01.05"), {}, {}, QStringLiteral("2026.01.09")), QStringLiteral("借贷方不能同时为零"));
     EXPECT_EQ(checkQyRow(QStringLiteral("2026.01.05"), QStringLiteral("1.00"), {}, QStringLiteral("2026.01.09")),
               QStringLiteral("票据日期不能大于凭证日期"));
+}
+
+// Two stations save over one statement line or one company opening item at the same moment
+// while a third connection holds its row: the second is refused and the first one's save stays.
+TEST(StmtLines, TwoStationsSavingOneLineAtOnceTheSecondIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool company;     // an opening item of the company side instead of a statement line
+        int a, b;         // the amount each station saves; 0: the station deletes the line
+    };
+    const Case cases[] = {{"statement line, save against save", false, 15, 16},
+                          {"statement line, save against delete", false, 15, 0},
+                          {"company item, save against save", true, 15, 16}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        BankEnv e;
+        startOn(e, e.d(2, 1));
+        qint64 id = 0;
+        if (k.company) {
+            QyItem item;
+            item.date = e.d(1, 28);
+            item.debit = Y(12);
+            ASSERT_EQ(saveQyItem(e.sys, k1002, item, nullptr, false), QString());
+            id = item.id;
+        } else {
+            StmtLine l = stmtLineOf(0, QStringLiteral("2026.02.03"), {}, QStringLiteral("ZP9"), QStringLiteral("12.00"), {});
+            ASSERT_EQ(saveStmtLine(*e.c, k1002, l, nullptr), QString());
+            id = l.id;
+        }
+        auto station = [&](int amount) {
+            return [&, amount](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+                if (k.company) {
+                    QyItem loaded;
+                    if (!loadQyItem(*c, id, false, loaded)) return QStringLiteral("not read");
+                    readDone();
+                    if (!amount) return deleteQyItem(*c, loaded, false);
+                    SysObject sys;
+                    sys.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), e.d(3, 15));
+                    QyItem edit = loaded;
+                    edit.debit = Y(amount);
+                    return saveQyItem(sys, k1002, edit, &loaded, false);
+                }
+                StmtLine loaded;
+                if (!loadStmtLine(*c, id, loaded)) return QStringLiteral("not read");
+                readDone();
+                if (!amount) return deleteStmtLine(*c, loaded);
+                StmtLine edit = loaded;
+                edit.amount = Y(amount);
+                return saveStmtLine(*c, k1002, edit, &loaded);
+            };
+        };
+        const QString hold = k.company ? QStringLiteral("UPDATE GL_accvouch SET md = md WHERE i_id = ?")
+                                       : QStringLiteral("UPDATE RP_bankrecp SET mmoney = mmoney WHERE i_id = ?");
+        const RaceResult r = raceSaves(e.db, hold, {id}, station(k.a), station(k.b));
+        const int won = r.aSaved() ? k.a : k.b;
+        const int lost = r.aSaved() ? k.b : k.a;
+        const QString refusal = lost && !won ? QStringLiteral("支票库中索引：%1 出错。").arg(id) : QStringLiteral("该行已被他人修改，请重新调入");
+        EXPECT_TRUE(r.oneSavedOtherRefused(refusal)) << r.a.toStdString() << " / " << r.b.toStdString();
+        const QVariant stored = k.company ? e.c->scalar(QStringLiteral("SELECT md FROM GL_accvouch WHERE i_id = ?"), {id})
+                                          : e.c->scalar(QStringLiteral("SELECT mmoney FROM RP_bankrecp WHERE i_id = ?"), {id});
+        if (won) EXPECT_EQ(Money::fromDb(stored), Y(won));
+        else EXPECT_FALSE(stored.isValid());
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh account set (standard chart, no demo vouchers) with a session object on it.
+#include "StationRace.h"
 #include "TestDb.h"
 
 #include "opening/QcEngine.h"
@@ -97,5 +98,25 @@ struct OpeningLogin {
 };
 
 inline Money yuan(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+
+// A station of a race (StationRace.h) that reads the openings with the engine of ctx on its own
+// connection and saves code's opening as amount; the refusal, "" when saved.
+inline StationWork openingSave(const opening::QcContext& ctx, const char* code, const char* amount)
+{
+    return [ctx, code, amount](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        opening::QcContext own = ctx;
+        own.conn = c;
+        opening::QcEngine e(own);
+        e.LoadCode();
+        const int row = e.indexOf(QString::fromLatin1(code));
+        readDone();
+        try {
+            e.InsertUpdateSum(row, {}, {}, yuan(amount));
+        } catch (const opening::QcRowChanged& x) {
+            return QString::fromUtf8(x.what());
+        }
+        return {};
+    };
+}
 
 } // namespace gl::test

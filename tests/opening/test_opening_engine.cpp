@@ -224,3 +224,45 @@ TEST(OpeningEngine, SaveFromValuesAnotherStationChangedRefuses)
     a.InsertUpdateSum(leaf, Money(), Money(), yuan("350"));
     EXPECT_EQ(set.row(QStringLiteral("1002"), 1), QStringLiteral("借/Dr 350.00 0.00 0.00 借/Dr 350.00"));
 }
+
+// Two stations save openings at the same moment while a third connection holds the balance
+// rows: a save of the same account from values read before the other's save is refused, and a
+// superior common to two saved sub-accounts keeps both.
+TEST(OpeningEngine, TwoStationsSavingAtOnceLoseNothing)
+{
+    struct Case {
+        const char* name;
+        const char* a; // the account each station saves
+        const char* b;
+        const char* held;
+    };
+    const Case cases[] = {{"one account", "222101", "222101", "222101"}, {"two sub-accounts", "222101", "222102", "2221"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OpeningSet set(1);
+        const QcContext ctx = set.context();
+        {
+            QcEngine e(ctx);
+            e.LoadCode();
+            for (const char* code : {k.a, k.b}) e.InsertUpdateSum(e.indexOf(QString::fromLatin1(code)), {}, {}, yuan("100"));
+        }
+        const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = ?"), {QString::fromLatin1(k.held)},
+                                       openingSave(ctx, k.a, "200"), openingSave(ctx, k.b, "300"));
+        auto closing = [&](const char* code) {
+            return Money::fromDb(set.conn->scalar(QStringLiteral("select me from GL_accsum where ccode = ? and iperiod = 1"),
+                                                  {QString::fromLatin1(code)}));
+        };
+        if (QString::fromLatin1(k.a) == QString::fromLatin1(k.b)) {
+            EXPECT_TRUE(r.oneSavedOtherRefused(QString::fromUtf8(QcRowChanged(QStringLiteral("222101")).what())))
+                << r.a.toStdString() << " / " << r.b.toStdString();
+            const Money won = yuan(r.aSaved() ? "200" : "300");
+            EXPECT_EQ(closing("222101"), won);
+            EXPECT_EQ(closing("2221"), won);
+        } else {
+            EXPECT_TRUE(r.a.isEmpty() && r.b.isEmpty()) << r.a.toStdString() << " / " << r.b.toStdString();
+            EXPECT_EQ(closing("222101"), yuan("200"));
+            EXPECT_EQ(closing("222102"), yuan("300"));
+            EXPECT_EQ(closing("2221"), yuan("500"));
+        }
+    }
+}

@@ -191,6 +191,33 @@ TEST(OpeningTools, ClearingRemovesCancellingSubtreeOnly)
     EXPECT_EQ(set.rowCount(QStringLiteral("2202")), 12);
 }
 
+// Clearing a superior whose sub-accounts cancel out, at the same moment as another station
+// saves a sub-account's opening, with a third connection holding the superior's rows: when the
+// save comes first, the clearing finds the balance no longer zero and leaves it; when the
+// clearing comes first (SQLite may take it first), the save finds its row gone.
+TEST(OpeningTools, ClearingAtTheSameMomentAsASaveKeepsTheSave)
+{
+    OpeningSet set(1);
+    setOpening(set.conn, "222101", "100");
+    setOpening(set.conn, "222102", "-100");
+    auto clear = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        return ClearRefusalText(ClearQc(*c, QStringLiteral("2221")));
+    };
+    const RaceResult r = raceSaves(set.db, QStringLiteral("update GL_accsum set mb = mb where ccode = '2221'"), {},
+                                   openingSave(set.context(), "222101", "150"), clear);
+    const QVariant closing = set.conn->scalar(QStringLiteral("select me from GL_accsum where ccode = '2221' and iperiod = 1"));
+    if (r.a.isEmpty()) {
+        EXPECT_EQ(r.b, ClearRefusalText(ClearRefusal::NotZero));
+        EXPECT_EQ(Money::fromDb(closing), yuan("50"));
+        EXPECT_EQ(set.row(QStringLiteral("222101"), 1), QStringLiteral("贷/Cr 150.00 0.00 0.00 贷/Cr 150.00"));
+    } else {
+        EXPECT_FALSE(usingPostgres()) << r.a.toStdString();
+        EXPECT_EQ(r.b, QString());
+        EXPECT_EQ(set.rowCount(QStringLiteral("222101")), 0);
+    }
+}
+
 TEST(OpeningTools, ConsolidationAddsOpeningsOfTwoSetsAccountByAccount)
 {
     OpeningSet set(1);

@@ -1,6 +1,7 @@
 // Auxiliary openings: items and rows move GL_accvouch, GL_accass and GL_accsum of the account
 // and its superiors together; the trial balance and posting see the result.
 #include "FzFixture.h"
+#include "StationRace.h"
 
 #include "opening/QcEngine.h"
 #include "common/ledger/TrialBalance.h"
@@ -250,4 +251,99 @@ TEST(FzEngine, ARowChangedElsewhereSinceItWasLoadedIsNotOverwritten)
     late.amount = Money::parse(QStringLiteral("20"));
     EXPECT_THROW(dept.SaveBmxmRow(sr, late), FzRefused);
     EXPECT_EQ(s.sum(QStringLiteral("660201"), 1), QStringLiteral("借 30.00/借 30.00"));
+}
+
+// Two stations save auxiliary openings of one account at the same moment while a third
+// connection holds the account's balance rows: a change to the same item or row from what was
+// read before the other's save is refused, and new items of two customers both reach the
+// account's balance.
+TEST(FzEngine, TwoStationsSavingAtOnceLoseNothing)
+{
+    // What a station does: reads, tells readDone, saves.
+    using Act = std::function<void(FzEngine&, const std::function<void()>& readDone)>;
+    struct Case {
+        const char* name;
+        const char* account, *mode;
+        bool rows; // department and project rows instead of items
+        Act a, b;
+        const char* refusal; // nullptr: both save
+        const char* sumIfA;  // the account's opening when A saved, and when B did
+        const char* sumIfB;
+    };
+    auto changeItem = [](const char* amount) {
+        return [amount](FzEngine& e, const std::function<void()>& readDone) {
+            std::vector<WlRow> read = e.LoadDetail();
+            readDone();
+            WlRow changed = read.at(0);
+            changed.amount = Money::parse(QString::fromLatin1(amount));
+            e.SaveRow(read[0], changed);
+        };
+    };
+    auto newItem = [](const char* partner, const char* amount) {
+        return [partner, amount](FzEngine& e, const std::function<void()>& readDone) {
+            readDone();
+            WlRow stored;
+            e.SaveRow(stored, item(partner, true, amount));
+        };
+    };
+    auto changeRow = [](const char* amount) {
+        return [amount](FzEngine& e, const std::function<void()>& readDone) {
+            std::vector<BmxmRow> read = e.LoadBmxmRows();
+            readDone();
+            BmxmRow changed = read.at(0);
+            changed.amount = Money::parse(QString::fromLatin1(amount));
+            e.SaveBmxmRow(read[0], changed);
+        };
+    };
+    const Case cases[] = {
+        {"one item", "112201", "U", false, changeItem("120"), changeItem("150"), "该明细已被删除或修改，请刷新后再试！", "借 120.00/借 120.00",
+         "借 150.00/借 150.00"},
+        {"items of two customers", "112201", "U", false, newItem("001", "20"), newItem("002", "30"), nullptr, "借 150.00/借 150.00",
+         "借 150.00/借 150.00"},
+        {"one department row", "660201", "CD", true, changeRow("20"), changeRow("30"), "该行已被其他站点修改，请刷新后再试！",
+         "借 20.00/借 20.00", "借 30.00/借 30.00"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FzSet s;
+        const QString account = QString::fromLatin1(k.account), mode = QString::fromLatin1(k.mode);
+        {
+            FzEngine e(*s.sys, s.openingPeriod());
+            e.setAccount(account, mode, k.rows);
+            if (k.rows) {
+                BmxmRow r, stored;
+                r.dept = QStringLiteral("01");
+                r.item = QStringLiteral("01");
+                r.amount = Money::parse(QStringLiteral("10"));
+                e.SaveBmxmRow(stored, r);
+            } else {
+                WlRow stored;
+                e.SaveRow(stored, item("001", true, "100"));
+            }
+        }
+        const int period = s.openingPeriod();
+        auto station = [&](const Act& act) {
+            return [&, act](DbConnectionPtr c, const std::function<void()>& readDone) {
+                SysObject sys;
+                sys.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+                FzEngine e(sys, period);
+                e.setAccount(account, mode, k.rows);
+                try {
+                    act(e, readDone);
+                    return QString();
+                } catch (const FzRefused& x) {
+                    return x.text();
+                }
+            };
+        };
+        const RaceResult r = raceSaves(s.set->db, QStringLiteral("update GL_accsum set mb = mb where ccode = ?"), {account},
+                                       station(k.a), station(k.b));
+        if (k.refusal)
+            EXPECT_TRUE(r.oneSavedOtherRefused(QString::fromUtf8(k.refusal))) << r.a.toStdString() << " / " << r.b.toStdString();
+        else
+            EXPECT_TRUE(r.a.isEmpty() && r.b.isEmpty()) << r.a.toStdString() << " / " << r.b.toStdString();
+        // The superior holds this account's openings only.
+        for (const QString& code : {account, account.left(4)})
+            EXPECT_EQ(s.sum(code, 1), QString::fromUtf8(r.aSaved() ? k.sumIfA : k.sumIfB)) << code.toStdString();
+    }
 }

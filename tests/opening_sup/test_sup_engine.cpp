@@ -193,6 +193,41 @@ TEST(QcBl, ASaveThatFailsOrMeetsAChangedTotalLeavesNothing)
     EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), changed);
 }
 
+// One station saves the account's opening while another saves its supplementary items, at the
+// same moment, with a third connection holding the account's balance rows. The items checked
+// against the total read before are refused once the other save changed it; when the items
+// come first (SQLite may take them first) both stand.
+TEST(QcBl, ASaveMeetingAnOpeningSavedAtTheSameMomentIsRefused)
+{
+    FzSet s;
+    typeOpening(*s.set, QStringLiteral("112201"), "300");
+    const int period = s.openingPeriod();
+    auto supplement = [period](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        SysObject sys;
+        sys.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, period, 1));
+        QcBlEngine e(sys, period);
+        e.setAccount(QStringLiteral("112201"));
+        readDone();
+        try {
+            e.Save({blItem("001", true, "100"), blItem("002", true, "200")});
+        } catch (const QcBlRefused& r) {
+            return r.text();
+        }
+        return {};
+    };
+    const RaceResult r = raceSaves(s.set->db, QStringLiteral("update GL_accsum set mb = mb where ccode = '112201'"), {},
+                                   openingSave(s.set->context(), "112201", "400"), supplement);
+    EXPECT_EQ(r.a, QString());
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 400.00/借 400.00"));
+    const int items = s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0"));
+    if (r.b.isEmpty() && !usingPostgres()) {
+        EXPECT_EQ(items, 2);
+    } else {
+        EXPECT_EQ(r.b, QStringLiteral("该科目的总账期初余额已被其他站点修改，请重新选择科目后再补录！"));
+        EXPECT_EQ(items, 0);
+    }
+}
+
 // ---- import from the receivables and payables books ----------------------------------
 
 namespace {

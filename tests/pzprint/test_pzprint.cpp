@@ -850,6 +850,24 @@ TEST_F(PzPrintTest, UserDefinedPaperSizeIsStoredByPaperKind)
     pz::savePzLayout(stored, ctl, 256, stored.width, stored.height, 5);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！")});
     EXPECT_EQ(pz::readPzLayout(2).margins[0], 120);
+
+    // Changed by another workstation while the question was open: the yes stores nothing over it.
+    const pz::PzLayout asked = pz::readPzLayout(2);
+    pz::applyPzLayout(asked, ctl);
+    ctl.rtpSetMargin(60, 60, 60, 60);
+    DbConnectionPtr other = conn->reopen();
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if ((m.style & 0xF) != ui::vbYesNo) return int(ui::vbOK);
+        other->Execute(QStringLiteral("UPDATE PrintEx SET cResPathtail = '130,130,130,130,0' WHERE cSystemName = 'GL' AND cTableCode = 'GLPzJe'"));
+        return int(ui::vbYes);
+    });
+    ui::clearShownMessages();
+    const pz::PzLayout after = pz::savePzLayout(asked, ctl, 256, asked.width, asked.height, 5);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("页面设置已改变"))) << messages()[0].toStdString();
+    EXPECT_EQ(messages()[1], QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！"));
+    EXPECT_EQ(pz::readPzLayout(2).margins[0], 130);
+    EXPECT_EQ(after.margins[0], 130);
 }
 
 #include "platform/ui/WindowHelp.h"

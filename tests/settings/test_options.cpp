@@ -3,6 +3,7 @@
 #include "FailingInserts.h"
 #include "RealBoxes.h"
 #include "SettingsFixture.h"
+#include "StationRace.h"
 
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
@@ -401,4 +402,35 @@ TEST(OptionsWindow, AnOptionThatCannotBeStoredIsNamedByItsCaption)
     EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("False"));
     EXPECT_EQ(s.option(QStringLiteral("bQryCtlSubj")), QStringLiteral("False"));
     EXPECT_FALSE(s.sys->AccInfo().CashierSign);
+}
+
+// The options saved at the same moment as another station changes one, with a third
+// connection holding an option row. The other station waited first and goes first: the save,
+// from the options as read before, is refused and the other station's value stays. SQLite may
+// take the save first; the other value then follows it.
+TEST(OptionsWindow, ASaveAtTheSameMomentAsAnotherStationsChangeIsRefused)
+{
+    SettingsSession s;
+    auto w = openEditable();
+    w->Check10->setChecked(true);
+    auto other = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCheque'"));
+        return {};
+    };
+    const RaceResult r = raceSavesAfter(s.db, QStringLiteral("UPDATE AccInformation SET cValue = cValue WHERE cSysID = 'GL' AND cName = 'bCheque'"),
+                                        {}, other, *s.sys->AccConn(), [&] {
+                                            w->Command1->click();
+                                            return w->result() == QDialog::Accepted ? QString() : s.messages().value(s.messages().size() - 1);
+                                        });
+    EXPECT_EQ(s.c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bCheque'")).toString(),
+              QStringLiteral("True"));
+    if (r.a.isEmpty()) {
+        EXPECT_FALSE(usingPostgres());
+        EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("True"));
+    } else {
+        EXPECT_EQ(r.a, QStringLiteral("设置有误,请检查!\r选项已被其他用户修改，请关闭后重新打开[选项]。"));
+        EXPECT_EQ(s.c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bProofSign'")).toString(),
+                  QStringLiteral("False"));
+    }
 }

@@ -1,5 +1,6 @@
 // Archive editors, lookups and start-up upgrades on a fresh account set.
 #include "InsertCount.h"
+#include "StationRace.h"
 #include "TestDb.h"
 
 #include "common/Refer.h"
@@ -656,5 +657,44 @@ TEST_F(SuiteDb, TwoStationsEditingOneArchiveRowTheLaterSaveRefuses)
         EXPECT_EQ(conn->scalar(stored, {c.code}).toString(), QStringLiteral("甲站的名称"));
         a->close();
         b->close();
+    }
+}
+
+// Two stations save over one department at the same moment while a third connection holds its
+// row: the one that comes second is refused in its own words and the first one's save stays.
+TEST_F(SuiteDb, TwoStationsSavingOneArchiveRowAtOnceTheSecondIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* a; // memo station A saves; nullptr: A deletes the row
+        const char* b;
+    };
+    const Case cases[] = {{"save against save", "甲站的备注", "乙站的备注"}, {"save against delete", "甲站的备注", nullptr}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        conn->Execute(QStringLiteral("delete from department"));
+        conn->Execute(QStringLiteral("insert into department (cDepCode, cDepName, iDepGrade, bDepEnd, cDepMemo) values ('01', '财务部', 1, 1, '原备注')"));
+        auto station = [](const char* memo) {
+            return [memo](DbConnectionPtr c, const std::function<void()>& readDone) {
+                ArchiveStore store(c, departmentDef());
+                const Row loaded = store.find({{QStringLiteral("cDepCode"), QStringLiteral("01")}});
+                readDone();
+                if (!memo) return store.remove(loaded);
+                Row edited = loaded;
+                edited[QStringLiteral("cDepMemo")] = QString::fromUtf8(memo);
+                return store.update(loaded, edited);
+            };
+        };
+        const test::RaceResult r =
+            test::raceSaves(db, QStringLiteral("update department set cDepMemo = cDepMemo where cDepCode = '01'"), {}, station(k.a), station(k.b));
+        const char* won = r.aSaved() ? k.a : k.b;
+        const char* lost = r.aSaved() ? k.b : k.a;
+        const QString refusal = !lost  ? QStringLiteral("部门 01 已被其他用户修改，列表已重新读取，请确认后再删除！")
+                                : !won ? QStringLiteral("部门 01 已被其他用户删除！")
+                                       : QStringLiteral("部门 01 已被其他用户修改，请取消后重新修改！");
+        EXPECT_TRUE(r.oneSavedOtherRefused(refusal)) << r.a.toStdString() << " / " << r.b.toStdString();
+        const QVariant memo = conn->scalar(QStringLiteral("select cDepMemo from department where cDepCode = '01'"));
+        if (won) EXPECT_EQ(memo.toString(), QString::fromUtf8(won));
+        else EXPECT_FALSE(memo.isValid());
     }
 }

@@ -2,6 +2,7 @@
 // renaming, the list, refusing a save over rows changed by another session, and the other
 // kinds with their account marks, each rewritten in one transaction.
 #include "DefFixture.h"
+#include "StationRace.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 
@@ -29,6 +30,17 @@ CustomTransfer customOf(const QString& id, int lines)
     t.sign = QStringLiteral("记");
     for (int i = 0; i < lines; ++i) t.lines << line(QStringLiteral("660201"), i == 0, QStringLiteral("QM(660201,月)"));
     return t;
+}
+
+// Sales cost by the quantity sold on 1405, 6001 and 6401.
+SalesCostDef salesCostOf()
+{
+    SalesCostDef s;
+    s.sign = QStringLiteral("记");
+    s.stockCode = QStringLiteral("1405");
+    s.revenueCode = QStringLiteral("6001");
+    s.costCode = QStringLiteral("6401");
+    return s;
 }
 
 } // namespace
@@ -183,11 +195,7 @@ TEST(TransferDefs, ProfitLossPairsAreRenumberedAndTheMarkMoves)
 TEST(TransferDefs, SingleRowKindsAndTheirMarks)
 {
     DefEnv e;
-    SalesCostDef s;
-    s.sign = QStringLiteral("记");
-    s.stockCode = QStringLiteral("1405");
-    s.revenueCode = QStringLiteral("6001");
-    s.costCode = QStringLiteral("6401");
+    SalesCostDef s = salesCostOf();
     saveSalesCost(*e.c, s);
     auto back = readSalesCost(*e.c);
     ASSERT_TRUE(back);
@@ -226,4 +234,96 @@ TEST(TransferDefs, SingleRowKindsAndTheirMarks)
     ASSERT_TRUE(bx);
     EXPECT_EQ(bx->entryCode, QStringLiteral("6603"));
     EXPECT_EQ(bx->exchangeCodes, QStringList{QStringLiteral("100202")});
+}
+
+// Two stations save one definition at the same moment while a third connection holds its rows
+// (for a new number, the table): the second is refused and the definition is the first one's.
+TEST(TransferDefs, TwoStationsSavingAtOnceTheSecondIsRefused)
+{
+    // A station's save from what it read; the refusal text, "" when saved.
+    using Save = std::function<void(DbConnection&, bool first)>;
+    using Read = std::function<Save(DbConnection&)>;
+    auto custom = [](const QString& id, int linesA, int linesB) -> Read {
+        return [=](DbConnection& c) -> Save {
+            const QString stamp = customStamp(c, id);
+            return [=](DbConnection& c, bool first) { saveCustomTransfer(c, customOf(id, first ? linesA : linesB), &stamp); };
+        };
+    };
+    auto correspond = [](DbConnection& c) -> Save {
+        const CorrespondTransfer read = *readCorrespondTransfer(c, QStringLiteral("0001"));
+        const QString stamp = correspondStamp(c, read.tranId);
+        return [=](DbConnection& c, bool first) {
+            CorrespondTransfer t = read;
+            t.in[0].coef = first ? QStringLiteral("0.5") : QStringLiteral("0.6");
+            saveCorrespondTransfer(c, t, &stamp);
+        };
+    };
+    auto salesCost = [](DbConnection& c) -> Save {
+        const SalesCostDef read = *readSalesCost(c);
+        return [=](DbConnection& c, bool first) {
+            SalesCostDef d = read;
+            d.byRevenue = first;
+            saveSalesCost(c, d, [&](DbConnection& c) {
+                const auto now = readSalesCost(c);
+                return now && now->sign == read.sign && now->byRevenue == read.byRevenue && now->stockCode == read.stockCode;
+            });
+        };
+    };
+    struct Case {
+        const char* name;
+        Read read;
+        const char* hold;
+        const char* refusal;
+        const char* stored; // what shows the winner: its value when A saved, and when B saved
+        const char* ifA;
+        const char* ifB;
+    };
+    const Case cases[] = {
+        {"custom transfer", custom(QStringLiteral("0001"), 1, 3), "UPDATE GL_bautotran SET ctext = ctext WHERE ctran_id = '0001'",
+         "转账凭证[0001]已被其他操作员修改或删除，请放弃修改后重新编辑", "SELECT count(*) FROM GL_bautotran WHERE itype = 10 AND ctran_id = '0001'",
+         "1", "3"},
+        {"new custom transfer", custom(QStringLiteral("0009"), 1, 2), nullptr,
+         "转账凭证[0009]已被其他操作员修改或删除，请放弃修改后重新编辑", "SELECT count(*) FROM GL_bautotran WHERE itype = 10 AND ctran_id = '0009'",
+         "1", "2"},
+        {"corresponding transfer", correspond, "UPDATE GL_bautotran SET ctext = ctext WHERE itype = 20",
+         "对应结转[0001]已被其他操作员修改或删除，请放弃修改后重新编辑", "SELECT cdigest FROM GL_bautotran WHERE itype = 20 AND inid = 2", "0.50",
+         "0.60"},
+        {"sales cost", salesCost, "UPDATE GL_bautotran SET ctext = ctext WHERE itype = 40", "changed",
+         "SELECT ctext FROM GL_bautotran WHERE itype = 40", "收入", "库存"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DefEnv e;
+        saveCustomTransfer(*e.c, customOf(QStringLiteral("0001"), 2));
+        CorrespondTransfer t;
+        t.tranId = QStringLiteral("0001");
+        t.sign = QStringLiteral("记");
+        t.out.code = QStringLiteral("660201");
+        CorrespondLine in;
+        in.code = QStringLiteral("4103");
+        in.coef = QStringLiteral("0.7");
+        t.in << in;
+        saveCorrespondTransfer(*e.c, t);
+        saveSalesCost(*e.c, salesCostOf());
+        auto station = [&](bool first) {
+            return [&, first](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+                const Save save = k.read(*c);
+                readDone();
+                try {
+                    save(*c, first);
+                } catch (const DbError& x) {
+                    return x.description();
+                } catch (const DefinitionChanged&) {
+                    return QStringLiteral("changed");
+                }
+                return {};
+            };
+        };
+        const QString hold = k.hold ? QString::fromUtf8(k.hold)
+                                    : usingPostgres() ? QStringLiteral("LOCK TABLE GL_bautotran IN SHARE MODE")
+                                                      : QStringLiteral("UPDATE GL_bautotran SET ctext = ctext");
+        const RaceResult r = raceSaves(e.db, hold, {}, station(true), station(false));
+        EXPECT_TRUE(r.oneSavedOtherRefused(QString::fromUtf8(k.refusal))) << r.a.toStdString() << " / " << r.b.toStdString();
+        EXPECT_EQ(e.c->scalar(QString::fromUtf8(k.stored)).toString(), QString::fromUtf8(r.aSaved() ? k.ifA : k.ifB));
+    }
 }

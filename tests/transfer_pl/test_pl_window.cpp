@@ -1,6 +1,7 @@
 // The period profit-and-loss definition window: the listed accounts, the profit account
 // proposed for every line, the line checks and the save.
 #include "../transfer_gen/TransferFixture.h"
+#include "StationRace.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/frmSYJZdy.h"
@@ -95,5 +96,30 @@ TEST(ProfitLossWindow, ASaveByAnotherSessionMeanwhileIsNotOverwritten)
     ui::clearShownMessages();
     EXPECT_FALSE(w.save());
     EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(readProfitLoss(*e.c).pairs.size(), 1);
+}
+
+// The window saves at the same moment as another session saves the definition, with a third
+// connection holding the profit account's row. The other session waited first and goes first:
+// the window's save, from the definition as read before, is refused. SQLite may take the
+// window's save first; the other session's then follows it.
+TEST(ProfitLossWindow, ASaveAtTheSameMomentAsAnotherSessionsIsRefused)
+{
+    TransferEnv e(false);
+    frmSYJZdy w(e.sys);
+    auto other = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        ProfitLossDef d;
+        d.sign = QStringLiteral("记");
+        d.pairs = {{QStringLiteral("6001"), QStringLiteral("4103")}};
+        saveProfitLoss(*c, d, QStringLiteral("4103"));
+        return {};
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(e.db, QStringLiteral("UPDATE code SET itrans = itrans WHERE ccode = '4103'"), {}, other,
+                                        *e.sys.AccConn(), [&] { return w.save() ? QString() : shownTexts().value(0); });
+    if (r.a.isEmpty()) EXPECT_FALSE(usingPostgres());
+    else EXPECT_EQ(r.a, QStringLiteral("期间损益结转设置已被他人修改,请重新打开后再设置"));
+    EXPECT_EQ(r.b, QString());
     EXPECT_EQ(readProfitLoss(*e.c).pairs.size(), 1);
 }

@@ -1,3 +1,4 @@
+#include "StationRace.h"
 #include "VoucherFixture.h"
 
 #include "voucher/PzNumber.h"
@@ -481,5 +482,40 @@ TEST_F(VoucherTest, SaveRefusedWhenTheStoredVoucherChangedSinceItWasLoaded)
         pz::storeLine(line(2, "4001", "0", "100.00", k.digest2));
         ASSERT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
         EXPECT_EQ(stored(), (QStringList{QStringLiteral("A改 100.00/0.00"), k.digest2 + QStringLiteral(" 0.00/100.00")}));
+    }
+}
+
+// Operator A saves a change to voucher 1 at the same moment as another station writes it (a
+// cashier's signature), with a third connection holding its lines. The signature waited first
+// and goes first: A's save, from the voucher as read before, is refused and the signature stays.
+// SQLite may take A's save first; the signature then falls on A's lines.
+TEST_F(VoucherTest, SaveAtTheSameMomentAsAnotherStationsWriteIsRefused)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0", "一"), line(2, "4001", "0", "100.00", "二")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    ASSERT_TRUE(pz::CanModifyVoucher());
+    pz::clearWorkTables();
+    pz::storeLine(line(1, "1001", "100.00", "0", "A改"));
+    pz::storeLine(line(2, "4001", "0", "100.00", "二"));
+    auto sign = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        const qint64 n = c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = '出纳', iverno = coalesce(iverno, 0) + 1"
+                                                   " WHERE iperiod = 3 AND ino_id = 1 AND ccashier IS NULL"));
+        return n > 0 ? QString() : QStringLiteral("nothing signed");
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(db, QStringLiteral("UPDATE GL_accvouch SET cdigest = cdigest WHERE iperiod = 3 AND ino_id = 1"), {},
+                                        sign, pz::acc(), [this] { return pz::SaveIfValid() ? QString() : lastMessage(); });
+    EXPECT_EQ(r.b, QString());
+    QStringList stored;
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cdigest, ccashier FROM GL_accvouch WHERE iperiod = 3 AND ino_id = 1 ORDER BY inid"));
+    for (; !rs.Eof(); rs.MoveNext()) stored << rs.str("cdigest") + QLatin1Char('/') + rs.str("ccashier");
+    if (r.a.isEmpty()) {
+        EXPECT_FALSE(usingPostgres());
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("A改/出纳"), QStringLiteral("二/出纳")}));
+    } else {
+        EXPECT_EQ(r.a, pz::ChangedMeanwhileText());
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("一/出纳"), QStringLiteral("二/出纳")}));
     }
 }

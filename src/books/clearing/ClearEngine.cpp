@@ -671,6 +671,7 @@ TickResult toggleClear(SysObject& sys, ClearKind kind, qint64 id, int shownMark)
     }
     ClearLocks lock{sys, {account}};
     DbTransaction tx(c);
+    c.lockRows(QStringLiteral("GL_accvouch"), QStringLiteral("i_id = ?"), {id});
     QVariantList p{id};
     const ClearRightsSql rights = clearRightsOf(sys, kind);
     QVariantList scopeParams;

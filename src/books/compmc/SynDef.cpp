@@ -285,6 +285,7 @@ void SaveSynDef(DbConnection& c, const SynDef& def, const QString& oldNameRaw)
     if (!why.isEmpty()) throw std::invalid_argument(why.toStdString());
 
     DbTransaction t(c);
+    c.lockRows(QStringLiteral("GL_bmultiGroup"), QStringLiteral("cname = ?"), {oldName});
     if (name != oldName && SynDefExists(c, name)) throw std::invalid_argument("多栏账名称重复！");
     if (!oldName.isEmpty() && synRowsStamp(c, oldName) != def.stamp)
         throw std::invalid_argument("该记录可能已被修改或删除！");

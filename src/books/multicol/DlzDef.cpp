@@ -185,6 +185,7 @@ void saveDlzDefinition(DbConnection& c, DlzDefinition& d, const QString& origina
     DbTransaction tx(c);
     // The rows held must still be the stored rows of the definition; a definition another
     // station saved meanwhile is not overwritten. One deleted meanwhile is written anew.
+    c.lockRows(QStringLiteral("GL_bmulti"), QStringLiteral("cName = ?"), {originalName.trimmed()});
     if (!originalName.trimmed().isEmpty()) {
         const QList<qint64> stored = dlzStoredIds(c, originalName.trimmed());
         QList<qint64> held = heldIds;

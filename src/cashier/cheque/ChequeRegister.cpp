@@ -231,6 +231,8 @@ QString SaveCheque(SysObject& sys, const QString& account, ChequeRow& row, const
 {
     DbConnection& c = *sys.AccConn();
     DbTransaction tr(c);
+    // The row as stored and the numbers in use stay as they are read here until the commit.
+    c.lockRows(QStringLiteral("RP_cheque"), QStringLiteral("i_id = ?"), {row.id});
     // Another operator may have taken the number since the grid was loaded.
     if (c.scalar(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = ? AND ccheque_id = ? AND i_id <> ?"),
                  {account, row.cells[zcNo], row.id})

@@ -119,6 +119,7 @@ QString saveQyItem(SysObject& sys, const QString& code, QyItem& item, const QyIt
     DbTransaction tx(c);
     if (item.id != 0) {
         QyItem stored;
+        c.lockRows(QStringLiteral("GL_accvouch"), QStringLiteral("i_id = ?"), {item.id});
         if (!loadQyItem(c, item.id, foreign, stored)) return QStringLiteral("日记账期初中索引：%1 出错。").arg(item.id);
         if (stored.voucherLine()) return QStringLiteral("凭证中的分录不能在此修改");
         if (stored.tick != 0) return QStringLiteral("已勾对，不能修改");
@@ -156,6 +157,7 @@ QString deleteQyItem(DbConnection& c, const QyItem& loaded, bool foreign)
 {
     DbTransaction tx(c);
     QyItem stored;
+    c.lockRows(QStringLiteral("GL_accvouch"), QStringLiteral("i_id = ?"), {loaded.id});
     if (!loadQyItem(c, loaded.id, foreign, stored)) return QStringLiteral("索引不到 Id =%1 的记录").arg(loaded.id);
     if (stored.tick != 0) return QStringLiteral("已勾对，不能删除");
     if (!(stored == loaded)) return QStringLiteral("该行已被他人修改，请重新调入");

@@ -136,6 +136,7 @@ QString saveStmtLine(DbConnection& c, const QString& code, StmtLine& line, const
         return {};
     }
     StmtLine stored;
+    c.lockRows(QStringLiteral("RP_bankrecp"), QStringLiteral("i_id = ?"), {line.id});
     if (!loadStmtLine(c, line.id, stored)) return QStringLiteral("支票库中索引：%1 出错。").arg(line.id);
     if (stored.tick != 0) return QStringLiteral("已勾对，不能修改");
     if (stored.writtenOff) return QStringLiteral("已核销，不能修改");
@@ -150,6 +151,7 @@ QString deleteStmtLine(DbConnection& c, const StmtLine& loaded)
 {
     DbTransaction tx(c);
     StmtLine stored;
+    c.lockRows(QStringLiteral("RP_bankrecp"), QStringLiteral("i_id = ?"), {loaded.id});
     if (!loadStmtLine(c, loaded.id, stored)) return QStringLiteral("索引不到 Id =%1 的记录").arg(loaded.id);
     if (stored.tick != 0) return QStringLiteral("已勾对，不能删除");
     if (stored.writtenOff) return QStringLiteral("已核销，不能删除");

@@ -47,6 +47,7 @@ AgeIntervals loadAgeIntervals(DbConnection& c, AgeKind kind)
     if (!rows.empty()) return rows;
     DbTransaction tx(c);
     // Another workstation may have written the defaults meanwhile.
+    c.lockRows(QStringLiteral("Ap_BillAge"), QStringLiteral("cflag = ?"), {flag});
     rows = readAgeRows(c, flag);
     if (rows.empty()) {
         rows = defaultAgeIntervals();
@@ -69,6 +70,7 @@ AgeSaveResult saveAgeIntervals(DbConnection& c, AgeKind kind, const AgeIntervals
     }
     const QString flag = ageFlag(kind);
     DbTransaction tx(c);
+    c.lockRows(QStringLiteral("Ap_BillAge"), QStringLiteral("cflag = ?"), {flag});
     if (readAgeRows(c, flag) != loaded)
         return {AgeSaveOutcome::Changed, QStringLiteral("账龄区间已被其他用户修改，请重新打开后再设置！")};
     c.Execute(QStringLiteral("DELETE FROM Ap_BillAge WHERE cflag = ?"), {flag});
@@ -82,10 +84,14 @@ void rebuildIntervalLabels(DbConnection& c, AgeKind kind)
     if (kind != AgeKind::Customer && kind != AgeKind::Supplier) return;
     const QString flag = ageFlag(kind);
     const QString holder = kind == AgeKind::Customer ? QStringLiteral("GLAR") : QStringLiteral("GLAP");
+    const QString heldRows = QStringLiteral("SELECT cNum, iCount FROM Ap_BillAge WHERE cDays = ? AND cflag = ? ORDER BY cNum");
+    if (c.OpenRecordset(heldRows, {holder, flag}).Eof()) return;
+    // Read again for the writes, kept as read until they are done.
+    DbTransaction tx(c);
+    c.lockRows(QStringLiteral("Ap_BillAge"), QStringLiteral("cflag = ?"), {flag});
     AgeIntervals rows;
     {
-        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cNum, iCount FROM Ap_BillAge WHERE cDays = ? AND cflag = ? ORDER BY cNum"),
-                                         {holder, flag});
+        DbRecordset rs = c.OpenRecordset(heldRows, {holder, flag});
         for (; !rs.Eof(); rs.MoveNext()) rows.push_back({rs.str(QStringLiteral("cNum")), rs.integer(QStringLiteral("iCount")), {}});
     }
     if (rows.empty()) return;
@@ -104,17 +110,18 @@ void rebuildIntervalLabels(DbConnection& c, AgeKind kind)
     }
     try {
         if (!gapless) throw DbError(0, QStringLiteral("interval numbers with gaps"));
-        DbTransaction tx(c);
+        DbTransaction labels(c);
         for (const AgeInterval& r : rows)
             c.Execute(QStringLiteral("UPDATE Ap_BillAge SET cDays = ? WHERE cNum = ? AND cflag = ?"), {r.label, r.num, flag});
         if (!open)
             c.Execute(QStringLiteral("INSERT INTO Ap_BillAge (cNum, iCount, cDays, cflag) VALUES (?, 0, ?, ?)"),
                       {ageNum(int(rows.size()) + 1), QStringLiteral("%1天以上").arg(rows.back().bound + 1), flag});
-        tx.commit();
+        labels.commit();
     } catch (const DbError&) {
         // The updates were rolled back; the list goes and its defaults return.
         c.Execute(QStringLiteral("DELETE FROM Ap_BillAge WHERE cflag = ?"), {flag});
     }
+    tx.commit();
 }
 
 int ageIntervalOf(const AgeIntervals& rows, int days)

@@ -466,6 +466,17 @@ void DbConnection::Rollback()
     }
 }
 
+void DbConnection::lockRows(const QString& table, const QString& where, const QVariantList& params)
+{
+    if (depth_ <= 0) throw DbError(7, QStringLiteral("行锁只能在事务中使用"));
+    checkedIdentifier(table);
+    if (settings_.backend == Backend::SQLite) return;
+    // One key per table of the account set: a save of rows not stored yet is kept apart too.
+    const QString name = (table.contains(QLatin1Char('.')) ? table : main_ + QLatin1Char('.') + table).toLower();
+    scalar(QStringLiteral("SELECT pg_advisory_xact_lock(18252, hashtext(?))"), {name});
+    run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 FOR UPDATE").arg(table, where), params);
+}
+
 QList<DbConnection*> openTransactions()
 {
     QList<DbConnection*> out;

@@ -74,6 +74,14 @@ public:
     void CommitTrans();
     void Rollback();
     int transactionDepth() const { return depth_; }
+    // For a save that compares stored rows with what it read earlier and then writes: from
+    // here to the end of the open transaction the rows of table that where selects stay as
+    // they are, and another connection's lockRows on the same table waits, so that what is
+    // read next for the compare is still so when it is written (rows added meanwhile by such
+    // a save included). On PostgreSQL the rows are locked (waiting while another connection
+    // holds one); SQLite's write transaction already keeps every other writer out. Only
+    // inside a transaction; where is program text, its values bound.
+    void lockRows(const QString& table, const QString& where, const QVariantList& params = {});
 
     // Catalogue. Names may be qualified ("tempdb.t", "kvsystem.ua_user").
     bool tableExists(const QString& table);

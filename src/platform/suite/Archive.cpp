@@ -264,6 +264,9 @@ QString ArchiveStore::changedSinceRead(const Row& loaded, bool removing)
     for (const FieldDef& f : def_.fields)
         if (!f.key && !f.virtualField && loaded.contains(f.column)) anyValue = true;
     if (!anyValue) return {}; // only a key: nothing to compare
+    QVariantList params;
+    const QString w = keyWhere(loaded, params);
+    conn_->lockRows(def_.table, w, params); // compared and written in one step
     const Row stored = find(loaded);
     const QString code = loaded.value(def_.codeColumn()).toString().trimmed();
     if (stored.isEmpty()) return QStringLiteral("%1 %2 已被其他用户删除！").arg(def_.kindName, code);

@@ -95,7 +95,8 @@ private:
     Row readRow(const DbRecordset& rs);
     QString keyWhere(const Row& key, QVariantList& params) const;
     QVariant toDb(const FieldDef& f, const QVariant& v) const;
-    // Why a row read earlier may not be written now ("" = unchanged since it was read).
+    // Why a row read earlier may not be written now ("" = unchanged since it was read). Inside
+    // the save's transaction: the stored row is locked until the commit.
     QString changedSinceRead(const Row& loaded, bool removing = false);
 
     DbConnectionPtr conn_;

@@ -57,22 +57,43 @@ QVariantMap layoutRow(int kind)
     return row;
 }
 
-void updateRow(int kind, const QStringList& cols, const QVariantList& values)
+// The columns of a layout row the layout is read from, as stored.
+QVariantMap layoutColumns(int kind, const QVariantMap& row)
+{
+    static const QStringList bookCols = {QStringLiteral("cfield_name"), QStringLiteral("ctable_down"), QStringLiteral("ifieldwidth"),
+                                         QStringLiteral("itable_left"), QStringLiteral("itable_top")};
+    static const QStringList plainCols = {QStringLiteral("cpapertype"), QStringLiteral("borientation"), QStringLiteral("crespathtail"),
+                                          QStringLiteral("iselfdefwidth"), QStringLiteral("iselfdefheight")};
+    QVariantMap out;
+    for (const QString& c : kind < 2 ? bookCols : plainCols)
+        if (row.contains(c)) out.insert(c, row.value(c));
+    return out;
+}
+
+// Writes the columns only where the layout's columns still hold asRead; the rows written.
+qint64 updateRow(int kind, const QStringList& cols, const QVariantList& values, const QVariantMap& asRead)
 {
     const bool book = kind < 2;
     QStringList sets;
     for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
     QVariantList p = values;
-    const QString where = book ? QStringLiteral("itable_id = ? AND ifield_id = 0") : QStringLiteral("cSystemName = 'GL' AND cTableCode = ?");
+    QString where = book ? QStringLiteral("itable_id = ? AND ifield_id = 0") : QStringLiteral("cSystemName = 'GL' AND cTableCode = ?");
     p << (book ? QVariant(16 + kind) : QVariant(kPlainCode[kind - 2]));
+    for (auto it = asRead.begin(); it != asRead.end(); ++it) {
+        if (it.value().isNull()) {
+            where += QStringLiteral(" AND %1 IS NULL").arg(it.key());
+        } else {
+            where += QStringLiteral(" AND %1 = ?").arg(it.key());
+            p << it.value();
+        }
+    }
     if (onClient()) {
         PrintLocalDb db(PrintLocalDb::defaultClientPath());
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(clientTable(book), sets.join(QStringLiteral(", ")), where), p);
-        return;
+        return db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(clientTable(book), sets.join(QStringLiteral(", ")), where), p);
     }
-    acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(book ? QStringLiteral("GL_mybooktype") : QStringLiteral("PrintEx"), sets.join(QStringLiteral(", ")), where),
-                  p);
+    return acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(book ? QStringLiteral("GL_mybooktype") : QStringLiteral("PrintEx"), sets.join(QStringLiteral(", ")), where),
+                         p);
 }
 
 long num(const QVariant& v) { return v.isNull() ? 0 : std::lround(v.toDouble()); }
@@ -83,11 +104,11 @@ QString tenths(long v) { return QString::number(double(v) / 10.0); }
 
 int pzLayoutKind(bool fitPrint, PzPrintStyle style) { return (fitPrint ? 0 : 2) + (style == StyleQtyFc ? 1 : 0); }
 
-PzLayout readPzLayout(int kind)
+namespace {
+PzLayout layoutOf(int kind, const QVariantMap& r)
 {
     PzLayout l;
     l.kind = kind;
-    const QVariantMap r = layoutRow(kind);
     if (r.isEmpty()) return l;
     l.found = true;
     if (kind < 2) {
@@ -117,6 +138,9 @@ PzLayout readPzLayout(int kind)
     if (l.paper <= 0) l.paper = 9;
     return l;
 }
+} // namespace
+
+PzLayout readPzLayout(int kind) { return layoutOf(kind, layoutRow(kind)); }
 
 void ensurePlainPzLayouts()
 {
@@ -198,14 +222,17 @@ long pzControlSetup(const print::RTPrn& ctl)
 
 PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height, int paperKind)
 {
-    PzLayout now = readPzLayout(stored.kind);
+    const QVariantMap row = layoutRow(stored.kind);
+    const QVariantMap asRead = layoutColumns(stored.kind, row);
+    PzLayout now = layoutOf(stored.kind, row);
     if (!now.found) return stored;
+    const QString changedText = QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！");
     // Another workstation changed the row since it was read here: its layout stays.
     bool moved = now.paper != stored.paper || now.landscape != stored.landscape || now.spacing != stored.spacing
         || now.width != stored.width || now.height != stored.height;
     for (int i = 0; i < 4; ++i) moved = moved || now.margins[i] != stored.margins[i];
     if (stored.found && moved) {
-        ui::MsgBox(QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！"), ui::vbInformation, QStringLiteral("凭证打印"));
+        ui::MsgBox(changedText, ui::vbInformation, QStringLiteral("凭证打印"));
         return now;
     }
     const bool book = stored.kind < 2;
@@ -273,7 +300,12 @@ PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResul
         }
     }
     // One try: a row that cannot be stored is reported, not retried behind the operator's back.
-    if (!cols.isEmpty()) updateRow(stored.kind, cols, vals);
+    // Written only over the row as read here: one changed while the questions were open keeps
+    // the other workstation's layout.
+    if (!cols.isEmpty() && updateRow(stored.kind, cols, vals, asRead) == 0) {
+        ui::MsgBox(changedText, ui::vbInformation, QStringLiteral("凭证打印"));
+        return readPzLayout(stored.kind);
+    }
     return now;
 }
 

@@ -41,6 +41,26 @@ void insertRow(DbConnection& c, const Row& r)
                         nullIfEmpty(r.formula), nullIfEmpty(r.formulaF), nullIfEmpty(r.formulaS)});
 }
 
+// Inside a save's transaction: the stored rows of the definition (of one number, when given)
+// stay as they are read next until the commit, and every other session's save of a
+// definition waits.
+void lockDefinition(DbConnection& c, TransferKind k, const QString& tranId = {})
+{
+    if (tranId.isNull())
+        c.lockRows(QStringLiteral("GL_bautotran"), QStringLiteral("itype = ?"), {kindNo(k)});
+    else
+        c.lockRows(QStringLiteral("GL_bautotran"), QStringLiteral("itype = ? AND ctran_id = ?"), {kindNo(k), tranId});
+}
+
+// The same for a definition held once per account set, with the account marks and exchange
+// flags it reads; asRead refuses a definition changed since it was read.
+void holdDefinition(DbConnection& c, TransferKind k, const StillAsRead& asRead)
+{
+    lockDefinition(c, k);
+    c.lockRows(QStringLiteral("code"), QStringLiteral("itrans IS NOT NULL OR bexchange = 1"));
+    if (asRead && !asRead(c)) throw DefinitionChanged();
+}
+
 void deleteKind(DbConnection& c, TransferKind k)
 {
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = ?"), {kindNo(k)});
@@ -199,10 +219,8 @@ QString customStamp(DbConnection& c, const QString& tranId)
 void saveCustomTransfer(DbConnection& c, const CustomTransfer& t, const QString* expectedStamp)
 {
     DbTransaction tx(c);
+    lockDefinition(c, TransferKind::Custom, t.tranId);
     if (expectedStamp) {
-        // Lock the transfer's rows (PostgreSQL) so that the comparison holds until the commit.
-        if (!c.isSqlite())
-            c.Execute(QStringLiteral("SELECT i_id FROM GL_bautotran WHERE itype = 10 AND ctran_id = ? FOR UPDATE"), {t.tranId});
         if (customStamp(c, t.tranId) != *expectedStamp)
             throw DbError(0, QStringLiteral("转账凭证[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(t.tranId));
     }
@@ -340,6 +358,7 @@ QString correspondStamp(DbConnection& c, const QString& tranId)
 void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t, const QString* expectedStamp)
 {
     DbTransaction tx(c);
+    lockDefinition(c, TransferKind::Correspond, t.tranId);
     if (expectedStamp && correspondStamp(c, t.tranId) != *expectedStamp)
         throw DbError(0, QStringLiteral("对应结转[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(t.tranId));
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 20 AND ctran_id = ?"), {t.tranId});
@@ -399,9 +418,10 @@ ProfitLossDef readProfitLoss(DbConnection& c)
     return d;
 }
 
-void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& profitCode)
+void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& profitCode, const StillAsRead& asRead)
 {
     DbTransaction tx(c);
+    holdDefinition(c, TransferKind::ProfitLoss, asRead);
     deleteKind(c, TransferKind::ProfitLoss);
     int n = 0;
     for (const ProfitLossPair& p : d.pairs) {
@@ -433,9 +453,10 @@ std::optional<SalesCostDef> readSalesCost(DbConnection& c)
     });
 }
 
-void saveSalesCost(DbConnection& c, const SalesCostDef& d)
+void saveSalesCost(DbConnection& c, const SalesCostDef& d, const StillAsRead& asRead)
 {
     DbTransaction tx(c);
+    holdDefinition(c, TransferKind::SalesCost, asRead);
     setMark(c, AccountMark::Stock, d.stockCode);
     setMark(c, AccountMark::Revenue, d.revenueCode);
     setMark(c, AccountMark::Cost, d.costCode);
@@ -449,9 +470,9 @@ void saveSalesCost(DbConnection& c, const SalesCostDef& d)
     tx.commit();
 }
 
-void deleteSalesCost(DbConnection& c)
+void deleteSalesCost(DbConnection& c, const StillAsRead& asRead)
 {
-    saveSalesCost(c, SalesCostDef{});
+    saveSalesCost(c, SalesCostDef{}, asRead);
 }
 
 // ---- exchange ------------------------------------------------------------------------------
@@ -465,9 +486,10 @@ std::optional<ExchangeDef> readExchange(DbConnection& c)
     });
 }
 
-void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes)
+void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes, const StillAsRead& asRead)
 {
     DbTransaction tx(c);
+    holdDefinition(c, TransferKind::Exchange, asRead);
     setMark(c, AccountMark::ExchEntry, d.entryCode);
     for (const QString& code : listedCodes)
         c.Execute(QStringLiteral("UPDATE code SET bexchange = ? WHERE ccode = ?"), {d.exchangeCodes.contains(code), code});
@@ -494,9 +516,10 @@ std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c)
     });
 }
 
-void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
+void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d, const StillAsRead& asRead)
 {
     DbTransaction tx(c);
+    holdDefinition(c, TransferKind::SalesCostByPrice, asRead);
     const bool bySelling = d.priceMethod == QStringLiteral("售价法");
     const bool keep = !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty());
     setMark(c, AccountMark::Stock, d.stockCode);

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace gl {
 class DbConnection;
@@ -120,6 +122,18 @@ void deleteCorrespondTransfer(DbConnection& c, const QString& tranId);
 // non-zero value that rounds to zero at five decimals gives an empty string (refused).
 QString coefficientText(const QString& typed);
 
+// ---- definitions held once per account set (30, 40, 50, 60) -----------------------
+
+// A save refused because another session changed the definition since it was read.
+class DefinitionChanged : public std::runtime_error {
+public:
+    DefinitionChanged() : std::runtime_error("definition changed meanwhile") {}
+};
+// Whether the stored definition is still the one read. A save given one asks it inside its
+// transaction, with every other session's save of a definition kept out until the commit,
+// and throws DefinitionChanged (nothing written) on false.
+using StillAsRead = std::function<bool(DbConnection&)>;
+
 // ---- period profit and loss (30) -------------------------------------------------
 
 struct ProfitLossPair {
@@ -136,7 +150,7 @@ struct ProfitLossDef {
 ProfitLossDef readProfitLoss(DbConnection& c);
 // Rewrites every kind-30 row and moves the profit mark (itrans 1) to profitCode
 // (empty = no profit account marked).
-void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& profitCode);
+void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& profitCode, const StillAsRead& asRead = {});
 
 // ---- sales cost (40) ----------------------------------------------------------------
 
@@ -149,8 +163,8 @@ struct SalesCostDef {
 
 std::optional<SalesCostDef> readSalesCost(DbConnection& c);
 // All three accounts empty: the row is deleted and the marks cleared.
-void saveSalesCost(DbConnection& c, const SalesCostDef& d);
-void deleteSalesCost(DbConnection& c);
+void saveSalesCost(DbConnection& c, const SalesCostDef& d, const StillAsRead& asRead = {});
+void deleteSalesCost(DbConnection& c, const StillAsRead& asRead = {});
 
 // ---- exchange gains and losses (50) -------------------------------------------------
 
@@ -162,7 +176,7 @@ struct ExchangeDef {
 
 std::optional<ExchangeDef> readExchange(DbConnection& c);
 // listedCodes: every account the window lists; those not in exchangeCodes get bexchange 0.
-void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes);
+void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes, const StillAsRead& asRead = {});
 
 // ---- sales cost by selling / planned price (60) -------------------------------------
 
@@ -178,7 +192,7 @@ struct SalesCostByPriceDef {
 
 std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c);
 // All four accounts empty: the row is deleted and the marks cleared.
-void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d);
+void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d, const StillAsRead& asRead = {});
 
 // ---- account marks --------------------------------------------------------------------
 

@@ -182,16 +182,19 @@ bool frmHDSY::save()
         return false;
     }
     // Another session's save since the window was loaded is not overwritten.
-    const std::optional<ExchangeDef> now = readExchange(*sys_.AccConn());
     auto key = [](const std::optional<ExchangeDef>& x) {
         return x ? QStringList{x->sign, x->entryCode, x->exchangeCodes.join(QLatin1Char(','))} : QStringList{};
     };
-    if (key(now) != key(loaded_)) {
+    const StillAsRead asRead = [&](DbConnection& c) { return key(readExchange(c)) == key(loaded_); };
+    auto changed = [] {
         ui::MsgBox(QStringLiteral("汇兑损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTransferTitle);
         return false;
-    }
+    };
+    if (!asRead(*sys_.AccConn())) return changed();
     try {
-        saveExchange(*sys_.AccConn(), d, listed);
+        saveExchange(*sys_.AccConn(), d, listed, asRead);
+    } catch (const DefinitionChanged&) {
+        return changed();
     } catch (const DbError&) {
         ui::MsgBox(QStringLiteral("科目已被删除或修改,请重新选择科目!"), ui::vbCritical, QString());
         return false;

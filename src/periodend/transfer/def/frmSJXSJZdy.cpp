@@ -236,7 +236,10 @@ bool frmSJXSJZdy::save()
     const QString changed = QStringLiteral("售价(计划价)销售成本结转设置已被他人修改,请重新打开后再设置");
     auto store = [&](const SalesCostByPriceDef& d) {
         try {
-            saveSalesCostByPrice(db, d);
+            // Asked again inside the save, where no other session's save can come between.
+            saveSalesCostByPrice(db, d, [&](DbConnection&) { return !stale(); });
+        } catch (const DefinitionChanged&) {
+            return refuse(changed, nullptr);
         } catch (const DbError&) {
             return refuse(QStringLiteral("科目已被删除或被修改,请重新选择科目!"), nullptr);
         }

@@ -272,23 +272,28 @@ bool frmSYJZdy::save()
     if (!checkProfitBox() || !checkLines()) return false;
     DbConnection& db = *sys_.AccConn();
     // Another session's save since this window was loaded is not overwritten.
-    const ProfitLossDef now = readProfitLoss(db);
     auto same = [](const ProfitLossDef& a, const ProfitLossDef& b) {
         if (a.sign != b.sign || a.pairs.size() != b.pairs.size()) return false;
         for (int i = 0; i < a.pairs.size(); ++i)
             if (a.pairs[i].plCode != b.pairs[i].plCode || a.pairs[i].profitCode != b.pairs[i].profitCode) return false;
         return true;
     };
-    if (!same(now, loaded_) || markedAccount(db, AccountMark::Profit) != loadedProfit_) {
+    const StillAsRead asRead = [&](DbConnection& c) {
+        return same(readProfitLoss(c), loaded_) && markedAccount(c, AccountMark::Profit) == loadedProfit_;
+    };
+    auto changed = [] {
         ui::MsgBox(QStringLiteral("期间损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTransferTitle);
         return false;
-    }
+    };
+    if (!asRead(db)) return changed();
     ProfitLossDef d;
     d.sign = signCode(cboPZLB->currentText());
     for (int r = 0; r < SuperGrid1->rowCount(); ++r)
         if (!cell(r, 4).isEmpty()) d.pairs << ProfitLossPair{cell(r, 0), cell(r, 4)};
     try {
-        saveProfitLoss(db, d, txtLrKm->text().trimmed());
+        saveProfitLoss(db, d, txtLrKm->text().trimmed(), asRead);
+    } catch (const DefinitionChanged&) {
+        return changed();
     } catch (const DbError&) {
         ui::MsgBox(QStringLiteral("科目已被删除或修改,请重新选择科目!"), ui::vbCritical, QString());
         return false;

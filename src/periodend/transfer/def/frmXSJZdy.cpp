@@ -165,11 +165,15 @@ bool frmXSJZdy::save()
         return defKey(readSalesCost(db)) != defKey(loaded_) || salesMarksStamp(db) != loadedMarks_;
     };
     const QString changed = QStringLiteral("销售成本结转设置已被他人修改,请重新打开后再设置");
+    // Asked again inside the save, where no other session's save can come between.
+    const StillAsRead asRead = [&](DbConnection&) { return !stale(); };
     SalesCostDef d;
     if (txtKc->text().isEmpty() && txtSr->text().isEmpty() && txtCb->text().isEmpty()) {
         if (stale()) return refuse(changed, nullptr);
         try {
-            deleteSalesCost(db);
+            deleteSalesCost(db, asRead);
+        } catch (const DefinitionChanged&) {
+            return refuse(changed, nullptr);
         } catch (const DbError&) {
             return refuse(QStringLiteral("科目已被删除或被修改,请重新选择科目!"), nullptr);
         }
@@ -199,7 +203,9 @@ bool frmXSJZdy::save()
     d.byRevenue = Option1->isChecked();
     d.stockBalance = Option2->isChecked() && Check1->isChecked();
     try {
-        saveSalesCost(db, d);
+        saveSalesCost(db, d, asRead);
+    } catch (const DefinitionChanged&) {
+        return refuse(changed, nullptr);
     } catch (const DbError&) {
         return refuse(QStringLiteral("科目已被删除或被修改,请重新选择科目!"), nullptr);
     }
