@@ -445,6 +445,53 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
     }
 }
 
+// The refusal names the unit: one unit as the operator typed it, a unit of a range or of a
+// class by its abbreviation (never by its full name).
+TEST_F(DunWindowEnv, RightsRefusalNamesTheUnit)
+{
+    classed("40", true);
+    c->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode NOT IN ('C01', 'C02', 'C03')"));
+    c->Execute(QStringLiteral("UPDATE customer SET cCusName = cCusAbbName || '有限责任公司'"));
+    c->Execute(QStringLiteral("UPDATE vendor SET cVenName = '丁有限责任公司' WHERE cVenCode = 'V01'"));
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C02"));
+    test::controlRights(*c, {QStringLiteral("vendor")});
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; no vendor
+    const struct {
+        int side;
+        const char* kind;
+        const char* from;
+        const char* to; // with 范围 when not null
+        const char* prompt;
+    } cases[] = {
+        {0, "客户", "丙公司", nullptr, "此操作员无客户：丙公司的权限"},
+        {0, "客户", "丙公司有限责任公司", nullptr, "此操作员无客户：丙公司有限责任公司的权限"},
+        {0, "客户", "C03", nullptr, "此操作员无客户：C03的权限"},
+        {0, "客户总公司", "C03", nullptr, "此操作员无客户：C03的权限"},
+        {0, "客户", "C02", "C03", "此操作员无客户：丙公司的权限"},
+        {0, "客户", "", "C03", "此操作员无客户：丙公司的权限"},
+        {0, "客户分类", "K1", nullptr, "此操作员无客户：丙公司的权限"},
+        {0, "客户分类", "K1", "K2", "此操作员无客户：丙公司的权限"},
+        {1, "供应商", "V01", "V01", "此操作员无供应商：丁公司的权限"},
+        {1, "供应商", "V01", nullptr, "此操作员无供应商：V01的权限"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
+        ui::clearShownMessages();
+        frmYECKD d(sys, k.side);
+        d.cboKM->setCurrentIndex(d.cboKM->findText(k.side == 0 ? QStringLiteral("8801") : QStringLiteral("8803"), Qt::MatchStartsWith));
+        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
+        ASSERT_GE(kind, 0);
+        d.cboClass->setCurrentIndex(kind);
+        d.cboClass->activated(kind);
+        d.chkRange->setChecked(k.to != nullptr);
+        d.txtRange1->setText(QString::fromUtf8(k.from));
+        if (k.to) d.txtRange2->setText(QString::fromUtf8(k.to));
+        d.cmdOK->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(k.prompt));
+    }
+}
+
 // 停止处理 during a load: the rows read so far stay, without totals, and the hint is cleared.
 TEST_F(DunWindowEnv, StopButtonKeepsTheRowsReadSoFar)
 {

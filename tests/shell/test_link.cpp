@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -385,6 +386,54 @@ TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
     EXPECT_EQ(client.answer, QByteArray("REFUSED\n"));
     EXPECT_EQ(told, QStringLiteral("没有现金流量数据，请录入数据后再进行查询！"));
     EXPECT_TRUE(answeredBeforeClose);
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+}
+
+// A function that tells something and goes on to open its dialog has started: the customer and
+// supplier books by department, by project and with many columns, on a set whose current
+// accounts keep neither, say so and then open their condition dialog with 确定 disabled. The
+// answer waits for that dialog.
+TEST_F(ShellTest, LinkAnswersOkForAFunctionThatTellsAndThenOpensItsDialog)
+{
+    RuntimeDir rt;
+    registerFunctions();
+    start();
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link->listen(name));
+    ui::clearMessageScript();
+    for (const char* id : {"GL160104", "GL160105", "GL160204", "GL160205", "GL160209", "GL170104", "GL170105", "GL170204",
+                           "GL170205", "GL170209"}) {
+        SCOPED_TRACE(id);
+        LinkClient client;
+        QString told;
+        bool answeredBeforeBoxClosed = false, okEnabled = true, dialogShown = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told = box->text();
+                answeredBeforeBoxClosed = client.got;
+                box->accept();
+            } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+                if (!client.got && clock.elapsed() < 8000) return;
+                dialogShown = true;
+                if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Comdqr"))) okEnabled = ok->isEnabled();
+                d->reject();
+            }
+        });
+        person.start(20);
+        whileServing([&] { client.ask(name, QByteArray(id) + "\t\t" + QByteArray(id) + ",\n"); });
+        person.stop();
+        EXPECT_EQ(client.answer, QByteArray("OK\n"));
+        EXPECT_EQ(told, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
+        EXPECT_FALSE(answeredBeforeBoxClosed);
+        EXPECT_TRUE(dialogShown);
+        EXPECT_FALSE(okEnabled);
+        QTest::qWait(20);
+    }
     ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
 }
 
