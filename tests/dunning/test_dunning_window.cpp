@@ -94,6 +94,21 @@ void confirm(frmYECKD& d, const char* account, const char* kind = "", const char
     d.cmdOK->click();
 }
 
+// Fills the condition dialog with a kind of object and its start, with 范围 and its end when to
+// is given; then presses 确定.
+void confirmObjects(frmYECKD& d, const QString& account, const char* kind, const char* from, const char* to)
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(account, Qt::MatchStartsWith));
+    const int k = d.cboClass->findText(QString::fromUtf8(kind));
+    ASSERT_GE(k, 0) << kind;
+    d.cboClass->setCurrentIndex(k);
+    d.cboClass->activated(k);
+    d.chkRange->setChecked(to != nullptr);
+    d.txtRange1->setText(QString::fromUtf8(from));
+    if (to) d.txtRange2->setText(QString::fromUtf8(to));
+    d.cmdOK->click();
+}
+
 } // namespace
 
 // The conditions: defaults, the dunning intervals listed (written when there were none), and
@@ -427,15 +442,7 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
         SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
         ui::clearShownMessages();
         frmYECKD d(sys, 0);
-        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
-        ASSERT_GE(kind, 0);
-        d.cboClass->setCurrentIndex(kind);
-        d.cboClass->activated(kind);
-        d.chkRange->setChecked(k.to != nullptr);
-        d.txtRange1->setText(QString::fromLatin1(k.from));
-        if (k.to) d.txtRange2->setText(QString::fromLatin1(k.to));
-        d.cmdOK->click();
+        confirmObjects(d, QStringLiteral("8801"), k.kind, k.from, k.to);
         if (k.refused) {
             EXPECT_NE(d.result(), QDialog::Accepted);
             EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(k.refused))) << lastMessage().toStdString();
@@ -478,15 +485,7 @@ TEST_F(DunWindowEnv, RightsRefusalNamesTheUnit)
         SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
         ui::clearShownMessages();
         frmYECKD d(sys, k.side);
-        d.cboKM->setCurrentIndex(d.cboKM->findText(k.side == 0 ? QStringLiteral("8801") : QStringLiteral("8803"), Qt::MatchStartsWith));
-        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
-        ASSERT_GE(kind, 0);
-        d.cboClass->setCurrentIndex(kind);
-        d.cboClass->activated(kind);
-        d.chkRange->setChecked(k.to != nullptr);
-        d.txtRange1->setText(QString::fromUtf8(k.from));
-        if (k.to) d.txtRange2->setText(QString::fromUtf8(k.to));
-        d.cmdOK->click();
+        confirmObjects(d, k.side == 0 ? QStringLiteral("8801") : QStringLiteral("8803"), k.kind, k.from, k.to);
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_EQ(lastMessage(), QString::fromUtf8(k.prompt));
     }

@@ -357,6 +357,18 @@ TEST_F(ShellTest, LinkAnswersWhenTheCommandStartsAndRefusesAtOnce)
     setLauncher(QStringLiteral("GL0303"), {});
 }
 
+namespace {
+// The link of the program listening under the set's name, which it returns; message boxes are
+// shown for real from here on (a person must answer them).
+QString listenWithRealBoxes(SuperLink& link)
+{
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    EXPECT_TRUE(link.listen(name)) << link.errorString().toStdString();
+    ui::clearMessageScript();
+    return name;
+}
+} // namespace
+
 // A function that only tells why it stops (GL1301 on a set without cash-flow data) is
 // answered when its box appears, not when the operator closes it.
 TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
@@ -365,9 +377,7 @@ TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
     registerFunctions();
     start();
     const std::unique_ptr<SuperLink> link = NewFlowLink();
-    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
-    ASSERT_TRUE(link->listen(name));
-    ui::clearMessageScript();
+    const QString name = listenWithRealBoxes(*link);
     LinkClient client;
     QString told;
     bool answeredBeforeClose = false;
@@ -399,9 +409,7 @@ TEST_F(ShellTest, LinkAnswersOkForAFunctionThatTellsAndThenOpensItsDialog)
     registerFunctions();
     start();
     const std::unique_ptr<SuperLink> link = NewFlowLink();
-    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
-    ASSERT_TRUE(link->listen(name));
-    ui::clearMessageScript();
+    const QString name = listenWithRealBoxes(*link);
     for (const char* id : {"GL160104", "GL160105", "GL160204", "GL160205", "GL160209", "GL170104", "GL170105", "GL170204",
                            "GL170205", "GL170209"}) {
         SCOPED_TRACE(id);
