@@ -401,7 +401,7 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     frmYECKD d(sys, 0);
     confirm(d, "8801", "", "C02");
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))) << lastMessage().toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("此操作员无客户：C02的权限")); // the unit as typed
     d.txtRange1->clear();
     d.cmdOK->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
@@ -434,7 +434,7 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
         const char* refused; // the name the prompt gives, or null when accepted
     } cases[] = {
         {"客户", "C01", "C02", nullptr},   {"客户", "C02", "C03", "丙公司"},   {"客户总公司", "C02", nullptr, nullptr},
-        {"客户总公司", "C03", nullptr, "丙公司"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
+        {"客户总公司", "C03", nullptr, "C03"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
         {"客户分类", "K2", "K2", nullptr},  {"客户分类", "K1", "K2", "丙公司"},  {"部门", "D1", nullptr, nullptr},
         {"部门", "D1", "D3", "二部"},
     };
