@@ -113,7 +113,8 @@ namespace {
 // Watches a command for its start: the first window or dialog it shows, or a work window of
 // its that it brings forward. A box that only tells something (one button) and the wait window
 // are no start. Tells reply at the start; a box that tells before anything started is why the
-// function stops, so the refusal is told before the box waits for the operator.
+// function stops, so the refusal is told before the box waits for the operator, unless the
+// box is a notice before the function's window (which then answers when it shows).
 class FirstWindowShown : public QObject {
 public:
     explicit FirstWindowShown(const std::function<void(bool)>& reply) : reply_(reply)
@@ -145,7 +146,8 @@ protected:
             // The main window and the flow window come back with a command; they are not its own.
             const bool shell = w == gMainForm || (gMainForm && gMainForm->flow && w == gMainForm->flow->parentWidget());
             if (tellsOnly) {
-                if (box) stopped();
+                // A notice before the function's window waits for that window.
+                if (box && !box->property(ui::kNoticeBeforeWindow).toBool()) stopped();
             } else if (!shell && ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow"))) {
                 started();
             }

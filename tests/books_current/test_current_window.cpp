@@ -762,7 +762,7 @@ TEST_F(CurrentWindows, BalanceTableItemComboRefusesWhatTheOperatorMayNotRead)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cond().salesperson, QStringLiteral("张三"));
     for (const QString& pick : {QStringLiteral("李四"), QStringLiteral("全部")})
-        EXPECT_EQ(refused(w, pick), QStringLiteral("此操作员无业务员：李四的权限"));
+        EXPECT_EQ(refused(w, pick), QStringLiteral("此操作员无业务员李四的权限"));
 
     answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
     runWlKind(7);
@@ -1059,7 +1059,7 @@ TEST_F(CurrentWindows, BalanceFromTheDetailChecksTheItemsRights)
     mx->runCommand(QStringLiteral("rBalance"));
     EXPECT_EQ(openWlWindow(6), nullptr);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无业务员：李四的权限"));
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无业务员李四的权限"));
 }
 
 // Detail ledgers from the menu fill their item combo as the balance tables do: the by-unit
@@ -1137,7 +1137,7 @@ TEST_F(CurrentWindows, ConditionRefusesAClassOrSalespersonTheOperatorMayNotRead)
         const char* prompt;
     };
     for (const Case& k : {Case{7, "X2", "X1", "此操作员无客户：乙公司的权限"}, Case{27, "X2", "X1", "此操作员无客户：乙公司的权限"},
-                          Case{6, "李四", "张三", "此操作员无业务员：李四的权限"}, Case{26, "李四", "张三", "此操作员无业务员：李四的权限"}}) {
+                          Case{6, "李四", "张三", "此操作员无业务员李四的权限"}, Case{26, "李四", "张三", "此操作员无业务员李四的权限"}}) {
         SCOPED_TRACE(k.kind);
         ui::clearShownMessages();
         const QString refused = QString::fromUtf8(k.refused), allowed = QString::fromUtf8(k.allowed);
@@ -1253,10 +1253,10 @@ TEST_F(CurrentWindows, AccountComboChecksTheAccountClassAndSalesperson)
     };
     // The balance tables of the same views check alike (1, 6, 7).
     for (const Case& k : {Case{21, "code", "8821", "", "", "774001", "此操作员无科目编码774001的权限", "8820"},
-                          Case{26, "person", "P1", "李四", "", "8820", "此操作员无业务员：李四的权限", ""},
+                          Case{26, "person", "P1", "李四", "", "8820", "此操作员无业务员李四的权限", ""},
                           Case{27, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""},
                           Case{1, "code", "8821", "", "", "774001", "此操作员无科目编码774001的权限", "8820"},
-                          Case{6, "person", "P1", "李四", "", "8820", "此操作员无业务员：李四的权限", ""},
+                          Case{6, "person", "P1", "李四", "", "8820", "此操作员无业务员李四的权限", ""},
                           Case{7, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""}}) {
         SCOPED_TRACE(k.kind);
         rightsOnly(QString::fromLatin1(k.archive), QString::fromLatin1(k.code));

@@ -138,7 +138,7 @@ TEST_F(WlLists, RightsOfAChosenItem)
     // A name without a person record is not under person rights.
     EXPECT_TRUE(wlSalespersonReadable(*sys, false, {QStringLiteral("王五")}, prompt));
     EXPECT_FALSE(wlSalespersonReadable(*sys, false, {QStringLiteral("张三"), QStringLiteral("李四")}, prompt));
-    EXPECT_EQ(prompt, QStringLiteral("此操作员无业务员：李四的权限"));
+    EXPECT_EQ(prompt, QStringLiteral("此操作员无业务员李四的权限"));
     EXPECT_TRUE(wlSalespersonReadable(*sys, true, {QStringLiteral("李四")}, prompt));
 
     EXPECT_TRUE(wlAccountsReadable(*sys, false, {QStringLiteral("8820")}, prompt));

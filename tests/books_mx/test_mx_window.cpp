@@ -3,6 +3,7 @@
 // the drills to and from the general ledger keep the account and the month; the menu
 // function is registered.
 #include "MxFixture.h"
+#include "ClerkRights.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookCommands.h"
@@ -328,6 +329,91 @@ TEST(MxWindow, DrillsToAndFromTheGeneralLedgerKeepTheAccount)
     ASSERT_NE(zz, nullptr);
     EXPECT_EQ(zz->SeparateCode(), QStringLiteral("880102"));
     EXPECT_TRUE(w->toolBar()->isEnabled());
+}
+
+// The drills into the detail ledger and the general ledger ask what their condition dialogs
+// ask: a clerk who may read 8801 and 880101 opens the general ledger of both (grades 1 and 2
+// of that range), but its drill into the detail ledger of 8801 would show the lines of 880102
+// and is refused; the drill from 880101 offers that page alone. 880101 drills both ways,
+// 880102 into neither.
+TEST(MxWindow, DrillsIntoTheLedgersAskTheAccountRights)
+{
+    WindowEnv e;
+    ledger::RegisterLedgerArea({});
+    RegisterDetailArea({});
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {QStringLiteral("code")});
+    for (const char* a : {"8801", "880101"}) grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QLatin1String(a));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    bookServices().session = [&u2] { return u2.sys; };
+    bookServices().login = [&u2] { return u2.lo; };
+
+    ledger::zzCond zc(u2.sys);
+    zc.txtKmStart->setText(QStringLiteral("8801"));
+    zc.txtKmEnd->setText(QStringLiteral("880101"));
+    zc.txtGradeStart->setText(QStringLiteral("1"));
+    zc.txtGradeEnd->setText(QStringLiteral("2"));
+    ui::clearShownMessages();
+    zc.cmdOk->click();
+    ledger::zzmain* zz = ledger::openZzWindow();
+    ASSERT_NE(zz, nullptr) << ui::shownMessages().size();
+    ASSERT_EQ(zz->pageCount(), 2);
+    // The month-3 total of the page shown.
+    auto drillMonth3 = [zz] {
+        for (int i = 0; i < zz->grid()->Rows(); ++i) {
+            zz->grid()->setCurrentRowIndex(i);
+            const BookRow* row = zz->currentRow();
+            if (row && row->kind != BookRowKind::Opening && row->key.value(QStringLiteral("iperiod")).toInt() == 3) {
+                zz->DrillMxz();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(zz->showPageKey(QStringLiteral("8801")));
+    ui::clearShownMessages();
+    ASSERT_TRUE(drillMonth3());
+    EXPECT_EQ(openMxzWindow(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
+    ASSERT_TRUE(zz->showPageKey(QStringLiteral("880101")));
+    ui::clearShownMessages();
+    ASSERT_TRUE(drillMonth3());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_NE(openMxzWindow(), nullptr);
+    EXPECT_EQ(openMxzWindow()->cCode(), QStringLiteral("880101"));
+    EXPECT_EQ(openMxzWindow()->pageCount(), 1);
+    delete openMxzWindow();
+    delete zz;
+
+    struct Case {
+        const char* target;
+        const char* account;
+        const char* refusal; // null: the book opens on the account
+    };
+    for (const Case& k : {Case{"明细账", "880101", nullptr}, Case{"总账", "880101", nullptr},
+                          Case{"明细账", "880102", "此操作员无科目编码880102的权限"}, Case{"总账", "880102", "此操作员无科目编码880102的权限"}}) {
+        SCOPED_TRACE(std::string(k.account) + " " + QString::fromUtf8(k.target).toStdString());
+        DrillRequest r;
+        r.account = QLatin1String(k.account);
+        r.monthFrom = r.monthTo = 3;
+        ui::clearShownMessages();
+        drillTo(QString::fromUtf8(k.target), r);
+        const bool detail = QString::fromUtf8(k.target) == drillDetailLedger();
+        QWidget* opened = detail ? static_cast<QWidget*>(openMxzWindow()) : static_cast<QWidget*>(ledger::openZzWindow());
+        if (k.refusal) {
+            EXPECT_EQ(opened, nullptr);
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(k.refusal));
+        } else {
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(detail ? openMxzWindow()->cCode() : ledger::openZzWindow()->SeparateCode(), QLatin1String(k.account));
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+        }
+        delete opened;
+    }
+    u2.lo->ShutDown();
 }
 
 // A drill that names its account by code alone (the voucher window's 联查明细账) still heads the

@@ -94,6 +94,21 @@ void confirm(frmYECKD& d, const char* account, const char* kind = "", const char
     d.cmdOK->click();
 }
 
+// Fills the condition dialog with a kind of object and its start, with 范围 and its end when to
+// is given; then presses 确定.
+void confirmObjects(frmYECKD& d, const QString& account, const char* kind, const char* from, const char* to)
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(account, Qt::MatchStartsWith));
+    const int k = d.cboClass->findText(QString::fromUtf8(kind));
+    ASSERT_GE(k, 0) << kind;
+    d.cboClass->setCurrentIndex(k);
+    d.cboClass->activated(k);
+    d.chkRange->setChecked(to != nullptr);
+    d.txtRange1->setText(QString::fromUtf8(from));
+    if (to) d.txtRange2->setText(QString::fromUtf8(to));
+    d.cmdOK->click();
+}
+
 } // namespace
 
 // The conditions: defaults, the dunning intervals listed (written when there were none), and
@@ -386,7 +401,7 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     frmYECKD d(sys, 0);
     confirm(d, "8801", "", "C02");
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))) << lastMessage().toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("此操作员无客户：C02的权限")); // the unit as typed
     d.txtRange1->clear();
     d.cmdOK->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
@@ -419,7 +434,7 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
         const char* refused; // the name the prompt gives, or null when accepted
     } cases[] = {
         {"客户", "C01", "C02", nullptr},   {"客户", "C02", "C03", "丙公司"},   {"客户总公司", "C02", nullptr, nullptr},
-        {"客户总公司", "C03", nullptr, "丙公司"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
+        {"客户总公司", "C03", nullptr, "C03"}, {"客户分类", "K2", nullptr, nullptr}, {"客户分类", "K1", nullptr, "丙公司"},
         {"客户分类", "K2", "K2", nullptr},  {"客户分类", "K1", "K2", "丙公司"},  {"部门", "D1", nullptr, nullptr},
         {"部门", "D1", "D3", "二部"},
     };
@@ -427,21 +442,52 @@ TEST_F(DunWindowEnv, ConditionRightsFollowTheObjectKind)
         SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
         ui::clearShownMessages();
         frmYECKD d(sys, 0);
-        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-        const int kind = d.cboClass->findText(QString::fromUtf8(k.kind));
-        ASSERT_GE(kind, 0);
-        d.cboClass->setCurrentIndex(kind);
-        d.cboClass->activated(kind);
-        d.chkRange->setChecked(k.to != nullptr);
-        d.txtRange1->setText(QString::fromLatin1(k.from));
-        if (k.to) d.txtRange2->setText(QString::fromLatin1(k.to));
-        d.cmdOK->click();
+        confirmObjects(d, QStringLiteral("8801"), k.kind, k.from, k.to);
         if (k.refused) {
             EXPECT_NE(d.result(), QDialog::Accepted);
             EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(k.refused))) << lastMessage().toStdString();
         } else {
             EXPECT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
         }
+    }
+}
+
+// The refusal names the unit: one unit as the operator typed it, a unit of a range or of a
+// class by its abbreviation (never by its full name).
+TEST_F(DunWindowEnv, RightsRefusalNamesTheUnit)
+{
+    classed("40", true);
+    c->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode NOT IN ('C01', 'C02', 'C03')"));
+    c->Execute(QStringLiteral("UPDATE customer SET cCusName = cCusAbbName || '有限责任公司'"));
+    c->Execute(QStringLiteral("UPDATE vendor SET cVenName = '丁有限责任公司' WHERE cVenCode = 'V01'"));
+    test::grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C02"));
+    test::controlRights(*c, {QStringLiteral("vendor")});
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01")); // u9: C01, C02; no vendor
+    const struct {
+        int side;
+        const char* kind;
+        const char* from;
+        const char* to; // with 范围 when not null
+        const char* prompt;
+    } cases[] = {
+        {0, "客户", "丙公司", nullptr, "此操作员无客户：丙公司的权限"},
+        {0, "客户", "丙公司有限责任公司", nullptr, "此操作员无客户：丙公司有限责任公司的权限"},
+        {0, "客户", "C03", nullptr, "此操作员无客户：C03的权限"},
+        {0, "客户总公司", "C03", nullptr, "此操作员无客户：C03的权限"},
+        {0, "客户", "C02", "C03", "此操作员无客户：丙公司的权限"},
+        {0, "客户", "", "C03", "此操作员无客户：丙公司的权限"},
+        {0, "客户分类", "K1", nullptr, "此操作员无客户：丙公司的权限"},
+        {0, "客户分类", "K1", "K2", "此操作员无客户：丙公司的权限"},
+        {1, "供应商", "V01", "V01", "此操作员无供应商：丁公司的权限"},
+        {1, "供应商", "V01", nullptr, "此操作员无供应商：V01的权限"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.from + (k.to ? std::string("-") + k.to : std::string()));
+        ui::clearShownMessages();
+        frmYECKD d(sys, k.side);
+        confirmObjects(d, k.side == 0 ? QStringLiteral("8801") : QStringLiteral("8803"), k.kind, k.from, k.to);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(k.prompt));
     }
 }
 

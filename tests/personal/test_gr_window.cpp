@@ -3,6 +3,7 @@
 // the menu entries' refusals, and the batch print of three-column ledgers to PDF with pages
 // numbered through the year.
 #include "PersonalFixture.h"
+#include "ClerkRights.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
@@ -268,6 +269,53 @@ TEST(GrWindows, OperatorWithoutADepartmentsRightSeesNoneOfItsPersons)
     GrState s;
     EXPECT_FALSE(dlg.condition(s));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：一部的权限"));
+    lo->ShutDown();
+}
+
+// The refusals name a person as the rights check names him (业务员), in the windows and in the
+// condition dialog alike, and an account by its code.
+TEST(GrWindows, RefusalsNameThePersonAndTheAccountCode)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    test::controlRights(*e.c, {QStringLiteral("person"), QStringLiteral("code")});
+    test::grantRead(*e.c, QStringLiteral("person"), QStringLiteral("u2"), QStringLiteral("P2"));
+    test::grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8811"));
+    auto clerk = std::make_shared<SysObject>();
+    auto lo = e.loginAs(QStringLiteral("u2"), *clerk);
+    bookServices().session = [clerk] { return clerk; };
+    const struct {
+        const char* what;
+        bool detail;
+        int kind;
+        GrState state;
+        const char* refusal;
+    } cases[] = {
+        {"balance by person", false, grGr, WindowEnv::state("", "D1", "P1"), "此操作员无业务员张三的权限"},
+        {"three-column ledger", true, grSl, WindowEnv::state("8811", "D1", "P1"), "此操作员无业务员张三的权限"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ui::clearShownMessages();
+        frmGrBook* w = ShowGrBook(k.detail, k.kind, k.state);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->rows().isEmpty());
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.refusal));
+        delete w;
+    }
+    GrCond dlg(clerk, true, grGr, nullptr);
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    GrState s;
+    ui::clearShownMessages();
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无业务员张三的权限"));
+    // The books list the readable accounts only; the check itself names an account by its code.
+    QString prompt;
+    EXPECT_FALSE(GrCheckRight(*clerk, QStringLiteral("code"), QStringLiteral("8812"), prompt));
+    EXPECT_EQ(prompt, QStringLiteral("此操作员无科目编码8812的权限"));
     lo->ShutDown();
 }
 

@@ -13,6 +13,10 @@
 #include "voucher/query/ModalRunner.h"
 #include "voucher/query/frmPZT.h"
 #include "voucher/query/frmpzcx.h"
+#include "voucher/window/frmFZMX.h"
+#include "books/detail/mxz.h"
+#include "books/frame/BookServices.h"
+#include "shell/Wiring.h"
 
 #include <QTableWidget>
 
@@ -482,4 +486,126 @@ TEST_F(PzWindowTest, DrilledVoucherUnderDataRightsCannotPageOrFind)
         for (const char* a : browse) EXPECT_EQ(enabled.value(QString::fromLatin1(a)), c.browsing) << c.user << " " << a;
     }
     setPzWindowFactory({});
+}
+
+// A clerk whose account rights leave out 1001 (cash) but hold 6001, on a voucher with one line
+// of each, the voucher shown by 查询凭证 and as a drilled voucher.
+class PzAccountRightsTest : public PzWindowTest {
+protected:
+    PzHead key;
+    void SetUp() override
+    {
+        PzWindowTest::SetUp();
+        {
+            auto s = openCall();
+            newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+                                            line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
+            ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+            key.ibook = 0;
+            key.iperiod = pzc().head.iperiod;
+            key.isignseq = pzc().head.isignseq;
+            key.ino_id = pzc().head.ino_id;
+        }
+        schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+        ASSERT_TRUE(st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+        conn->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+        conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '6001', 'R')"));
+        st = std::make_unique<test::Station>(db.settings(), QStringLiteral("u2"));
+        ASSERT_TRUE(st->sys->AccInfo().QryByKm);
+        ASSERT_FALSE(st->sys->AccInfo().AssRight);
+    }
+    void TearDown() override
+    {
+        setDetailLedgerDrill({});
+        setPzWindowFactory({});
+        books::bookServices() = {};
+        PzWindowTest::TearDown();
+    }
+    // The window of the voucher in each way the operator reaches it; check runs on it while it
+    // is shown.
+    void onEachWindow(const std::function<void(frmPz&)>& check)
+    {
+        {
+            SCOPED_TRACE("查询凭证");
+            pickFirstListed();
+            openWindow(ModeQuery, &key);
+            setModalRunner({});
+            ASSERT_EQ(pzc().head.ino_id, key.ino_id);
+            check(*w);
+            pzg().window = nullptr;
+            w.reset();
+            scope.reset();
+        }
+        SCOPED_TRACE("联查凭证");
+        registerVoucherWindow();
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmPz*>(top); f && f->isVisible()) {
+                    ran = true;
+                    check(*f);
+                    f->close();
+                }
+        });
+        clsPZ pz;
+        pz.zzSession(st->session);
+        QString sys = QStringLiteral("GL"), auth = QStringLiteral("GL0205");
+        pz.StartUpPz(sys, auth, Pz_LC, {}, 0, key.iperiod, QStringLiteral("记"), key.ino_id);
+        EXPECT_TRUE(ran) << messages().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+// 联查明细账 opens the detail ledger of the line's account only when the operator may read it,
+// as the detail ledger's own condition dialog asks.
+TEST_F(PzAccountRightsTest, LineDrillToTheDetailLedgerAsksTheAccountRight)
+{
+    registerFunctions(); // the program's wiring of the drill
+    books::bookServices().taskCheck = {};
+    books::bookServices().session = [s = st->sys.get()] { return std::shared_ptr<SysObject>(s, [](SysObject*) {}); };
+    books::bookServices().login = [l = st->login.get()] { return std::shared_ptr<LoginObject>(l, [](LoginObject*) {}); };
+    onEachWindow([&](frmPz& f) {
+        QAction* mx = f.action(QStringLiteral("menuLCmxz"));
+        ASSERT_TRUE(mx->isVisible() && mx->isEnabled());
+        ui::clearShownMessages();
+        f.bill()->SetCell(PZBill::ColDigest, 0);
+        mx->trigger();
+        EXPECT_EQ(lastMessage(), QStringLiteral("此操作员无科目编码1001的权限"));
+        EXPECT_EQ(books::detail::openMxzWindow(), nullptr);
+        EXPECT_TRUE(f.isEnabled());
+        ui::clearShownMessages();
+        f.bill()->SetCell(PZBill::ColDigest, 1);
+        mx->trigger();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+        books::detail::mxz* ledger = books::detail::openMxzWindow();
+        ASSERT_NE(ledger, nullptr);
+        EXPECT_EQ(ledger->cCode(), QStringLiteral("6001"));
+        delete ledger;
+    });
+}
+
+// 查辅助明细 asks the read right on the line's account whenever account rights are in force,
+// without the option of auxiliary rights.
+TEST_F(PzAccountRightsTest, AuxiliaryDetailAsksTheAccountRightUnderAccountRightsAlone)
+{
+    onEachWindow([&](frmPz& f) {
+        int dialogs = 0;
+        setModalRunner([&](QDialog* d) -> int {
+            if (qobject_cast<frmFZMX*>(d)) ++dialogs;
+            return QDialog::Rejected;
+        });
+        QAction* fz = f.action(QStringLiteral("menuFZMX"));
+        ASSERT_TRUE(fz->isVisible() && fz->isEnabled());
+        ui::clearShownMessages();
+        f.bill()->SetCell(PZBill::ColDigest, 0);
+        fz->trigger();
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无权查询该科目!"));
+        EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("凭证"));
+        // The readable account goes on to its auxiliary items (6001 keeps none).
+        f.bill()->SetCell(PZBill::ColDigest, 1);
+        fz->trigger();
+        EXPECT_EQ(lastMessage(), QStringLiteral("没有辅助明细！"));
+        EXPECT_EQ(dialogs, 0);
+        setModalRunner({});
+    });
 }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -356,6 +357,18 @@ TEST_F(ShellTest, LinkAnswersWhenTheCommandStartsAndRefusesAtOnce)
     setLauncher(QStringLiteral("GL0303"), {});
 }
 
+namespace {
+// The link of the program listening under the set's name, which it returns; message boxes are
+// shown for real from here on (a person must answer them).
+QString listenWithRealBoxes(SuperLink& link)
+{
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    EXPECT_TRUE(link.listen(name)) << link.errorString().toStdString();
+    ui::clearMessageScript();
+    return name;
+}
+} // namespace
+
 // A function that only tells why it stops (GL1301 on a set without cash-flow data) is
 // answered when its box appears, not when the operator closes it.
 TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
@@ -364,9 +377,7 @@ TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
     registerFunctions();
     start();
     const std::unique_ptr<SuperLink> link = NewFlowLink();
-    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
-    ASSERT_TRUE(link->listen(name));
-    ui::clearMessageScript();
+    const QString name = listenWithRealBoxes(*link);
     LinkClient client;
     QString told;
     bool answeredBeforeClose = false;
@@ -385,6 +396,52 @@ TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
     EXPECT_EQ(client.answer, QByteArray("REFUSED\n"));
     EXPECT_EQ(told, QStringLiteral("没有现金流量数据，请录入数据后再进行查询！"));
     EXPECT_TRUE(answeredBeforeClose);
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+}
+
+// A function that tells something and goes on to open its dialog has started: the customer and
+// supplier books by department, by project and with many columns, on a set whose current
+// accounts keep neither, say so and then open their condition dialog with 确定 disabled. The
+// answer waits for that dialog.
+TEST_F(ShellTest, LinkAnswersOkForAFunctionThatTellsAndThenOpensItsDialog)
+{
+    RuntimeDir rt;
+    registerFunctions();
+    start();
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = listenWithRealBoxes(*link);
+    for (const char* id : {"GL160104", "GL160105", "GL160204", "GL160205", "GL160209", "GL170104", "GL170105", "GL170204",
+                           "GL170205", "GL170209"}) {
+        SCOPED_TRACE(id);
+        LinkClient client;
+        QString told;
+        bool answeredBeforeBoxClosed = false, okEnabled = true, dialogShown = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told = box->text();
+                answeredBeforeBoxClosed = client.got;
+                box->accept();
+            } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+                if (!client.got && clock.elapsed() < 8000) return;
+                dialogShown = true;
+                if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Comdqr"))) okEnabled = ok->isEnabled();
+                d->reject();
+            }
+        });
+        person.start(20);
+        whileServing([&] { client.ask(name, QByteArray(id) + "\t\t" + QByteArray(id) + ",\n"); });
+        person.stop();
+        EXPECT_EQ(client.answer, QByteArray("OK\n"));
+        EXPECT_EQ(told, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
+        EXPECT_FALSE(answeredBeforeBoxClosed);
+        EXPECT_TRUE(dialogShown);
+        EXPECT_FALSE(okEnabled);
+        QTest::qWait(20);
+    }
     ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
 }
 

@@ -233,7 +233,8 @@ bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names,
     for (const QString& n : names) {
         const QString code = n.trimmed().isEmpty() ? QString() : sys.ResolvePerson(n.trimmed(), 0);
         if (code.isEmpty() || auth.HasRight(QStringLiteral("person"), code)) continue;
-        prompt = QStringLiteral("此操作员无业务员：") + n.trimmed() + QStringLiteral("的权限");
+        PersonRec p;
+        prompt = QStringLiteral("此操作员无业务员") + (sys.GetPerson(code, p) ? p.Name : n.trimmed()) + QStringLiteral("的权限");
         return false;
     }
     return true;

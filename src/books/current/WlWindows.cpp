@@ -450,7 +450,8 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     for (int i = 0; i < cboKm->count() && !anyAccount; ++i) anyAccount = !cboKm->itemData(i).toString().isEmpty();
     if (sys_ && !anyAccount) {
         cmdOk->setEnabled(false);
-        ui::MsgBox(QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"), ui::vbExclamation, QStringLiteral("提示信息"));
+        // The dialog still opens, with 确定 disabled.
+        ui::NoticeBeforeWindow(QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"), ui::vbExclamation, QStringLiteral("提示信息"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "books/frame/BookServices.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
+#include "books/ledger/LedgerArea.h"
 #include "common/BookLaunchers.h"
 
 namespace gl::books::detail {
@@ -16,6 +17,8 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
     // Other books open the detail ledger of their account over their months.
     registerDrillTarget(drillDetailLedger(), [](const DrillRequest& r) {
         if (r.account.isEmpty()) return;
+        // Whoever drills, the account is read with the rights the condition dialog asks.
+        if (!ledger::AccountDrillAllowed(r.account)) return;
         mxz* w = openMxzWindow();
         // A detail ledger still filling its page takes no new account or months.
         if (w && w->isFilling()) return;
@@ -28,7 +31,7 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
         q.m1 = r.monthFrom > 0 ? r.monthFrom : 1;
         q.m2 = r.monthTo > 0 ? r.monthTo : 12;
         q.includeUnposted = r.includeUnposted;
-        QStringList accounts = r.accounts;
+        QStringList accounts = ledger::ReadableAccountItems(r.accounts);
         // A caller that names the account by code alone gets the page text "code name".
         QString text = r.accountText;
         if (text.isEmpty()) {

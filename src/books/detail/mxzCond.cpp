@@ -223,13 +223,8 @@ void mxzCond::cmdOK_Click()
     range.kmStart = k1;
     range.kmEnd = k2;
     range.gradeStart = range.gradeEnd = 0;
-    QString prompt;
-    if (ledger::HasNoAccountRight(*sys_, userId(), adminLogin())) {
-        info(QStringLiteral("此操作员无任何科目权限！"));
-        return;
-    }
-    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
-        info(prompt);
+    if (const QString refusal = ledger::AccountRangeRefusal(*sys_, userId(), adminLogin(), range); !refusal.isEmpty()) {
+        info(refusal);
         return;
     }
     m1 = cboMonthStart->currentData().toInt();

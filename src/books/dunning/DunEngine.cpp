@@ -424,28 +424,15 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
         return true;
     }
     if ((cond.object == DunObject::Unit || cond.object == DunObject::Head) && auth.IsItemControlled(s.authKind)) {
-        QStringList codes;
-        if (cond.scope == DunCond::One) {
-            codes << cond.start;
-        } else if (cond.scope == DunCond::Range) {
-            // Every unit of the range must be readable.
-            QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1=1").arg(s.code, s.table);
-            QVariantList p;
-            if (!cond.start.isEmpty()) {
-                sql += QStringLiteral(" AND %1 >= ?").arg(s.code);
-                p << cond.start;
-            }
-            if (!cond.end.isEmpty()) {
-                sql += QStringLiteral(" AND %1 <= ?").arg(s.code);
-                p << cond.end;
-            }
-            for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ") + s.code, p); !rs.Eof(); rs.MoveNext())
-                codes << rs.str(s.code);
-        }
-        for (const QString& code : codes) {
-            if (code.isEmpty()) continue;
-            const QVariant name = sys.AccConn()->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s.name, s.table, s.code), {code});
-            if (!common::CheckDwAuth(auth, *sys.AccConn(), s.table, code, prompt, name.toString())) return false;
+        // A range names the unit refused by its abbreviation; one unit by what the operator
+        // typed for it (its abbreviation when he typed nothing, as in the letter window).
+        if (cond.scope == DunCond::Range) return common::CheckDwRangeAuth(auth, *sys.AccConn(), s.table, cond.start, cond.end, prompt);
+        if (cond.scope == DunCond::One && !cond.start.isEmpty()) {
+            const QString abbr = cond.cusOrSup == 0 ? QStringLiteral("cCusAbbName") : QStringLiteral("cVenAbbName");
+            const QString name = !cond.startText.trimmed().isEmpty()
+                ? cond.startText.trimmed()
+                : sys.AccConn()->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(abbr, s.table, s.code), {cond.start}).toString().trimmed();
+            return common::CheckDwAuth(auth, *sys.AccConn(), s.table, cond.start, prompt, name);
         }
     }
     return true;

@@ -44,6 +44,7 @@ struct DunCond {
     DunObject object = DunObject::Unit;
     enum Scope { One, Range, All } scope = All;
     QString start, end;         // One: start; Range: either or both
+    QString startText;          // the start unit as the operator typed it (names it when refused)
     QDate cutoff;               // invalid: no cut-off
     bool includeUnposted = false;
     bool byBillDate = true;     // age from the voucher date (制单日期), else the business date

@@ -446,6 +446,7 @@ void frmYECKD::onOK()
     c.currency = cboWB->currentText() == sys_->AccInfo().CurName ? QString() : cboWB->currentText();
     const bool range = chkRange->isChecked();
     c.start = s;
+    c.startText = txtRange1->text().trimmed();
     c.end = range ? e : QString();
     // The object combo: the objects of the range (or all), the start one selected.
     objects_ = DunObjectItems(*sys_, cusOrSup_, kind, range ? s : QString(), range ? e : QString());
@@ -625,6 +626,7 @@ bool FrmYECKD2::checkRights()
 void FrmYECKD2::onObject()
 {
     const QString text = CombItem1->currentText();
+    cond_.startText.clear(); // chosen from the list, not typed
     if (text == QStringLiteral("全部")) {
         cond_.scope = DunCond::All;
         if (CombItem1->count() > 1) {

@@ -147,8 +147,7 @@ void BookRunDialog::setRunning(bool on)
 std::unique_ptr<DataAuth> BookRunDialog::accountRights(bool& refused)
 {
     refused = false;
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+    const bool admin = bookAdminLogin(sys_.get());
     if (!sys_->AccInfo().QryByKm || admin) return nullptr;
     auto auth = std::make_unique<DataAuth>();
     auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);

@@ -1,5 +1,8 @@
 #include "books/frame/BookServices.h"
 
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -20,6 +23,12 @@ bool bookTask(const QString& functionId, int op)
 {
     if (functionId.isEmpty() || !bookServices().taskCheck) return true;
     return bookServices().taskCheck(functionId, op);
+}
+
+bool bookAdminLogin(const SysObject* sys)
+{
+    auto login = bookServices().login ? bookServices().login() : nullptr;
+    return login ? login->IsAdmin() : (sys && sys->CurUser().IsMaster);
 }
 
 void showBookWindow(QWidget* window)

@@ -32,6 +32,9 @@ BookServices& bookServices();
 std::shared_ptr<SysObject> bookSession();
 // Begins (-1) or ends (0) a task; true when there is no task check (tests).
 bool bookTask(const QString& functionId, int op);
+// The operator of the session is the set's supervisor, whom data rights do not bind (the
+// login's word; without a login, the session's).
+bool bookAdminLogin(const SysObject* sys);
 // Shows a book window through the program, or on its own when there is none. Used for a new
 // window and for one a query reuses: either way it ends visible, active and on top.
 void showBookWindow(QWidget* window);

@@ -382,11 +382,7 @@ void CondDialog::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(
 
 QString CondDialog::userId() const { return sys_ ? sys_->CurUser().Id : QString(); }
 
-bool CondDialog::adminLogin() const
-{
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    return login ? login->IsAdmin() : (sys_ && sys_->CurUser().IsMaster);
-}
+bool CondDialog::adminLogin() const { return bookAdminLogin(sys_.get()); }
 
 void CondDialog::info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 

@@ -415,6 +415,13 @@ bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, cons
     return true;
 }
 
+QString AccountRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c)
+{
+    if (HasNoAccountRight(sys, userId, isAdmin)) return QStringLiteral("此操作员无任何科目权限！");
+    QString prompt;
+    return CheckAccGradeAuth(sys, userId, isAdmin, c, prompt) ? QString() : prompt;
+}
+
 } // namespace gl::books::ledger
 
 namespace gl::books::ledger {

@@ -92,6 +92,9 @@ QStringList ZzAccounts(SysObject& sys, const ZzCond& c);
 bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt);
 // Accounts under rights (option on, operator not the supervisor) and the operator holds none.
 bool HasNoAccountRight(SysObject& sys, const QString& userId, bool isAdmin);
+// Why the operator may not read the accounts of the condition: "此操作员无任何科目权限！" when he
+// holds no account right at all, else the prompt of CheckAccGradeAuth; "" when he may.
+QString AccountRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c);
 
 } // namespace gl::books::ledger
 

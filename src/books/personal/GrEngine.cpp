@@ -294,20 +294,15 @@ bool GrCheckRight(SysObject& sys, const QString& kind, const QString& code, QStr
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     if (auth.HasRight(kind, c)) return true;
-    QString word, name;
     if (byAccount) {
-        word = QStringLiteral("科目");
-        name = c;
+        prompt = QStringLiteral("此操作员无科目编码") + c + QStringLiteral("的权限");
     } else if (kind == QLatin1String("department")) {
-        word = QStringLiteral("部门");
         DeptRec d;
-        name = sys.GetDept(c, d) ? d.Name : c;
+        prompt = QStringLiteral("此操作员无部门：") + (sys.GetDept(c, d) ? d.Name : c) + QStringLiteral("的权限");
     } else {
-        word = QStringLiteral("个人");
         PersonRec p;
-        name = sys.GetPerson(c, p) ? p.Name : c;
+        prompt = QStringLiteral("此操作员无业务员") + (sys.GetPerson(c, p) ? p.Name : c) + QStringLiteral("的权限");
     }
-    prompt = QStringLiteral("此操作员无") + word + QStringLiteral("：") + name + QStringLiteral("的权限");
     return false;
 }
 

@@ -42,7 +42,8 @@ struct GrRights {
 };
 
 // A right on one code (kind "code", "department", "person"). True when no rights apply.
-// Else false with the prompt "此操作员无部门：" + name + "的权限" (科目, 个人 alike).
+// Else false with the prompt "此操作员无科目编码" + code, "此操作员无部门：" + name or
+// "此操作员无业务员" + name, each followed by "的权限".
 bool GrCheckRight(SysObject& sys, const QString& kind, const QString& code, QString& prompt);
 
 // ---- detail ledgers ----

@@ -19,6 +19,7 @@ std::function<int(const ShownMessage&)> g_script;
 QString g_programTitle;
 QList<ShownMessage> g_shown;
 OpenTransactionHandler g_openTransactionHandler;
+bool g_notice = false; // the box to show is a notice before a window
 
 // Ends the transactions a box would otherwise keep open while it waits.
 void endOpenTransactions(const ShownMessage& m)
@@ -69,6 +70,7 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
         return m.answer;
     }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
+    if (std::exchange(g_notice, false)) box.setProperty(kNoticeBeforeWindow, true);
     box.setWindowTitle(title);
     // A carriage return alone ends a line of the message as a line feed does.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -110,6 +112,14 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     g_shown.append(m);
     if (g_shown.size() > 200) g_shown.removeFirst();
     return m.answer;
+}
+
+int NoticeBeforeWindow(const QString& text, int style, const QString& title, QWidget* parent)
+{
+    g_notice = true;
+    const int answer = MsgBox(text, style, title, parent);
+    g_notice = false;
+    return answer;
 }
 
 OpenTransactionHandler setOpenTransactionHandler(OpenTransactionHandler handler)

@@ -28,6 +28,13 @@ struct ShownMessage {
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("提示信息"),
            QWidget* parent = nullptr, const QStringList& captions = {});
 
+// A box that tells something before the window of the function opens, which goes on after it
+// (not why the function stops). Its box carries the property kNoticeBeforeWindow, so that
+// whoever waits for the function to start waits for that window.
+int NoticeBeforeWindow(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("提示信息"),
+                       QWidget* parent = nullptr);
+inline constexpr char kNoticeBeforeWindow[] = "noticeBeforeWindow";
+
 // The title of boxes shown without one (the program's title, e.g. "总账").
 void setProgramTitle(const QString& title);
 QString programTitle();

@@ -415,7 +415,8 @@ void frmPz::menuFZMX_Click()
         auto* ps = dynamic_cast<PlatformSession*>(&pzsys());
         SysObject* s = ps ? ps->sysObject() : nullptr;
         if (!s) return;
-        if (s->AccInfo().QryByKm && !HasDataRight(QStringLiteral("code"), l.ccode, QString(), QStringLiteral("R"))) {
+        // The account right alone decides: the auxiliary-rights option plays no part here.
+        if (s->AccInfo().QryByKm && !pzsys().hasRight(QStringLiteral("code"), l.ccode, QStringLiteral("0"), QStringLiteral("R"))) {
             ui::MsgBox(QStringLiteral("无权查询该科目!"), ui::vbInformation, QStringLiteral("凭证"));
             return;
         }
