@@ -1093,16 +1093,16 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
         if (a->objectName() == QLatin1String("help")) help = a;
     auto fire = [](QAction* a) { return [a] { if (a && a->isEnabled()) a->trigger(); }; };
     ui::buildRightMenu(this,
-                       {{QStringLiteral("setup"), QStringLiteral("打印设置"), fire(setup)},
-                        {QStringLiteral("print"), QStringLiteral("打印"), fire(print)},
-                        {QStringLiteral("preview"), QStringLiteral("打印预览"), fire(preview)},
-                        {QStringLiteral("dataout"), QStringLiteral("数据输出"), fire(dout)},
+                       {{QStringLiteral("setup"), QStringLiteral("打印设置"), fire(setup), {}, QStringLiteral("setup")},
+                        {QStringLiteral("print"), QStringLiteral("打印"), fire(print), {}, QStringLiteral("print")},
+                        {QStringLiteral("preview"), QStringLiteral("打印预览"), fire(preview), {}, QStringLiteral("preview")},
+                        {QStringLiteral("dataout"), QStringLiteral("数据输出"), fire(dout), {}, QStringLiteral("dout")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("search"), QStringLiteral("查询"), fire(search)},
+                        {QStringLiteral("search"), QStringLiteral("查询"), fire(search), {}, QStringLiteral("search")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("lock"), QStringLiteral("锁定摘要"), fire(Lock)},
+                        {QStringLiteral("lock"), QStringLiteral("锁定摘要"), fire(Lock), {}, QStringLiteral("Lock")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("help"), QStringLiteral("帮助"), fire(help)}},
+                        {QStringLiteral("help"), QStringLiteral("帮助"), fire(help), {}, QStringLiteral("help")}},
                        {kvGrdDis, lblHeader, lblDept, lblLastDate, lblInfo});
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {
