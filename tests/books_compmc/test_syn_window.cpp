@@ -360,12 +360,49 @@ TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
     EXPECT_TRUE(synMessages().isEmpty());
 }
 
-TEST(SynWindow, ListOpensTheCalendarOnF7AndTheCalculatorOnF9)
+// The keys of the list and of the ledger window, pressed where the user works (the grid): F3
+// (and Enter in the list) opens the query of the definition and Ctrl+P prints, in the ledger only
+// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing.
+TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
 {
     SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    w->show();
     auto* list = new frmSynDl(e.session);
-    EXPECT_EQ(modalOfKey(list, Qt::Key_F7), QStringLiteral("frmKJYL"));
-    EXPECT_EQ(modalOfKey(list, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
+    ASSERT_EQ(list->msGrid->rowCount(), 1);
+    const struct {
+        QWidget* window;
+        QWidget* at;       // where the key is pressed
+        const char* off;   // toolbar button switched off first
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* effect; // "print", the modal window opened, "" nothing
+    } cases[] = {
+        {list, list->msGrid, nullptr, Qt::Key_F3, {}, "frmSynCond"},
+        {list, list->msGrid, nullptr, Qt::Key_Return, {}, "frmSynCond"},
+        {list, list->msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+        {list, list->msGrid, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {list, list->msGrid, nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F3, {}, "frmSynCond"},
+        {w.get(), w->grid(), "tbSearch", Qt::Key_F3, {}, ""},
+        {w.get(), w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+        {w.get(), w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+        {w.get(), w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F8, {}, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.window->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
+                     + (k.off ? std::string(" with ") + k.off + " off" : std::string()));
+        QAction* off = k.off ? k.window->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
+        if (k.off) {
+            ASSERT_TRUE(off);
+        }
+        if (off) off->setEnabled(false);
+        EXPECT_EQ(effectOfKey(k.at, k.key, k.mods), QString::fromUtf8(k.effect));
+        if (off) off->setEnabled(true);
+    }
     delete list;
 }
 

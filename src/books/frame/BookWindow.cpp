@@ -737,13 +737,14 @@ void BookWindow::contextMenuEvent(QContextMenuEvent* e)
 
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
 {
+    // F3 and Ctrl+P do what their buttons do, only while those are on.
     if (e->key() == Qt::Key_F3) {
-        runCommand(f3Command);
+        if (commandButtonOn(this, f3Command)) runCommand(f3Command);
         return true;
     }
     if (calendarCalculatorKey(e)) return true;
     if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
+        if (commandButtonOn(this, QStringLiteral("rPrint"))) runCommand(QStringLiteral("rPrint"));
         return true;
     }
     return false;
