@@ -322,11 +322,7 @@ void FrmYEZLFX2::objectChosen()
 
 void FrmYEZLFX2::rQuery()
 {
-    if (TJform) {
-        TJform->show();
-        TJform->raise();
-        TJform->activateWindow();
-    }
+    if (TJform) showAgeDialog(TJform);
 }
 
 void FrmYEZLFX2::rXX()
@@ -765,6 +761,13 @@ void showAgeCondition(QDialog* dlg, const QString& functionId)
             dlg->deleteLater();
         }
     });
+    showAgeDialog(dlg);
+}
+
+void showAgeDialog(QDialog* dlg)
+{
+    // Modal without waiting for it: OK hides it and hands over to the window.
+    dlg->setWindowModality(Qt::ApplicationModal);
     dlg->show();
     dlg->raise();
     dlg->activateWindow();
