@@ -371,14 +371,7 @@ TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
     w->show();
     auto* list = new frmSynDl(e.session);
     ASSERT_EQ(list->msGrid->rowCount(), 1);
-    const struct {
-        QWidget* window;
-        QWidget* at;       // where the key is pressed
-        const char* off;   // toolbar button switched off first
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* effect; // "print", the modal window opened, "" nothing
-    } cases[] = {
+    expectKeyEffects({
         {list, list->msGrid, nullptr, Qt::Key_F3, {}, "frmSynCond"},
         {list, list->msGrid, nullptr, Qt::Key_Return, {}, "frmSynCond"},
         {list, list->msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
@@ -391,18 +384,7 @@ TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
         {w.get(), w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
         {w.get(), w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
         {w.get(), w->grid(), nullptr, Qt::Key_F8, {}, ""},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.window->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
-                     + (k.off ? std::string(" with ") + k.off + " off" : std::string()));
-        QAction* off = k.off ? k.window->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
-        if (k.off) {
-            ASSERT_TRUE(off);
-        }
-        if (off) off->setEnabled(false);
-        EXPECT_EQ(effectOfKey(k.at, k.key, k.mods), QString::fromUtf8(k.effect));
-        if (off) off->setEnabled(true);
-    }
+    });
     delete list;
 }
 

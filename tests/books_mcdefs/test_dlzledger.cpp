@@ -1361,36 +1361,21 @@ TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
     ASSERT_TRUE(user && dept && item && category);
     frmdlz list(env.shared);
     ASSERT_GT(list.msGrid->rowCount(), 0);
+    list.show();
 
-    struct Case {
-        QWidget* window;
-        QWidget* at;       // where the key is pressed
-        const char* off;   // toolbar button switched off first
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* effect; // "print", the modal window opened, "" nothing
-    };
-    QList<Case> cases{{&list, list.msGrid, nullptr, Qt::Key_F3, {}, "frmdlzcxcond"},
-                      {&list, list.msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
-                      {&list, list.msGrid, nullptr, Qt::Key_F7, {}, "frmKJYL"},
-                      {&list, list.msGrid, nullptr, Qt::Key_F9, {}, "CalculatorPopup"}};
+    QList<KeyCase> cases{{&list, list.msGrid, nullptr, Qt::Key_F3, {}, "frmdlzcxcond"},
+                         {&list, list.msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+                         {&list, list.msGrid, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+                         {&list, list.msGrid, nullptr, Qt::Key_F9, {}, "CalculatorPopup"}};
     const std::pair<books::BookWindow*, const char*> ledgers[] = {
         {user.get(), "frmdlzcxcond"}, {dept.get(), "frmBmDlCond"}, {item.get(), "frmXmDlCond"}, {category.get(), "frmXmFLDlCond"}};
-    for (const auto& [w, dialog] : ledgers)
-        cases << Case{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog} << Case{w, w->grid(), "tbSearch", Qt::Key_F3, {}, ""}
-              << Case{w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
-              << Case{w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""}
-              << Case{w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"} << Case{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.window->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
-                     + (k.off ? std::string(" with ") + k.off + " off" : std::string()));
-        k.window->show();
-        QAction* off = k.off ? k.window->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
-        if (k.off) {
-            ASSERT_TRUE(off);
-        }
-        if (off) off->setEnabled(false);
-        EXPECT_EQ(effectOfKey(k.at, k.key, k.mods), QString::fromUtf8(k.effect));
-        if (off) off->setEnabled(true);
+    for (const auto& [w, dialog] : ledgers) {
+        w->show(); // its toolbar is laid out
+        cases << KeyCase{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog} << KeyCase{w, w->grid(), "tbSearch", Qt::Key_F3, {}, ""}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
+              << KeyCase{w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"};
     }
+    expectKeyEffects(cases);
 }
