@@ -719,7 +719,7 @@ TEST_F(AgingWindows, ToolbarsAndMenusFollowTheirTablesAndEveryButtonWorks)
     EXPECT_TRUE(bl->isChecked());
     EXPECT_FALSE(w->grid()->isColumnHidden(share));
     press(w, "tbHelp");
-    EXPECT_EQ(topics, QStringList{QStringLiteral("应收往来账龄分析")});
+    EXPECT_EQ(topics, QStringList{QStringLiteral("90200102")});
     press(w, "tbExit");
     EXPECT_TRUE(!w || !w->isVisible());
     delete w.data();

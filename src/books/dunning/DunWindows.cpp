@@ -26,6 +26,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,6 +215,7 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
 {
     setObjectName(QStringLiteral("frmYECKD"));
     setWindowTitle(dunCaption(cusOrSup));
+    ui::bindHelpKey(this, cusOrSup == 0 ? QStringLiteral("34011005") : QStringLiteral("35011005"));
     const bool cus = cusOrSup == 0;
     auto* form = new QFormLayout;
     cboKM = named(new QComboBox(this), "cboKM");
@@ -497,7 +499,10 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     TB_Set = dunTool(bar, "TB_Set", QStringLiteral("设置"), 263);
     TB_Digest = dunTool(bar, "TB_Digest", QStringLiteral("摘要"), 101);
     bar->addSeparator();
-    dunHelpTool(bar, "TB_Help", dunTaskId(cusOrSup));
+    // 帮助 and F1: the letter's help topic.
+    const QString helpTopic = cusOrSup == 0 ? QStringLiteral("90200100") : QStringLiteral("90200054");
+    dunHelpTool(bar, "TB_Help", helpTopic);
+    ui::bindHelpKey(this, helpTopic);
     TB_Exit = dunTool(bar, "TB_Exit", QStringLiteral("退出"), 118);
     for (QAction* a : bar->actions())
         if (!a->isSeparator()) captions_.append({a, a->text()});

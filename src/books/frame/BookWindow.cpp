@@ -592,7 +592,7 @@ void BookWindow::restoreWidths()
 
 void BookWindow::rHelp()
 {
-    if (bookServices().help) bookServices().help(caption_);
+    if (bookServices().help) bookServices().help(helpTopic_.isEmpty() ? caption_ : helpTopic_);
 }
 
 void BookWindow::rExit() { closeWindow(); }
@@ -756,6 +756,8 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
         closeWindow();
         return;
     }
+    // F1: the window's help, as its 帮助 opens it.
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && runCommand(QStringLiteral("rHelp"))) return;
     QWidget::keyPressEvent(e);
 }
 
