@@ -12,7 +12,9 @@ QList<ui::MenuEntry> sharedMenuEntries(const QStringList& keywords, const std::f
         const QString name = item.name;
         std::function<void()> f;
         if (item.caption != QLatin1String("-")) f = [run, name] { run(name); };
-        out.append({name, item.caption, f, item.keyword == QLatin1String("print") ? QStringLiteral("Ctrl+P") : QString()});
+        // The bank windows' toolbar keys are the menu's keywords, "dout" for 数据输出.
+        const QString button = item.keyword == QLatin1String("dataout") ? QStringLiteral("dout") : item.keyword;
+        out.append({name, item.caption, f, item.keyword == QLatin1String("print") ? QStringLiteral("Ctrl+P") : QString(), button});
     }
     return out;
 }

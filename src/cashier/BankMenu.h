@@ -9,7 +9,8 @@
 namespace gl::cashier {
 
 // Entries of the keywords (separators included) in the shared menu's order; each runs
-// run(item name), e.g. run("rPrint"). 打印 shows Ctrl+P.
+// run(item name), e.g. run("rPrint"). 打印 shows Ctrl+P. Each entry follows the toolbar button
+// of its keyword ("dout" for "dataout") where the window has one.
 QList<ui::MenuEntry> sharedMenuEntries(const QStringList& keywords, const std::function<void(const QString&)>& run);
 
 } // namespace gl::cashier

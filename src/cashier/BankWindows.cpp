@@ -215,15 +215,16 @@ void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
                                               {QStringLiteral("preview"), c.preview}, {QStringLiteral("dout"), c.output},
                                               {QStringLiteral("help"), help},        {QStringLiteral("exit"), quit}};
     const QString sep = QStringLiteral("-");
-    QList<ui::MenuEntry> menu{{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), c.setup},
-                              {QStringLiteral("rightPrint"), QStringLiteral("打印"), c.print, QStringLiteral("Ctrl+P")},
-                              {QStringLiteral("rightPreview"), c.previewCaption, c.preview},
-                              {QStringLiteral("rightDout"), QStringLiteral("数据输出"), c.output},
+    QList<ui::MenuEntry> menu{{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), c.setup, {}, QStringLiteral("setup")},
+                              {QStringLiteral("rightPrint"), QStringLiteral("打印"), c.print, QStringLiteral("Ctrl+P"), QStringLiteral("print")},
+                              {QStringLiteral("rightPreview"), c.previewCaption, c.preview, {}, QStringLiteral("preview")},
+                              {QStringLiteral("rightDout"), QStringLiteral("数据输出"), c.output, {}, QStringLiteral("dout")},
                               {QStringLiteral("rSe1"), sep, {}}};
     if (c.direction) {
         buttons << ui::ToolButton{QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向"), 110} << ui::ToolButton{};
         run.insert(QStringLiteral("edit"), c.direction);
-        menu << ui::MenuEntry{QStringLiteral("rightDirec"), QStringLiteral("调整余额方向"), c.direction} << ui::MenuEntry{QStringLiteral("rSe5"), sep, {}};
+        menu << ui::MenuEntry{QStringLiteral("rightDirec"), QStringLiteral("调整余额方向"), c.direction, {}, QStringLiteral("edit")}
+             << ui::MenuEntry{QStringLiteral("rSe5"), sep, {}};
     }
     if (c.detail) {
         buttons << ui::ToolButton{QStringLiteral("Detail"), QStringLiteral("详细"), {}, 236};
@@ -235,8 +236,8 @@ void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
     });
     auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), w);
     QObject::connect(printKey, &QShortcut::activated, w, c.print);
-    menu << ui::MenuEntry{QStringLiteral("rightHelp"), QStringLiteral("帮助"), help, QStringLiteral("F1")}
-         << ui::MenuEntry{QStringLiteral("rightExit"), QStringLiteral("退出"), quit};
+    menu << ui::MenuEntry{QStringLiteral("rightHelp"), QStringLiteral("帮助"), help, QStringLiteral("F1"), QStringLiteral("help")}
+         << ui::MenuEntry{QStringLiteral("rightExit"), QStringLiteral("退出"), quit, {}, QStringLiteral("exit")};
     ui::buildRightMenu(w, menu, {w});
 }
 
@@ -575,6 +576,10 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     connect(ui::toolButton(Toolbar1, QStringLiteral("check")), &QAction::triggered, this, [this] { guarded([this] { BalanceCheck(); }); });
     connect(ui::toolButton(Toolbar1, QStringLiteral("help")), &QAction::triggered, this, [this] { sendHelpKey(this); });
     connect(ui::toolButton(Toolbar1, QStringLiteral("exit")), &QAction::triggered, this, [this] { ui::closeWholeWindow(this); });
+    nameButtonCommands(Toolbar1, {{QStringLiteral("auto"), QStringLiteral("rBankCheck")}, {QStringLiteral("unauto"), QStringLiteral("rBankUnCheck")},
+                                  {QStringLiteral("filt"), QStringLiteral("rFilt")},      {QStringLiteral("ref"), QStringLiteral("rRef")},
+                                  {QStringLiteral("check"), QStringLiteral("rCheck")},    {QStringLiteral("help"), QStringLiteral("rHelp")},
+                                  {QStringLiteral("exit"), QStringLiteral("rExit")}});
     // The right-click menu runs the same commands as the toolbar.
     registerCommand(QStringLiteral("rBankCheck"), [this] { guarded([this] { AutoBankCheck(); }); });
     registerCommand(QStringLiteral("rBankUnCheck"), [this] { guarded([this] { UnAuto(); }); });
@@ -995,6 +1000,7 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
                      {QStringLiteral("help"), QStringLiteral("帮助"), {}, 125},
                      {QStringLiteral("exit"), QStringLiteral("退出"), {}, 118}},
                     [this](const QString& key) { runCommand(commandOf.value(key)); });
+    nameButtonCommands(Toolbar1, commandOf);
     QAction* view = ui::toolButton(Toolbar1, QStringLiteral("view"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     auto rightMenu = [this] {

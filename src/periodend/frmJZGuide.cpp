@@ -18,6 +18,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SelList.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,6 +181,7 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
 {
     setObjectName(QStringLiteral("frmJZGuide"));
     setWindowTitle(QStringLiteral("结账"));
+    ui::bindHelpKey(this);
     resize(760, 520);
     auto* root = new QHBoxLayout(this);
 

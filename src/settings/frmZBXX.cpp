@@ -453,9 +453,16 @@ void frmZBXX::build()
     connect(Check17, &QCheckBox::toggled, this, [this] { applyCheck17(); });
     connect(chkCusDisplay, &QCheckBox::clicked, this, [this] { checkDisplay(chkCusDisplay, true); });
     connect(chkSupDisplay, &QCheckBox::clicked, this, [this] { checkDisplay(chkSupDisplay, false); });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+    // Each of the four pages has its help topic (the hidden fifth keeps the last one).
+    auto pageHelp = [this] {
+        const int page = SSTab1->currentIndex();
+        if (page >= 0 && page <= 3) setProperty("helpTopic", QString::number(90200423 + page));
+    };
+    pageHelp();
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this, pageHelp](int) {
         if (SSTab1->currentIndex() != 3) frameZB->setVisible(false);
         keyCounter_ = 0;
+        pageHelp();
     });
     connect(cmdEDIT, &QPushButton::clicked, this, [this] {
         try {

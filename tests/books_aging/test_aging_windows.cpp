@@ -2,6 +2,7 @@
 // export; the personal aging window.
 #include "AgingFixture.h"
 #include "PdfFileChoice.h"
+#include "ModalShown.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 #include "books/aging/AgeWindows.h"
@@ -718,7 +719,7 @@ TEST_F(AgingWindows, ToolbarsAndMenusFollowTheirTablesAndEveryButtonWorks)
     EXPECT_TRUE(bl->isChecked());
     EXPECT_FALSE(w->grid()->isColumnHidden(share));
     press(w, "tbHelp");
-    EXPECT_EQ(topics, QStringList{QStringLiteral("应收往来账龄分析")});
+    EXPECT_EQ(topics, QStringList{QStringLiteral("90200102")});
     press(w, "tbExit");
     EXPECT_TRUE(!w || !w->isVisible());
     delete w.data();
@@ -1217,6 +1218,69 @@ TEST_F(AgingWindows, RightClickMenusOfTheAgingWindows)
     EXPECT_EQ(test::menuOnRightClick(g->grid()), menu);
     EXPECT_EQ(test::menuOnRightClick(g->lblLastDate), menu);
     EXPECT_EQ(test::menuOnRightClick(g->toolBar()), QStringList{QStringLiteral("文字标签")});
+}
+
+// The aging condition dialogs are modal: when their menu entry opens them and when their window's
+// 查询 shows them again after 确定.
+TEST_F(AgingWindows, ConditionDialogsShowModallyFromTheMenuAndOnQuery)
+{
+    line({"8801", "C1", aged(10), 80});
+    line({"8804", "P1", aged(10), 100});
+    bookServices().session = [this] { return sys; };
+    struct Reset {
+        ~Reset() { bookServices() = BookServices{}; }
+    } reset;
+    auto shownDialog = [](const QString& name) -> QDialog* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) return qobject_cast<QDialog*>(w);
+        return nullptr;
+    };
+    const struct {
+        std::function<void()> open;
+        QString dialog, query;
+        std::function<BookWindow*(QDialog*)> ok;
+    } rows[] = {
+        {[] { OpenDwZlfxCond(0); }, QStringLiteral("frmYEZLFX1"), QStringLiteral("tbQuery"),
+         [](QDialog* d) -> BookWindow* {
+             auto* dlg = static_cast<frmYEZLFX1*>(d);
+             dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+             dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+             return dlg->runOk();
+         }},
+        {[] { OpenGrAging(); }, QStringLiteral("frmGRZLFXCond"), QStringLiteral("tbSearch"),
+         [](QDialog* d) -> BookWindow* {
+             auto* dlg = static_cast<frmGRZLFXCond*>(d);
+             dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+             dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+             return dlg->runOk();
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.dialog.toStdString());
+        {
+            ModalShown seen;
+            r.open();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(seen.name, r.dialog) << "the menu's dialog is not modal";
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        r.open();
+        QDialog* dlg = shownDialog(r.dialog);
+        ASSERT_TRUE(dlg);
+        QPointer<BookWindow> w = r.ok(dlg);
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(dlg->isVisible());
+        {
+            ModalShown seen;
+            QAction* query = w->toolBar()->findChild<QAction*>(r.query);
+            ASSERT_TRUE(query);
+            query->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(seen.name, r.dialog) << "查询 shows the dialog without modality";
+        }
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace gl::books::aging

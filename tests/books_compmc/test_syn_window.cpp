@@ -360,12 +360,31 @@ TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
     EXPECT_TRUE(synMessages().isEmpty());
 }
 
-TEST(SynWindow, ListOpensTheCalendarOnF7AndTheCalculatorOnF9)
+// The keys of the list and of the ledger window, pressed where the user works (the grid): F3
+// (and Enter in the list) opens the query of the definition and Ctrl+P prints, in the ledger only
+// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing.
+TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
 {
     SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    w->show();
     auto* list = new frmSynDl(e.session);
-    EXPECT_EQ(modalOfKey(list, Qt::Key_F7), QStringLiteral("frmKJYL"));
-    EXPECT_EQ(modalOfKey(list, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
+    ASSERT_EQ(list->msGrid->rowCount(), 1);
+    expectKeyEffects({
+        {list, list->msGrid, nullptr, Qt::Key_F3, {}, "frmSynCond"},
+        {list, list->msGrid, nullptr, Qt::Key_Return, {}, "frmSynCond"},
+        {list, list->msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+        {list, list->msGrid, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {list, list->msGrid, nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F3, {}, "frmSynCond"},
+        {w.get(), w->grid(), "tbSearch", Qt::Key_F3, {}, ""},
+        {w.get(), w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+        {w.get(), w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+        {w.get(), w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+        {w.get(), w->grid(), nullptr, Qt::Key_F8, {}, ""},
+    });
     delete list;
 }
 

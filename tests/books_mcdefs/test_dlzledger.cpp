@@ -5,6 +5,7 @@
 #include "ProgFolder.h"
 #include "WindowShot.h"
 #include "ClerkRights.h"
+#include "ModalOfKey.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -16,6 +17,7 @@
 #include "books/frame/DigestDisp.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
+#include "books/multicol/frmdlz.h"
 #include "books/multicol/frmdlzcx.h"
 #include "common/core/Globals.h"
 #include "common/StartupUpgrades.h"
@@ -1335,4 +1337,45 @@ TEST(DlzDrills, ProjectWindowsOpenThePostedAndTheUnpostedVoucherOfALine)
     }
     pz::setPzWindowFactory({});
     books::registerDrillTarget(books::drillVoucher(), {});
+}
+
+// The keys of the multi-column windows, pressed where the user works (the grid): F3 queries anew
+// through the window's condition dialog and Ctrl+P prints, in the ledgers only while their
+// buttons are on; F7 opens the accounting calendar and F9 the calculator.
+TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmdlz::queryHook() = [](const QString& name, QWidget* list) { ShowDlzQuery(name, list); };
+    struct Reset {
+        ~Reset() { frmdlz::queryHook() = {}; }
+    } reset;
+    std::unique_ptr<frmdlzcx> user(test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 1));
+    frmBmDlCond deptDialog(env.shared);
+    deptDialog.cboKM->setCurrentIndex(deptDialog.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    std::unique_ptr<frmAuxDlmx> dept(deptLedgerOf01(deptDialog));
+    std::unique_ptr<frmAuxDlmx> item(gl::test::projectLedger(env.shared, dlzItem, QStringLiteral("001")));
+    std::unique_ptr<frmAuxDlmx> category(gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1")));
+    ASSERT_TRUE(user && dept && item && category);
+    frmdlz list(env.shared);
+    ASSERT_GT(list.msGrid->rowCount(), 0);
+    list.show();
+
+    QList<KeyCase> cases{{&list, list.msGrid, nullptr, Qt::Key_F3, {}, "frmdlzcxcond"},
+                         {&list, list.msGrid, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+                         {&list, list.msGrid, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+                         {&list, list.msGrid, nullptr, Qt::Key_F9, {}, "CalculatorPopup"}};
+    const std::pair<books::BookWindow*, const char*> ledgers[] = {
+        {user.get(), "frmdlzcxcond"}, {dept.get(), "frmBmDlCond"}, {item.get(), "frmXmDlCond"}, {category.get(), "frmXmFLDlCond"}};
+    for (const auto& [w, dialog] : ledgers) {
+        w->show(); // its toolbar is laid out
+        cases << KeyCase{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog} << KeyCase{w, w->grid(), "tbSearch", Qt::Key_F3, {}, ""}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
+              << KeyCase{w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"};
+    }
+    expectKeyEffects(cases);
 }

@@ -6,6 +6,7 @@
 #include "../books_mx/MxFixture.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "RightClick.h"
 #include "WindowShot.h"
 
 #include "books/frame/BookDrill.h"
@@ -15,6 +16,8 @@
 #include "books/chrono/ChronoArea.h"
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
@@ -564,4 +567,51 @@ TEST(XszPrint, PreviewAndOutputOfTheGridShown)
     // 142.00 yuan and 2 tons of account 8803, 20 dollars: numbers, not texts.
     for (const char* n : {"<v>142</v>", "<v>2</v>", "<v>20</v>"}) EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(strings.contains(QStringLiteral("142.00")));
+}
+
+// A right-click entry is on exactly when its toolbar button is: 序时账 before its query found
+// lines (设置, 打印, 预览 and 输出 off) and after; 明细账 with merged display (过滤 off) and
+// without.
+TEST(XszWindow, RightClickEntriesFollowTheToolbar)
+{
+    WindowEnv e;
+    auto chrono = [&e](const QString& digest) {
+        auto d = e.dialog();
+        d->txtDigest->setText(digest);
+        d->cmdCommit->click();
+        return openXszWindow();
+    };
+    auto detail = [&e](bool merged) {
+        e.sys.AccInfo().MergeDisplay = merged ? 1 : 0;
+        detail::mxzCond d(e.sp);
+        d.txtKm1->setText(QStringLiteral("880101"));
+        d.txtKm2->setText(QStringLiteral("880101"));
+        d.cmdOK->click();
+        return detail::openMxzWindow();
+    };
+    const QStringList output{QStringLiteral("打印设置"), QStringLiteral("打印"), QStringLiteral("打印预览"), QStringLiteral("数据输出")};
+    const struct {
+        const char* state;
+        std::function<BookWindow*()> open;
+        QStringList entries; // entries looked at
+        bool on;             // whether they are on
+    } cases[] = {
+        {"序时账 without lines", [&] { return chrono(QStringLiteral("没有这个摘要")); }, output, false},
+        {"序时账 with lines", [&] { return chrono(QString()); }, output, true},
+        {"明细账 merged", [&] { return detail(true); }, {QStringLiteral("过滤")}, false},
+        {"明细账 not merged", [&] { return detail(false); }, {QStringLiteral("过滤")}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.state);
+        BookWindow* w = k.open();
+        ASSERT_TRUE(w);
+        w->show();
+        const QStringList menu = menuOnRightClick(w->grid(), menuItemStates);
+        for (const QString& entry : k.entries)
+            EXPECT_TRUE(menu.contains(k.on ? entry : entry + QStringLiteral(" (off)"))) << entry.toStdString() << ": " << menu.join(QLatin1Char(' ')).toStdString();
+        // The commands the toolbar has on stay on in the menu.
+        for (const QString& entry : {QStringLiteral("查询"), QStringLiteral("帮助")})
+            if (menu.contains(entry + QStringLiteral(" (off)"))) ADD_FAILURE() << entry.toStdString() << " off";
+    }
+    delete detail::openMxzWindow();
 }

@@ -292,7 +292,8 @@ TEST(StartWindow, StartMonthsAndAlwaysKeepsCurrentAccountsInTheLedger)
     gdtGLStart = QDate();
 }
 
-// 帮助 and F1 of the start and options windows open the help over the window, at its caption.
+// 帮助 and F1 of the start and options windows open the help over the window, at its topic: the
+// start window's caption, the help id of the options page shown.
 TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
 {
     SettingsSession s;
@@ -304,7 +305,7 @@ TEST(StartWindow, HelpAndF1OpenTheHelpOverTheWindowAtItsTopic)
         QDialog* window;
         QPushButton* help;
         QString topic;
-    } rows[] = {{&start, start.Command2, QStringLiteral("总账系统启用")}, {&options, options.Command3, QStringLiteral("选项")}};
+    } rows[] = {{&start, start.Command2, QStringLiteral("总账系统启用")}, {&options, options.Command3, QStringLiteral("90200423")}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.topic.toStdString());
         r.window->show();

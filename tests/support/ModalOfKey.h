@@ -1,17 +1,25 @@
 #pragma once
 // Pressing a key in a window and seeing which modal window it opened.
+#include "platform/print/RTPrn.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
 
-// Sends a key to a window and returns the object name of the modal window it opened (closed again).
-inline QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+// Runs press and returns the object name of the modal window it opened (closed again).
+inline QString modalOpenedBy(const std::function<void()>& press)
 {
     QString seen;
-    // A key that opens nothing leaves no pending look behind (the timer goes with this call).
+    // A step that opens nothing leaves no pending look behind (the timer goes with this call).
     QTimer look;
     look.setSingleShot(true);
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -22,7 +30,56 @@ inline QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = 
         }
     });
     look.start(0);
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &press);
+    press();
     return seen;
+}
+
+// Sends a key to a window and returns the object name of the modal window it opened (closed again).
+inline QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    return modalOpenedBy([&] {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(w, &press);
+    });
+}
+
+// What a key pressed and released in a window does: "print" when it sends something to the print
+// control (its file dialog asked, then cancelled), else the object name of the modal window it
+// opened (closed again), empty when neither.
+inline QString effectOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    bool printed = false;
+    gl::print::RTPrn::setDialogScript([&printed](QDialog*) {
+        printed = true;
+        return int(QDialog::Rejected);
+    });
+    const QString seen = modalOpenedBy([&] { QTest::keyClick(w, key, mods); });
+    gl::print::RTPrn::setDialogScript({});
+    return printed ? QStringLiteral("print") : seen;
+}
+
+// A key pressed in a window: where, in which state, and what it does (effectOfKey).
+struct KeyCase {
+    QWidget* window;
+    QWidget* at;        // where the key is pressed
+    const char* off;    // toolbar button switched off first (null: none)
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* effect; // "print", the modal window opened, "" nothing
+};
+
+// Presses each case's key and expects its effect; a button switched off comes on again after.
+inline void expectKeyEffects(const QList<KeyCase>& cases)
+{
+    for (const KeyCase& k : cases) {
+        SCOPED_TRACE(k.window->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
+                     + (k.off ? std::string(" with ") + k.off + " off" : std::string()));
+        QAction* off = k.off ? k.window->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
+        if (k.off) {
+            ASSERT_TRUE(off);
+        }
+        if (off) off->setEnabled(false);
+        EXPECT_EQ(effectOfKey(k.at, k.key, k.mods), QString::fromUtf8(k.effect));
+        if (off) off->setEnabled(true);
+    }
 }

@@ -19,13 +19,24 @@ inline QStringList menuItems(const QMenu* m)
     return out;
 }
 
-// The items of the menu that a right click on target pops up; empty when none shows.
-inline QStringList menuOnRightClick(QWidget* target)
+// The items of a menu as the user sees them, each entry with its state: "打印" when on, "打印 (off)"
+// when off; "-" for a separator.
+inline QStringList menuItemStates(const QMenu* m)
+{
+    QStringList out;
+    for (QAction* a : m->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
+    return out;
+}
+
+// The items of the menu that a right click on target pops up, as read reads them; empty when
+// none shows.
+inline QStringList menuOnRightClick(QWidget* target, QStringList (*read)(const QMenu*) = menuItems)
 {
     auto items = std::make_shared<QStringList>();
-    QTimer::singleShot(0, [items] {
+    QTimer::singleShot(0, [items, read] {
         if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            *items = menuItems(m);
+            *items = read(m);
             m->close();
         }
     });

@@ -244,7 +244,7 @@ TEST_F(BatWindowTest, EveryButtonOfTheListShowsWhatItDid)
         {"trans", QStringLiteral("changed")},
         {"refresh", QStringLiteral("changed"), [this](frmVoucherBatTrans*) { addVoucher(4, QStringLiteral("C4")); }},
         {"restore", QStringLiteral("changed"), [](frmVoucherBatTrans* w) { w->msflGrd->setColumnWidth(4, w->msflGrd->columnWidth(4) + 37); }},
-        {"help", QStringLiteral("help 凭证批量传输")},
+        {"help", QStringLiteral("help 28100006")},
         {"exit", QStringLiteral("closed")},
     };
     QStringList keys;

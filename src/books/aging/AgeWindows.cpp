@@ -16,6 +16,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +152,7 @@ FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     setObjectName(QStringLiteral("FrmYEZLFX2"));
     setSession(sys);
     setTaskId(ageFunctionId(supplier));
+    setHelpTopic(supplier ? QStringLiteral("90200058") : QStringLiteral("90200102"));
     setPrintKey(QStringLiteral("GLZlfx"));
     setPageCaption(QStringLiteral("查询科目"));
     setStyles({PageStyle::Je, PageStyle::WbJe});
@@ -322,11 +324,7 @@ void FrmYEZLFX2::objectChosen()
 
 void FrmYEZLFX2::rQuery()
 {
-    if (TJform) {
-        TJform->show();
-        TJform->raise();
-        TJform->activateWindow();
-    }
+    if (TJform) showAgeDialog(TJform);
 }
 
 void FrmYEZLFX2::rXX()
@@ -365,6 +363,7 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
 {
     setObjectName(QStringLiteral("frmYEZLFX1"));
     setWindowTitle(ageTitle(supplier));
+    ui::bindHelpKey(this, supplier ? QStringLiteral("35011005") : QStringLiteral("34011005"));
     cboKM = condCombo(this, QStringLiteral("cboKM"));
     cboWB = condCombo(this, QStringLiteral("cboWB"));
     cboClass = condCombo(this, QStringLiteral("cboClass"));
@@ -765,6 +764,13 @@ void showAgeCondition(QDialog* dlg, const QString& functionId)
             dlg->deleteLater();
         }
     });
+    showAgeDialog(dlg);
+}
+
+void showAgeDialog(QDialog* dlg)
+{
+    // Modal without waiting for it: OK hides it and hands over to the window.
+    dlg->setWindowModality(Qt::ApplicationModal);
     dlg->show();
     dlg->raise();
     dlg->activateWindow();

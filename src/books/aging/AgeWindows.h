@@ -130,8 +130,11 @@ void OpenDwZlfxCond(int cusOrSup);
 // What the aging condition dialogs share. The first window a dialog fills takes the task over
 // and closes the dialog with itself; fill runs under the wait cursor, then the dialog hides.
 void handAgeWindow(QDialog* dlg, QWidget* window, bool fresh, const std::function<void()>& fill);
-// Shows a condition dialog; cancelled before a window took the task over, it ends functionId.
+// Shows a condition dialog modally; cancelled before a window took the task over, it ends
+// functionId.
 void showAgeCondition(QDialog* dlg, const QString& functionId);
+// Shows a condition dialog again, modally (查询 of its window; the interval settings left).
+void showAgeDialog(QDialog* dlg);
 // The read-only interval list of a condition dialog (grdQJ): 序号, 起止天数, 总天数 (empty on
 // the open end).
 QTableWidget* intervalGrid(QWidget* owner);

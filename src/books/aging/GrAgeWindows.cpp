@@ -119,11 +119,7 @@ void frmGRZLFX::frmGRDo(const GrAgeCond& cond)
 
 void frmGRZLFX::rSearch()
 {
-    if (condDialog) {
-        condDialog->show();
-        condDialog->raise();
-        condDialog->activateWindow();
-    }
+    if (condDialog) showAgeDialog(condDialog);
 }
 
 void frmGRZLFX::keyPressEvent(QKeyEvent* e)

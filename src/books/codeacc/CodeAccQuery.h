@@ -22,6 +22,11 @@ inline QString codeAccCaption(CodeAccMode m)
 {
     return m == CodeAccMode::Detail ? QStringLiteral("科目辅助明细账") : QStringLiteral("科目辅助汇总账");
 }
+// The help topic of the ledger's window and of its condition dialog.
+inline QString codeAccHelpTopic(CodeAccMode m)
+{
+    return m == CodeAccMode::Detail ? QStringLiteral("90200125") : QStringLiteral("90200021");
+}
 // Grid column of the first auxiliary column: 6 in the detail ledger, 2 in the summary ledger.
 inline int conAssCol(CodeAccMode m) { return m == CodeAccMode::Detail ? 6 : 2; }
 

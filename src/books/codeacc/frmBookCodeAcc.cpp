@@ -71,6 +71,7 @@ frmBookCodeAcc::frmBookCodeAcc(std::shared_ptr<clsBookCodeAcc> p, CodeAccMode mo
     : BookWindow(codeAccCaption(mode), w), parent(std::move(p)), iFrmMode(mode)
 {
     setObjectName(QStringLiteral("frmBookCodeAcc"));
+    setHelpTopic(codeAccHelpTopic(mode));
     setSession(parent ? parent->sessionPtr() : bookSession());
     src_ = std::make_shared<CodeAccSource>();
     src_->mode = mode;

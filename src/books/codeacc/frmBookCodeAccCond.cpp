@@ -8,6 +8,7 @@
 #include "platform/session/QueryStore.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
 {
     setObjectName(QStringLiteral("frmBookCodeAccCond"));
     setWindowTitle(mode == CodeAccMode::Detail ? QStringLiteral("科目辅助明细账查询条件") : QStringLiteral("科目辅助汇总账查询条件"));
+    ui::bindHelpKey(this, codeAccHelpTopic(mode));
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     root->addLayout(left, 3);

@@ -11,6 +11,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@ frmSynCond::frmSynCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("frmSynCond"));
     setWindowTitle(QStringLiteral("综合多栏账查询条件"));
+    ui::bindHelpKey(this, QStringLiteral("90200220"));
     auto* frame = new QGroupBox(this);
     auto* g = new QGridLayout(frame);
     cboName = new QComboBox(frame);

@@ -11,6 +11,7 @@
 #include "platform/db/TextBytes.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,7 @@ frmSynDef::frmSynDef(std::shared_ptr<SysObject> sys, const QString& name, QWidge
 {
     setObjectName(QStringLiteral("frmSynDef"));
     setWindowTitle(QStringLiteral("综合多栏明细账定义"));
+    ui::bindHelpKey(this, QStringLiteral("90200220"));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(30);

@@ -23,6 +23,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -503,6 +504,8 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
     const bool cus = side == WlSide::Customer;
     setWindowTitle(threeCol ? (cus ? QStringLiteral("客户往来明细账簿打印") : QStringLiteral("供应商往来明细账簿打印"))
                             : (cus ? QStringLiteral("客户往来多栏账簿打印") : QStringLiteral("供应商往来多栏账簿打印")));
+    ui::bindHelpKey(this, threeCol ? (cus ? QStringLiteral("90200421") : QStringLiteral("90200057"))
+                                   : (cus ? QStringLiteral("90200420") : QStringLiteral("90200055")));
     auto* root = new QVBoxLayout(this);
 
     // "Frame3": the conditions (the run dialog disables it while printing).

@@ -54,6 +54,7 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     src_ = std::make_shared<RbbSource>(sys_, kind_);
     setSource(src_);
     setTaskId(rbbFunctionId(kind_));
+    setHelpTopic(kind_ == rbbFunds ? QStringLiteral("90200217") : QStringLiteral("90200122"));
     setPrintKey(QStringLiteral("GLRbb"), QStringLiteral("Rbbprn"));
     setStyles({PageStyle::Je});
     styleCombo()->setVisible(false);

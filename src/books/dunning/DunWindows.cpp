@@ -26,6 +26,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ToolTable.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,6 +215,7 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
 {
     setObjectName(QStringLiteral("frmYECKD"));
     setWindowTitle(dunCaption(cusOrSup));
+    ui::bindHelpKey(this, cusOrSup == 0 ? QStringLiteral("34011005") : QStringLiteral("35011005"));
     const bool cus = cusOrSup == 0;
     auto* form = new QFormLayout;
     cboKM = named(new QComboBox(this), "cboKM");
@@ -498,7 +500,10 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     TB_Set = dunTool(bar, "TB_Set", QStringLiteral("设置"), 263);
     TB_Digest = dunTool(bar, "TB_Digest", QStringLiteral("摘要"), 101);
     bar->addSeparator();
-    dunHelpTool(bar, "TB_Help", dunTaskId(cusOrSup));
+    // 帮助 and F1: the letter's help topic.
+    const QString helpTopic = cusOrSup == 0 ? QStringLiteral("90200100") : QStringLiteral("90200054");
+    dunHelpTool(bar, "TB_Help", helpTopic);
+    ui::bindHelpKey(this, helpTopic);
     TB_Exit = dunTool(bar, "TB_Exit", QStringLiteral("退出"), 118);
     for (QAction* a : bar->actions())
         if (!a->isSeparator()) captions_.append({a, a->text()});
@@ -1095,16 +1100,16 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
         if (a->objectName() == QLatin1String("help")) help = a;
     auto fire = [](QAction* a) { return [a] { if (a && a->isEnabled()) a->trigger(); }; };
     ui::buildRightMenu(this,
-                       {{QStringLiteral("setup"), QStringLiteral("打印设置"), fire(setup)},
-                        {QStringLiteral("print"), QStringLiteral("打印"), fire(print)},
-                        {QStringLiteral("preview"), QStringLiteral("打印预览"), fire(preview)},
-                        {QStringLiteral("dataout"), QStringLiteral("数据输出"), fire(dout)},
+                       {{QStringLiteral("setup"), QStringLiteral("打印设置"), fire(setup), {}, QStringLiteral("setup")},
+                        {QStringLiteral("print"), QStringLiteral("打印"), fire(print), {}, QStringLiteral("print")},
+                        {QStringLiteral("preview"), QStringLiteral("打印预览"), fire(preview), {}, QStringLiteral("preview")},
+                        {QStringLiteral("dataout"), QStringLiteral("数据输出"), fire(dout), {}, QStringLiteral("dout")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("search"), QStringLiteral("查询"), fire(search)},
+                        {QStringLiteral("search"), QStringLiteral("查询"), fire(search), {}, QStringLiteral("search")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("lock"), QStringLiteral("锁定摘要"), fire(Lock)},
+                        {QStringLiteral("lock"), QStringLiteral("锁定摘要"), fire(Lock), {}, QStringLiteral("Lock")},
                         {{}, QStringLiteral("-")},
-                        {QStringLiteral("help"), QStringLiteral("帮助"), fire(help)}},
+                        {QStringLiteral("help"), QStringLiteral("帮助"), fire(help), {}, QStringLiteral("help")}},
                        {kvGrdDis, lblHeader, lblDept, lblLastDate, lblInfo});
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {

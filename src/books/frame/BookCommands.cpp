@@ -2,6 +2,7 @@
 
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QMenu>
 #include <QToolBar>
@@ -49,6 +50,31 @@ const QList<RightMenuItem>& rightMenuItems()
     return items;
 }
 
+QAction* commandButton(QWidget* window, const QString& name)
+{
+    if (!window || name.isEmpty()) return nullptr;
+    const QString frameName = QStringLiteral("tb") + name.mid(1);
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && (a->property("command").toString() == name || a->objectName() == frameName)) return a;
+    return nullptr;
+}
+
+void nameButtonCommands(QToolBar* bar, const QHash<QString, QString>& commandOf)
+{
+    if (!bar) return;
+    for (QAction* a : bar->actions())
+        if (commandOf.contains(a->objectName())) a->setProperty("command", commandOf.value(a->objectName()));
+}
+
+bool commandButtonOn(QWidget* window, const QString& name)
+{
+    const QAction* a = commandButton(window, name);
+    if (!a) return true;
+    const auto* bar = qobject_cast<const QWidget*>(a->parent());
+    return a->isEnabled() && (!bar || bar->isEnabled());
+}
+
 QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled)
 {
     if (keywords.isEmpty()) {
@@ -77,7 +103,8 @@ QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStrin
         const QString own = book->menuCaption(item.name);
         QAction* a = menu->addAction(own.isEmpty() ? item.caption : own);
         a->setObjectName(item.name);
-        a->setEnabled(!disabled.contains(item.keyword));
+        // An entry is on exactly when its toolbar button is.
+        a->setEnabled(!disabled.contains(item.keyword) && commandButtonOn(window, item.name));
         const QString name = item.name;
         QObject::connect(a, &QAction::triggered, menu, [book, name] { book->runCommand(name); });
     }

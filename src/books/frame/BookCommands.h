@@ -3,12 +3,14 @@
 // argument-less commands it implements under their item names ("rSetup", "rPrint", ...); the
 // menu shows the asked keywords, in one fixed order, of those commands only, and runs the
 // chosen one on the window. The window's toolbar runs the same commands.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -50,10 +52,22 @@ const QList<RightMenuItem>& rightMenuItems();
 const RightMenuItem* rightMenuItemByKeyword(const QString& keyword);
 const RightMenuItem* rightMenuItemByName(const QString& name);
 
+// The toolbar button of a window's command: the button of one of its toolbars that names the
+// command (its "command" property, or the frame's name "tb" + the command without its "r").
+// Null when no toolbar shows the command.
+QAction* commandButton(QWidget* window, const QString& name);
+// Names the command of each button of a toolbar filled by keys: commandOf maps a button's key
+// (its object name) to the command it runs ("dout" -> "rDataOut").
+void nameButtonCommands(QToolBar* bar, const QHash<QString, QString>& commandOf);
+// False while the window's toolbar button of the command is off (the button or its bar
+// disabled); true for a command without a button.
+bool commandButtonOn(QWidget* window, const QString& name);
+
 // Builds the menu for the keywords over window (which must be a BookCommands). Returns null
 // and shows "至少要给出一个右键菜单关键字" for an empty list. Commands the window does not
-// implement are left out; items of disabled are shown disabled. The entries stand in the
-// shared order with the shared captions unless the window asks for its own.
+// implement are left out; items of disabled, and items whose toolbar button is off, are shown
+// disabled. The entries stand in the shared order with the shared captions unless the window
+// asks for its own.
 QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
 // The toolbar menu of a book window with its one entry "文字标签": ticked when the first
 // button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;

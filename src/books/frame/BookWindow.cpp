@@ -592,7 +592,7 @@ void BookWindow::restoreWidths()
 
 void BookWindow::rHelp()
 {
-    if (bookServices().help) bookServices().help(caption_);
+    if (bookServices().help) bookServices().help(helpTopic_.isEmpty() ? caption_ : helpTopic_);
 }
 
 void BookWindow::rExit() { closeWindow(); }
@@ -737,13 +737,14 @@ void BookWindow::contextMenuEvent(QContextMenuEvent* e)
 
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
 {
+    // F3 and Ctrl+P do what their buttons do, only while those are on.
     if (e->key() == Qt::Key_F3) {
-        runCommand(f3Command);
+        if (commandButtonOn(this, f3Command)) runCommand(f3Command);
         return true;
     }
     if (calendarCalculatorKey(e)) return true;
     if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
+        if (commandButtonOn(this, QStringLiteral("rPrint"))) runCommand(QStringLiteral("rPrint"));
         return true;
     }
     return false;
@@ -755,6 +756,8 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
         closeWindow();
         return;
     }
+    // F1: the window's help, as its 帮助 opens it.
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && runCommand(QStringLiteral("rHelp"))) return;
     QWidget::keyPressEvent(e);
 }
 

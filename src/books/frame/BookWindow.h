@@ -111,6 +111,9 @@ public:
     void setPrintFitWidth(bool on) { printFitWidth_ = on; }
     // Caption of the page combo's label (default "科目").
     void setPageCaption(const QString& caption);
+    // The topic its 帮助 and F1 open the help at (default: the caption).
+    void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
+    QString helpTopic() const { return helpTopic_.isEmpty() ? caption_ : helpTopic_; }
     // Command run by Enter and a double click on a row ("rDrillMXZ", "rDrillPZ", ...).
     void setDefaultDrill(const QString& commandName) { defaultDrill_ = commandName; }
     // Registers a command guarded against errors and adds it to the toolbar (caption: short
@@ -245,7 +248,7 @@ private:
     QString caption_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<BookSource> source_;
-    QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_;
+    QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_, helpTopic_;
     bool printStyled_ = true;
     QStringList menuKeywords_;
     QList<PageStyle> styles_;

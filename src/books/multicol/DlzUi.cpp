@@ -330,7 +330,6 @@ void fillDlzListCommands(QWidget* owner, QToolBar* bar, QWidget* grid, const std
 {
     QList<ui::ToolButton> buttons;
     QList<ui::MenuEntry> entries;
-    QHash<QString, QString> keyOf; // menu item -> its button
     for (const DlzListCommand& c : kDlzListCommands) {
         const QString menu = QLatin1String(c.menu);
         if (!c.key) {
@@ -341,18 +340,12 @@ void fillDlzListCommands(QWidget* owner, QToolBar* bar, QWidget* grid, const std
         const QString key = QLatin1String(c.key), caption = QString::fromUtf8(c.caption);
         const QString tip = c.tip ? QString::fromUtf8(c.tip) : QString();
         buttons << ui::ToolButton{key, caption, tip, c.picture};
-        keyOf.insert(menu, key);
         entries << ui::MenuEntry{menu, tip.isEmpty() ? caption : tip, [bar, key] {
                                      if (QAction* b = ui::toolButton(bar, key); b && b->isEnabled()) b->trigger();
-                                 }};
+                                 }, {}, key};
     }
     ui::fillToolbar(bar, buttons, run);
-    QMenu* m = ui::buildRightMenu(owner, entries, {grid});
-    m->setObjectName(QStringLiteral("mnuBar"));
-    QObject::connect(m, &QMenu::aboutToShow, owner, [bar, m, keyOf] {
-        for (QAction* a : m->actions())
-            if (QAction* b = ui::toolButton(bar, keyOf.value(a->objectName()))) a->setEnabled(b->isEnabled());
-    });
+    ui::buildRightMenu(owner, entries, {grid})->setObjectName(QStringLiteral("mnuBar"));
 }
 
 } // namespace gl::books::multicol

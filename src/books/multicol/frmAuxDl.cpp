@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -684,6 +685,12 @@ void frmAuxDlmx::rQuery()
     frmAuxDlCond dlg(sys_, kind_, this);
     fillDialog(dlg);
     dlg.exec();
+}
+
+void frmAuxDlmx::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
 }
 
 void frmAuxDlmx::rDigestOpt()

@@ -103,6 +103,10 @@ public:
 
     static frmAuxDlmx* openWindow(int kind);
 
+protected:
+    // F3 查询 and Ctrl+P 打印 while their buttons are on; F7 the calendar, F9 the calculator.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     std::shared_ptr<SysObject> sys_;
     int kind_;

@@ -9,6 +9,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +97,7 @@ frmDlzDY::frmDlzDY(std::shared_ptr<SysObject> sys, const QString& currentName, Q
 {
     setObjectName(QStringLiteral("frmDlzDY"));
     setWindowTitle(QStringLiteral("多栏账定义"));
+    ui::bindHelpKey(this, QStringLiteral("90200027"));
     build();
     if (!currentName.trimmed().isEmpty()) load(currentName);
     else {

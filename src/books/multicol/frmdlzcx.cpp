@@ -11,6 +11,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,6 +54,7 @@ frmdlzcxcond::frmdlzcxcond(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
 {
     setObjectName(QStringLiteral("frmdlzcxcond"));
     setWindowTitle(QStringLiteral("多栏账查询"));
+    ui::bindHelpKey(this, QStringLiteral("90200027"));
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     cbodlz = new QComboBox(this);

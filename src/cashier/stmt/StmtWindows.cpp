@@ -268,19 +268,20 @@ void CashierGridWindow::buildCommands(const std::function<void()>& import, int f
     } else {
         const QString sep = QStringLiteral("-");
         ui::buildRightMenu(this,
-                           {{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), commands.value(QStringLiteral("rSetup"))},
-                            {QStringLiteral("rightPrint"), QStringLiteral("打印"), commands.value(QStringLiteral("rPrint")), QStringLiteral("Ctrl+P")},
-                            {QStringLiteral("rightPreview"), QStringLiteral("打印预览"), commands.value(QStringLiteral("rPreview"))},
-                            {QStringLiteral("rightDataOut"), QStringLiteral("数据输出"), commands.value(QStringLiteral("rDataOut"))},
+                           {{QStringLiteral("rightSetup"), QStringLiteral("打印设置"), commands.value(QStringLiteral("rSetup")), {}, QStringLiteral("setup")},
+                            {QStringLiteral("rightPrint"), QStringLiteral("打印"), commands.value(QStringLiteral("rPrint")), QStringLiteral("Ctrl+P"),
+                             QStringLiteral("print")},
+                            {QStringLiteral("rightPreview"), QStringLiteral("打印预览"), commands.value(QStringLiteral("rPreview")), {}, QStringLiteral("preview")},
+                            {QStringLiteral("rightDataOut"), QStringLiteral("数据输出"), commands.value(QStringLiteral("rDataOut")), {}, QStringLiteral("dout")},
                             {QStringLiteral("rSe1"), sep, {}},
-                            {QStringLiteral("rightAdd"), QStringLiteral("增加"), commands.value(QStringLiteral("rAdd"))},
-                            {QStringLiteral("rightSave"), QStringLiteral("保存"), commands.value(QStringLiteral("rSave"))},
-                            {QStringLiteral("rightDel"), QStringLiteral("删除"), commands.value(QStringLiteral("rDel"))},
+                            {QStringLiteral("rightAdd"), QStringLiteral("增加"), commands.value(QStringLiteral("rAdd")), {}, QStringLiteral("add")},
+                            {QStringLiteral("rightSave"), QStringLiteral("保存"), commands.value(QStringLiteral("rSave")), {}, QStringLiteral("save")},
+                            {QStringLiteral("rightDel"), QStringLiteral("删除"), commands.value(QStringLiteral("rDel")), {}, QStringLiteral("del")},
                             {QStringLiteral("rSe2"), sep, {}},
-                            {QStringLiteral("rightFilt"), QStringLiteral("过滤"), commands.value(QStringLiteral("rFilt"))},
+                            {QStringLiteral("rightFilt"), QStringLiteral("过滤"), commands.value(QStringLiteral("rFilt")), {}, QStringLiteral("filt")},
                             {QStringLiteral("rSe3"), sep, {}},
-                            {QStringLiteral("rightHelp"), QStringLiteral("帮助"), commands.value(QStringLiteral("rHelp"))},
-                            {QStringLiteral("rightExit"), QStringLiteral("退出"), commands.value(QStringLiteral("rExit"))}},
+                            {QStringLiteral("rightHelp"), QStringLiteral("帮助"), commands.value(QStringLiteral("rHelp")), {}, QStringLiteral("help")},
+                            {QStringLiteral("rightExit"), QStringLiteral("退出"), commands.value(QStringLiteral("rExit")), {}, QStringLiteral("exit")}},
                            {MsGrid1});
     }
 }

@@ -67,6 +67,7 @@ QMenu* buildRightMenu(QWidget* owner, const QList<MenuEntry>& entries, const QLi
 {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("mnuRight"));
+    QHash<QAction*, QString> buttons; // entry -> the key of its toolbar button
     for (const MenuEntry& e : entries) {
         if (e.caption == QLatin1String("-")) {
             QAction* s = menu->addSeparator();
@@ -79,7 +80,17 @@ QMenu* buildRightMenu(QWidget* owner, const QList<MenuEntry>& entries, const QLi
         // The shortcut is only shown: the window's own keys run the command.
         a->setShortcutContext(Qt::WidgetShortcut);
         if (e.run) QObject::connect(a, &QAction::triggered, owner, e.run);
+        if (!e.button.isEmpty()) buttons.insert(a, e.button);
     }
+    if (!buttons.isEmpty())
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [owner, buttons] {
+            for (auto it = buttons.begin(); it != buttons.end(); ++it) {
+                bool on = true;
+                for (QToolBar* bar : owner->findChildren<QToolBar*>())
+                    if (const QAction* b = toolButton(bar, it.value())) on = b->isEnabled() && bar->isEnabled();
+                it.key()->setEnabled(on);
+            }
+        });
     auto* filter = new RightClick(menu, menu);
     for (QWidget* w : over) {
         if (!w) continue;

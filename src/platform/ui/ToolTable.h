@@ -34,10 +34,12 @@ struct MenuEntry {
     QString caption = {};
     std::function<void()> run = {};
     QString shortcut = {}; // shown only
+    QString button = {};   // key of the toolbar button the entry stands for
 };
 
 // The window's right-click menu, a child QMenu named "mnuRight" built once with the entries in
-// order; widgets pop it up on a right-click.
+// order; widgets pop it up on a right-click. An entry that stands for a toolbar button of the
+// window is on exactly when that button is (the button and its bar enabled).
 QMenu* buildRightMenu(QWidget* owner, const QList<MenuEntry>& entries, const QList<QWidget*>& over);
 
 // The program's picture of a number (263 set-up, 141 print, 140 preview, 235 output, 100 add,

@@ -14,11 +14,12 @@ HelpViewer& viewer()
     return v;
 }
 
-// The topic a window names for itself (its "helpTopic" property), else its caption.
+// The topic a window names for itself (its "helpTopic" property), else its caption (without
+// the blanks some captions end in).
 QString ownTopic(QWidget* window)
 {
     const QString topic = window->property("helpTopic").toString();
-    return topic.isEmpty() ? window->windowTitle() : topic;
+    return topic.isEmpty() ? window->windowTitle().trimmed() : topic;
 }
 
 // Takes the F1 key that reaches the window unanswered by its controls.

@@ -318,7 +318,7 @@ frmVoucherBatTrans::frmVoucherBatTrans(QWidget* parentWidget) : QDialog(parentWi
 {
     setObjectName(QStringLiteral("frmVoucherBatTrans"));
     setWindowTitle(QStringLiteral("凭证批量传输"));
-    ui::bindHelpKey(this);
+    ui::bindHelpKey(this, QStringLiteral("28100006"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     auto* lay = new QVBoxLayout(this);
     Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));

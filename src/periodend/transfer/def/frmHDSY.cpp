@@ -8,6 +8,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ frmHDSY::frmHDSY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmHDSY"));
     setWindowTitle(QStringLiteral("汇兑损益结转设置 "));
+    ui::bindHelpKey(this);
     setModal(true);
     Combo1 = named(new QComboBox(this), "Combo1");
     Text1 = named(new QLineEdit(this), "Text1");

@@ -11,6 +11,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -40,6 +41,7 @@ frmSYJZdy::frmSYJZdy(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sy
     const QString P = trade == 19 || fund ? QStringLiteral("收支科目") : QStringLiteral("损益科目");
     const QString E = trade == 19 || (trade >= 25 && trade <= 28) ? QStringLiteral("自动结转收支") : QStringLiteral("期间损益结转");
     setWindowTitle(caption);
+    ui::bindHelpKey(this);
 
     auto* lblSign = new QLabel(QStringLiteral("凭证类别"), this);
     cboPZLB = named(new QComboBox(this), "cboPZLB");

@@ -15,6 +15,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +43,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
 {
     setObjectName(QStringLiteral("frmZZSC"));
     setWindowTitle(QStringLiteral("转账生成"));
+    ui::bindHelpKey(this);
     setModal(true);
 
     Frame1 = named(new QGroupBox(this), "Frame1");
