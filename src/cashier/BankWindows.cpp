@@ -743,7 +743,9 @@ void frmYHDZNew::LoadData()
     fillGrid(true, loadBankLines(*sys_.AccConn(), acc_, range_, showTicked_));
     Label5->setText(QStringLiteral("科目：") + acc_.code + QLatin1Char('(') + acc_.name + QLatin1Char(')'));
     Toolbar1->setEnabled(true);
-    if (refPressed()) ShowCounterpart();
+    // The grids show every line of the reload: a compare left pressed comes up with it (the
+    // conditions stay for the next filter or compare).
+    if (refPressed()) Toolbar1->findChild<QAction*>(QStringLiteral("ref"))->setChecked(false);
 }
 
 bool frmYHDZNew::refPressed() const

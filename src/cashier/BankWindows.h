@@ -81,6 +81,7 @@ public:
     ~frmYHDZNew() override;
     // The task and lock this window gives back when it closes.
     void holdTaskAndLock(const QString& taskId, bool locked) { taskId_ = taskId; locked_ = locked; }
+    // Reads both sides again and shows every line (a pressed 对照 comes up).
     void LoadData();
     void AutoBankCheck();
     void UnAuto();
@@ -171,6 +172,7 @@ public:
     frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent = nullptr);
     ~frmYHDZQCNew() override;
     void holdTaskAndLock(const QString& taskId, bool locked) { taskId_ = taskId; locked_ = locked; }
+    // Reads both sides again and shows every line (a pressed 对照 comes up).
     void LoadData();
     // Stores start date and both balances; false (after saying why) when they are not valid.
     bool SaveQc();

@@ -2,6 +2,7 @@
 // kind; the grid shows the engine's rows; Enter opens the line's voucher, 总账 drills to the
 // general ledger of the account; the page prints to PDF; the menu functions are registered.
 #include "CashFixture.h"
+#include "BookWindowScope.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookDrill.h"
@@ -51,28 +52,19 @@ QString run(const QString& program, const QStringList& args)
 
 struct WindowEnv : CashEnv {
     QTemporaryDir tmp;
-    std::shared_ptr<SysObject> sp;
+    BookWindowScope scope{tmp, sys, lo};
+    std::shared_ptr<SysObject> sp = scope.sp;
     WindowEnv()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         frmRjzCond::forgetLastCondition();
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
-        bookServices().login = [this] { return lo; };
-        BookPrintEnv& e = bookPrintEnv();
-        e = BookPrintEnv{};
-        e.progPath = progFolder();
-        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
     }
     ~WindowEnv()
     {
         for (int k = 0; k < 3; ++k)
             if (frmrjz* w = openRjzWindow(k)) delete w;
         for (const QString& t : {drillVoucher(), drillGeneralLedger()}) registerDrillTarget(t, {});
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
     }
     frmrjz* queryDays(int kind, const QString& account, const QString& from, const QString& to, bool unposted = false)
     {

@@ -3,6 +3,7 @@
 // the drills to and from the general ledger keep the account and the month; the menu
 // function is registered.
 #include "MxFixture.h"
+#include "BookWindowScope.h"
 #include "ClerkRights.h"
 #include "ProgFolder.h"
 
@@ -50,28 +51,19 @@ namespace {
 
 struct WindowEnv : MxEnv {
     QTemporaryDir tmp;
-    std::shared_ptr<SysObject> sp;
+    BookWindowScope scope{tmp, sys, lo};
+    std::shared_ptr<SysObject> sp = scope.sp;
     WindowEnv()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
         mxzCond::forgetLastCondition();
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
-        bookServices().login = [this] { return lo; };
-        BookPrintEnv& e = bookPrintEnv();
-        e = BookPrintEnv{};
-        e.progPath = progFolder();
-        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
     }
     ~WindowEnv()
     {
         if (mxz* w = openMxzWindow()) delete w;
         if (ledger::zzmain* w = ledger::openZzWindow()) delete w;
         for (const QString& t : {drillVoucher(), drillGeneralLedger(), drillDetailLedger()}) registerDrillTarget(t, {});
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
     }
     // The dialog's OK with an account range and months; the window it opened.
     mxz* query(const QString& from, const QString& to, int m1, int m2, bool unposted = false)

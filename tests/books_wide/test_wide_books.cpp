@@ -5,6 +5,7 @@
 #include "WindowShot.h"
 #include "../books_zz/LedgerFixture.h"
 #include "../books_zz/OwnSettings.h"
+#include "BookWindowScope.h"
 
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -44,21 +45,14 @@ namespace {
 // its year total and the balance table's sums are above both.
 struct WideEnv : OwnSettings, LedgerEnv {
     QTemporaryDir tmp;
-    std::shared_ptr<SysObject> sp;
+    BookWindowScope scope{tmp, sys, lo};
+    std::shared_ptr<SysObject> sp = scope.sp;
     WideEnv()
     {
         voucher(2, 1, QStringLiteral("880101"), Money::parse(QStringLiteral("12634776.00")), QStringLiteral("880201"));
         voucher(3, 3, QStringLiteral("880101"), Money::parse(QStringLiteral("1234567890123.45")), QStringLiteral("880202"));
         EXPECT_TRUE(post(2));
         EXPECT_TRUE(post(3));
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
-        bookServices().login = [this] { return lo; };
-        BookPrintEnv& e = bookPrintEnv();
-        e = BookPrintEnv{};
-        e.progPath = progFolder();
-        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         balance::YeCond::resetLastCondition();
         detail::mxzCond::forgetLastCondition();
     }
@@ -82,8 +76,6 @@ struct WideEnv : OwnSettings, LedgerEnv {
         if (auto* w = balance::openYeWindow()) delete w;
         if (auto* w = ledger::openZzWindow()) delete w;
         if (auto* w = detail::openMxzWindow()) delete w;
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
     }
 };
 

@@ -4,6 +4,7 @@
 // "GLXs" read back from the PDF and dropped afterwards, the template row (server, client copy,
 // none), the page set-up of "GLXs", the output's column kinds and no print of an empty grid.
 #include "../books_mx/MxFixture.h"
+#include "BookWindowScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "RightClick.h"
@@ -53,19 +54,12 @@ namespace {
 
 struct WindowEnv : MxEnv {
     QTemporaryDir tmp;
-    std::shared_ptr<SysObject> sp;
+    BookWindowScope scope{tmp, sys, lo};
+    std::shared_ptr<SysObject> sp = scope.sp;
     WindowEnv()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
-        bookServices().login = [this] { return lo; };
-        BookPrintEnv& e = bookPrintEnv();
-        e = BookPrintEnv{};
-        e.progPath = progFolder();
-        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
         ui::clearShownMessages();
     }
@@ -73,8 +67,6 @@ struct WindowEnv : MxEnv {
     {
         if (mxz_x* w = openXszWindow()) delete w;
         registerDrillTarget(drillVoucher(), {});
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
         ui::clearMessageScript();
     }
     // A dialog over the whole year.

@@ -2,6 +2,7 @@
 // the space key, the counterparts of a line, one workstation per account, and the figures of
 // the statement of one account.
 #include "DrawnTexts.h"
+#include "OnDialog.h"
 #include "BankWindowKit.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -473,23 +474,6 @@ TEST(BankWorkbench, MatchingCutoffTakesItsDateFromTheCalendar)
     shoot(&d, "matching.png");
     d.hide();
 }
-
-namespace {
-// Runs fill on the next modal dialog of type D once it is shown.
-template <class D, class F>
-void onDialog(F fill)
-{
-    QTimer::singleShot(0, [fill] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                fill(d);
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
-}
-} // namespace
 
 // The toolbar's commands through their dialogs: matching with a cut-off typed wrong and then
 // right, the balance check, and un-reconciling after a confirmation.

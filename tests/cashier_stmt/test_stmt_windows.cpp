@@ -3,6 +3,7 @@
 // opening items of both sides opened from the reconciliation opening.
 #include "../cashier_bank/BankWindowKit.h"
 #include "ModalShown.h"
+#include "OnDialog.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -71,21 +72,6 @@ void february(BankEnv& e)
     e.yh(e.d(1, 20), false, Y(40), "3");
     const qint64 t = e.yh(e.d(2, 3), true, Y(200), "202", "ZP1");
     e.setYhTick(t, 14);
-}
-
-// Runs fill on the next modal dialog of type D once it is shown.
-template <class D, class F>
-void onDialog(F fill)
-{
-    QTimer::singleShot(0, [fill] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                fill(d);
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
 }
 
 QString shownRows(QTableWidget* g)

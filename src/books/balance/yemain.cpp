@@ -175,6 +175,9 @@ void yemain::onPageShown()
 {
     pageLabel()->setText(currentPage().head.value(QStringLiteral("Month")));
     englishNames_ = false;
+    // A table laid out anew (another page style, the cumulative columns shown or hidden) shows
+    // every row: the filter ends with the layout it was set on.
+    filter_.clear();
     applyRowVisibility();
     updateView1();
     showRowUnits();
@@ -329,7 +332,13 @@ void yemain::rCode()
     QApplication::restoreOverrideCursor();
 }
 
-void yemain::rRestore() { restoreWidths(); }
+void yemain::rRestore()
+{
+    // The default layout: its widths and every row.
+    restoreWidths();
+    filter_.clear();
+    applyRowVisibility();
+}
 
 long yemain::exportTable(const QString& path)
 {

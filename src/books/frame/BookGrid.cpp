@@ -335,8 +335,20 @@ void BookGrid::fitNumbers()
     fitting_ = false;
 }
 
+void BookGrid::showEveryRow()
+{
+    // The views keep a hidden row by its number across a new model: it would hide whatever
+    // row of the new fill comes at that place.
+    for (QTableView* v : {static_cast<QTableView*>(this), frozen_}) {
+        if (!v || v->verticalHeader()->hiddenSectionCount() == 0) continue;
+        for (int r = 0; r < model_->rowCount(); ++r) v->setRowHidden(r, false);
+    }
+}
+
 void BookGrid::setRows(QVector<BookRow> rows)
 {
+    // A new fill shows each of its rows: what a filter hid belonged to the rows before.
+    showEveryRow();
     model_->setRows(std::move(rows));
     // Amounts and quantities are shown whole: their columns take the widest one.
     fitNumbers();
@@ -345,6 +357,7 @@ void BookGrid::setRows(QVector<BookRow> rows)
 
 void BookGrid::setBook(const BookLayout& layout, QVector<BookRow> rows)
 {
+    showEveryRow();
     model_->setRows({});
     setBookLayout(layout);
     model_->setRows(std::move(rows));

@@ -67,6 +67,7 @@ public:
     // New lower captions of some columns (column -> caption) shown at once, in print and export
     // too; the rows, widths and the current row stay (no new query).
     void setColumnCaptions(const QMap<int, QString>& captions);
+    // New rows, every one of them shown (rows hidden before, by a filter, do not carry over).
     void setRows(QVector<BookRow> rows);
     // A new book in one step: its columns and rows, the number columns of a shown grid fitted
     // once to the new rows (setBookLayout then setRows fits them to the old rows first).
@@ -126,6 +127,7 @@ private:
     QVector<Group> groups() const;
     void setupFrozen();
     void updateFrozen();
+    void showEveryRow();
     void fitNumbers();
     BookPageModel* model_;
     BookHeaderView* header_;
