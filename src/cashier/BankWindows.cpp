@@ -4,6 +4,7 @@
 #include "platform/ui/Captions.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/CashierInput.h"
 #include "cashier/query/QueryWindows.h"
 
 #include "books/frame/BookServices.h"
@@ -1200,6 +1201,7 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
         committing_ = false;
     };
     for (QLineEdit* t : {Text1, Text5}) {
+        installMoneyKeyPress(t);
         t->setAlignment(Qt::AlignRight);
         t->setMaximumWidth(160);
         connect(t, &QLineEdit::editingFinished, this, guardedBy(this, commit));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLineEdit;
+class QTableView;
 class QTableWidget;
 
 namespace gl {
@@ -31,5 +32,19 @@ QDate cashierLastDate(const SysObject& sys, const QDate& rangeEnd = {});
 // editor is opened when it is not, pick works on it as on a box, and what it then holds goes
 // to the cell at once (the cell check runs). False when the cell takes no edit.
 bool pickIntoCell(QTableWidget* grid, const std::function<void(QLineEdit*)>& pick);
+
+// The key filter of amount boxes. key is the character typed (Backspace 8, Enter 13 and Esc 27
+// always pass); it becomes 0 when refused. A full-width digit, sign or point is read as its
+// ASCII form (key is changed to it). The text takes at most maxLength characters and
+// decimals decimals; a sign only in front (none with noSign). The digit that fills the
+// integer part (13 digits with the defaults) is typed into box here and key becomes the
+// point that follows it.
+void MoneyKeyPress(int& key, QLineEdit* box, bool noSign = false, int maxLength = 16, int decimals = 2);
+// Every character typed into box goes through MoneyKeyPress, a paste or an input method's
+// text one character after the other; shortcuts and moving keys keep their work. The box
+// edits the plain amount: the grouping commas go when it takes the focus.
+void installMoneyKeyPress(QLineEdit* box, bool noSign = false, int maxLength = 16, int decimals = 2);
+// The cells of these columns are typed as amount boxes (plain amount, MoneyKeyPress).
+void moneyCells(QTableView* grid, const QList<int>& cols, bool noSign);
 
 } // namespace gl::cashier

@@ -9,6 +9,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -35,10 +36,17 @@ frmZBQL::frmZBQL(const QString& password, QWidget* parent) : QDialog(parent), pa
     setWindowTitle(QStringLiteral("账簿清理"));
     SetFormIcon(this);
     auto* lay = new QVBoxLayout(this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ui::programPicture(147).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignTop);
     Label1 = new QLabel(QStringLiteral("账簿清理可以将本账套本年度已经录入的所有账务数据清空，但仍然保留所有公用目录的内容。清空的数据库主要有："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    lay->addWidget(Label1);
+    auto* head = new QHBoxLayout;
+    head->addWidget(Image1);
+    head->addWidget(Label1, 1);
+    lay->addLayout(head);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->addItems({QStringLiteral("凭证及明细账"), QStringLiteral("辅助总账"), QStringLiteral("科目总账"), QStringLiteral("银行对账单"),

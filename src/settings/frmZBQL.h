@@ -21,6 +21,7 @@ public:
 
     QListWidget* List1;
     QLabel *Label1, *Label2;
+    QLabel* Image1; // the picture of book clearing
     QProgressBar* ProBar1;
     QPushButton *Command1, *Command2;
 

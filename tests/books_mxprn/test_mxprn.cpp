@@ -692,6 +692,77 @@ TEST(FrmRjzPrn1, CashJournalToPdfWithCarryRows)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("查询日期不能超出当前会计年度"));
 }
 
+// The journal's page buffers: "明细账一屏记录数" (shown by a double click on 月份) cuts a long
+// journal into page grids; a run prints the grid chosen with its page button; "清除" and a new
+// number of rows empty them; a number out of range is refused before anything runs.
+TEST(FrmRjzPrn1, PageGridsPrintALongJournalABlockAtATime)
+{
+    CashPrintEnv e;
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(1);
+    EXPECT_TRUE(d.txtOnePageNum->isHidden() && d.Label22->isHidden());
+    EXPECT_EQ(d.txtOnePageNum->text(), QStringLiteral("12000"));
+    EXPECT_EQ(d.Label9->text(), QStringLiteral("月份"));
+    QTest::mouseDClick(d.Label9, Qt::LeftButton);
+    EXPECT_FALSE(d.txtOnePageNum->isHidden() || d.Label22->isHidden());
+    QTest::mouseDClick(d.Label22, Qt::LeftButton);
+    EXPECT_TRUE(d.txtOnePageNum->isHidden() && d.Label22->isHidden());
+
+    const QString pdf = e.tmp.filePath(QStringLiteral("rjgrids.pdf"));
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    ASSERT_EQ(d.pageGrids().size(), 1);
+    const QVector<BookRow> full = d.pageGrids()[0];
+    ASSERT_GT(full.size(), 8);
+    EXPECT_TRUE(d.cmdClsGrid->isHidden());
+
+    ui::clearShownMessages();
+    d.txtOnePageNum->setText(QStringLiteral("0"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("超出范围！"));
+
+    // Four rows a grid, typed full-width.
+    d.txtOnePageNum->setText(QStringLiteral("４"));
+    auto printed = [&d] {
+        QString t;
+        for (const QStringList& r : d.lastBooks().at(0).job->rows) t += r.join(QLatin1Char('|')) + QLatin1Char('\n');
+        return t;
+    };
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    const qsizetype grids = (full.size() + 3) / 4;
+    ASSERT_EQ(d.pageGrids().size(), grids);
+    EXPECT_EQ(d.pageGridsCode(), QStringLiteral("1001"));
+    EXPECT_EQ(d.pageGrids()[1].first().cells, full[4].cells);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(d.Page[i]->isHidden(), i >= grids) << i;
+    EXPECT_TRUE(d.Page[0]->font().bold());
+    EXPECT_FALSE(d.cmdClsGrid->isHidden());
+    EXPECT_TRUE(printed().contains(full[0].cell(cashier::rjDigest))) << printed().toStdString();
+    EXPECT_FALSE(printed().contains(full[4].cell(cashier::rjDigest))) << printed().toStdString();
+
+    // The second grid, chosen with Enter on its button: its rows from the fifth on.
+    d.Page[1]->setFocus();
+    QTest::keyClick(d.Page[1], Qt::Key_Return);
+    EXPECT_EQ(d.iCurGrid, 1);
+    EXPECT_TRUE(d.Page[1]->font().bold() && !d.Page[0]->font().bold());
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    EXPECT_FALSE(printed().contains(full[0].cell(cashier::rjDigest))) << printed().toStdString();
+    EXPECT_TRUE(printed().contains(full[4].cell(cashier::rjDigest))) << printed().toStdString();
+
+    // 清除 empties the grids: the next run starts from the first grid again.
+    d.cmdClsGrid->click();
+    EXPECT_TRUE(d.pageGrids().isEmpty() && d.cmdClsGrid->isHidden() && d.iCurGrid == 0);
+    for (QPushButton* b : d.Page) EXPECT_TRUE(b->isHidden());
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    EXPECT_TRUE(printed().contains(full[0].cell(cashier::rjDigest)));
+    // A new number of rows empties them too; 12000 holds the whole journal again.
+    d.Page[2]->click();
+    d.txtOnePageNum->setText(QStringLiteral("12000"));
+    EXPECT_TRUE(d.pageGrids().isEmpty() && d.cmdClsGrid->isHidden() && d.iCurGrid == 0);
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    EXPECT_EQ(d.pageGrids().size(), 1);
+}
+
 TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
 {
     CashPrintEnv e;

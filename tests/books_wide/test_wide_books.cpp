@@ -249,6 +249,11 @@ TEST(QtDialogs, SpeakChinese)
 TEST(WideBooks, BalancePrintKeepsEachColumnGroupOnOnePage)
 {
     WideEnv e;
+    // The screen print keeps its own margins (35 mm across); the set-up's B4 leaves room for a
+    // pair of column groups.
+    bookPrintEnv().getPrnSetup = [](const QString&) {
+        return QStringList{QStringLiteral("12"), QStringLiteral("False"), QString(), QString(), QString(), QString()};
+    };
     balance::yemain* w = e.balanceTable();
     ASSERT_NE(w, nullptr);
     for (const PageStyle style : {PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb})

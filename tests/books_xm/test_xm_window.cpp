@@ -23,13 +23,18 @@
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
 #include "glshared/BookNumText.h"
+#include "platform/schema/AccountSet.h"
 #include "platform/schema/Operators.h"
+#include "platform/session/QueryStore.h"
+#include "platform/ui/SelList.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +108,13 @@ void pick(QComboBox* box, const QString& firstWord)
         if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == firstWord) box->setCurrentIndex(i);
 }
 
+// 项目总账's dialog on the class with every account of it chosen.
+void pickAllAccounts(XmCondDialog* d, const QString& cls)
+{
+    pick(d->cboClass, cls);
+    d->CtlSelList1->MoveAllRight();
+}
+
 // Runs a menu item; when its condition dialog is up, fill fills it and 确定 is pressed.
 void runMenu(XmWindowEnv& e, const QString& id, std::function<void(XmCondDialog*)> fill)
 {
@@ -169,7 +181,7 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_EQ(km->pageRefs()[km->pageIndex()].key, kmPage);
     test::shootWindow(km, "xm_kmzz.png", "GL_XM_SHOTS");
 
-    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pickAllAccounts(d, QStringLiteral("01")); });
     XmWindow* ye = openXmWindow(XmKind::KmYE);
     ASSERT_NE(ye, nullptr);
     EXPECT_EQ(column(ye, 1), (QStringList{QStringLiteral("001"), QStringLiteral("002"), QString()}));
@@ -184,7 +196,7 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("110.00"));
     // A project entered (by its name) in 项目总账's dialog opens its detailed view.
     runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) {
-        pick(d->cboClass, QStringLiteral("01"));
+        pickAllAccounts(d, QStringLiteral("01"));
         d->txtXm->setText(QStringLiteral("仓库扩建"));
     });
     EXPECT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("002"));
@@ -259,22 +271,53 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     EXPECT_EQ(again.txtBm->text(), QStringLiteral("02 ") + d02.Name); // kept by code, shown with the name
     EXPECT_TRUE(again.chkInclude->isChecked());
 
-    // 项目总账 takes several accounts; none ticked is refused; the ticks are saved.
+    // 项目总账 takes the accounts chosen in 科目范围: the class's accounts are offered on the
+    // left, none chosen, which is refused; every account chosen reads the class as a whole.
     XmCondDialog ye(XmKind::KmYE, e.sp);
     pick(ye.cboClass, QStringLiteral("01"));
-    ASSERT_GE(ye.lstKM->count(), 2);
-    EXPECT_TRUE(ye.check(q));
-    EXPECT_TRUE(q.accounts.isEmpty()); // every account of the class
-    for (int i = 0; i < ye.lstKM->count(); ++i) ye.lstKM->item(i)->setCheckState(Qt::Unchecked);
+    ui::CtlSelList* sel = ye.CtlSelList1;
+    auto* frame = ye.findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("科目范围"));
+    EXPECT_EQ(sel->parentWidget(), frame);
+    const std::pair<QPushButton*, int> pictures[] = {{sel->cmdRight, 220}, {sel->cmdAllRight, 214}, {sel->cmdLeft, 218}, {sel->cmdAllLeft, 216}};
+    for (const auto& [b, n] : pictures) {
+        EXPECT_TRUE(b->text().isEmpty());
+        ASSERT_FALSE(b->icon().isNull()) << n;
+        EXPECT_EQ(b->icon().pixmap(16, 16).toImage(), ui::programPicture(n).pixmap(16, 16).toImage()) << n;
+    }
+    EXPECT_EQ(sel->LeftItems(), XmAccounts(e.sys, QStringLiteral("01"), true));
+    EXPECT_EQ(sel->RightCount(), 0);
     ui::clearShownMessages();
     EXPECT_FALSE(ye.check(q));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("请选择科目！"));
-    for (int i = 0; i < ye.lstKM->count(); ++i)
-        if (ye.lstKM->item(i)->text().startsWith(QStringLiteral("8831"))) ye.lstKM->item(i)->setCheckState(Qt::Checked);
+    sel->cmdAllRight->click();
+    ASSERT_TRUE(ye.check(q));
+    EXPECT_TRUE(q.accounts.isEmpty()); // every account of the class
+    // 8831 alone: all back, then 8831 moved over by Enter.
+    sel->cmdAllLeft->click();
+    sel->lstLeft->setCurrentRow(sel->LeftItems().indexOf(XmAccounts(e.sys, QStringLiteral("01"), true).filter(QStringLiteral("8831")).value(0)));
+    QTest::keyClick(sel->lstLeft, Qt::Key_Return);
+    ASSERT_EQ(sel->RightCount(), 1);
     ASSERT_TRUE(ye.check(q));
     EXPECT_EQ(q.accounts, QStringLiteral("8831"));
+    // Kept with a saved condition: both lists, after class, project, department, months and
+    // the unposted flag.
+    ASSERT_TRUE(SaveQuery(*e.c, QStringLiteral("XZX"), QStringLiteral("001"), QStringLiteral("只8831"), ye.items()));
+    const QList<CondItem> kept = ReadQuery(*e.c, QStringLiteral("XZX"), QStringLiteral("001"), QStringLiteral("只8831"));
+    QStringList layout;
+    for (const CondItem& i : kept) layout << QStringLiteral("%1%2=%3").arg(i.ObjectNum).arg(i.Operator, i.Value.section(QLatin1Char(' '), 0, 0));
+    QStringList expected{QStringLiteral("1==01"), QStringLiteral("2=="), QStringLiteral("3Like="),
+                         QStringLiteral("4>==") + ye.cboMonth1->currentText(), QStringLiteral("5<==") + ye.cboMonth2->currentText(),
+                         QStringLiteral("6=0")};
+    int n = 7;
+    for (const QString& a : XmAccounts(e.sys, QStringLiteral("01"), true))
+        if (!a.startsWith(QStringLiteral("8831"))) expected << QStringLiteral("%1LEFT=%2").arg(n++).arg(a.section(QLatin1Char(' '), 0, 0));
+    expected << QStringLiteral("%1RIGHT=8831").arg(n);
+    EXPECT_EQ(layout, expected);
     XmCondDialog ye2(XmKind::KmYE, e.sp);
-    ye2.applyItems(ye.items());
+    ye2.applyItems(kept);
+    EXPECT_EQ(ye2.CtlSelList1->RightItems().size(), 1);
     ASSERT_TRUE(ye2.check(q));
     EXPECT_EQ(q.accounts, QStringLiteral("8831"));
     // Only 8831's figures: project 001's 30.00.
@@ -315,9 +358,9 @@ TEST(XmWindow, GeneralLedgerDialogsResolveBeforeSaving)
     ItemRec p001;
     ASSERT_TRUE(e.sys.GetItem(QStringLiteral("01"), QStringLiteral("001"), p001));
     const QByteArray byName = p001.Name.toUtf8();
-    for (const Case& c : {Case{&bm, bm.txtBm, "99", "输入有误,请重输!", 7, ""}, Case{&ye, ye.txtBm, "99", "部门输入有误,请重输!", 7, ""},
-                          Case{&ye, ye.txtXm, "999", "项目输入有误,请重输!", 6, ""}, Case{&bm, bm.txtBm, "01", "", 7, "01"},
-                          Case{&ye, ye.txtXm, byName.constData(), "", 6, "001"}}) {
+    for (const Case& c : {Case{&bm, bm.txtBm, "99", "输入有误,请重输!", 7, ""}, Case{&ye, ye.txtBm, "99", "部门输入有误,请重输!", 3, ""},
+                          Case{&ye, ye.txtXm, "999", "项目输入有误,请重输!", 2, ""}, Case{&bm, bm.txtBm, "01", "", 7, "01"},
+                          Case{&ye, ye.txtXm, byName.constData(), "", 2, "001"}}) {
         SCOPED_TRACE(c.text);
         bm.txtBm->clear();
         ye.txtBm->clear();
@@ -1381,7 +1424,7 @@ TEST(XmWindow, SavedOutputLayoutShowsTheCumulativeColumnsFromTheStart)
 
     // 项目总账 asks on every load; no layout of its own: hidden.
     auto kmye = [&] {
-        runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+        runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pickAllAccounts(d, QStringLiteral("01")); });
         return openXmWindow(XmKind::KmYE);
     };
     XmWindow* ye = kmye();
@@ -1435,7 +1478,7 @@ TEST(XmWindow, GeneralLedgersKeepTheirOutputLayout)
     EXPECT_FALSE(xmColumnShown(km, v + 12));
     EXPECT_FALSE(xmToolPressed(km, "tbView2"));
     // 项目总账 keeps its own under its own id.
-    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pickAllAccounts(d, QStringLiteral("01")); });
     XmWindow* ye = openXmWindow(XmKind::KmYE);
     ASSERT_NE(ye, nullptr);
     ye->rView2();
@@ -1513,6 +1556,7 @@ TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
             XmCondDialog d(k, e.sp);
             pick(d.cboClass, QLatin1String(cls));
             if (d.cboKM) pick(d.cboKM, QLatin1String(km));
+            if (d.CtlSelList1) d.CtlSelList1->MoveAllRight();
             if (d.txtBm) d.txtBm->setText(QLatin1String(dept));
             XmQuery out;
             EXPECT_FALSE(d.check(out));
@@ -1521,7 +1565,7 @@ TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
     auto ye = [&](const char* item) {
         return [&e, item] {
             XmCondDialog d(XmKind::KmYE, e.sp);
-            pick(d.cboClass, QStringLiteral("01"));
+            pickAllAccounts(&d, QStringLiteral("01"));
             d.txtXm->setText(QLatin1String(item));
             XmQuery out;
             EXPECT_FALSE(d.check(out));
@@ -1647,6 +1691,72 @@ TEST(XmWindow, CategoryGradesAreBoundedByTheClass)
         EXPECT_EQ(cond->txtEndGrade->value(), grade) << category;
         EXPECT_EQ(cond->txtEndGrade->maximum(), 2) << category;
     }
+}
+
+// 项目分类总账条件 keeps a condition in seven rows (class, account with "%", the two months, the
+// two grades, unposted "0" or "1") and reads such rows into its boxes. Conditions kept by an
+// earlier build (unposted third, grades as rows 8 and 9; those of 项目总账 with their accounts
+// at 30 on, without their choice) are carried over by the upgrade. Its ledger is headed 项目总账.
+TEST(XmWindow, SavedCategoryConditionsTakeTheirSevenRows)
+{
+    XmWindowEnv e;
+    const auto numbered = [](const QList<CondItem>& items) {
+        QStringList out;
+        for (const CondItem& i : items) out << QStringLiteral("%1%2=%3").arg(i.ObjectNum).arg(i.Operator, i.Value);
+        return out;
+    };
+    const auto boxes = [](const XmCondDialog& d) {
+        return QStringList{d.cboClass->currentText().section(QLatin1Char(' '), 0, 0), d.cboKM->currentText().section(QLatin1Char(' '), 0, 0),
+                           d.cboMonth1->currentText(), d.cboMonth2->currentText(), d.txtStartGrade->text(), d.txtEndGrade->text(),
+                           d.chkInclude->isChecked() ? QStringLiteral("unposted") : QStringLiteral("posted")};
+    };
+    XmCondDialog probe(XmKind::FLZZ1, e.sp);
+    const QString m1 = probe.cboMonth1->itemText(1), m2 = probe.cboMonth2->itemText(2);
+    const QStringList restored{QStringLiteral("02"), QStringLiteral("8840"), m1, m2, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("unposted")};
+    const QStringList sevenRows{QStringLiteral("1=02"), QStringLiteral("2=8840%"), QStringLiteral("3=") + m1, QStringLiteral("4=") + m2,
+                                QStringLiteral("5=2"), QStringLiteral("6=2"), QStringLiteral("7=1")};
+    {
+        QList<CondItem> rows;
+        for (const QString& r : sevenRows) rows << condItem(r.section(QLatin1Char('='), 0, 0).toInt(), r.section(QLatin1Char('='), 1));
+        ASSERT_TRUE(SaveQuery(*e.c, QStringLiteral("XZF"), QStringLiteral("demo"), QStringLiteral("七行"), rows));
+        XmCondDialog fl(XmKind::FLZZ1, e.sp);
+        fl.applyItems(ReadQuery(*e.c, QStringLiteral("XZF"), QStringLiteral("demo"), QStringLiteral("七行")));
+        EXPECT_EQ(boxes(fl), restored);
+        EXPECT_EQ(numbered(fl.items()), sevenRows); // and kept so again
+    }
+
+    // Kept by an earlier build.
+    e.c->Execute(QStringLiteral("DROP TABLE GL_BookQuery"));
+    e.c->Execute(QStringLiteral("CREATE TABLE GL_BookQuery (cbook VARCHAR(20) NOT NULL, cuser VARCHAR(20) NOT NULL, cname VARCHAR(60) NOT NULL,"
+                                " iobjectnum INTEGER NOT NULL, cval VARCHAR(255), PRIMARY KEY (cbook, cuser, cname, iobjectnum))"));
+    const auto old = [&e](const char* book, int n, const QString& value) {
+        e.c->Execute(QStringLiteral("INSERT INTO GL_BookQuery (cbook, cuser, cname, iobjectnum, cval) VALUES (?, 'demo', ?, ?, ?)"),
+                     {QLatin1String(book), QStringLiteral("旧"), n, value});
+    };
+    for (const auto& [n, v] : {std::pair{1, QStringLiteral("02")}, {2, QStringLiteral("8840%")}, {3, QStringLiteral("true")}, {4, m1}, {5, m2},
+                               {8, QStringLiteral("2")}, {9, QStringLiteral("2")}})
+        old("XZF", n, v);
+    for (const auto& [n, v] : {std::pair{1, QStringLiteral("01")}, {2, QString()}, {3, QStringLiteral("false")}, {4, m1}, {5, m2},
+                               {6, QStringLiteral("001")}, {7, QStringLiteral("01")}, {30, QStringLiteral("8830")}, {31, QStringLiteral("8831")}})
+        old("XZX", n, v);
+    e.c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 35"));
+    schema::upgradeCompany(*e.c);
+    const QList<CondItem> fl = ReadQuery(*e.c, QStringLiteral("XZF"), QStringLiteral("demo"), QStringLiteral("旧"));
+    EXPECT_EQ(numbered(fl), sevenRows);
+    XmCondDialog again(XmKind::FLZZ1, e.sp);
+    again.applyItems(fl);
+    EXPECT_EQ(boxes(again), restored);
+    EXPECT_EQ(numbered(ReadQuery(*e.c, QStringLiteral("XZX"), QStringLiteral("demo"), QStringLiteral("旧"))),
+              (QStringList{QStringLiteral("1=01"), QStringLiteral("2=001"), QStringLiteral("3=01"), QStringLiteral("4=") + m1,
+                           QStringLiteral("5=") + m2, QStringLiteral("6=0"), QStringLiteral("7LEFT=8830"), QStringLiteral("8LEFT=8831")}));
+
+    // 确定 opens the ledger headed 项目总账 under its own caption.
+    again.cmdOK_Click();
+    XmWindow* w = openXmWindow(XmKind::FLZZ1);
+    ASSERT_NE(w, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("项目分类总账"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("项目总账"));
+    EXPECT_EQ(w->currentPage().head.value(QStringLiteral("Header")), QStringLiteral("项目总账"));
 }
 
 // 项目三栏明细账打印 with "无期初余额,本期无发生也打": every project of the class prints for the
@@ -1972,7 +2082,10 @@ TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)
     const QString currency = QStringLiteral("本币名称：") + e.sys.AccInfo().CurName;
     const QString pdf = e.tmp.filePath(QStringLiteral("xmzz.pdf"));
     ASSERT_EQ(w->printToPdf(pdf), 0);
-    test::expectPdfShows(pdf, {QStringLiteral("项目总账(详细)"), QStringLiteral("项目：办公楼工程"), QStringLiteral("部门：办公室"), currency});
+    // Headed 项目总账, on paper as on screen.
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("项目总账"));
+    const QString printed = test::expectPdfShows(pdf, {QStringLiteral("项目总账"), QStringLiteral("项目：办公楼工程"), QStringLiteral("部门：办公室"), currency});
+    EXPECT_FALSE(printed.contains(QStringLiteral("(详细)"))) << printed.toStdString();
     const QString csv = e.tmp.filePath(QStringLiteral("xmzz.csv"));
     ASSERT_EQ(w->dataOut(csv), 0);
     QFile f(csv);
@@ -2116,7 +2229,7 @@ TEST(XmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
 TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
 {
     XmWindowEnv e;
-    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pickAllAccounts(d, QStringLiteral("01")); });
     XmWindow* ye = openXmWindow(XmKind::KmYE);
     ASSERT_NE(ye, nullptr);
     ye->grid()->setCurrentRowIndex(0);
@@ -2129,7 +2242,8 @@ TEST(XmWindow, DrilledWindowsShowTheirConditionDialog)
         EXPECT_EQ(d->cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("01"));
         EXPECT_EQ(d->txtXm->text(), QStringLiteral("001 办公楼工程"));
         EXPECT_TRUE(d->txtBm->text().isEmpty());
-        for (int i = 0; i < d->lstKM->count(); ++i) EXPECT_EQ(d->lstKM->item(i)->checkState(), Qt::Checked);
+        EXPECT_EQ(d->CtlSelList1->LeftCount(), 0); // every account chosen
+        EXPECT_GE(d->CtlSelList1->RightCount(), 2);
         d->txtXm->setText(QStringLiteral("002"));
         d->cmdOK_Click();
     }));
@@ -2625,7 +2739,7 @@ TEST(XmWindow, InventoryClassIsReadFromTheInventoryArchive)
     ASSERT_TRUE(e.inventoryClass());
     XmCondDialog zzCond(XmKind::ZZ, e.sp);
     ASSERT_GE(zzCond.cboClass->findText(QStringLiteral("ch 存货")), 0);
-    pick(zzCond.cboClass, QStringLiteral("ch"));
+    pickAllAccounts(&zzCond, QStringLiteral("ch"));
     zzCond.txtXm->setText(QStringLiteral("螺纹钢"));
     XmQuery q;
     ASSERT_TRUE(zzCond.check(q)) << e.lastMessage().toStdString();

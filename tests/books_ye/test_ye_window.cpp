@@ -20,6 +20,8 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
 
+#include <array>
+
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -398,6 +400,29 @@ TEST(YeWindow, PrintedToPdfAndExportedReadBack)
     EXPECT_TRUE(strings.contains(QStringLiteral("试算结果平衡"))); // hidden by the style, written all the same
     for (const char* n : {"<v>1710</v>", "<v>1773</v>", "<v>663</v>", "<v>363</v>"})
         EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
+}
+
+// The screen print takes paper and orientation from the saved page set-up of the page style
+// and always the margins 150, 120, 200, 250.
+TEST(YeWindow, ScreenPrintKeepsItsOwnMargins)
+{
+    WindowEnv e;
+    QStringList asked;
+    bookPrintEnv().getPrnSetup = [&asked](const QString& key) {
+        asked << key;
+        return QStringList{QStringLiteral("9"), QStringLiteral("True"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                           QStringLiteral("40")};
+    };
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->printToPdf(e.tmp.filePath(QStringLiteral("margins.pdf"))), 0);
+    EXPECT_TRUE(asked.contains(QStringLiteral("GLYebJe"))) << asked.join(QLatin1Char(' ')).toStdString();
+    print::RTPrn* ctl = w->printControl();
+    long m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+    ctl->rtpGetMargin(m1, m2, m3, m4);
+    EXPECT_EQ((std::array<long, 4>{m1, m2, m3, m4}), (std::array<long, 4>{150, 120, 200, 250}));
+    EXPECT_EQ(ctl->lngrtpPaperOrient, 1);
+    EXPECT_EQ(ctl->lngrtpPaperSize, 9);
 }
 
 TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)

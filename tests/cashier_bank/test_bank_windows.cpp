@@ -6,6 +6,7 @@
 #include "BankWindowKit.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "Typing.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/WaitWindow.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -296,6 +298,19 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
 }
 
+namespace {
+// The opening window of 1002, shown and active (null when it did not open).
+std::unique_ptr<frmYHDZQCNew> shownOpening(BankEnv& e)
+{
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    if (!w) return w;
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    return w;
+}
+} // namespace
+
 // The account leaves the chart while its opening is being typed: leaving the amount box by Tab
 // or by Return tells it once, in a real box answered as the user does, stores nothing and
 // presses no item button.
@@ -304,11 +319,8 @@ TEST(BankOpening, AnAccountGoneIsToldOnceWhenTheAmountBoxIsLeft)
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
         BankEnv e;
         Session s(e);
-        std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+        std::unique_ptr<frmYHDZQCNew> w = shownOpening(e);
         ASSERT_TRUE(w);
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
         w->Text1->setFocus();
         w->Text1->selectAll();
         QTest::keyClicks(w->Text1, QStringLiteral("66"));
@@ -343,11 +355,8 @@ TEST(BankOpening, ReturnInABoxMovesOnAsTab)
 {
     BankEnv e;
     Session s(e);
-    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    std::unique_ptr<frmYHDZQCNew> w = shownOpening(e);
     ASSERT_TRUE(w);
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w.get());
     ui::clearMessageScript();
     ui::clearShownMessages();
     for (QLineEdit* box : {w->text11, w->Text1, w->Text5}) {
@@ -387,16 +396,69 @@ TEST(BankOpening, ReturnInABoxMovesOnAsTab)
     w->hide();
 }
 
+// The two balances take an amount as it is typed: digits, one point, two decimals, a sign in
+// front only, 13 integer digits whose last brings the point; full-width forms read as
+// digits; anything else, and a paste, goes through the same rule. The box edits the plain
+// amount.
+TEST(BankOpening, BalanceBoxesTakeOnlyAnAmountAsItIsTyped)
+{
+    BankEnv e;
+    Session s(e);
+    std::unique_ptr<frmYHDZQCNew> w = shownOpening(e);
+    ASSERT_TRUE(w);
+    struct Case {
+        const char* keys; // '<' stands for Home, '>' for Delete
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"12ab.3x4", "12.34"},
+        {"1.2.3", "1.23"},
+        {"1234567890123", "1234567890123."},
+        {"12345678901234567", "1234567890123.45"},
+        {"-12", "-12"},
+        {"1-2+3", "123"},
+        {"--5", "-5"},
+        {"1.23<5", "51.23"},
+        {"1.23<-", "-1.23"},
+        {"-1.23<>", "1.23"},
+        {"１２．５０", "12.50"},
+        {"１２。５", "12.5"},
+    };
+    for (QLineEdit* box : {w->Text1, w->Text5}) {
+        for (const Case& c : cases) {
+            box->setFocus();
+            box->clear();
+            for (QChar ch : QString::fromUtf8(c.keys)) {
+                if (ch == QLatin1Char('<')) QTest::keyClick(box, Qt::Key_Home);
+                else if (ch == QLatin1Char('>')) QTest::keyClick(box, Qt::Key_Delete);
+                else typeText(box, QString(ch));
+            }
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << box->objectName().toStdString() << " " << c.keys;
+        }
+        // A paste is typed character by character.
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("1,234.5x6"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("1234.56"));
+        // Committed the amount is shown grouped; taking the focus again gives the plain amount.
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("1,234.56"));
+        box->setFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("1234.56"));
+    }
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(1234.56));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.56));
+    w->hide();
+}
+
 // The start date has its calendar button and each balance its calculator; what they give is
 // stored at once and the adjusted balances follow.
 TEST(BankOpening, CalendarAndCalculatorButtonsStoreWhatTheyGive)
 {
     BankEnv e;
     Session s(e);
-    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    std::unique_ptr<frmYHDZQCNew> w = shownOpening(e);
     ASSERT_TRUE(w);
-    w->show();
-    QApplication::setActiveWindow(w.get());
     // Answers the next pop-up: a date for the calendar, an expression for the calculator.
     const auto answer = [](const QDate& day, const QString& expr) {
         auto* t = new QTimer;

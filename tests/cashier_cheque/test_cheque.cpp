@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "StationRace.h"
+#include "Typing.h"
 
 #include "cashier/cheque/ChequeOverprint.h"
 #include "cashier/cheque/ChequeRegister.h"
@@ -368,6 +369,35 @@ TEST_F(ChequeRegisterTest, LeavingAnEditedRowSavesItOrKeepsTheUserThere)
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 0);
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
+}
+
+// The planned and the actual amount take an amount as it is typed, from the plain amount of
+// the cell; what is typed is checked and stored as the row is left.
+TEST_F(ChequeRegisterTest, AmountCellsTakeOnlyAnAmountAsItIsTyped)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("1234.5"));
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTableWidget* grid = w.MsGrid1;
+    for (const auto& [col, was] : {std::pair{int(zcMoney), "1234.50"}, std::pair{int(zcFact), ""}}) {
+        grid->setCurrentCell(0, col);
+        grid->edit(grid->currentIndex());
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << col;
+        EXPECT_EQ(box->text(), QString::fromUtf8(was));
+        box->selectAll();
+        typeText(box, QStringLiteral("-9x８.7.65"));
+        EXPECT_EQ(box->text(), QStringLiteral("98.76")) << col;
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    ASSERT_TRUE(w.commit());
+    const ChequeRow r = LoadCheques(*sys, QStringLiteral("100201"))[0];
+    EXPECT_EQ(r.cells[zcMoney], QStringLiteral("98.76"));
+    EXPECT_EQ(r.cells[zcFact], QStringLiteral("98.76"));
+    w.hide();
 }
 
 // F2 on a date cell opens the calendar and on 领用部门 the department reference; what is

@@ -4,6 +4,7 @@
 #include "../cashier_bank/BankWindowKit.h"
 #include "ModalShown.h"
 #include "OnDialog.h"
+#include "Typing.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -73,6 +74,19 @@ void february(BankEnv& e)
     const qint64 t = e.yh(e.d(2, 3), true, Y(200), "202", "ZP1");
     e.setYhTick(t, 14);
 }
+
+// The statement and the opening items of both sides of 1002 from 1 January.
+struct GridWindows {
+    frmYHDZDNew statement;
+    frmYHFQCNew bank;
+    frmQYFQCNew company;
+    explicit GridWindows(BankEnv& e) : statement(e.sys), bank(e.sys), company(e.sys)
+    {
+        statement.LoadData(QStringLiteral("1002"), e.d(1, 1));
+        bank.LoadData(QStringLiteral("1002"), e.d(1, 1));
+        company.LoadData(QStringLiteral("1002"), e.d(1, 1), QString());
+    }
+};
 
 QString shownRows(QTableWidget* g)
 {
@@ -359,19 +373,45 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
     EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
 }
 
+// The amount cells of the statement and of the opening items of both sides take an amount as
+// it is typed: the editor holds the plain amount; letters, a sign, a second point and a third
+// decimal are refused; full-width digits are read.
+TEST(OpeningItemsWindows, AmountCellsTakeOnlyAnAmountAsItIsTyped)
+{
+    BankEnv e;
+    StmtSession s(e);
+    GridWindows g(e);
+    const std::pair<CashierGridWindow*, int> windows[] = {{&g.statement, 4}, {&g.bank, 4}, {&g.company, 9}};
+    for (const auto& [w, debit] : windows) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->rAdd();
+        QTableWidget* grid = w->MsGrid1;
+        const int r = grid->rowCount() - 1;
+        for (int col : {debit, debit + 1}) {
+            grid->setItem(r, col, new QTableWidgetItem(QStringLiteral("1,234.50")));
+            grid->setCurrentCell(r, col);
+            grid->edit(grid->currentIndex());
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << w->objectName().toStdString();
+            EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+            box->selectAll();
+            typeText(box, QStringLiteral("-1x２.3.45a"));
+            EXPECT_EQ(box->text(), QStringLiteral("12.34")) << w->objectName().toStdString() << " " << col;
+            QTest::keyClick(box, Qt::Key_Escape); // the edit is dropped
+        }
+        w->hide();
+    }
+}
+
 // F7 shows the accounting calendar and F9 the calculator in the statement and in the opening
 // items of both sides (these open modally, out of reach of the main window's menu).
 TEST(OpeningItemsWindows, F7ShowsTheAccountingCalendarAndF9TheCalculator)
 {
     BankEnv e;
     StmtSession s(e);
-    frmYHDZDNew statement(e.sys);
-    statement.LoadData(QStringLiteral("1002"), e.d(1, 1));
-    frmYHFQCNew bank(e.sys);
-    bank.LoadData(QStringLiteral("1002"), e.d(1, 1));
-    frmQYFQCNew company(e.sys);
-    company.LoadData(QStringLiteral("1002"), e.d(1, 1), QString());
-    for (CashierGridWindow* w : std::initializer_list<CashierGridWindow*>{&statement, &bank, &company}) {
+    GridWindows g(e);
+    for (CashierGridWindow* w : std::initializer_list<CashierGridWindow*>{&g.statement, &g.bank, &g.company}) {
         w->show();
         for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
             ModalShown shown;

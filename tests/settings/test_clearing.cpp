@@ -5,9 +5,11 @@
 #include "platform/schema/Operators.h"
 #include "settings/BookClearing.h"
 #include "settings/frmZBQL.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -146,6 +148,11 @@ TEST(BookClearingWindow, EscAndNoLeaveTheBooksAndYesClearsThem)
         frmZBQL w(QStringLiteral("Secret-1"));
         w.show();
         EXPECT_EQ(w.List1->count(), 7);
+        // The window's picture beside its explanation.
+        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        ASSERT_NE(image, nullptr);
+        ASSERT_FALSE(image->pixmap().isNull());
+        EXPECT_EQ(image->pixmap().toImage(), ui::programPicture(147).pixmap(32, 32).toImage());
         EXPECT_TRUE(w.Command2->isDefault());
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_EQ(w.result(), int(QDialog::Rejected));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -358,6 +359,29 @@ TEST(CustomTransferWindow, DefinitionsPrintToPdf)
     for (const char* s : {"自定义转账", "0003", "结转管理费用", "记账凭证", "660201", "4103", "办公室", "QM(660201,月,,01)", "JG()",
                           "金额公式"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+// 输出 writes the shown columns of the definitions to a file, their heads alone when no
+// transfer is defined yet.
+TEST(CustomTransferWindow, ExportWritesTheShownColumns)
+{
+    DefEnv e;
+    Window t(e);
+    ASSERT_EQ(t.rows(), 0);
+    const auto exported = [&](const char* name) {
+        const QString path = e.dir.filePath(QString::fromLatin1(name));
+        t.w->RTPrn1->strrtpExportFile = path;
+        t.tool("Export");
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+    const QString heads = QStringLiteral("摘要,科目编码,部门,个人,客户,供应商,项目,方向,金额公式,外币公式,数量公式");
+    EXPECT_EQ(exported("none.csv"), QStringList{heads});
+    t.add(QStringLiteral("3"), QStringLiteral("结转管理费用"));
+    t.line(0, QStringLiteral("660201"), QStringLiteral("贷"), QStringLiteral("QM(660201,月)"));
+    EXPECT_EQ(exported("one.csv"), (QStringList{heads, QStringLiteral("结转管理费用,660201,,,,,,贷,\"QM(660201,月)\",,")}));
+    EXPECT_TRUE(e.messages().isEmpty()) << e.messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST(CustomTransferWindow, EntryRefusesASetWithoutVoucherTypesOrAccounts)

@@ -2,6 +2,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/deptproj/DeptProjLayout.h"
@@ -181,6 +182,14 @@ void yemain::onPageShown()
     applyRowVisibility();
     updateView1();
     showRowUnits();
+}
+
+BookPrintJob yemain::pageJob() const
+{
+    // The screen print keeps its own margins; paper and orientation are the saved set-up's.
+    BookPrintJob job = BookWindow::pageJob();
+    job.margins = std::array<long, 4>{150, 120, 200, 250};
+    return job;
 }
 
 void yemain::showRowUnits()

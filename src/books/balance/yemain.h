@@ -54,6 +54,7 @@ public:
     int visibleRowCount() const;
 
 protected:
+    BookPrintJob pageJob() const override;
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
     bool eventFilter(QObject* o, QEvent* e) override;

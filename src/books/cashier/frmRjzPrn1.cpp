@@ -113,13 +113,17 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     auto* g = new QGridLayout(frame3);
     cboKm1 = named(new QComboBox(this), "cboKm1");
     cboKm2 = named(new QComboBox(this), "cboKm2");
-    g->addWidget(new QLabel(QStringLiteral("科目"), this), 0, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("科目"), this), "Label5"), 0, 0);
     g->addWidget(cboKm1, 0, 1);
     g->addWidget(cboKm2, 0, 2);
     optMon = newOption("optMon", QStringLiteral("按月打印"));
+    Label9 = named(new QLabel(QStringLiteral("月份"), this), "Label9");
     cboMonthStart = named(new QComboBox(this), "cboMonthStart");
     cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
-    g->addWidget(optMon, 1, 0);
+    auto* months = new QHBoxLayout;
+    months->addWidget(optMon);
+    months->addWidget(Label9);
+    g->addLayout(months, 1, 0);
     g->addWidget(cboMonthStart, 1, 1);
     g->addWidget(cboMonthEnd, 1, 2);
     optPage = newOption("optPage", QStringLiteral("按日打印"));
@@ -127,7 +131,10 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     txtDateEnd = named(new QLineEdit(this), "txtDateEnd");
     txtDateBegin->setMaxLength(10);
     txtDateEnd->setMaxLength(10);
-    g->addWidget(optPage, 2, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(optPage);
+    dates->addWidget(named(new QLabel(QStringLiteral("日期"), this), "Label6"));
+    g->addLayout(dates, 2, 0);
     cmdDate1 = LookupButton(nullptr, "cmdDate1", [this] { PickDate(txtDateBegin); });
     cmdDate2 = LookupButton(nullptr, "cmdDate2", [this] { PickDate(txtDateEnd); });
     PressOnF2(txtDateBegin, cmdDate1);
@@ -136,6 +143,8 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     RefuseBadDateOnLeave(txtDateEnd, {cmdDate2, cmdExit});
     g->addWidget(WithButton(this, txtDateBegin, cmdDate1), 2, 1);
     g->addWidget(WithButton(this, txtDateEnd, cmdDate2), 2, 2);
+    // The rows per page grid stay out of sight until the month caption is double-clicked.
+    addPageGrids(Label9, g, 3);
 
     auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
     auto* go = new QGridLayout(frame1);
@@ -316,6 +325,9 @@ bool frmRjzPrn1::checkDates(QDate& from, QDate& to)
 int frmRjzPrn1::run(int action, const QString& pdfPath)
 {
     if (!bYouCanDo || !sys_) return 0;
+    int perGrid = 0;
+    if (!readRowsPerGrid(perGrid)) return 0;
+    const PageGridRun gridRun = beginPageGrids();
     books_.clear();
     AccountTally t;
     bool running = false;
@@ -391,24 +403,33 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
             QApplication::processEvents();
             if (bUserStop) break;
             if (!startAccount(code, p - p1, p2 - p1 + 1)) break;
-            RjzQuery q;
-            q.code = code;
-            q.kind = iRjzType;
-            q.from = from;
-            q.to = to;
-            q.byMonth = byMonth;
-            q.expand = chkOpen->isChecked();
-            q.codeOnly = optCode->isChecked();
-            q.firstGrade = !q.codeOnly && optFirst->isChecked();
-            q.styleIndex = int(style);
-            const QVector<BookRow> rows = RjzRows(*sys_, q, &digest, &stop_);
-            if (bUserStop || stop_.stopped()) break; // a stopped journal is not printed half
+            // The kept grids of this account print again; any other journal is read. A stopped
+            // journal is not printed half (its full grids are kept).
+            QVector<QVector<BookRow>> ownGrids;
+            const QVector<QVector<BookRow>>& grids = accountGrids(code, perGrid, [&] {
+                RjzQuery q;
+                q.code = code;
+                q.kind = iRjzType;
+                q.from = from;
+                q.to = to;
+                q.byMonth = byMonth;
+                q.expand = chkOpen->isChecked();
+                q.codeOnly = optCode->isChecked();
+                q.firstGrade = !q.codeOnly && optFirst->isChecked();
+                q.styleIndex = int(style);
+                return RjzRows(*sys_, q, &digest, &stop_);
+            }, ownGrids);
+            if (bUserStop || stop_.stopped()) break;
             // Without activity in the range the account is left out, unless asked for.
-            if (!byYear && !chkAllPrn->isChecked()
-                && std::none_of(rows.begin(), rows.end(), [](const BookRow& r) { return r.kind == BookRowKind::Line; }))
-                continue;
+            const auto hasLine = [](const QVector<BookRow>& rows) {
+                return std::any_of(rows.begin(), rows.end(), [](const BookRow& r) { return r.kind == BookRowKind::Line; });
+            };
+            if (!byYear && !chkAllPrn->isChecked() && std::none_of(grids.begin(), grids.end(), hasLine)) continue;
+            if (!grids.isEmpty() && iCurGrid >= grids.size()) continue; // the chosen grid is empty
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
-            if (!countBook(PrintAccountPages(km, rows, begin, byMonth ? m1 : 0, style, range, out), t)) break;
+            const QVector<BookRow> rows = grids.isEmpty() ? QVector<BookRow>() : grids.at(iCurGrid);
+            if (!countBook(PrintAccountPages(km, rows, iCurGrid == grids.size() - 1, begin, byMonth ? m1 : 0, style, range, out), t))
+                break;
         }
         endAccountRun(out, t, p2 - p1 + 1);
     } catch (const std::exception& e) {
@@ -418,7 +439,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
     return t.printed;
 }
 
-long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth,
+long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool lastGrid, const QDate& begin, int startMonth,
                                    PageStyle style, const QString& range, BookRunOutput& out)
 {
     // An account without any row prints, when asked for, its opening row alone and level.
@@ -439,7 +460,8 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
     rows = PageCarryRows(rows, n, rjzCarryCols());
     PagePlanArgs a;
     a.lines = n;
-    a.printPartialLast = flat || chkLastPage->isChecked();
+    // Only the journal's last page can be short: a grid followed by another is printed whole.
+    a.printPartialLast = flat || chkLastPage->isChecked() || !lastGrid;
     if (sys_->AccInfo().PageByYear && !flat) {
         // The date of a line row: its month and day in the year of its period.
         SysObject& sys = *sys_;

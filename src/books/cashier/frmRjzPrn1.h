@@ -46,7 +46,7 @@ public:
     QPushButton *cmdDate1, *cmdDate2; // calendars of the two dates (F2 in a date box)
     QCheckBox *chkAllPrn, *chkLastPage, *chkOpen;
     QGroupBox* Frame4;
-    QLabel* lblTitle;
+    QLabel *lblTitle, *Label9;
 
 protected:
     bool event(QEvent* e) override;
@@ -56,7 +56,8 @@ protected:
 private:
     int linesOfStyle(PageStyle style) const;
     bool checkDates(QDate& from, QDate& to);
-    long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth, PageStyle style,
+    // rows: the page grid printed; lastGrid: the last grid of the journal holding rows.
+    long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool lastGrid, const QDate& begin, int startMonth, PageStyle style,
                            const QString& range, BookRunOutput& out);
 
     int iRjzType = 0;

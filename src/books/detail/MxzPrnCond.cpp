@@ -50,20 +50,6 @@ const CarryCols& mxCarryCols()
     return c;
 }
 
-// A book cut into page grids of perGrid rows, at most ten, the tenth taking every further row.
-// fullOnly keeps only full grids (what a stopped build read so far).
-QVector<QVector<BookRow>> cutPageGrids(const QVector<BookRow>& rows, int perGrid, bool fullOnly)
-{
-    QVector<QVector<BookRow>> out;
-    for (qsizetype at = 0; at < rows.size();) {
-        const qsizetype n = out.size() == 9 ? rows.size() - at : std::min<qsizetype>(perGrid, rows.size() - at);
-        if (fullOnly && n < perGrid) break;
-        out << rows.mid(at, n);
-        at += n;
-    }
-    return out;
-}
-
 int tdPaperKind()
 {
     const BookPrintEnv& env = bookPrintEnv();
@@ -173,15 +159,7 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("起始页号"), this), 4, 0);
     g->addWidget(boxWithSpin(txtPageBegin, "UpDownPage", UpDownPageUp, UpDownPageDown), 4, 1);
     // The rows per page grid stay out of sight until the month caption is double-clicked.
-    Label22 = named(new QLabel(QStringLiteral("明细账一屏记录数"), this), "Label22");
-    txtOnePageNum = named(new QLineEdit(QStringLiteral("12000"), this), "txtOnePageNum");
-    txtOnePageNum->setMaxLength(5);
-    g->addWidget(Label22, 5, 0);
-    g->addWidget(txtOnePageNum, 5, 1);
-    Label22->hide();
-    txtOnePageNum->hide();
-    Label9->installEventFilter(this);
-    Label22->installEventFilter(this);
+    addPageGrids(Label9, g, 5);
     const auto maxGrade = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
     connect(UpDownGradeStartUp, &QToolButton::clicked, this, [this, maxGrade] { GradeStartUp(txtGradeStart, txtGradeEnd, maxGrade()); });
     connect(UpDownGradeStartDown, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
@@ -232,31 +210,7 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     root->addWidget(frame3);
     root->addWidget(frame5);
     root->addWidget(frame1);
-    auto* pages = new QHBoxLayout;
-    for (int i = 0; i < 10; ++i) {
-        Page[i] = newButton(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::number(i + 1));
-        Page[i]->hide();
-        pages->addWidget(Page[i]);
-        connect(Page[i], &QPushButton::clicked, this, [this, i] { pageClicked(i + 1); });
-    }
-    cmdClsGrid = newButton("cmdClsGrid", QStringLiteral("清除"));
-    cmdClsGrid->hide();
-    pages->addWidget(cmdClsGrid);
-    pages->addStretch();
-    root->addLayout(pages);
     addRunControls(root);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, [this] { showPageButtons(); });
-    connect(cmdClsGrid, &QPushButton::clicked, this, [this] { cmdClsGrid_Click(); });
-    // A new number of rows per grid makes the kept grids useless.
-    connect(txtOnePageNum, &QLineEdit::textChanged, this, [this] { cmdClsGrid_Click(); });
-    connect(cmdStop, &QPushButton::clicked, this, [this] {
-        Timer1->stop();
-        if (grids_.size() > 1 && !grids_[1].isEmpty()) cmdClsGrid->show();
-    });
-
     fillMonths(cboMonthStart, cboMonthEnd);
     if (sys_) {
         try {
@@ -332,43 +286,6 @@ void MxzPrnCond::modeChanged()
     cboKm2->setEnabled(volume);
 }
 
-bool MxzPrnCond::eventFilter(QObject* o, QEvent* e)
-{
-    if ((o == Label9 || o == Label22) && e->type() == QEvent::MouseButtonDblClick) {
-        Label22->setVisible(o == Label9);
-        txtOnePageNum->setVisible(o == Label9);
-        return true;
-    }
-    return BookRunDialog::eventFilter(o, e);
-}
-
-void MxzPrnCond::pageClicked(int n)
-{
-    iCurGrid = n - 1;
-    for (int i = 0; i < 10; ++i) {
-        QFont f = Page[i]->font();
-        f.setBold(i == iCurGrid);
-        Page[i]->setFont(f);
-    }
-}
-
-void MxzPrnCond::showPageButtons()
-{
-    const bool many = grids_.size() > 1 && !grids_[1].isEmpty();
-    for (int i = 0; i < 10; ++i) Page[i]->setVisible(many && i < grids_.size() && !grids_[i].isEmpty());
-    pageClicked(iCurGrid + 1);
-}
-
-void MxzPrnCond::cmdClsGrid_Click()
-{
-    grids_.clear();
-    gridsCode_.clear();
-    for (QPushButton* b : Page) b->hide();
-    cmdClsGrid->hide();
-    Timer1->stop();
-    iCurGrid = 0;
-}
-
 QList<QWidget*> MxzPrnCond::gradeControls() const
 {
     return {txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown};
@@ -407,25 +324,10 @@ bool MxzPrnCond::AccountHasPrintData(const QString& code, int m1, int m2, bool l
 int MxzPrnCond::run(int action, const QString& pdfPath)
 {
     if (!sys_) return 0;
-    bool rowsRead = false;
-    const double perGridRead = gl::toNumber(txtOnePageNum->text(), &rowsRead);
-    if (!rowsRead || perGridRead <= 0 || perGridRead >= 125000) {
-        ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
-        return 0;
-    }
-    const int perGrid = int(perGridRead);
+    int perGrid = 0;
+    if (!readRowsPerGrid(perGrid)) return 0;
     if (!bYouCanDo) return 0;
-    // Kept grids (from a book of several grids) print again until cleared.
-    if (cmdClsGrid->isHidden()) {
-        iCurGrid = 0;
-        grids_.clear();
-        gridsCode_.clear();
-    }
-    Timer1->start();
-    struct TimerOff {
-        QTimer* t;
-        ~TimerOff() { t->stop(); }
-    } timerOff{Timer1};
+    const PageGridRun gridRun = beginPageGrids();
     books_.clear();
     AccountTally t;
     bool running = false;
@@ -525,12 +427,10 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
 
             if (!startAccount(code, i, int(range.size()))) break;
             // The kept grids of this account print again; any other book is built. The book
-            // goes into the page grids unless they are kept for another account.
+            // is read in batches so the stop button is heard; a stopped book is not printed
+            // half (its full grids are kept).
             QVector<QVector<BookRow>> ownGrids;
-            const QVector<QVector<BookRow>>* grids = &grids_;
-            if (cmdClsGrid->isHidden() || code != gridsCode_) {
-                // The book, read in batches so the stop button is heard; a stopped book is not
-                // printed half (its full grids are kept).
+            const QVector<QVector<BookRow>>* grids = &accountGrids(code, perGrid, [&] {
                 MxQuery q;
                 q.code = code;
                 q.m1 = engineFrom;
@@ -548,20 +448,9 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
                     QApplication::processEvents();
                     if (bUserStop) break;
                 }
-                QVector<QVector<BookRow>> cut = cutPageGrids(rows, perGrid, bUserStop);
-                if (!cmdClsGrid->isHidden()) {
-                    ownGrids = std::move(cut);
-                    grids = &ownGrids;
-                } else {
-                    grids_ = std::move(cut);
-                    gridsCode_ = code;
-                    if (grids_.size() > 1) {
-                        showPageButtons();
-                        cmdClsGrid->show();
-                    }
-                }
-                if (bUserStop) break;
-            }
+                return rows;
+            }, ownGrids);
+            if (bUserStop) break;
             const bool bookEmpty = grids->isEmpty();
             if (!bookEmpty && iCurGrid >= grids->size()) continue; // the chosen grid is empty
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));

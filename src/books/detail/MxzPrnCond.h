@@ -8,11 +8,8 @@
 #include "books/frame/BookRunDialog.h"
 #include "books/frame/BookStyle.h"
 
-#include <array>
-
 class QCheckBox;
 class QLabel;
-class QTimer;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -58,35 +55,14 @@ public:
     QToolButton *UpDownGradeStartUp, *UpDownGradeStartDown, *UpDownGradeEndUp, *UpDownGradeEndDown;
     QToolButton *UpDownPageUp, *UpDownPageDown;
 
-    // Page buffers. A book longer than txtOnePageNum rows ("明细账一屏记录数", shown by a double
-    // click on the month caption Label9) fills several page grids, at most ten, the tenth taking
-    // every further row; a run prints grid iCurGrid of each book. Once a book fills more than
-    // one grid its page buttons Page1.. and "清除" show, and the runs print its kept grids
-    // (the one chosen with a page button) until "清除" empties them.
-    QLabel *Label9, *Label22;
-    QLineEdit* txtOnePageNum;
-    std::array<QPushButton*, 10> Page{};
-    QPushButton* cmdClsGrid;
-    QTimer* Timer1;
-    int iCurGrid = 0;
-    const QVector<QVector<BookRow>>& pageGrids() const { return grids_; }
-    // The account whose book the page grids hold.
-    const QString& pageGridsCode() const { return gridsCode_; }
-    void cmdClsGrid_Click();
+    QLabel* Label9;
 
 protected:
     QString pageStyleText() const override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void modeChanged();
     QList<QWidget*> gradeControls() const;
-    void pageClicked(int n);
-    // The page buttons of the grids holding rows ("1" and "2" when the second does), the one
-    // of iCurGrid in bold.
-    void showPageButtons();
-    QVector<QVector<BookRow>> grids_;
-    QString gridsCode_;
     // 0 sent, 1 nothing to print, 2 the print was cancelled (the run ends); other codes of
     // the control are shown and the run goes on.
     // rows: the page grid printed; lastGrid: the last grid of the book holding rows.

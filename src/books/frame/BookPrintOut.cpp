@@ -203,6 +203,7 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
     ctl.Font.setBold(true);
     ctl.strrtpDocName = job.docName;
     applySetup(ctl, job.formatKey);
+    if (job.margins) ctl.rtpSetMargin((*job.margins)[0], (*job.margins)[1], (*job.margins)[2], (*job.margins)[3]);
     ctl.brtpUseSetupDialog = true;
     switch (action) {
     case BookPreview: return ctl.rtpPrintPreview();

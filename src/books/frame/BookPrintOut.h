@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <optional>
 
 namespace gl {
 class SysObject;
@@ -64,6 +66,8 @@ struct BookPrintJob {
     // The body narrowed to the page's width instead of pages across, the columns empty on
     // every row left out (a report of many columns few of which hold anything).
     bool fitWidth = false;
+    // Margins (0.1 mm: left, top, right, bottom) in place of those of the saved page set-up.
+    std::optional<std::array<long, 4>> margins;
     QString docName;
 };
 

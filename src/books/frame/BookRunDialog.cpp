@@ -9,6 +9,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
 
@@ -17,11 +18,16 @@
 #include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gl::books {
@@ -98,12 +104,150 @@ QPushButton* BookRunDialog::newButton(const char* name, const QString& text) { r
 
 void BookRunDialog::addRunControls(QVBoxLayout* root)
 {
+    if (pageRow_) root->addLayout(pageRow_);
     root->addWidget(lblHint);
     root->addWidget(prgRun);
     auto* b = new QHBoxLayout;
     b->addStretch();
     for (QPushButton* x : {cmdSet, cmdPreview, cmdCommit, cmdStop, cmdExit}) b->addWidget(x);
     root->addLayout(b);
+}
+
+namespace {
+
+// A book cut into page grids of perGrid rows, at most ten, the tenth taking every further row.
+// fullOnly keeps only full grids (what a stopped read gave so far).
+QVector<QVector<BookRow>> cutPageGrids(const QVector<BookRow>& rows, int perGrid, bool fullOnly)
+{
+    QVector<QVector<BookRow>> out;
+    for (qsizetype at = 0; at < rows.size();) {
+        const qsizetype n = out.size() == 9 ? rows.size() - at : std::min<qsizetype>(perGrid, rows.size() - at);
+        if (fullOnly && n < perGrid) break;
+        out << rows.mid(at, n);
+        at += n;
+    }
+    return out;
+}
+
+} // namespace
+
+void BookRunDialog::addPageGrids(QLabel* monthCaption, QGridLayout* g, int row)
+{
+    monthCaption_ = monthCaption;
+    Label22 = named(new QLabel(QStringLiteral("明细账一屏记录数"), this), "Label22");
+    txtOnePageNum = named(new QLineEdit(QStringLiteral("12000"), this), "txtOnePageNum");
+    txtOnePageNum->setMaxLength(5);
+    g->addWidget(Label22, row, 0);
+    g->addWidget(txtOnePageNum, row, 1);
+    Label22->hide();
+    txtOnePageNum->hide();
+    monthCaption->installEventFilter(this);
+    Label22->installEventFilter(this);
+    pageRow_ = new QHBoxLayout;
+    for (int i = 0; i < 10; ++i) {
+        Page[i] = newButton(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::number(i + 1));
+        Page[i]->hide();
+        pageRow_->addWidget(Page[i]);
+        connect(Page[i], &QPushButton::clicked, this, [this, i] { pageClicked(i + 1); });
+    }
+    cmdClsGrid = newButton("cmdClsGrid", QStringLiteral("清除"));
+    cmdClsGrid->hide();
+    pageRow_->addWidget(cmdClsGrid);
+    pageRow_->addStretch();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, [this] { showPageButtons(); });
+    connect(cmdClsGrid, &QPushButton::clicked, this, [this] { cmdClsGrid_Click(); });
+    // A new number of rows a grid makes the kept grids useless.
+    connect(txtOnePageNum, &QLineEdit::textChanged, this, [this] { cmdClsGrid_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] {
+        Timer1->stop();
+        if (grids_.size() > 1 && !grids_[1].isEmpty()) cmdClsGrid->show();
+    });
+}
+
+bool BookRunDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (Label22 && (o == monthCaption_ || o == Label22) && e->type() == QEvent::MouseButtonDblClick) {
+        Label22->setVisible(o == monthCaption_);
+        txtOnePageNum->setVisible(o == monthCaption_);
+        return true;
+    }
+    return BookTaskDialog::eventFilter(o, e);
+}
+
+void BookRunDialog::pageClicked(int n)
+{
+    iCurGrid = n - 1;
+    for (int i = 0; i < 10; ++i) {
+        QFont f = Page[i]->font();
+        f.setBold(i == iCurGrid);
+        Page[i]->setFont(f);
+    }
+}
+
+void BookRunDialog::showPageButtons()
+{
+    const bool many = grids_.size() > 1 && !grids_[1].isEmpty();
+    for (int i = 0; i < 10; ++i) Page[i]->setVisible(many && i < grids_.size() && !grids_[i].isEmpty());
+    pageClicked(iCurGrid + 1);
+}
+
+void BookRunDialog::cmdClsGrid_Click()
+{
+    grids_.clear();
+    gridsCode_.clear();
+    for (QPushButton* b : Page) b->hide();
+    cmdClsGrid->hide();
+    Timer1->stop();
+    iCurGrid = 0;
+}
+
+bool BookRunDialog::readRowsPerGrid(int& perGrid)
+{
+    bool read = false;
+    const double n = gl::toNumber(txtOnePageNum->text(), &read);
+    if (!read || n <= 0 || n >= 125000) {
+        ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
+        return false;
+    }
+    perGrid = int(n);
+    return true;
+}
+
+BookRunDialog::PageGridRun::~PageGridRun() { timer->stop(); }
+
+BookRunDialog::PageGridRun BookRunDialog::beginPageGrids()
+{
+    // Kept grids (from a book of several grids) print again until cleared.
+    if (cmdClsGrid->isHidden()) {
+        iCurGrid = 0;
+        grids_.clear();
+        gridsCode_.clear();
+    }
+    Timer1->start();
+    return PageGridRun{Timer1};
+}
+
+const QVector<QVector<BookRow>>& BookRunDialog::accountGrids(const QString& code, int perGrid,
+                                                             const std::function<QVector<BookRow>()>& read,
+                                                             QVector<QVector<BookRow>>& own)
+{
+    const bool kept = !cmdClsGrid->isHidden();
+    if (kept && code == gridsCode_) return grids_;
+    QVector<QVector<BookRow>> cut = cutPageGrids(read(), perGrid, bUserStop);
+    if (kept) {
+        own = std::move(cut);
+        return own;
+    }
+    grids_ = std::move(cut);
+    gridsCode_ = code;
+    if (grids_.size() > 1) {
+        showPageButtons();
+        cmdClsGrid->show();
+    }
+    return grids_;
 }
 
 void BookRunDialog::linkEmptyBookOptions(QCheckBox* allNone, QCheckBox* haveQc, QCheckBox* lastPage)

@@ -8,14 +8,20 @@
 
 #include <QDialog>
 #include <QSize>
+#include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace gl {
@@ -45,6 +51,23 @@ public:
     QProgressBar* prgRun;
     print::RTPrn* RTPrn1;
     bool bUserStop = false;
+
+    // Page buffers, in the dialogs that add them. A book longer than txtOnePageNum rows
+    // ("明细账一屏记录数", shown by a double click on the month caption Label9) fills several
+    // page grids, at most ten, the tenth taking every further row; a run prints grid iCurGrid
+    // of each book. Once a book fills more than one grid its page buttons Page1.. and "清除"
+    // show, and the runs print its kept grids (the one chosen with a page button) until
+    // "清除" empties them.
+    QLabel* Label22 = nullptr;
+    QLineEdit* txtOnePageNum = nullptr;
+    std::array<QPushButton*, 10> Page{};
+    QPushButton* cmdClsGrid = nullptr;
+    QTimer* Timer1 = nullptr;
+    int iCurGrid = 0;
+    const QVector<QVector<BookRow>>& pageGrids() const { return grids_; }
+    // The account whose book the page grids hold.
+    const QString& pageGridsCode() const { return gridsCode_; }
+    void cmdClsGrid_Click();
 
 signals:
     // An account of the run is being built: its code, accounts done, accounts of the range.
@@ -110,6 +133,26 @@ protected:
     // nothing sent, and not stopped, cancelled or failed, is said.
     void endAccountRun(BookRunOutput& out, AccountTally& t, int total);
 
+    // The page buffers: Label22 and txtOnePageNum in row of g, out of sight until monthCaption
+    // is double-clicked (a double click on Label22 hides them again); the page buttons and
+    // "清除" go above the run controls.
+    void addPageGrids(QLabel* monthCaption, QGridLayout* g, int row);
+    // The rows of a page grid from txtOnePageNum; outside 1..124999 "超出范围！" and false.
+    bool readRowsPerGrid(int& perGrid);
+    // A run begins: without kept grids the grids empty and iCurGrid is 0. Timer1 shows the
+    // filled grids' buttons until the returned guard goes.
+    struct PageGridRun {
+        QTimer* timer;
+        ~PageGridRun();
+    };
+    [[nodiscard]] PageGridRun beginPageGrids();
+    // The page grids of an account's book: the grids kept for this account as they are;
+    // otherwise the book read() gives cut into grids of perGrid rows (a stopped run keeps the
+    // full ones only), kept unless the grids kept are another account's (then own holds them).
+    const QVector<QVector<BookRow>>& accountGrids(const QString& code, int perGrid, const std::function<QVector<BookRow>()>& read,
+                                                  QVector<QVector<BookRow>>& own);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
     // Ends the run's output (prints or previews its one document) and keeps its books as
     // lastBooks. Returns what the run reports sent: `sent`, or 0 when the output failed (the
     // failure is shown) or the printing was cancelled, nothing having gone out.
@@ -119,6 +162,14 @@ protected:
     QVector<PrintedBook> books_;
 
 private:
+    void pageClicked(int n);
+    // The page buttons of the grids holding rows ("1" and "2" when the second does), the one
+    // of iCurGrid in bold.
+    void showPageButtons();
+    QLabel* monthCaption_ = nullptr;
+    QHBoxLayout* pageRow_ = nullptr;
+    QVector<QVector<BookRow>> grids_;
+    QString gridsCode_;
     QString bookKey_;
     QSize sizeBeforeRun_; // the dialog's size when its run began
 };

@@ -9,16 +9,19 @@
 #include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SelList.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace gl::books::project {
 
@@ -56,6 +59,21 @@ QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minH
     list->setObjectName(QStringLiteral("lstKM"));
     list->setMinimumHeight(minHeight);
     return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
+}
+
+ui::CtlSelList* XmAccountSelRow(QWidget* owner, QGridLayout* g, int& row)
+{
+    auto* frame = new QGroupBox(QStringLiteral("科目范围"), owner);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* list = new ui::CtlSelList(QString(), QString(), frame);
+    list->setObjectName(QStringLiteral("CtlSelList1"));
+    list->lblLeft->hide();
+    list->lblRight->hide();
+    list->SetPictures(220, 214, 218, 216);
+    auto* v = new QVBoxLayout(frame);
+    v->addWidget(list);
+    g->addWidget(frame, row++, 0, 1, 4);
+    return list;
 }
 
 QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass,

@@ -17,7 +17,10 @@ class QWidget;
 
 namespace gl {
 class SysObject;
+namespace ui {
+class CtlSelList;
 }
+} // namespace gl
 
 namespace gl::books::project {
 
@@ -27,6 +30,9 @@ class XmStructFilter;
 QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name); // 项目大类
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
+// The frame Frame2 "科目范围" over the whole row with the two lists CtlSelList1: the accounts
+// offered on the left, the chosen ones on the right; its moving buttons show their pictures.
+ui::CtlSelList* XmAccountSelRow(QWidget* owner, QGridLayout* g, int& row);
 // 项目: txtXm with its lookup cmdXmRef (F2 in the box presses it) over the class itemClass gives;
 // a lookup left without a choice empties the box unless keepOnCancel.
 QLineEdit* XmProjectRefRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, std::function<QString()> itemClass,

@@ -20,6 +20,7 @@
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SelList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,6 +126,15 @@ QString xmCaption(XmKind k)
     return QString::fromUtf8(caps[int(k)]);
 }
 
+namespace {
+// 项目总账(详细) and 项目分类总账 head their rows, on screen and on paper, 项目总账; the others
+// as their caption.
+QString xmHeading(XmKind k)
+{
+    return k == XmKind::ZZ || k == XmKind::FLZZ1 ? QStringLiteral("项目总账") : xmCaption(k);
+}
+} // namespace
+
 QString xmFunctionId(XmKind k)
 {
     static const char* ids[] = {"GL120301", "GL120302", "GL120302", "GL120303", "GL120305", "GL120304", "GL120304"};
@@ -211,7 +221,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     BookPage p;
     p.ref = ref;
     if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
-    p.head.insert(QStringLiteral("Header"), xmCaption(kind_));
+    p.head.insert(QStringLiteral("Header"), xmHeading(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
     if (xmAccountPages(kind_)) {
         p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
@@ -341,6 +351,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     src_ = std::make_shared<XmZzSource>(sys_, kind);
     setSource(src_);
     setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
+    titleLabel()->setText(xmHeading(kind));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
     lblMsg = deptproj::WaitLabel(this, stopFlag());
@@ -779,11 +790,9 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
     cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
-    // 项目总账 takes several accounts: the ticked ones of the class.
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ)
-        lstKM = XmAccountListRow(this, g, row, 120);
-    else
-        cboKM = XmAccountRow(this, g, row);
+    // 项目总账 takes several accounts (its 科目范围 below); the others one.
+    const bool accountRange = kind == XmKind::KmYE || kind == XmKind::ZZ;
+    if (!accountRange) cboKM = XmAccountRow(this, g, row);
     // 项目三栏总账 and 项目总账 (where a project entered opens its detailed view) look projects up.
     if (kind == XmKind::SLZZ || kind == XmKind::KmYE || kind == XmKind::ZZ)
         txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return xmFirstWord(cboClass->currentText()); });
@@ -802,6 +811,7 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     if (kind != XmKind::SLZZ) XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
+    if (accountRange) CtlSelList1 = XmAccountSelRow(this, g, row);
     // No apostrophe in the project of 项目三栏总账 or the department of 部门项目总账.
     if (kind == XmKind::SLZZ) refuseApostrophe(txtXm);
     if (kind == XmKind::BmZZ) refuseApostrophe(txtBm);
@@ -813,7 +823,7 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     setSavedConditionRules(false, kind == XmKind::SLZZ, kind != XmKind::SLZZ);
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
-    resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
+    resize(CtlSelList1 || xmFilter ? 680 : 620, CtlSelList1 || xmFilter ? 460 : 300);
     fillTree();
 }
 
@@ -822,9 +832,11 @@ void XmCondDialog::classChosen()
     if (!sys_) return;
     const QString cls = xmFirstWord(cboClass->currentText());
     if (xmFilter) xmFilter->load(*sys_, cls);
-    if (lstKM) {
-        // Accounts summed side by side: the last grade alone, so no line counts twice.
-        XmFillAccountList(lstKM, XmAccounts(*sys_, cls, true));
+    if (CtlSelList1) {
+        // Accounts summed side by side: the last grade alone, so no line counts twice. All
+        // are offered, none chosen.
+        CtlSelList1->Clear();
+        for (const QString& a : XmAccounts(*sys_, cls, true)) CtlSelList1->AddLeft(a);
     } else {
         cboKM->clear();
         cboKM->addItems(kind_ == XmKind::BmZZ ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls));
@@ -870,7 +882,7 @@ bool XmCondDialog::checkBeforeSaving()
         return resolveProject(cls, QStringLiteral("输入有误,请重输!"), it);
     }
     // A project or department is kept by its code: what matches none is refused as 确定 does.
-    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty() && !resolveProject(cls, QStringLiteral("项目输入有误,请重输!"), it)) return false;
+    if (CtlSelList1 && !xmFirstWord(txtXm->text()).isEmpty() && !resolveProject(cls, QStringLiteral("项目输入有误,请重输!"), it)) return false;
     QString dept;
     return resolveDept(dept);
 }
@@ -899,11 +911,15 @@ void XmCondDialog::showQuery(const XmQuery& q)
     };
     select(cboClass, q.itemClass);
     if (cboKM) select(cboKM, q.account);
-    if (lstKM) {
-        // No account named: every account of the class.
+    if (CtlSelList1) {
+        // No account named: every account of the class chosen.
         const QStringList chosen = q.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (int i = 0; i < lstKM->count(); ++i)
-            lstKM->item(i)->setCheckState(chosen.isEmpty() || chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
+        const QStringList all = CtlSelList1->LeftItems() + CtlSelList1->RightItems();
+        CtlSelList1->Clear();
+        for (const QString& a : sys_ ? XmAccounts(*sys_, q.itemClass, true) : all) {
+            if (chosen.isEmpty() || chosen.contains(xmFirstWord(a))) CtlSelList1->AddRight(a);
+            else CtlSelList1->AddLeft(a);
+        }
     }
     showProject(q.itemClass, q.project);
     showDept(q.dept);
@@ -960,13 +976,13 @@ bool XmCondDialog::check(XmQuery& q)
     if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
         return refuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
-    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
+    if (CtlSelList1 && !xmFirstWord(txtXm->text()).isEmpty()) {
         ItemRec it;
         if (!resolveProject(q.itemClass, QStringLiteral("项目输入有误,请重输!"), it)) return false;
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
             return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
-    } else if (txtXm && !lstKM) {
+    } else if (txtXm && !CtlSelList1) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
         ItemRec it;
@@ -977,21 +993,22 @@ bool XmCondDialog::check(XmQuery& q)
             return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
         txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     }
-    if (lstKM) {
+    if (CtlSelList1) {
+        // The rights over the chosen accounts, or over those offered when none is chosen.
+        const bool none = CtlSelList1->RightCount() == 0;
         QStringList chosen;
-        for (int i = 0; i < lstKM->count(); ++i) {
-            if (lstKM->item(i)->checkState() != Qt::Checked) continue;
-            const QString code = xmFirstWord(lstKM->item(i)->text());
-            if (!dept::BmAccountAllowed(*sys_, code)) return refuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+        for (const QString& a : none ? CtlSelList1->LeftItems() : CtlSelList1->RightItems()) {
+            const QString code = xmFirstWord(a);
+            if (!dept::BmAccountAllowed(*sys_, code)) return refuse(CtlSelList1, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
             chosen << code;
         }
-        if (chosen.isEmpty()) {
+        if (none) {
             ui::MsgBox(QStringLiteral("请选择科目！"));
-            lstKM->setFocus();
+            CtlSelList1->lstLeft->setFocus();
             return false;
         }
-        // Every account ticked reads the class as a whole.
-        q.accounts = chosen.size() == lstKM->count() ? QString() : chosen.join(QLatin1Char(','));
+        // Every account chosen reads the class as a whole.
+        q.accounts = CtlSelList1->LeftCount() == 0 ? QString() : chosen.join(QLatin1Char(','));
         // A project or department asked for must have something of the class.
         if ((!q.dept.isEmpty() || !q.project.isEmpty()) && !XmHasEntries(*sys_, {QString(), q.itemClass, q.project, q.dept, q.include}))
             return refuse(q.project.isEmpty() ? txtBm : txtXm, QStringLiteral("没有发生,请重输."));
@@ -1033,27 +1050,51 @@ bool XmCondDialog::check(XmQuery& q)
 
 QList<CondItem> XmCondDialog::items() const
 {
+    const QString cls = xmFirstWord(cboClass->currentText());
+    const auto item = [](int n, const QString& value, const char* op) {
+        CondItem i = condItem(n, value);
+        i.Operator = QLatin1String(op);
+        return i;
+    };
+    if (CtlSelList1) {
+        // 项目总账: class, project, department, months, unposted, then the accounts offered and
+        // the accounts chosen, each list in its order.
+        QList<CondItem> out{item(1, cls, "="),
+                            item(2, xmFirstWord(txtXm->text()), "="),
+                            item(3, xmFirstWord(txtBm->text()), "Like"),
+                            item(4, cboMonth1->currentText(), ">="),
+                            item(5, cboMonth2->currentText(), "<="),
+                            item(6, chkInclude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), "")};
+        int n = 7;
+        for (const QString& a : CtlSelList1->LeftItems()) out << item(n++, a, "LEFT");
+        for (const QString& a : CtlSelList1->RightItems()) out << item(n++, a, "RIGHT");
+        for (CondItem& i : out) i.Logic = i.ObjectNum >= 7 ? QStringLiteral("In") : i.ObjectNum >= 2 && i.ObjectNum <= 5 ? QStringLiteral("And") : QString();
+        return out;
+    }
     // 项目科目总账 and 项目分类总账 keep the account as a pattern over its sub-accounts ("5001%").
     QString km = cboKM ? xmFirstWord(cboKM->currentText()) : QString();
     if (!km.isEmpty() && (kind_ == XmKind::KmZZ || kind_ == XmKind::FLZZ1 || kind_ == XmKind::FLZZ2)) km += QLatin1Char('%');
-    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, km), condItem(3, condFlag(chkInclude->isChecked()))};
+    if (txtStartGrade) {
+        // 项目分类总账: class, account, months, grades, unposted.
+        return {condItem(1, cls),
+                condItem(2, km),
+                condItem(3, cboMonth1->currentText()),
+                condItem(4, cboMonth2->currentText()),
+                condItem(5, txtStartGrade->text()),
+                condItem(6, txtEndGrade->text()),
+                condItem(7, chkInclude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))};
+    }
+    QList<CondItem> out{condItem(1, cls), condItem(2, km), condItem(3, condFlag(chkInclude->isChecked()))};
     if (xmFilter) out << xmFilter->items(20);
-    if (lstKM)
-        for (int i = 0; i < lstKM->count(); ++i) {
-            CondItem it = condItem(30 + i, xmFirstWord(lstKM->item(i)->text()));
-            it.Operator = lstKM->item(i)->checkState() == Qt::Checked ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
-            it.Logic = QStringLiteral("In");
-            out << it;
-        }
     if (cboMonth1) out << condItem(4, cboMonth1->currentText()) << condItem(5, cboMonth2->currentText());
     if (txtXm) out << condItem(6, xmFirstWord(txtXm->text()));
     if (txtBm) out << condItem(7, xmFirstWord(txtBm->text()));
-    if (txtStartGrade) out << condItem(8, QString::number(txtStartGrade->value())) << condItem(9, QString::number(txtEndGrade->value()));
     return out;
 }
 
 void XmCondDialog::applyItems(const QList<CondItem>& items)
 {
+    // A combo keeps its row when no entry matches (the class's first account after the class).
     auto selectFirstWord = [](QComboBox* box, const QString& v) {
         for (int i = 0; i < box->count(); ++i)
             if (xmFirstWord(box->itemText(i)) == v) {
@@ -1063,6 +1104,42 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     };
     for (const CondItem& i : items)
         if (i.ObjectNum == 1) selectFirstWord(cboClass, i.Value);
+    const QString cls = xmFirstWord(cboClass->currentText());
+    if (CtlSelList1) {
+        // The lists as they were kept.
+        CtlSelList1->Clear();
+        for (const CondItem& i : items) {
+            const QString& v = i.Value;
+            switch (i.ObjectNum) {
+            case 1: break;
+            case 2: showProject(cls, v); break;
+            case 3: showDept(v); break;
+            case 4: selectComboText(cboMonth1, v); break;
+            case 5: selectComboText(cboMonth2, v); break;
+            case 6: chkInclude->setChecked(v.trimmed() == QLatin1String("1")); break;
+            default:
+                if (i.Operator == QLatin1String("LEFT")) CtlSelList1->AddLeft(v);
+                else if (i.Operator == QLatin1String("RIGHT")) CtlSelList1->AddRight(v);
+                break;
+            }
+        }
+        return;
+    }
+    if (txtStartGrade) {
+        for (const CondItem& i : items) {
+            const QString& v = i.Value;
+            switch (i.ObjectNum) {
+            case 2: selectFirstWord(cboKM, v.endsWith(QLatin1Char('%')) ? v.chopped(1) : v); break;
+            case 3: selectComboText(cboMonth1, v); break;
+            case 4: selectComboText(cboMonth2, v); break;
+            case 5: txtStartGrade->setValue(gl::toInt(v)); break;
+            case 6: txtEndGrade->setValue(gl::toInt(v)); break;
+            case 7: chkInclude->setChecked(v.trimmed() == QLatin1String("1")); break;
+            default: break;
+            }
+        }
+        return;
+    }
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
@@ -1071,24 +1148,12 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
         // The project and department kept by code show with their names.
-        case 6: showProject(xmFirstWord(cboClass->currentText()), v); break;
+        case 6: showProject(cls, v); break;
         case 7: showDept(v); break;
-        case 8: if (txtStartGrade) txtStartGrade->setValue(gl::toInt(v)); break;
-        case 9: if (txtEndGrade) txtEndGrade->setValue(gl::toInt(v)); break;
         default: break;
         }
     }
-    QSet<QString> chosen;
-    bool listed = false;
     if (xmFilter) xmFilter->applyItems(items, 20);
-    for (const CondItem& i : items)
-        if (i.ObjectNum >= 30) {
-            listed = true;
-            if (i.Operator == QStringLiteral("RIGHT")) chosen.insert(i.Value);
-        }
-    if (lstKM && listed)
-        for (int i = 0; i < lstKM->count(); ++i)
-            lstKM->item(i)->setCheckState(chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
 
 namespace {

@@ -17,6 +17,10 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
+namespace gl::ui {
+class CtlSelList;
+}
+
 namespace gl::books::project {
 
 enum class XmKind { KmZZ, KmYE, ZZ, SLZZ, BmZZ, FLZZ1, FLZZ2 };
@@ -159,7 +163,7 @@ public:
 
     QComboBox* cboClass = nullptr;
     QComboBox* cboKM = nullptr;       // one account (not 项目总账)
-    QListWidget* lstKM = nullptr;     // 项目总账: the accounts, ticked = chosen
+    ui::CtlSelList* CtlSelList1 = nullptr; // 项目总账: the accounts offered (left) and chosen (right)
     class XmStructFilter* xmFilter = nullptr; // 项目科目总账, 部门项目总账: the project filter
     QLineEdit *txtXm = nullptr, *txtBm = nullptr;
     // 项目分类总账: the category grades, each a box with its up-down, bounded by the class's grades.

@@ -158,6 +158,7 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     ui::keepNumbersWhole(MsGrid1);
     MsGrid1->setItemDelegateForColumn(zcPassword, new PasswordDelegate(MsGrid1));
+    moneyCells(MsGrid1, {zcMoney, zcFact}, true);
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < zcColCount; ++c) MsGrid1->setColumnWidth(c, kWidths[c] / 15);
     MsGrid1->installEventFilter(this);

@@ -542,6 +542,7 @@ StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent)
     for (int c = 0; c < scCount; ++c) MsGrid1->setColumnWidth(c, widths[c] / 15);
     MsGrid1->setColumnHidden(scId, true);
     MsGrid1->setColumnHidden(scBalance, opening);
+    moneyCells(MsGrid1, {scDebit, scCredit}, true);
     resize(900, 600);
 }
 
@@ -953,6 +954,7 @@ frmQYFQCNew::frmQYFQCNew(SysObject& sys, QWidget* parent)
     setObjectName(QStringLiteral("frmQYFQCNew"));
     setWindowTitle(QStringLiteral("企业方期初"));
     buildCommands({}, 2);
+    moneyCells(MsGrid1, {qcDebit, qcCredit}, true);
     const int widths[qcCount] = {1000, 0, 0, 0, 0, 1000, 800, 1200, 1000, 2000, 2000, 1000, 3000};
     for (int c = 0; c < qcCount; ++c) {
         MsGrid1->setColumnWidth(c, widths[c] / 12);

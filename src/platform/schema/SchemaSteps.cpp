@@ -373,6 +373,34 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("UPDATE AccInformation SET bVisible = ?, bEnable = ? WHERE cSysID = 'GL' AND cName = ?"),
                            {on, on, QLatin1String(name)});
          }},
+        {35, [](DbConnection& c) {
+             // A saved condition keeps each item's operator: the accounts offered and chosen of
+             // 项目总账 are told apart by it. Its conditions and those of 项目分类总账 take their
+             // item numbers and unposted flag "0" / "1":
+             //   项目总账 (XZX)     1 class, 2 project, 3 department, 4 5 months, 6 unposted, 7.. accounts
+             //   项目分类总账 (XZF) 1 class, 2 account, 3 4 months, 5 6 grades, 7 unposted
+             // The accounts kept before held no choice: they come back offered.
+             if (!ownTableExists(c, QStringLiteral("GL_BookQuery"))) return;
+             if (!c.columns(QStringLiteral("GL_BookQuery")).contains(QStringLiteral("coperator"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE GL_BookQuery ADD COLUMN coperator VARCHAR(20)"));
+             c.Execute(QStringLiteral("UPDATE GL_BookQuery SET cval = CASE WHEN cval = 'true' THEN '1' ELSE '0' END"
+                                      " WHERE (cbook = 'XZX' OR cbook = 'XZF') AND iobjectnum = 3"));
+             c.Execute(QStringLiteral("DELETE FROM GL_BookQuery WHERE cbook = 'XZX' AND iobjectnum = 2"));
+             // Out of the way first, so that no two rows meet on one number.
+             c.Execute(QStringLiteral("UPDATE GL_BookQuery SET iobjectnum = iobjectnum + 1000 WHERE cbook = 'XZX' OR cbook = 'XZF'"));
+             c.Execute(QStringLiteral("UPDATE GL_BookQuery SET coperator = 'LEFT', iobjectnum = iobjectnum - 1030 + 7"
+                                      " WHERE cbook = 'XZX' AND iobjectnum >= 1030"));
+             const std::pair<const char*, QList<std::pair<int, int>>> moves[] = {
+                 {"XZX", {{1, 1}, {6, 2}, {7, 3}, {4, 4}, {5, 5}, {3, 6}}},
+                 {"XZF", {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {8, 5}, {9, 6}, {3, 7}}},
+             };
+             for (const auto& [book, pairs] : moves)
+                 for (const auto& [from, to] : pairs)
+                     c.Execute(QStringLiteral("UPDATE GL_BookQuery SET iobjectnum = ? WHERE cbook = ? AND iobjectnum = ?"),
+                               {to, QLatin1String(book), from + 1000});
+             // Nothing else was kept under these keys.
+             c.Execute(QStringLiteral("DELETE FROM GL_BookQuery WHERE (cbook = 'XZX' OR cbook = 'XZF') AND iobjectnum >= 1000"));
+         }},
     };
     return steps;
 }

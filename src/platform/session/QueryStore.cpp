@@ -10,7 +10,7 @@ void ensureTable(DbConnection& c)
 {
     if (c.tableExists(QStringLiteral("GL_BookQuery"))) return;
     c.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS GL_BookQuery (cbook VARCHAR(20) NOT NULL, cuser VARCHAR(20) NOT NULL,"
-                             " cname VARCHAR(60) NOT NULL, iobjectnum INTEGER NOT NULL, cval VARCHAR(255),"
+                             " cname VARCHAR(60) NOT NULL, iobjectnum INTEGER NOT NULL, cval VARCHAR(255), coperator VARCHAR(20),"
                              " PRIMARY KEY (cbook, cuser, cname, iobjectnum))"));
 }
 } // namespace
@@ -32,8 +32,8 @@ bool SaveQuery(DbConnection& c, const QString& book, const QString& user, const 
     DbTransaction t(c);
     c.Execute(QStringLiteral("DELETE FROM GL_BookQuery WHERE cbook = ? AND cuser = ? AND cname = ?"), {book, user, name.trimmed()});
     for (const CondItem& i : items)
-        c.Execute(QStringLiteral("INSERT INTO GL_BookQuery (cbook, cuser, cname, iobjectnum, cval) VALUES (?, ?, ?, ?, ?)"),
-                  {book, user, name.trimmed(), i.ObjectNum, i.Value});
+        c.Execute(QStringLiteral("INSERT INTO GL_BookQuery (cbook, cuser, cname, iobjectnum, cval, coperator) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {book, user, name.trimmed(), i.ObjectNum, i.Value, i.Operator});
     t.commit();
     return true;
 }
@@ -42,13 +42,14 @@ QList<CondItem> ReadQuery(DbConnection& c, const QString& book, const QString& u
 {
     ensureTable(c);
     QList<CondItem> out;
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT iobjectnum, cval FROM GL_BookQuery WHERE cbook = ? AND cuser = ? AND cname = ?"
+    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT iobjectnum, cval, coperator FROM GL_BookQuery WHERE cbook = ? AND cuser = ? AND cname = ?"
                                                     " ORDER BY iobjectnum"),
                                      {book, user, name.trimmed()});
     for (; !rs.Eof(); rs.MoveNext()) {
         CondItem i;
         i.ObjectNum = rs.integer(QStringLiteral("iobjectnum"));
         i.Value = rs.str(QStringLiteral("cval"));
+        i.Operator = rs.str(QStringLiteral("coperator"));
         out << i;
     }
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 // Saved query conditions of the books, per book key ("ZZZ", "ZMX", "ZYE", ...) and operator:
-// a named list of items (item number and text value). Kept in the company database.
+// a named list of items (item number, operator and text value). Kept in the company database.
 #include <QList>
 #include <QString>
 #include <QStringList>

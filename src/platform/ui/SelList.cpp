@@ -1,6 +1,7 @@
 #include "platform/ui/SelList.h"
 
 #include "platform/ui/ReturnPresses.h"
+#include "platform/ui/ToolTable.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -95,6 +96,23 @@ void CtlSelList::AddLeft(const QString& text)
     lstLeft->addItem(it);
 }
 
+void CtlSelList::AddRight(const QString& text)
+{
+    auto* it = new QListWidgetItem(text);
+    it->setData(kRank, next_++);
+    lstRight->addItem(it);
+}
+
+void CtlSelList::SetPictures(int right, int allRight, int left, int allLeft)
+{
+    const std::pair<QPushButton*, int> pictures[] = {{cmdRight, right}, {cmdAllRight, allRight}, {cmdLeft, left}, {cmdAllLeft, allLeft}};
+    for (const auto& [b, n] : pictures) {
+        b->setToolTip(b->text());
+        b->setText(QString());
+        b->setIcon(programPicture(n));
+    }
+}
+
 void CtlSelList::Clear()
 {
     lstLeft->clear();
@@ -102,7 +120,10 @@ void CtlSelList::Clear()
     next_ = 0;
 }
 
+QStringList CtlSelList::LeftItems() const { return textsOf(lstLeft); }
 QStringList CtlSelList::RightItems() const { return textsOf(lstRight); }
+int CtlSelList::LeftCount() const { return lstLeft->count(); }
+int CtlSelList::RightCount() const { return lstRight->count(); }
 
 void CtlSelList::MoveRight() { move(lstLeft, lstRight, chosenIn(lstLeft)); }
 void CtlSelList::MoveLeft() { move(lstRight, lstLeft, chosenIn(lstRight)); }

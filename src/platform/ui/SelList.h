@@ -20,10 +20,17 @@ public:
 
     // Offers one more item on the left.
     void AddLeft(const QString& text);
+    // One more item, chosen: on the right.
+    void AddRight(const QString& text);
     // Empties both sides.
     void Clear();
+    // The four moving buttons show these pictures (>, >>, <, <<) in place of their signs.
+    void SetPictures(int right, int allRight, int left, int allLeft);
 
+    QStringList LeftItems() const;
     QStringList RightItems() const;
+    int LeftCount() const;
+    int RightCount() const;
 
     void MoveRight();
     void MoveAllRight();

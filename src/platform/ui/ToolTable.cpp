@@ -431,6 +431,14 @@ QPixmap drawPicture(int number)
         for (qreal y : {17.5, 23.0}) p.drawLine(QPointF(3, y), QPointF(29, y));
         tick(p, {QPointF(11, 21), QPointF(15, 26), QPointF(25, 14)}, kGreen);
         break;
+    case 147: // clear the books: two ledger pages with a red cross over them
+        sheet(p, QRectF(8, 2, 20, 24));
+        sheet(p, QRectF(3, 6, 20, 24));
+        badge(p, QPointF(23, 23), kRed);
+        p.setPen(QPen(kPaper, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(26, 26));
+        p.drawLine(QPointF(26, 20), QPointF(20, 26));
+        break;
     case 195: // show the differences: a page with a warning mark
         sheet(p, QRectF(3, 3, 20, 26));
         badge(p, QPointF(22, 21), kRed);
@@ -469,6 +477,20 @@ QPixmap drawPicture(int number)
         const qreal tip = back ? 8 : 24, base = back ? 22 : 10;
         p.drawPolygon(QPolygonF{QPointF(tip, 16), QPointF(base, 6), QPointF(base, 26)});
         if (stop) p.drawRect(QRectF(back ? 4 : 25, 6, 3.5, 20));
+        break;
+    }
+    case 220: // choose: one item over to the right
+    case 214: // choose all: every item over to the right
+    case 218: // give back: one item over to the left
+    case 216: { // give back all: every item over to the left
+        const bool back = number == 218 || number == 216;
+        const bool all = number == 214 || number == 216;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        for (qreal x : all ? std::initializer_list<qreal>{-6, 6} : std::initializer_list<qreal>{0}) {
+            const qreal tip = 16 + x + (back ? -7 : 7), base = 16 + x + (back ? 7 : -7);
+            p.drawPolygon(QPolygonF{QPointF(tip, 16), QPointF(base, 7), QPointF(base, 25)});
+        }
         break;
     }
     case 132: // open: an opened folder with a page

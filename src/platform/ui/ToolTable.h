@@ -44,7 +44,8 @@ QMenu* buildRightMenu(QWidget* owner, const QList<MenuEntry>& entries, const QLi
 
 // The program's picture of a number (263 set-up, 141 print, 140 preview, 235 output, 100 add,
 // 145 save, 114 delete, 120 filter, 151 import, 122 query, 146 find, 125 help, 118 exit, 205
-// matching, 194 period choice, 195 differences, 212 calendar ...);
+// matching, 194 period choice, 195 differences, 212 calendar, 220 214 218 216 moving one or
+// all items of a two-list choice right or left, 147 book clearing ...);
 // the numbers from 901 are the program's pictures of buttons that have no resource number:
 // 901 batch delete, 902 trial balance, 903 reconcile, 904 clear to zero, 905 supplementary
 // entry, 906 consolidation, 907 select all, 908 clear all, 909 transfer, 910 overprint,

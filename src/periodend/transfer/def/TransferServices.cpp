@@ -316,10 +316,13 @@ long PrintTransferDef(SysObject& sys, print::RTPrn& ctl, const print::PrintGridS
             return 0;
         }
         if (action == 4) {
-            if (kind != 1 && kind != 2) return 0;
-            if (!grid || grid->Rows() <= grid->FixedRows()) return 0;
+            if ((kind != 1 && kind != 2) || !grid) return 0;
+            // The corresponding definitions go out only with a definition; the custom ones
+            // always, their column heads at least.
+            if (kind == 2 && grid->Rows() <= grid->FixedRows()) return 0;
             // Custom: digest, account, auxiliary names, side and the formulas; corresponding:
-            // the out and in columns of its list.
+            // the out and in columns of its list. These are the grid's shown columns: output
+            // column i is the i-th of them.
             const QVector<int> cols = kind == 1 ? QVector<int>{0, 1, 2, 4, 6, 8, 10, 12, 13, 14, 15}
                                                 : QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 11};
             const QVector<long> widths = kind == 1 ? QVector<long>{30, 12, 20, 20, 20, 20, 20, 4, 60, 60, 60}
@@ -327,7 +330,7 @@ long PrintTransferDef(SysObject& sys, print::RTPrn& ctl, const print::PrintGridS
             ctl.objrtpBodyGrid = grid;
             rc = ctl.rtpPrintToFile(-1, QString(), 0, cols.size());
             for (int i = 0; rc == 0 && i < cols.size(); ++i)
-                rc = ctl.rtpPrintToFile(cols[i], grid->TextMatrix(0, cols[i]), 10, widths[i]);
+                rc = ctl.rtpPrintToFile(i, grid->TextMatrix(0, cols[i]), 10, widths[i]);
             if (rc == 0) rc = ctl.rtpPrintToFile(-2, QString(), 0, cols.size());
             ShowPrintError(rc, 3);
             return rc;
