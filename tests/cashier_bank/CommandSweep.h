@@ -371,6 +371,9 @@ struct DialogCloser {
                     // Chosen as the user does; a dialog still up after that is closed.
                     answered = m;
                     file->selectFile(this->outputPath);
+                    // The name box holds the whole path: what the dialog reads in the background
+                    // of its folder cannot change the choice.
+                    if (auto* name = file->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(this->outputPath);
                     static_cast<QDialog*>(file)->done(QDialog::Accepted);
                 } else if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
                 else m->close();
