@@ -182,8 +182,7 @@ inline void sweepBooks(const std::initializer_list<BookRow>& rows)
             else if (r == Pressed::Shown) {
                 const QString want = bookEffect(row, command, window, caption);
                 if (want.isEmpty() && effectNamedByRow(command)) amiss << name + QStringLiteral(" (no condition dialog named)");
-                else if (!want.isEmpty() && !showed(seen, want))
-                    amiss << name + QStringLiteral(" wanted \"") + want + QStringLiteral("\", showed: ") + seen.join(QStringLiteral(" | "));
+                else if (const QString m = missedEffect(name, want, seen); !m.isEmpty()) amiss << m;
             }
         }
     }

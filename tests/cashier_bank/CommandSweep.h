@@ -248,6 +248,14 @@ inline bool showed(const QStringList& seen, const QString& effect)
     return false;
 }
 
+// The complaint about a command that did not show the effect wanted; empty when it did or when
+// nothing is wanted.
+inline QString missedEffect(const QString& name, const QString& want, const QStringList& seen)
+{
+    if (want.isEmpty() || showed(seen, want)) return {};
+    return name + QStringLiteral(" wanted \"") + want + QStringLiteral("\", showed: ") + seen.join(QStringLiteral(" | "));
+}
+
 // What a user can see of a window: its grids' headings, cells and rows, its texts and choices, the state and
 // captions of its commands and whether it shows.
 inline QString stateOf(QWidget* w)

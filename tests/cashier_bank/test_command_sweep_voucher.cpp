@@ -183,8 +183,7 @@ protected:
             else if (r == Pressed::Shown) {
                 QString want = row.effects.value(command, kVoucherEffects.value(command));
                 if (command == QLatin1String("Key15") || command == QLatin1String("menuHelpContent")) want = QStringLiteral("help ") + row.help;
-                if (!want.isEmpty() && !showed(seen, want))
-                    amiss << command + QStringLiteral(" wanted \"") + want + QStringLiteral("\", showed: ") + seen.join(QStringLiteral(" | "));
+                if (const QString m = missedEffect(command, want, seen); !m.isEmpty()) amiss << m;
             }
         }
         EXPECT_EQ(dead, QStringList()) << "commands that showed nothing";

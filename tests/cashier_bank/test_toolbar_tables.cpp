@@ -554,9 +554,7 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
     // A command that showed something checks it showed its effect.
     auto check = [&](const QString& name, const QString& keyOrCaption, Pressed r, const QStringList& seen) {
         if (r != Pressed::Shown) return;
-        const QString want = toolbarEffect(c.window, name, keyOrCaption);
-        if (!want.isEmpty() && !showed(seen, want))
-            amiss << name + QStringLiteral(" wanted \"") + want + QStringLiteral("\", showed: ") + seen.join(QStringLiteral(" | "));
+        if (const QString m = missedEffect(name, toolbarEffect(c.window, name, keyOrCaption), seen); !m.isEmpty()) amiss << m;
     };
     [&] {
         QStringList keys;
