@@ -1,7 +1,9 @@
 #pragma once
-// Pressing a window's commands as a user does and telling whether each showed anything: a
-// message, a dialog, a pop-up, a window, the program's help, or a change the user sees in the
-// window. The toolbar tables and the command sweeps of every window share it.
+// Pressing a window's commands as a user does and telling what each showed: a message, a dialog
+// or a pop-up by class, a window, the program's help at its topic, a drill to another book, a
+// file written and whether it holds the rows shown, or a change the user sees in the window. The
+// toolbar tables and the command sweeps of every window share it, and check each command's
+// effect against the one its window names.
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "platform/ui/MsgBox.h"
