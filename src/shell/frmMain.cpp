@@ -158,6 +158,8 @@ frmMain::~frmMain()
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
     if (gMainForm == this) {
         ui::setHelpViewer({});
+        // The session's toolbar style goes with the session: windows shown after it keep their own.
+        FollowToolbarStyle({});
         gMainForm = nullptr;
         SetMainWindow(nullptr, nullptr);
     }

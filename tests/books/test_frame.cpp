@@ -10,6 +10,7 @@
 #include "platform/print/RTPrn.h"
 #include "common/core/Globals.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -138,6 +139,8 @@ protected:
         env.accConn.reset();
         env.getPrnSetup = nullptr;
         bookServices() = BookServices{};
+        // The windows keep the toolbar they are built with: no session styles them.
+        FollowToolbarStyle({});
         bookServices().taskCheck = [this](const QString& id, int op) {
             tasks << QStringLiteral("%1:%2").arg(id).arg(op);
             return true;

@@ -1,7 +1,10 @@
 #pragma once
-// Pressing a window's commands as a user does and telling whether each showed anything: a
-// message, a dialog, a pop-up, a window, the program's help, or a change the user sees in the
-// window. The toolbar tables and the command sweeps of every window share it.
+// Pressing a window's commands as a user does and telling what each showed: a message, a dialog
+// or a pop-up by class, a window, the program's help at its topic, a drill to another book, a
+// file written and whether it holds the rows shown, or a change the user sees in the window. The
+// toolbar tables and the command sweeps of every window share it, and check each command's
+// effect against the one its window names.
+#include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowHelp.h"
@@ -14,9 +17,14 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -166,9 +174,12 @@ inline QAction* poppedEntry(QWidget* w, const QString& caption, QWidget* on = nu
     return click;
 }
 
-// Every help the windows ask for, with the window asking.
+// Every help the windows ask for, with the window asking, and every drill to a book of another
+// area (the books whose names watchDrills gave), with what the drill asked for.
 struct HelpLog {
     QList<QPair<QWidget*, QString>> asked;
+    QStringList drills;
+    QStringList watched;
     HelpLog()
     {
         ui::setHelpViewer([this](QWidget* from, const QString& topic) { asked << qMakePair(from, topic); });
@@ -178,8 +189,74 @@ struct HelpLog {
     {
         ui::setHelpViewer({});
         books::bookServices().help = {};
+        for (const QString& name : watched) books::registerDrillTarget(name, {});
+    }
+    HelpLog(const HelpLog&) = delete;
+    HelpLog& operator=(const HelpLog&) = delete;
+    // A drill to the voucher notes the voucher it opens ("drill 凭证 3-记-2"), one to another book
+    // its name ("drill 总账").
+    void watchDrills(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            if (watched.contains(name)) continue;
+            watched << name;
+            books::registerDrillTarget(name, [this, name](const books::DrillRequest& r) {
+                QString d = QStringLiteral("drill ") + name;
+                if (name == books::drillVoucher())
+                    d += r.voucher.valid() ? QStringLiteral(" %1-%2-%3").arg(r.voucher.month).arg(r.voucher.type).arg(r.voucher.number)
+                                           : QStringLiteral(" without a voucher");
+                drills << d;
+            });
+        }
     }
 };
+
+// The effect the commands every window shares are to show, by the command's key ("tbPreview",
+// "rPreview", "Preview", "PrnPreview", "mnuPreview", ...) or its caption in a menu: the page
+// set-up dialog, the print to a PDF file (no printer here), the preview, an output holding the
+// rows shown, the help and the window closed. Empty for any other command, whose effect its
+// window's rows name.
+inline QString namedEffect(const QString& keyOrCaption)
+{
+    static const QMap<QString, QString> byCaption{
+        {QStringLiteral("打印设置"), QStringLiteral("setup")}, {QStringLiteral("打印"), QStringLiteral("print")},
+        {QStringLiteral("打印预览"), QStringLiteral("preview")}, {QStringLiteral("预览"), QStringLiteral("preview")},
+        {QStringLiteral("数据输出"), QStringLiteral("output")}, {QStringLiteral("输出"), QStringLiteral("output")},
+        {QStringLiteral("帮助"), QStringLiteral("help")}, {QStringLiteral("退出"), QStringLiteral("exit")}};
+    QString k = byCaption.value(keyOrCaption);
+    if (k.isEmpty()) {
+        k = keyOrCaption;
+        for (const char* prefix : {"Popup", "right", "menu", "mnu"})
+            if (k.startsWith(QLatin1String(prefix)) && k.size() > int(qstrlen(prefix)) && k.at(int(qstrlen(prefix))).isUpper()) k = k.mid(int(qstrlen(prefix)));
+        if (k.size() > 1 && k.startsWith(QLatin1Char('r')) && k.at(1).isUpper()) k = k.mid(1);
+        k = plainKey(k);
+    }
+    if (k == QLatin1String("setup") || k == QLatin1String("printset") || k == QLatin1String("prnset")) return QStringLiteral("dialog QPageSetupDialog");
+    if (k == QLatin1String("print")) return QStringLiteral("dialog QFileDialog rtpPdfFile");
+    if (k == QLatin1String("preview") || k == QLatin1String("prnpreview")) return QStringLiteral("dialog QPrintPreviewDialog");
+    if (k == QLatin1String("dataout") || k == QLatin1String("dout") || k == QLatin1String("export") || k == QLatin1String("output")
+        || k == QLatin1String("out"))
+        return QStringLiteral("wrote the rows shown");
+    if (k == QLatin1String("help")) return QStringLiteral("help ");
+    if (k == QLatin1String("exit")) return QStringLiteral("closed");
+    return {};
+}
+
+// True when what showed holds the effect (an entry starting with it).
+inline bool showed(const QStringList& seen, const QString& effect)
+{
+    for (const QString& s : seen)
+        if (s.startsWith(effect)) return true;
+    return false;
+}
+
+// The complaint about a command that did not show the effect wanted; empty when it did or when
+// nothing is wanted.
+inline QString missedEffect(const QString& name, const QString& want, const QStringList& seen)
+{
+    if (want.isEmpty() || showed(seen, want)) return {};
+    return name + QStringLiteral(" wanted \"") + want + QStringLiteral("\", showed: ") + seen.join(QStringLiteral(" | "));
+}
 
 // What a user can see of a window: its grids' headings, cells and rows, its texts and choices, the state and
 // captions of its commands and whether it shows.
@@ -210,11 +287,85 @@ inline QString stateOf(QWidget* w)
     return out.join(QChar(0x1f));
 }
 
-// Closes every dialog and pop-up a command opens, noting it.
+// The rows a window shows in its grids, each row's texts in its visible columns (at most 200
+// rows of each grid).
+inline QList<QStringList> shownRows(QWidget* w)
+{
+    QList<QStringList> out;
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        // Headings, the frozen columns over a grid and the lists of closed boxes are no grids of their own.
+        if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || view->objectName() == QLatin1String("frozenCols")) continue;
+        const QAbstractItemModel* m = view->model();
+        if (!m) continue;
+        auto* table = qobject_cast<QTableView*>(view);
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r) {
+            if (table && table->isRowHidden(r)) continue;
+            QStringList row;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (table && (table->isColumnHidden(c) || table->columnWidth(c) <= 0)) continue;
+                row << m->index(r, c).data().toString();
+            }
+            out << row;
+        }
+    }
+    return out;
+}
+
+// The cells of a written .csv file, trimmed and without thousands separators.
+inline QSet<QString> csvCells(const QString& path)
+{
+    QFile f(path);
+    QSet<QString> out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
+    QString cell;
+    bool quoted = false;
+    auto take = [&] {
+        out.insert(cell.trimmed().remove(QLatin1Char(',')));
+        cell.clear();
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) cell += text.at(++i);
+            else if (ch == QLatin1Char('"')) quoted = false;
+            else cell += ch;
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char(',') || ch == QLatin1Char('\n')) {
+            take();
+        } else if (ch != QLatin1Char('\r')) {
+            cell += ch;
+        }
+    }
+    if (!cell.isEmpty()) take();
+    return out;
+}
+
+// What a written output says of the rows shown: "wrote the rows shown" when it holds every text
+// of them, else "wrote without" and the first texts it lacks.
+inline QString outputVerdict(const QString& path, const QList<QStringList>& rows)
+{
+    const QSet<QString> cells = csvCells(path);
+    QStringList missing;
+    for (const QStringList& row : rows)
+        for (const QString& text : row) {
+            const QString t = QString(text).trimmed().remove(QLatin1Char(','));
+            if (!t.isEmpty() && !cells.contains(t) && !missing.contains(t)) missing << t;
+        }
+    return missing.isEmpty() ? QStringLiteral("wrote the rows shown")
+                             : QStringLiteral("wrote without ") + missing.mid(0, 5).join(QLatin1Char('|'));
+}
+
+// Closes every dialog and pop-up a command opens, noting it. A dialog asking for a file to save
+// (an output) is given outputPath instead.
 struct DialogCloser {
     QStringList seen;
     QTimer timer;
-    DialogCloser()
+    QString outputPath;
+    QPointer<QWidget> answered;
+    explicit DialogCloser(const QString& outputPath = {}) : outputPath(outputPath)
     {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -224,7 +375,17 @@ struct DialogCloser {
             }
             if (QWidget* m = QApplication::activeModalWidget()) {
                 seen << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                auto* file = qobject_cast<QFileDialog*>(m);
+                if (file && file->acceptMode() == QFileDialog::AcceptSave && m->objectName() != QLatin1String("rtpPdfFile")
+                    && !this->outputPath.isEmpty() && answered != m) {
+                    // Chosen as the user does; a dialog still up after that is closed.
+                    answered = m;
+                    file->selectFile(this->outputPath);
+                    // The name box holds the whole path: what the dialog reads in the background
+                    // of its folder cannot change the choice.
+                    if (auto* name = file->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(this->outputPath);
+                    static_cast<QDialog*>(file)->done(QDialog::Accepted);
+                } else if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
                 else m->close();
             }
         });
@@ -239,8 +400,9 @@ enum class Pressed { Shown, Quiet, Disabled, Missing };
 // command opened is closed after, the window is left as the command left it. Message boxes are
 // answered by the script the caller set. drawn reads what a window paints itself (a bill's
 // cells and stamp), which its child widgets do not tell. seen, when given, gets what showed:
-// "dialog <class> <name>", "message <text>", "help <topic>", "window <class> <name>", "changed"
-// or "closed".
+// "dialog <class> <name>", "message <text>", "help <topic>", "drill <book>", "window <class>
+// <name>", "wrote the rows shown" (or "wrote without" and the texts an output lacks), "changed"
+// or "closed". An output is written as a .csv file and read back against the rows shown before.
 inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidget*)>& find, HelpLog& log,
                              const std::function<QString(QWidget*)>& drawn = {}, QStringList* seen = nullptr)
 {
@@ -254,10 +416,18 @@ inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidg
         if (t->isVisible()) tops.insert(t);
     ui::clearShownMessages();
     log.asked.clear();
-    DialogCloser closer;
+    log.drills.clear();
+    const QList<QStringList> rows = shownRows(w);
+    static int outputs = 0;
+    const QString output = QDir(QDir::tempPath()).filePath(QStringLiteral("sweep-%1-%2.csv").arg(QCoreApplication::applicationPid()).arg(++outputs));
+    QFile::remove(output);
+    DialogCloser closer(output);
     a->trigger();
     // A loaded machine may show the effect a moment later: wait a little for it.
-    auto effect = [&] { return !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !w || stateOf(w) != before; };
+    auto effect = [&] {
+        return !ui::shownMessages().isEmpty() || !closer.seen.isEmpty() || !log.asked.isEmpty() || !log.drills.isEmpty() || !w
+            || stateOf(w) != before;
+    };
     QElapsedTimer waited;
     waited.start();
     do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -267,6 +437,8 @@ inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidg
         for (const QString& d : closer.seen) *seen << QStringLiteral("dialog ") + d;
         for (const ui::ShownMessage& m : ui::shownMessages()) *seen << QStringLiteral("message ") + m.text;
         for (const auto& asked : log.asked) *seen << QStringLiteral("help ") + asked.second;
+        *seen << log.drills;
+        if (QFile::exists(output)) *seen << outputVerdict(output, rows);
         if (!w || !w->isVisible()) *seen << QStringLiteral("closed");
         else if (stateOf(w) != before) *seen << QStringLiteral("changed");
     }
@@ -276,6 +448,7 @@ inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidg
             if (seen) *seen << QStringLiteral("window %1 %2").arg(QString::fromLatin1(t->metaObject()->className()), t->objectName());
             t->close();
         }
+    QFile::remove(output);
     return shown ? Pressed::Shown : Pressed::Quiet;
 }
 

@@ -81,7 +81,12 @@ TEST(CommandSweep, LedgerBooksShowWhatEachCommandDid)
              q.period = 3;
              w->setCondition(q);
              return w;
-         }},
+         },
+         {},
+         {},
+         // 设置 and 打印 first ask which table to print; the help is the summary's whatever the
+         // condition adds to the caption.
+         {{"rSetup", "dialog QDialog frmPrintHz"}, {"rPrint", "dialog QDialog frmPrintHz"}, {"rHelp", "help 科目汇总表"}}},
         {"frmrbb",
          [&]() -> BookWindow* {
              auto* w = new daily::frmrbb(s.sp, daily::rbbDaily);
@@ -134,12 +139,16 @@ TEST(CommandSweep, DepartmentBooksShowWhatEachCommandDid)
         };
     };
     using dept::BmKind;
-    sweepBooks({{"frmBmKmZZ", book(BmKind::KmZZ, "8810", "")},
-                {"frmBmBmZZ", book(BmKind::BmZZ, "", "01")},
-                {"frmBmSLZZ", book(BmKind::SLZZ, "8810", "01")},
-                {"frmBmKmMXZ", book(BmKind::KmMXZ, "8810", "")},
-                {"frmBmMxz", book(BmKind::Mxz, "", "01")},
-                {"frmBmSLMxz", book(BmKind::SLMxz, "8810", "01")}});
+    // Each ledger drills to its detail ledger and back, in windows of the department books.
+    auto opens = [](const char* command, const char* window) {
+        return QMap<QString, QString>{{command, QStringLiteral("window gl::books::dept::BmWindow ") + QLatin1String(window)}};
+    };
+    sweepBooks({{"frmBmKmZZ", book(BmKind::KmZZ, "8810", ""), {}, {}, opens("rDrillMXZ", "frmBmKmMXZ")},
+                {"frmBmBmZZ", book(BmKind::BmZZ, "", "01"), {}, {}, opens("rDrillMXZ", "frmBmMxz")},
+                {"frmBmSLZZ", book(BmKind::SLZZ, "8810", "01"), {}, {}, opens("rDrillMXZ", "frmBmSLMxz")},
+                {"frmBmKmMXZ", book(BmKind::KmMXZ, "8810", ""), {}, {}, opens("rDrillZZ", "frmBmKmZZ")},
+                {"frmBmMxz", book(BmKind::Mxz, "", "01"), {}, {}, opens("rDrillZZ", "frmBmBmZZ")},
+                {"frmBmSLMxz", book(BmKind::SLMxz, "8810", "01"), {}, {}, opens("rDrillZZ", "frmBmSLZZ")}});
 }
 
 namespace {
@@ -148,17 +157,22 @@ struct XmRow {
     const char* window;
     project::XmKind kind;
     project::XmQuery query;
+    const char* detail = nullptr; // the detail ledger 明细 drills to
 };
 
 using project::XmKind;
 const XmRow kXmRows[] = {
-    {"frmXmKmZZ", XmKind::KmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m2 = 3}},
+    {"frmXmKmZZ", XmKind::KmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m2 = 3}, "项目科目明细账"},
     {"frmXmKmYE", XmKind::KmYE, {.itemClass = QStringLiteral("01"), .accounts = QStringLiteral("8830"), .m2 = 3}},
-    {"frmXmZZ", XmKind::ZZ, {.itemClass = QStringLiteral("01"), .accounts = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}},
-    {"frmXmSLZZ", XmKind::SLZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}},
-    {"frmXmBmZZ", XmKind::BmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3}},
+    {"frmXmZZ", XmKind::ZZ, {.itemClass = QStringLiteral("01"), .accounts = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3},
+     "项目明细账"},
+    {"frmXmSLZZ", XmKind::SLZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3},
+     "项目三栏明细账"},
+    {"frmXmBmZZ", XmKind::BmZZ, {.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3},
+     "部门项目明细账"},
     {"frmXmFLZZ1", XmKind::FLZZ1, {.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .m2 = 3}},
-    {"frmXmFLZZ2", XmKind::FLZZ2, {.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3}},
+    {"frmXmFLZZ2", XmKind::FLZZ2, {.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3},
+     "项目分类明细账"},
 };
 
 // The eight personal books: balances and details by account, department, person and quantity.
@@ -166,10 +180,12 @@ struct GrRow {
     const char* window;
     bool detail;
     int kind;
+    const char* other; // the book its drill opens: a balance table's detail ledger, a ledger's balance table
 };
 
-const GrRow kGrRows[] = {{"frmGrKmYe", false, 1}, {"frmGrBmYe", false, 2}, {"frmGrGrYe", false, 3}, {"frmGrSlYe", false, 4},
-                         {"frmGrKmMx", true, 1},  {"frmGrBmMx", true, 2},  {"frmGrGrMx", true, 3},  {"frmGrSlMx", true, 4}};
+const GrRow kGrRows[] = {{"frmGrKmYe", false, 1, "frmGrkmmx"}, {"frmGrBmYe", false, 2, "frmGrBmmx"}, {"frmGrGrYe", false, 3, "frmGrGrmx"},
+                         {"frmGrSlYe", false, 4, "frmGrmx"},   {"frmGrKmMx", true, 1, "frmGrKmYe"},  {"frmGrBmMx", true, 2, "frmGrBmYe"},
+                         {"frmGrGrMx", true, 3, "frmGrGrYe"},  {"frmGrSlMx", true, 4, "frmGrSlYe"}};
 
 template <class Row>
 std::string windowName(const ::testing::TestParamInfo<Row>& i)
@@ -193,12 +209,18 @@ TEST_P(ProjectBookSweep, EachCommandShowsWhatItDid)
     XmEnv e;
     e.login();
     BookScope s(e.sys);
-    sweepBooks({{row.window, [&]() -> BookWindow* {
+    QMap<QString, QString> effects;
+    if (row.detail) effects.insert(QStringLiteral("rDrillMXZ"), QStringLiteral("drill ") + QString::fromUtf8(row.detail));
+    sweepBooks({{row.window,
+                 [&]() -> BookWindow* {
                      auto* w = new project::XmWindow(row.kind, s.sp);
                      w->setQuery(row.query);
                      w->grid()->setCurrentRowIndex(1);
                      return w;
-                 }}});
+                 },
+                 {},
+                 {},
+                 effects}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ProjectBookSweep, ::testing::ValuesIn(kXmRows), windowName<XmRow>);
@@ -210,12 +232,18 @@ TEST_P(PersonalBookSweep, EachCommandShowsWhatItDid)
     PersonalEnv e;
     e.login(QStringLiteral("demo"));
     BookScope s(e.sys);
-    sweepBooks({{row.window, [&]() -> BookWindow* {
+    // A balance table drills to its detail ledger, a detail ledger back to its balance table.
+    const QString drill = row.detail ? QStringLiteral("rDrillZZ") : QStringLiteral("rDrillMXZ");
+    sweepBooks({{row.window,
+                 [&]() -> BookWindow* {
                      auto* w = new personal::frmGrBook(s.sp, row.detail, row.kind);
                      w->query(stateOfP1());
                      w->grid()->setCurrentRowIndex(1);
                      return w;
-                 }}});
+                 },
+                 {},
+                 {},
+                 {{drill, QStringLiteral("window gl::books::personal::frmGrBook ") + QLatin1String(row.other)}}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PersonalBookSweep, ::testing::ValuesIn(kGrRows), windowName<GrRow>);
@@ -243,12 +271,21 @@ TEST_F(CustomerBooks, EachCommandShowsWhatItDid)
             return w;
         };
     };
+    // A balance table drills to the detail ledger of its unit, a ledger to the voucher of its
+    // line and back to its balance table; each book opens the help at its topic.
+    auto effects = [](const char* help, const char* drill, const char* balance = nullptr) {
+        QMap<QString, QString> m{{"rHelp", QStringLiteral("help ") + QLatin1String(help)},
+                                 {"rDrill", drill ? QStringLiteral("window gl::books::current::WlBookWindow ") + QLatin1String(drill)
+                                                  : QStringLiteral("drill 凭证 ")}};
+        if (balance) m.insert(QStringLiteral("rBalance"), QStringLiteral("window gl::books::current::WlBookWindow ") + QLatin1String(balance));
+        return m;
+    };
     // The balance tables on their first unit, the ledgers on their first line.
-    sweepBooks({{"客户科目余额表", book(1, "8820", "", 0)},
-                {"客户三栏余额表", book(3, "8820", "C9901", 1)},
-                {"供应商科目余额表", book(11, "8830", "", 0)},
-                {"客户科目明细账", book(21, "8820", "", 1)},
-                {"供应商三栏明细账", book(33, "8830", "V9901", 1)},
+    sweepBooks({{"客户科目余额表", book(1, "8820", "", 0), {}, {}, effects("90200096", "DWZZMX21")},
+                {"客户三栏余额表", book(3, "8820", "C9901", 1), {}, {}, effects("90200099", "DWZZMX23")},
+                {"供应商科目余额表", book(11, "8830", "", 0), {}, {}, effects("90200050", "DWZZMX31")},
+                {"客户科目明细账", book(21, "8820", "", 1), {}, {}, effects("90200095", nullptr, "DWZZMX1")},
+                {"供应商三栏明细账", book(33, "8830", "V9901", 1), {}, {}, effects("90200052", nullptr, "DWZZMX13")},
                 // A multi-column ledger has no balance table to go back to: 总账 is off.
-                {"客户多栏明细账", book(29, "7740", "C9901", 1), {"rBalance"}}});
+                {"客户多栏明细账", book(29, "7740", "C9901", 1), {"rBalance"}, {}, effects("90200091", nullptr)}});
 }

@@ -72,6 +72,9 @@ TEST(CommandSweep, SummaryWindowsShowWhatEachCommandDid)
              auto* w = new cashflow::frmZYHZ(s.sp);
              w->digest()->cond.account = QStringLiteral("8801");
              w->digest()->cond.m2 = 3;
+             // The summary of the condition, as its dialog's 确认 shows it.
+             w->reload();
+             EXPECT_GT(w->currentPage().rows.size(), 1);
              return w;
          }},
     });
@@ -87,18 +90,24 @@ TEST(CommandSweep, ProjectDetailLedgersShowWhatEachCommandDid)
         return [&, kind, q]() -> BookWindow* {
             auto* w = new project::XmMxzWindow(kind, s.sp);
             w->setQuery(q);
-            EXPECT_GT(w->currentPage().rows.size(), 1) << w->objectName().toStdString();
-            w->grid()->setCurrentRowIndex(1);
+            // On a line with its voucher.
+            toFirstLine(w);
             return w;
         };
     };
     using project::XmBook;
     const QString c01 = QStringLiteral("01"), c02 = QStringLiteral("02");
-    sweepBooks({{"frmXmMxz", book(XmBook::XmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
-                {"frmXmKmMxz", book(XmBook::KmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .m2 = 3})},
-                {"frmXmSLMxz", book(XmBook::SlMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3})},
-                {"frmXmFLMxz", book(XmBook::FlMxz, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3})},
-                {"frmBmXmKmMxz", book(XmBook::BmXmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3})}});
+    // 总账 drills to the ledger of the project books the detail ledger belongs to.
+    auto ledger = [](const char* name) { return QMap<QString, QString>{{"rDrillZZ", QStringLiteral("drill ") + QString::fromUtf8(name)}}; };
+    sweepBooks({{"frmXmMxz", book(XmBook::XmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}),
+                 {}, {}, ledger("项目总账(详细)")},
+                {"frmXmKmMxz", book(XmBook::KmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .m2 = 3}), {}, {}, ledger("项目科目总账")},
+                {"frmXmSLMxz", book(XmBook::SlMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .project = QStringLiteral("001"), .m2 = 3}),
+                 {}, {}, ledger("项目三栏总账")},
+                {"frmXmFLMxz", book(XmBook::FlMxz, {.itemClass = c02, .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m2 = 3}),
+                 {}, {}, ledger("项目分类总账(详细)")},
+                {"frmBmXmKmMxz", book(XmBook::BmXmMxz, {.itemClass = c01, .account = QStringLiteral("8830"), .dept = QStringLiteral("01"), .m2 = 3}),
+                 {}, {}, ledger("部门项目总账")}});
 }
 
 // The cash-flow summary and detail statements over the first quarter's flows, a flow row current.
@@ -121,7 +130,9 @@ TEST(CommandSweep, CashFlowStatementsShowWhatEachCommandDid)
             return w;
         };
     };
-    sweepBooks({{"frmXJLLTJB", statement(true)}, {"frmXJLLMXB", statement(false)}});
+    // The summary's 明细 opens the detail statement.
+    sweepBooks({{"frmXJLLTJB", statement(true), {}, {}, {{"rDrillMXZ", "window gl::books::cashflow::CfWindow frmXJLLMXB"}}},
+                {"frmXJLLMXB", statement(false)}});
 }
 
 // The multi-column ledger of 张三 over the two person sub-accounts of 8820, a line current.

@@ -2,6 +2,7 @@
 // entry on a new bill, audit, query and signing on a stored voucher. A button shows what it did
 // (a message, a dialog, the help, a change of the bill), and a button that is off is off by the
 // window's rules.
+#include "BookPrintScope.h"
 #include "CommandSweep.h"
 #include "../voucher/SourceVouchers.h"
 #include "../voucher/VoucherFixture.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace gl;
@@ -96,7 +98,27 @@ struct ModeRow {
     QStringList off;     // buttons and menu entries off by the window's rules in this state
     QStringList quiet;   // buttons and menu entries that show nothing here by their own rule
     bool onLine = false; // pressed with the cursor on the first line
+    QString help;        // the mode's help topic
+    // What a button or entry shows in this mode where it differs from kVoucherEffects.
+    QMap<QString, QString> effects;
 };
+
+// What the print, output, query, help and exit commands show: 打印 and 预览 on the toolbar print
+// and preview the voucher at once (to a PDF file, no printer here), the menu's 打印, 预览 and 输出
+// and the toolbar's 输出 open the voucher print window, 查询 the query's condition dialog, 帮助
+// the help at the mode's topic; 退出 closes the window.
+const QMap<QString, QString> kVoucherEffects{
+    {"Key1", "dialog QFileDialog rtpPdfFile"}, {"Key2", "dialog QPrintPreviewDialog"},       {"Key3", "dialog gl::pz::frmPZprn frmPZprn"},
+    {"menuPrinting", "dialog gl::pz::frmPZprn frmPZprn"}, {"menuPrintPreview", "dialog gl::pz::frmPZprn frmPZprn"},
+    {"menuExport", "dialog gl::pz::frmPZprn frmPZprn"},   {"Key7", "dialog gl::pz::frmpzcx frmpzcx"},
+    {"menuFind", "dialog gl::pz::frmpzcx frmpzcx"},       {"Key16", "closed"}, {"menuExit", "closed"}};
+
+// The generated vouchers are not stored yet: they print, preview and put out nothing, saying so,
+// and 退出 asks first.
+const QMap<QString, QString> kUnsavedEffects{{"Key1", "message 没生成的凭证不能打印"},   {"menuPrinting", "message 没生成的凭证不能打印"},
+                                             {"Key2", "message 没生成的凭证不能预览"},   {"menuPrintPreview", "message 没生成的凭证不能预览"},
+                                             {"Key3", "message 没生成的凭证不能输出"},   {"menuExport", "message 没生成的凭证不能输出"},
+                                             {"Key16", "message 还有没保存的凭证,是否退出?"}, {"menuExit", "message 还有没保存的凭证,是否退出?"}};
 
 void PrintTo(const ModeRow& row, std::ostream* os) { *os << row.name; }
 
@@ -137,6 +159,9 @@ protected:
     {
         const ModeRow& row = GetParam();
         storeThisMonth();
+        // The vouchers print with the templates of the build.
+        QTemporaryDir printDir;
+        BookPrintScope prints(printDir);
         HelpLog log;
         QStringList commands;
         {
@@ -144,19 +169,26 @@ protected:
             commands = commandsOf(probe.get(), menus);
         }
         EXPECT_FALSE(commands.isEmpty());
-        QStringList dead, wrong;
+        QStringList dead, wrong, amiss;
         for (const QString& command : commands) {
             ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
+            QStringList seen;
             const Pressed r = pressInFreshWindow([&] { return open(row.mode, row.onLine); },
-                                                 [&](QWidget* w) { return static_cast<frmPz*>(w)->action(command); }, log, billState);
+                                                 [&](QWidget* w) { return static_cast<frmPz*>(w)->action(command); }, log, billState, &seen);
             if (r == Pressed::Missing) wrong << command + QStringLiteral(" missing");
             else if (r == Pressed::Disabled) {
                 if (!row.off.contains(command)) wrong << command + QStringLiteral(" off");
             } else if (row.off.contains(command)) wrong << command + QStringLiteral(" on");
             else if (r == Pressed::Quiet && !row.quiet.contains(command)) dead << command;
+            else if (r == Pressed::Shown) {
+                QString want = row.effects.value(command, kVoucherEffects.value(command));
+                if (command == QLatin1String("Key15") || command == QLatin1String("menuHelpContent")) want = QStringLiteral("help ") + row.help;
+                if (const QString m = missedEffect(command, want, seen); !m.isEmpty()) amiss << m;
+            }
         }
         EXPECT_EQ(dead, QStringList()) << "commands that showed nothing";
         EXPECT_EQ(wrong, QStringList()) << "commands on or off against their rules";
+        EXPECT_EQ(amiss, QStringList()) << "commands that showed something else than their effect";
     }
 };
 
@@ -170,16 +202,23 @@ const QStringList kShortVoucher{"menuCfd"};
 
 const ModeRow kModeRows[] = {
     // Entry opens on the one stored voucher, the cursor in its header.
-    {"entry", ModeEntry, kNoMoves + QStringList{"menuLCmxz", "menuLCysdj"}, kShortVoucher + QStringList{"Key9", "Key10", "menuFLInsert", "menuFLDel"}},
+    {"entry", ModeEntry, kNoMoves + QStringList{"menuLCmxz", "menuLCysdj"}, kShortVoucher + QStringList{"Key9", "Key10", "menuFLInsert", "menuFLDel"},
+     false, "90200175"},
     // One voucher listed.
-    {"audit", ModeAudit, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher},
-    {"query", ModeQuery, kNoMoves + QStringList{"Key8", "menuLCmxz", "menuLCysdj"}, kShortVoucher},
-    {"sign", ModeSign, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher},
+    {"audit", ModeAudit, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher, false, "90200172"},
+    {"query", ModeQuery, kNoMoves + QStringList{"Key8", "menuLCmxz", "menuLCysdj"}, kShortVoucher, false, "90200013"},
+    {"sign", ModeSign, kNoMoves + QStringList{"menuLCysdj"}, kShortVoucher, false, "90200018"},
     // The generated vouchers open on the first of the list, the cursor on its first line.
-    {"transfer", ModeTransfer, kNoBackMoves, kShortVoucher, true},
+    {"transfer", ModeTransfer, kNoBackMoves, kShortVoucher, true, "90200175", kUnsavedEffects},
     // One voucher of the calling system listed.
-    {"outsidequery", ModeOutQuery, kNoMoves, kShortVoucher, true},
-    {"outsideentry", ModeOutEntry, kNoBackMoves + QStringList{"menuLCysdj"}, kShortVoucher, true},
+    {"outsidequery", ModeOutQuery, kNoMoves, kShortVoucher, true, "90200013"},
+    // Its 查询 finds a voucher among the generated ones.
+    {"outsideentry", ModeOutEntry, kNoBackMoves + QStringList{"menuLCysdj"}, kShortVoucher, true, "90200175",
+     [] {
+         QMap<QString, QString> m = kUnsavedEffects;
+         m.insert(QStringLiteral("Key7"), QStringLiteral("dialog gl::pz::frmCZPZ frmCZPZ"));
+         return m;
+     }()},
 };
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "books/frame/BookCommands.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookWindow.h"
+#include "common/StartupUpgrades.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
@@ -468,6 +469,60 @@ const QStringList kQuietWhenEmpty{"FrmYECKD2:TB_Print", "FrmYECKD2:TB_View", "Fr
                                   // An aging analysis with only its header rows puts nothing out.
                                   "FrmYEZLFX2:tbDataOut"};
 
+// What 查询 opens in each window that has it: the window's condition dialog.
+const QMap<QString, QString> kQueryDialogs{
+    {"frmYHDZCXNew", "dialog gl::cashier::frmYHKMXZ1 frmYHKMXZ1"},
+    {"frmYHCQWDNew", "dialog gl::cashier::frmYHCQWDTJ frmYHCQWDTJ"},
+    {"FrmYeKHQL2", "dialog gl::books::clearing::FrmYeKHQL1 FrmYeKHQL1"},
+    {"frmGRWLLQ", "dialog gl::books::clearing::frmGRWLLQTJ frmGRWLLQTJ"},
+    {"frmGRWLDZD", "dialog QDialog frmGRWLDZDTJ"},
+    {"frmViewItem", "dialog gl::books::analysis::AnalysisCondDialog frmViewItemCon"},
+    {"frmItemZc", "dialog gl::books::analysis::AnalysisCondDialog frmItemZCCon"},
+    // The aging analyses show their kept condition window again.
+    {"FrmYEZLFX2", "window gl::books::CondDialog frmYEZLFX1"},
+    {"frmGRZLFX", "window QDialog frmGRZLFXCond"},
+};
+// Commands of the print group whose window asks first: the opening balances print, preview and
+// put out through their print dialog, the personal statement prints through its own; a bank
+// account without a start date has no opening to print; the customer clearing's 总账 opens the
+// customer balance table.
+const QMap<QString, QString> kOwnEffects{
+    {"frmQc:Print", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmQc:Preview", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmQc:Export", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmQc:menu 打印", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmQc:menu 打印预览", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmQc:menu 数据输出", "dialog gl::opening::frmQcYePrn frmQcYePrn"},
+    {"frmGRWLDZD:print", "dialog QDialog frmGrDzdPrint"},
+    {"frmGRWLDZD:menu 打印", "dialog QDialog frmGrDzdPrint"},
+    {"frmYHDZQCNew:print", "message 启用日期不能为空"},
+    {"frmYHDZQCNew:preview", "message 启用日期不能为空"},
+    {"frmYHDZQCNew:dout", "message 启用日期不能为空"},
+    {"frmYHDZQCNew:menu 打印", "message 启用日期不能为空"},
+    {"frmYHDZQCNew:menu 打印预览", "message 启用日期不能为空"},
+    {"frmYHDZQCNew:menu 数据输出", "message 启用日期不能为空"},
+    {"FrmYeKHQL2:tbDrillZZ", "drill 客户余额表"},
+    {"FrmYeKHQL2:menu rDrillZZ", "drill 客户余额表"},
+};
+// Outputs that need what these empty sets lack: a table not computed yet (here built without its
+// dialog's run) has no columns to put out.
+const QStringList kNothingToPutOut{"frmGRWLLQ:tbDataOut", "frmGRWLLQ:menu rDataOut", "frmXmTjTable:tbDataOut", "frmXmTjTable:menu rDataOut",
+                                   "frmBmSzFx:tbDataOut", "frmBmSzFx:menu rDataOut", "frmViewItem:tbDataOut", "frmViewItem:menu rDataOut",
+                                   "frmItemZc:tbDataOut", "frmItemZc:menu rDataOut", "frmGRZLFX:tbDataOut", "frmGRZLFX:menu rDataOut",
+                                   "frmDYJZdy1:Export"};
+
+// What the command (a button's key, a menu entry's caption or command) of the window is to show;
+// empty where nothing tells.
+QString toolbarEffect(const char* window, const QString& name, const QString& keyOrCaption)
+{
+    if (kOwnEffects.contains(name)) return kOwnEffects.value(name);
+    if (kNothingToPutOut.contains(name)) return {};
+    const QString k = plainKey(keyOrCaption);
+    if (k == QLatin1String("search") || k == QLatin1String("query") || keyOrCaption == QStringLiteral("查询") || keyOrCaption == QLatin1String("rSearch"))
+        return kQueryDialogs.value(QLatin1String(window));
+    return namedEffect(keyOrCaption);
+}
+
 // The rows whose commands the window itself carries out.
 std::vector<Case> sweptCases()
 {
@@ -491,8 +546,16 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
     QTemporaryDir printDir;
     BookPrintScope prints(printDir);
     HelpLog log;
+    log.watchDrills({QStringLiteral("客户余额表")});
+    // The books print through the templates their account set names.
+    bookPrintEnv().getPrintTemplate = [&sets](const QString& key, QStringList& texts) { common::GetPrintTemplate(*sets.fz.conn, key, texts); };
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbCancel); });
-    QStringList dead, off;
+    QStringList dead, off, amiss;
+    // A command that showed something checks it showed its effect.
+    auto check = [&](const QString& name, const QString& keyOrCaption, Pressed r, const QStringList& seen) {
+        if (r != Pressed::Shown) return;
+        if (const QString m = missedEffect(name, toolbarEffect(c.window, name, keyOrCaption), seen); !m.isEmpty()) amiss << m;
+    };
     [&] {
         QStringList keys;
         {
@@ -503,9 +566,12 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
         for (const QString& key : keys) {
             const QString k = plainKey(key);
             if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
+            QStringList seen;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
-                                                 [&](QWidget* w) { return buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key); }, log);
+                                                 [&](QWidget* w) { return buttonOf(w->findChild<QToolBar*>(QStringLiteral("Toolbar1")), key); }, log,
+                                                 {}, &seen);
             const QString name = QLatin1String(c.window) + QLatin1Char(':') + key;
+            check(name, key, r, seen);
             if (r == Pressed::Quiet && !kOnARow.contains(k) && !kWantDefinitions.contains(name) && !kQuietWhenEmpty.contains(name)) dead << name;
             if (r == Pressed::Disabled) off << name;
         }
@@ -529,6 +595,7 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
             for (const QString& entry : entries) {
                 const QString k = entry.mid(1).toLower();
                 if (k == QLatin1String("help") || k == QLatin1String("exit")) continue;
+                QStringList seen;
                 const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
                                                      [&](QWidget* w) -> QAction* {
                                                          auto* b = static_cast<books::BookWindow*>(w);
@@ -540,8 +607,9 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
                                                              if (a->objectName() == entry) return a;
                                                          return nullptr;
                                                      },
-                                                     log);
+                                                     log, {}, &seen);
                 const QString name = QLatin1String(c.window) + QStringLiteral(":menu ") + entry;
+                check(name, entry, r, seen);
                 if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
                 if (r == Pressed::Disabled) off << name;
                 // An entry runs its toolbar button's command and is quiet where that one is.
@@ -564,8 +632,11 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
             // The list a right click pops up, each entry once.
             for (const QString& caption : c.popped) {
                 if (caption == QLatin1String("-")) continue;
-                const Pressed r = pressInFreshWindow([&] { return c.make(sets); }, [&](QWidget* w) { return poppedEntry(w, caption); }, log);
+                QStringList seen;
+                const Pressed r =
+                    pressInFreshWindow([&] { return c.make(sets); }, [&](QWidget* w) { return poppedEntry(w, caption); }, log, {}, &seen);
                 const QString name = QLatin1String(c.window) + QStringLiteral(":right ") + caption;
+                check(name, caption, r, seen);
                 if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
                 if (r == Pressed::Disabled) off << name;
                 if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name)) dead << name;
@@ -574,9 +645,12 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
         }
         for (const QString& caption : c.menu) {
             if (caption == QLatin1String("-") || caption == QStringLiteral("帮助") || caption == QStringLiteral("退出")) continue;
+            QStringList seen;
             const Pressed r = pressInFreshWindow([&] { return c.make(sets); },
-                                                 [&](QWidget* w) { return menuEntryAsShown(w, QLatin1String(c.menuName), caption); }, log);
+                                                 [&](QWidget* w) { return menuEntryAsShown(w, QLatin1String(c.menuName), caption); }, log, {},
+                                                 &seen);
             const QString name = QLatin1String(c.window) + QStringLiteral(":menu ") + caption;
+            check(name, caption, r, seen);
             if (r == Pressed::Missing) dead << name + QStringLiteral(" (missing)");
             if (r == Pressed::Disabled) off << name;
             if (r == Pressed::Quiet && !kMenuOnARow.contains(caption) && !kQuietWhenEmpty.contains(name) && !kWantDefinitions.contains(name))
@@ -588,6 +662,8 @@ TEST_P(ToolbarSweep, EveryCommandShowsWhatItDid)
     for (const QString& name : kOffByRule)
         if (name.startsWith(QLatin1String(c.window) + QLatin1Char(':'))) offHere << name;
     EXPECT_EQ(off, offHere);
+    EXPECT_EQ(amiss, QStringList()) << "commands that showed something else than their effect";
+    bookPrintEnv().getPrintTemplate = nullptr;
     ui::clearMessageScript();
 }
 
