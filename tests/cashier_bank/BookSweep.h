@@ -28,7 +28,7 @@ struct BookRow {
     // window's condition dialog by class ("rSearch" -> "dialog gl::books::ledger::zzCond"), a
     // drill the book it opens ("drill 总账", "window gl::books::dept::BmWindow frmBmKmZZ"). A
     // drill to the voucher without an entry here opens the voucher of the current row, one to
-    // the general or the detail ledger that ledger; 帮助 opens the help at the window's caption.
+    // the general or the detail ledger that ledger; 帮助 opens the help at the window's topic.
     QMap<QString, QString> effects;
 };
 
@@ -93,11 +93,11 @@ inline QString conditionDialogOf(const QString& window)
 }
 
 // What the command of the window is to show; empty where nothing tells.
-inline QString bookEffect(const BookRow& row, const QString& command, const QString& window, const QString& caption)
+inline QString bookEffect(const BookRow& row, const QString& command, const QString& window, const QString& topic)
 {
     if (row.effects.contains(command)) return row.effects.value(command);
     if (effectNamedByRow(command)) return conditionDialogOf(window);
-    if (command == QLatin1String("rHelp")) return QStringLiteral("help ") + caption;
+    if (command == QLatin1String("rHelp")) return QStringLiteral("help ") + topic;
     if (command == QLatin1String("rDrillPZ")) return QStringLiteral("drill ") + books::drillVoucher() + QLatin1Char(' ');
     if (command == QLatin1String("rDrillZZ")) return QStringLiteral("drill ") + books::drillGeneralLedger();
     if (command == QLatin1String("rDrillMXZ")) return QStringLiteral("drill ") + books::drillDetailLedger();
@@ -161,11 +161,11 @@ inline void sweepBooks(const std::initializer_list<BookRow>& rows)
     for (const BookRow& row : rows) {
         SCOPED_TRACE(row.window);
         QStringList commands;
-        QString caption, window;
+        QString topic, window;
         {
             std::unique_ptr<books::BookWindow> probe(row.make());
             commands = commandsOf(probe.get());
-            caption = probe->windowTitle();
+            topic = probe->helpTopic();
             window = probe->objectName();
         }
         EXPECT_FALSE(commands.isEmpty());
@@ -180,7 +180,7 @@ inline void sweepBooks(const std::initializer_list<BookRow>& rows)
             } else if (row.off.contains(command)) wrong << name + QStringLiteral(" on");
             else if (r == Pressed::Quiet && !row.quiet.contains(command)) dead << name;
             else if (r == Pressed::Shown) {
-                const QString want = bookEffect(row, command, window, caption);
+                const QString want = bookEffect(row, command, window, topic);
                 if (want.isEmpty() && effectNamedByRow(command)) amiss << name + QStringLiteral(" (no condition dialog named)");
                 else if (const QString m = missedEffect(name, want, seen); !m.isEmpty()) amiss << m;
             }
