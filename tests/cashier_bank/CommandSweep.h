@@ -445,7 +445,12 @@ inline Pressed pressInWindow(QWidget* window, const std::function<QAction*(QWidg
     for (QWidget* t : QApplication::topLevelWidgets())
         if (!tops.contains(t) && t->isVisible()) {
             shown = true;
-            if (seen) *seen << QStringLiteral("window %1 %2").arg(QString::fromLatin1(t->metaObject()->className()), t->objectName());
+            // A modal dialog the closer had no turn to see yet is a dialog all the same.
+            const QString what = QStringLiteral("%1 %2").arg(QString::fromLatin1(t->metaObject()->className()), t->objectName());
+            if (seen && t->windowModality() != Qt::NonModal) {
+                if (!seen->contains(QStringLiteral("dialog ") + what)) *seen << QStringLiteral("dialog ") + what;
+            } else if (seen)
+                *seen << QStringLiteral("window ") + what;
             t->close();
         }
     QFile::remove(output);

@@ -478,9 +478,9 @@ const QMap<QString, QString> kQueryDialogs{
     {"frmGRWLDZD", "dialog QDialog frmGRWLDZDTJ"},
     {"frmViewItem", "dialog gl::books::analysis::AnalysisCondDialog frmViewItemCon"},
     {"frmItemZc", "dialog gl::books::analysis::AnalysisCondDialog frmItemZCCon"},
-    // The aging analyses show their kept condition again: the customer one as a modal dialog.
+    // The aging analyses show their kept condition again as a modal dialog.
     {"FrmYEZLFX2", "dialog gl::books::CondDialog frmYEZLFX1"},
-    {"frmGRZLFX", "window QDialog frmGRZLFXCond"},
+    {"frmGRZLFX", "dialog QDialog frmGRZLFXCond"},
 };
 // Commands of the print group whose window asks first: the opening balances print, preview and
 // put out through their print dialog, the personal statement prints through its own; a bank
