@@ -2,6 +2,7 @@
 // rights and saved conditions, ticking in the grid, the automatic run with its result list and
 // stop, reversal, the check with its print, the drills, print to PDF and output.
 #include "ClearingFixture.h"
+#include "ModalOfKey.h"
 #include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "WindowShot.h"
@@ -1264,5 +1265,50 @@ TEST_F(ClearingWindowEnv, CheckWindowsHaveTheirLabelsAndToolbars)
         press("exit");
         EXPECT_TRUE(!alive || !alive->isVisible());
         delete w;
+    }
+}
+
+// The keys of the two clearing windows, pressed in the grid: F3 asks the condition again and
+// Ctrl+P prints while their buttons are on, F7 opens the accounting calendar and F9 the
+// calculator; the space bar on a line's 两清 cell ticks it, anywhere else it changes nothing.
+TEST_F(ClearingWindowEnv, KeysOfTheCustomerAndThePersonalClearingWindows)
+{
+    const qint64 cus = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    const qint64 per = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg->CmdOK->click();
+    });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    onModal<frmGRWLLQTJ>([](frmGRWLLQTJ* dlg) {
+        chooseAccount(dlg->cboKM, "8804");
+        dlg->txtPerson->setText(QStringLiteral("张伟"));
+        dlg->cmdOK->click();
+    });
+    books::drillTo(books::personal::GrClearingTarget(), {});
+    const std::tuple<ClearKind, qint64, const char*> windows[] = {{ClearKind::Customer, cus, "FrmYeKHQL1"},
+                                                                  {ClearKind::Person, per, "frmGRWLLQTJ"}};
+    for (const auto& [kind, id, dialog] : windows) {
+        ClearWindow* w = ClearWindow::openWindow(kind);
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_EQ(w->grid()->bookRows().size(), 2); // the line and the total
+        expectKeyEffects({{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog},
+                          {w, w->grid(), "tbSearch", Qt::Key_F3, {}, ""},
+                          {w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+                          {w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+                          {w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
+                          {w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}});
+        struct Space {
+            int row, column; // column -1: the 两清 column
+            int mark;        // the line's mark after the key
+        };
+        for (const Space& k : {Space{0, 0, 0}, Space{1, -1, 0}, Space{0, -1, 15}, Space{0, -1, 0}}) {
+            SCOPED_TRACE(std::to_string(k.row) + "/" + std::to_string(k.column));
+            w->grid()->setCurrentIndex(w->grid()->model()->index(k.row, k.column < 0 ? w->markColumn() : k.column));
+            QTest::keyClick(w->grid(), Qt::Key_Space);
+            EXPECT_EQ(mark(id), k.mark);
+        }
     }
 }

@@ -1235,7 +1235,11 @@ void frmGRWLDZD::requery()
 
 void frmGRWLDZD::keyPressEvent(QKeyEvent* e)
 {
-    if (dunWindowKey(this, sys_, e, [this] { guarded([this] { requery(); }); })) return;
+    // F3 queries anew only while 查询 is on.
+    if (dunWindowKey(this, sys_, e, [this] {
+            if (search->isEnabled()) guarded([this] { requery(); });
+        }))
+        return;
     if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) {
         if (print->isEnabled()) print->trigger();
         return;
