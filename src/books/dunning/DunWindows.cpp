@@ -831,7 +831,7 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
         w->installEventFilter(this);
 
     try {
-        CVPrintSettings s;
+        CVPrintSettings& s = loaded_;
         LoadLetterSettings(*sys_, type_, s, true);
         txtUnitName->setText(s.unitName);
         txtBillName->setText(s.billName);
@@ -890,7 +890,11 @@ void frmCVPrintSet::onOK()
         return;
     }
     try {
-        SaveLetterSettings(*sys_, s);
+        const QString changed = SaveLetterSettings(*sys_, s, &loaded_);
+        if (!changed.isEmpty()) {
+            dunInfo(changed, this);
+            return;
+        }
     } catch (const std::exception&) {
         dunInfo(DunKindWord(type_) + QStringLiteral("设置失败！"), this);
         return;
