@@ -951,3 +951,34 @@ TEST_F(DunWindowEnv, ConditionHidesWhileItsIntervalsAreSet)
     EXPECT_EQ(firstAfter, QStringLiteral("1-45天"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT cDays FROM Ap_BillAge WHERE cflag = 'GC' AND cNum = '01'")).toString(), QStringLiteral("1-45天"));
 }
+
+// An operator who may read 张三 but not 李四 of the same department: the letter lists and prints
+// the persons of the rights only, 所有个人 included; the letter of a person outside them is empty.
+TEST_F(DunWindowEnv, PersonalLettersKeepToThePersonRights)
+{
+    test::auxRightsInForce(*c);
+    test::controlRights(*c, {QStringLiteral("department"), QStringLiteral("person")});
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D1"));
+    test::grantRead(*c, QStringLiteral("person"), QStringLiteral("u9"), QStringLiteral("P1"));
+    startSession(QStringLiteral("u9"));
+    frmGRWLDZDTJ d(sys);
+    d.cboKm->setCurrentIndex(d.cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    d.txtPerson->setText(QStringLiteral("张三"));
+    d.txtDate->setText(QStringLiteral("2026.03.31"));
+    d.Command1->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
+    frmGRWLDZD w(sys, {});
+    w.apply(d);
+    QStringList persons;
+    for (int i = 0; i < w.cboPerson->count(); ++i) persons << w.cboPerson->itemText(i);
+    EXPECT_EQ(persons, QStringList{QStringLiteral("张三")});
+    EXPECT_EQ(GrDunPersons(*sys, QStringLiteral("8804"), QStringLiteral("D1")), QStringList{QStringLiteral("P1")});
+    GrDunCond other = d.cond();
+    other.person = QStringLiteral("P2");
+    EXPECT_TRUE(LoadGrDunLetter(*sys, other).rows.empty());
+    const QString pdf = tmp.filePath(QStringLiteral("rights.pdf"));
+    ASSERT_EQ(w.PreparePrnData(dunPdf, true, pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("个人：张三"))) << text.toStdString();
+    for (const char* hidden : {"李四", "备用金", "321"}) EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden;
+}

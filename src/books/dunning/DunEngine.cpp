@@ -642,6 +642,8 @@ GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond)
     QString sql = QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND cdept_id = ? AND cperson_id = ? AND iflag IS NULL"
                                  " AND iperiod >= 0");
     QVariantList p{cond.account, cond.dept, cond.person};
+    // Nothing of an account, department or person outside the operator's rights.
+    sql += personal::GrRights::fromSession(sys).condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
     if (!cond.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
     if (cond.cutoff.isValid()) {
         sql += QStringLiteral(" AND dbill_date <= ?");
@@ -687,11 +689,10 @@ GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond)
 QStringList GrDunPersons(SysObject& sys, const QString& account, const QString& dept)
 {
     QStringList out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(
-             QStringLiteral("SELECT DISTINCT cperson_id FROM GL_accvouch WHERE cdept_id = ? AND ccode = ? AND cperson_id IS NOT NULL"
-                            " ORDER BY cperson_id"),
-             {dept, account});
-         !rs.Eof(); rs.MoveNext())
+    QVariantList p{dept, account};
+    QString sql = QStringLiteral("SELECT DISTINCT cperson_id FROM GL_accvouch WHERE cdept_id = ? AND ccode = ? AND cperson_id IS NOT NULL");
+    sql += personal::GrRights::fromSession(sys).condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY cperson_id"), p); !rs.Eof(); rs.MoveNext())
         out << rs.str(QStringLiteral("cperson_id"));
     return out;
 }

@@ -140,8 +140,10 @@ struct GrDunLetter {
     std::vector<DunRow> rows;   // cells of gcCount; kinds Line, Total ("合计"), Balance ("余额")
     Money md, mc, mdf, mcf;
 };
+// The lines of the account, department and person, within the operator's rights on each.
 GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond);
-// Persons of a department with any line on the account, in code order.
+// Persons of a department with any line on the account, in code order: those the operator may
+// read (account, department and person rights).
 QStringList GrDunPersons(SysObject& sys, const QString& account, const QString& dept);
 
 // The dunning text: the first row of GL_btext ("" when none).

@@ -1145,8 +1145,11 @@ void frmGRWLDZD::apply(const frmGRWLDZDTJ& dlg)
     filling_ = true;
     cboKm->setCurrentIndex(std::max(0, cboKm->findText(dlg.cboKm->currentText())));
     cboPerson->clear();
+    // The persons of the department the operator may read.
+    QVariantList p{cond_.dept};
+    const QString rights = personal::GrRights::fromSession(*sys_).condition(QString(), QString(), QStringLiteral("cPersonCode"), p);
     for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-             QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ? ORDER BY cPersonCode"), {cond_.dept});
+             QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ?") + rights + QStringLiteral(" ORDER BY cPersonCode"), p);
          !rs.Eof(); rs.MoveNext())
         cboPerson->addItem(rs.str(QStringLiteral("cPersonName")), rs.str(QStringLiteral("cPersonCode")));
     cboPerson->setCurrentIndex(std::max(0, cboPerson->findData(cond_.person)));
