@@ -15,13 +15,16 @@
 #include "PdfText.h"
 
 #include "books/aging/AgeWindows.h"
+#include "books/aging/GrAgeWindows.h"
 #include "books/clearing/ClearWindow.h"
 #include "books/current/CurrentArea.h"
 #include "books/current/WlWindows.h"
 #include "books/dunning/DunPrint.h"
 #include "books/dunning/DunWindows.h"
+#include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/personal/PersonalArea.h"
 #include "common/core/Launchers.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/MsgBox.h"
@@ -73,9 +76,15 @@ struct Built : Env {
 // ---- customer and supplier books: C9901 甲公司 readable, C9902 乙公司 not ----
 
 struct CurrentDoor : Built<CurrentEnv> {
-    CurrentDoor()
+    // auxRights false: the option of the auxiliary rights switched off after the grant.
+    explicit CurrentDoor(bool auxRights = true)
     {
         rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+        if (!auxRights) {
+            c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'False' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+            sys = std::make_shared<SysObject>();
+            sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+        }
         books::bookServices().session = [this] { return sys; };
         books::bookServices().taskCheck = [](const QString&, int) { return true; };
         books::current::RegisterCurrentArea(&setLauncher);
@@ -109,6 +118,9 @@ struct CurrentDoor : Built<CurrentEnv> {
         if (books::current::WlBookWindow* w = books::current::openWlWindow(kind)) {
             seen.opened = true;
             seen.shown = rowsText(w->grid());
+            // The units the window offers are read as well.
+            if (w->CombItem1)
+                for (int i = 0; i < w->CombItem1->count(); ++i) seen.shown += w->CombItem1->itemText(i) + QLatin1Char('\n');
         }
         return seen;
     }
@@ -162,6 +174,15 @@ struct ClearingDoor : Built<ClearingEnv> {
     }
 };
 
+// Department and person rights in force for u9: D1 and P1 readable.
+void personRights(DbConnection& c)
+{
+    auxRightsInForce(c);
+    controlRights(c, {QStringLiteral("department"), QStringLiteral("person")});
+    grantRead(c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D1"));
+    grantRead(c, QStringLiteral("person"), QStringLiteral("u9"), QStringLiteral("P1"));
+}
+
 // ---- aging: C1 甲公司 readable, C2 乙公司 not ----
 
 struct AgingDoor : Built<AgingEnv> {
@@ -183,6 +204,17 @@ struct AgingDoor : Built<AgingEnv> {
         ui::clearShownMessages();
     }
     ~AgingDoor() override { books::bookServices() = books::BookServices{}; }
+    // The personal accounts instead: 张三 (P1) and 李四 (P2) of 一部, the clerk reading 张三 only.
+    void persons()
+    {
+        c->Execute(QStringLiteral("DELETE FROM aa_holdauth"));
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '一部', 1)"));
+        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '张三', 'D1'), ('P2', '李四', 'D1')"));
+        line({"8804", "P1", aged(10), 100});
+        line({"8804", "P2", aged(10), 8888});
+        personRights(*c);
+        sys = session(QStringLiteral("u9"));
+    }
 };
 
 // ---- dunning: C01 甲公司 readable, C02 乙公司 not ----
@@ -203,6 +235,16 @@ struct DunningDoor : Built<DunningEnv> {
             if (dynamic_cast<books::dunning::FrmYECKD2*>(t)) t->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    QString file(const QString& name) const { return tmp.filePath(name); }
+    // The personal accounts instead: 张三 (P1) and 李四 (P2) of 一部, the clerk reading 张三 only.
+    void persons()
+    {
+        c->Execute(QStringLiteral("DELETE FROM aa_holdauth"));
+        line({"8804", "P1", QDate(2026, 1, 5), 1000, 0, {}, QStringLiteral("D1"), QStringLiteral("差旅借款")});
+        line({"8804", "P2", QDate(2026, 2, 5), 321, 0, {}, QStringLiteral("D1"), QStringLiteral("备用金")});
+        personRights(*c);
+        startSession(QStringLiteral("u9"));
+    }
     // The letter from its menu entry on 8801, the dialog given the unit (or none).
     DoorSeen fromMenu(const QString& unit)
     {
@@ -221,10 +263,37 @@ struct DunningDoor : Built<DunningEnv> {
             if (auto* w = dynamic_cast<books::dunning::FrmYECKD2*>(t)) {
                 seen.opened = true;
                 seen.shown += tableText(w->KvgridSP1);
-                const QString pdf = tmp.filePath(QStringLiteral("letters.pdf"));
+                const QString pdf = file(QStringLiteral("letters.pdf"));
                 if (w->printLetter(books::dunning::dunPdf, pdf) == 0) seen.shown += pdfText(pdf);
             }
         return seen;
+    }
+};
+
+// ---- personal books: department D1 readable with 张三 (P1), not 李四 (P2) of the same department ----
+
+struct PersonalClearingDoor : Built<ClearingEnv> {
+    PersonalClearingDoor()
+    {
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '七部', 1)"));
+        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '张三', 'D1'), ('P2', '李四', 'D1')"));
+        line({QStringLiteral("8804"), QStringLiteral("P1"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("D1")});
+        line({QStringLiteral("8804"), QStringLiteral("P2"), 1, 6, 8888, 0, {}, 0, 0, QStringLiteral("D1")});
+        personRights(*c);
+        sys = std::make_shared<SysObject>();
+        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+        books::bookServices().session = [this] { return sys; };
+        books::bookServices().taskCheck = [](const QString&, int) { return true; };
+        books::bookServices().showWindow = [](QWidget* w) { w->show(); };
+        books::clearing::RegisterClearingArea(&setLauncher);
+        ui::clearShownMessages();
+    }
+    ~PersonalClearingDoor() override
+    {
+        delete books::clearing::ClearWindow::openWindow(books::clearing::ClearKind::Person);
+        for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
+        books::registerDrillTarget(books::personal::GrClearingTarget(), {});
+        books::bookServices() = {};
     }
 };
 
@@ -233,8 +302,10 @@ struct DunningDoor : Built<DunningEnv> {
 static DoorRows doors_sw6{{
     Door{"sw6_wl_menu_unit", "客户三栏明细账 (menu, 条件 C9902)", "客户 C9902", "此操作员无客户：乙公司的权限", {}, {},
          [] { return CurrentDoor().fromMenu(23, QStringLiteral("C9902")); }},
-    Door{"sw6_wl_menu_table", "客户余额表 (menu, every unit)", "客户 C9902", "", {QStringLiteral("甲公司")}, {QStringLiteral("乙公司")},
+    Door{"sw6_wl_menu_table", "客户余额表 (menu) and its unit list", "客户 C9902", "", {QStringLiteral("甲公司")}, {QStringLiteral("乙公司")},
          [] { return CurrentDoor().fromMenu(2, QString()); }},
+    Door{"sw6_wl_menu_table_option_off", "客户余额表 (menu) and its unit list, auxiliary rights option off", "nothing: the option is off", "",
+         {QStringLiteral("甲公司"), QStringLiteral("乙公司")}, {}, [] { return CurrentDoor(false).fromMenu(2, QString()); }},
     Door{"sw6_wl_menu_detail", "客户明细账 (menu, every unit)", "客户 C9902", "", {QStringLiteral("C9901")}, {QStringLiteral("C9902")},
          [] { return CurrentDoor().fromMenu(22, QString()); }},
     Door{"sw6_clear_menu_unit", "客户往来两清 (menu, 客户 乙公司)", "客户 C2", "此操作员无客户：乙公司的权限", {}, {},
@@ -290,4 +361,78 @@ static DoorRows doors_sw6{{
     Door{"sw6_dun_letter_print", "客户催款单 (menu, every unit) → 打印", "客户 C02", "", {QStringLiteral("甲公司")},
          {QStringLiteral("乙公司"), QStringLiteral("7,777"), QStringLiteral("乙的货款")},
          [] { return DunningDoor().fromMenu(QString()); }},
+    Door{"sw6_gr_clear_menu", "个人往来两清 (menu, 张三) → its person list", "个人 P2", "", {QStringLiteral("张三")},
+         {QStringLiteral("李四"), QStringLiteral("8,888")},
+         [] {
+             PersonalClearingDoor d;
+             onDialog<books::clearing::frmGRWLLQTJ>([](books::clearing::frmGRWLLQTJ* dlg) {
+                 dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+                 dlg->txtBm->setText(QStringLiteral("七部"));
+                 dlg->txtPerson->setText(QStringLiteral("张三"));
+                 dlg->cmdOK->click();
+                 if (dlg->isVisible()) dlg->reject();
+             });
+             books::drillTo(books::personal::GrClearingTarget(), {});
+             DoorSeen seen;
+             seen.messages = messageTexts();
+             books::clearing::ClearWindow* w = books::clearing::ClearWindow::openWindow(books::clearing::ClearKind::Person);
+             if (!w) return seen;
+             seen.opened = true;
+             for (int i = 0; i < w->CombItem1->count(); ++i) seen.shown += w->CombItem1->itemText(i) + QLatin1Char('\n');
+             seen.shown += rowsText(w->grid());
+             return seen;
+         }},
+    Door{"sw6_gr_age_print", "个人往来账龄分析 (menu) → 打印", "个人 P2", "", {QStringLiteral("张三")}, {QStringLiteral("李四"), QStringLiteral("8,888")},
+         [] {
+             AgingDoor d;
+             d.persons();
+             DoorSeen seen;
+             books::aging::OpenGrAging();
+             books::aging::frmGRZLFXCond* dlg = nullptr;
+             for (QWidget* t : QApplication::topLevelWidgets())
+                 if (auto* x = dynamic_cast<books::aging::frmGRZLFXCond*>(t); x && x->isVisible()) dlg = x;
+             seen.messages = messageTexts();
+             if (!dlg) return seen;
+             dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+             dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+             std::unique_ptr<books::BookWindow> w(dlg->runOk());
+             seen.messages = messageTexts();
+             if (!w) return seen;
+             seen.opened = true;
+             seen.shown = rowsText(w->grid());
+             const QString pdf = d.tmp.filePath(QStringLiteral("gr_aging.pdf"));
+             if (w->printToPdf(pdf) == 0) seen.shown += pdfText(pdf);
+             w.reset();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return seen;
+         }},
+    Door{"sw6_gr_dun_print_all", "个人往来催款单 (menu, 张三) → 打印 所有个人", "个人 P2", "", {QStringLiteral("张三")},
+         {QStringLiteral("李四"), QStringLiteral("备用金"), QStringLiteral("321")},
+         [] {
+             DunningDoor d;
+             d.persons();
+             onDialog<QDialog>([](QDialog* shown) {
+                 auto* dlg = dynamic_cast<books::dunning::frmGRWLDZDTJ*>(shown);
+                 if (!dlg) return;
+                 dlg->cboKm->setCurrentIndex(dlg->cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+                 dlg->txtPerson->setText(QStringLiteral("张三"));
+                 dlg->txtDate->setText(QStringLiteral("2026.03.31"));
+                 dlg->Command1->click();
+                 if (dlg->isVisible()) dlg->reject();
+             });
+             books::dunning::OpenGrwlCkdCond(QStringLiteral("GL1005"));
+             DoorSeen seen;
+             seen.messages = messageTexts();
+             for (QWidget* t : QApplication::topLevelWidgets())
+                 if (auto* w = dynamic_cast<books::dunning::frmGRWLDZD*>(t)) {
+                     seen.opened = true;
+                     for (int i = 0; i < w->cboPerson->count(); ++i) seen.shown += w->cboPerson->itemText(i) + QLatin1Char('\n');
+                     seen.shown += rowsText(w->kvGrdDis);
+                     const QString pdf = d.file(QStringLiteral("gr_letters.pdf"));
+                     if (w->PreparePrnData(books::dunning::dunPdf, true, pdf) == 0) seen.shown += pdfText(pdf);
+                     w->deleteLater();
+                 }
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return seen;
+         }},
 }};
