@@ -113,6 +113,17 @@ protected:
         return -1;
     }
     static void selectRow(WlBookWindow* w, int row) { w->grid()->setCurrentRowIndex(row); }
+    // The condition of a book over January and February: an account and a unit, or any ("").
+    static WlCond januaryToFebruary(int kind, const QString& account, const QString& unit)
+    {
+        WlCond wc;
+        wc.kind = kind;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.account = account;
+        wc.unit = wc.unitFrom = unit;
+        return wc;
+    }
     // Drills from the balance table's row whose column holds text: the detail window it opens.
     static WlBookWindow* drillFrom(WlBookWindow* ye, const QString& col, const QString& text)
     {
@@ -2131,12 +2142,7 @@ TEST_F(CurrentWindows, F3AsksTheConditionAgain)
 {
     for (int kind : {2, 22}) {
         SCOPED_TRACE(kind);
-        WlCond wc;
-        wc.kind = kind;
-        wc.monthFrom = 1;
-        wc.monthTo = 2;
-        wc.unit = wc.unitFrom = QStringLiteral("C9901");
-        WlBookWindow w(sys, wc);
+        WlBookWindow w(sys, januaryToFebruary(kind, {}, QStringLiteral("C9901")));
         const int rows = w.currentPage().rows.size();
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -2161,13 +2167,7 @@ TEST_F(CurrentWindows, KeysOfTheBalanceTableAndTheDetailLedger)
     const BookPrintScope printEnv(tmp);
     for (int kind : {1, 21}) {
         SCOPED_TRACE(kind);
-        WlCond wc;
-        wc.kind = kind;
-        wc.monthFrom = 1;
-        wc.monthTo = 2;
-        wc.account = QStringLiteral("8820");
-        if (kind == 21) wc.unit = wc.unitFrom = QStringLiteral("C9901");
-        auto* w = new WlBookWindow(sys, wc);
+        auto* w = new WlBookWindow(sys, januaryToFebruary(kind, QStringLiteral("8820"), kind == 21 ? QStringLiteral("C9901") : QString()));
         QPointer<WlBookWindow> alive(w);
         w->show();
         const QByteArray dialog = QStringLiteral("DWZZMXTJ%1").arg(kind).toLatin1();

@@ -128,7 +128,30 @@ struct CurrentDoor : Built<CurrentEnv> {
 
 // ---- clearing: customers C1 甲公司 and C2 乙公司 on 8801, the clerk may read C1 ----
 
-struct ClearingDoor : Built<ClearingEnv> {
+// The clearing windows of clerk u9 through their menu entries.
+struct ClearingDoorBase : Built<ClearingEnv> {
+    void asClerk()
+    {
+        sys = std::make_shared<SysObject>();
+        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+        books::bookServices().session = [this] { return sys; };
+        books::bookServices().taskCheck = [](const QString&, int) { return true; };
+        books::bookServices().showWindow = [](QWidget* w) { w->show(); };
+        books::clearing::RegisterClearingArea(&setLauncher);
+        ui::clearShownMessages();
+    }
+    ~ClearingDoorBase() override
+    {
+        using books::clearing::ClearKind;
+        for (ClearKind k : {ClearKind::Customer, ClearKind::Supplier, ClearKind::Person})
+            delete books::clearing::ClearWindow::openWindow(k);
+        for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
+        books::registerDrillTarget(books::personal::GrClearingTarget(), {});
+        books::bookServices() = {};
+    }
+};
+
+struct ClearingDoor : ClearingDoorBase {
     ClearingDoor()
     {
         c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('C1', '甲公司', '甲公司', 9001),"
@@ -140,21 +163,7 @@ struct ClearingDoor : Built<ClearingEnv> {
         auxRightsInForce(*c);
         controlRights(*c, {QStringLiteral("customer")});
         grantRead(*c, QStringLiteral("customer"), QStringLiteral("u9"), QStringLiteral("C1"));
-        sys = std::make_shared<SysObject>();
-        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
-        books::bookServices().session = [this] { return sys; };
-        books::bookServices().taskCheck = [](const QString&, int) { return true; };
-        books::bookServices().showWindow = [](QWidget* w) { w->show(); };
-        books::clearing::RegisterClearingArea(&setLauncher);
-        ui::clearShownMessages();
-    }
-    ~ClearingDoor() override
-    {
-        using books::clearing::ClearKind;
-        for (ClearKind k : {ClearKind::Customer, ClearKind::Supplier, ClearKind::Person})
-            delete books::clearing::ClearWindow::openWindow(k);
-        for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
-        books::bookServices() = {};
+        asClerk();
     }
     // 客户往来两清 from its menu entry on 8801 and unit.
     books::clearing::ClearWindow* open(const QString& unit)
@@ -204,6 +213,31 @@ struct AgingDoor : Built<AgingEnv> {
         ui::clearShownMessages();
     }
     ~AgingDoor() override { books::bookServices() = books::BookServices{}; }
+    // The analysis from its menu entry (open shows the condition dialog Dlg) on account to the
+    // year's end: the window's rows and its print.
+    template <class Dlg>
+    DoorSeen analysis(const std::function<void()>& open, const QString& account)
+    {
+        DoorSeen seen;
+        open();
+        Dlg* dlg = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* x = dynamic_cast<Dlg*>(t); x && x->isVisible()) dlg = x;
+        seen.messages = messageTexts();
+        if (!dlg) return seen;
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(account, Qt::MatchStartsWith));
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        std::unique_ptr<books::BookWindow> w(dlg->runOk());
+        seen.messages = messageTexts();
+        if (!w) return seen;
+        seen.opened = true;
+        seen.shown = rowsText(w->grid());
+        const QString pdf = tmp.filePath(QStringLiteral("aging.pdf"));
+        if (w->printToPdf(pdf) == 0) seen.shown += pdfText(pdf);
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return seen;
+    }
     // The personal accounts instead: 张三 (P1) and 李四 (P2) of 一部, the clerk reading 张三 only.
     void persons()
     {
@@ -272,7 +306,7 @@ struct DunningDoor : Built<DunningEnv> {
 
 // ---- personal books: department D1 readable with 张三 (P1), not 李四 (P2) of the same department ----
 
-struct PersonalClearingDoor : Built<ClearingEnv> {
+struct PersonalClearingDoor : ClearingDoorBase {
     PersonalClearingDoor()
     {
         c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '七部', 1)"));
@@ -280,20 +314,7 @@ struct PersonalClearingDoor : Built<ClearingEnv> {
         line({QStringLiteral("8804"), QStringLiteral("P1"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("D1")});
         line({QStringLiteral("8804"), QStringLiteral("P2"), 1, 6, 8888, 0, {}, 0, 0, QStringLiteral("D1")});
         personRights(*c);
-        sys = std::make_shared<SysObject>();
-        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
-        books::bookServices().session = [this] { return sys; };
-        books::bookServices().taskCheck = [](const QString&, int) { return true; };
-        books::bookServices().showWindow = [](QWidget* w) { w->show(); };
-        books::clearing::RegisterClearingArea(&setLauncher);
-        ui::clearShownMessages();
-    }
-    ~PersonalClearingDoor() override
-    {
-        delete books::clearing::ClearWindow::openWindow(books::clearing::ClearKind::Person);
-        for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
-        books::registerDrillTarget(books::personal::GrClearingTarget(), {});
-        books::bookServices() = {};
+        asClerk();
     }
 };
 
@@ -335,27 +356,7 @@ static DoorRows doors_sw6{{
          }},
     Door{"sw6_age_window_print", "客户往来账龄分析 (menu, every unit) → 打印", "客户 C2", "", {QStringLiteral("甲公司")},
          {QStringLiteral("乙公司"), QStringLiteral("7,777")},
-         [] {
-             AgingDoor d;
-             DoorSeen seen;
-             books::aging::OpenDwZlfxCond(0);
-             books::aging::frmYEZLFX1* dlg = nullptr;
-             for (QWidget* t : QApplication::topLevelWidgets())
-                 if (auto* x = dynamic_cast<books::aging::frmYEZLFX1*>(t); x && x->isVisible()) dlg = x;
-             if (!dlg) return seen;
-             dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-             dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-             std::unique_ptr<books::BookWindow> w(dlg->runOk());
-             seen.messages = messageTexts();
-             if (!w) return seen;
-             seen.opened = true;
-             seen.shown = rowsText(w->grid());
-             const QString pdf = d.tmp.filePath(QStringLiteral("aging.pdf"));
-             if (w->printToPdf(pdf) == 0) seen.shown += pdfText(pdf);
-             w.reset();
-             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             return seen;
-         }},
+         [] { return AgingDoor().analysis<books::aging::frmYEZLFX1>([] { books::aging::OpenDwZlfxCond(0); }, QStringLiteral("8801")); }},
     Door{"sw6_dun_menu_unit", "客户催款单 (menu, 客户 C02)", "客户 C02", "此操作员无客户：C02的权限", {}, {},
          [] { return DunningDoor().fromMenu(QStringLiteral("C02")); }},
     Door{"sw6_dun_letter_print", "客户催款单 (menu, every unit) → 打印", "客户 C02", "", {QStringLiteral("甲公司")},
@@ -386,25 +387,7 @@ static DoorRows doors_sw6{{
          [] {
              AgingDoor d;
              d.persons();
-             DoorSeen seen;
-             books::aging::OpenGrAging();
-             books::aging::frmGRZLFXCond* dlg = nullptr;
-             for (QWidget* t : QApplication::topLevelWidgets())
-                 if (auto* x = dynamic_cast<books::aging::frmGRZLFXCond*>(t); x && x->isVisible()) dlg = x;
-             seen.messages = messageTexts();
-             if (!dlg) return seen;
-             dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
-             dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-             std::unique_ptr<books::BookWindow> w(dlg->runOk());
-             seen.messages = messageTexts();
-             if (!w) return seen;
-             seen.opened = true;
-             seen.shown = rowsText(w->grid());
-             const QString pdf = d.tmp.filePath(QStringLiteral("gr_aging.pdf"));
-             if (w->printToPdf(pdf) == 0) seen.shown += pdfText(pdf);
-             w.reset();
-             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             return seen;
+             return d.analysis<books::aging::frmGRZLFXCond>([] { books::aging::OpenGrAging(); }, QStringLiteral("8804"));
          }},
     Door{"sw6_gr_dun_print_all", "个人往来催款单 (menu, 张三) → 打印 所有个人", "个人 P2", "", {QStringLiteral("张三")},
          {QStringLiteral("李四"), QStringLiteral("备用金"), QStringLiteral("321")},

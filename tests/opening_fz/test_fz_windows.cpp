@@ -884,16 +884,9 @@ TEST(FzWindows, KeysOfTheOpeningItemWindows)
     ASSERT_TRUE(bm.finishEdit());
     ui::clearShownMessages();
 
-    struct Key {
-        const char* off; // button switched off first
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* dialog; // "print", the modal dialog opened, "" none
-        int rows;           // rows of the grid after the key
-    };
     const std::pair<FzWindowBase*, const char*> windows[] = {{&wl, "frmWLFind"}, {&bm, "frmBmXmFind"}};
     for (const auto& [w, find] : windows) {
-        const Key keys[] = {
+        const QList<KeyRowsCase> keys{
             {"Add", Qt::Key_I, Qt::ControlModifier, "", 1},      {nullptr, Qt::Key_I, Qt::ControlModifier, "", 2},
             {"Delete", Qt::Key_D, Qt::ControlModifier, "", 2},   {nullptr, Qt::Key_D, Qt::ControlModifier, "", 1},
             {"Print", Qt::Key_P, Qt::ControlModifier, "", 1},    {nullptr, Qt::Key_P, Qt::ControlModifier, "print", 1},
@@ -901,18 +894,7 @@ TEST(FzWindows, KeysOfTheOpeningItemWindows)
             {nullptr, Qt::Key_F7, {}, "frmKJYL", 1},             {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 1},
         };
         for (QWidget* at : {static_cast<QWidget*>(w->grdUpdate), static_cast<QWidget*>(w->cboKMName)})
-            for (const Key& k : keys) {
-                SCOPED_TRACE(w->objectName().toStdString() + " " + at->objectName().toStdString() + " "
-                             + QKeySequence(k.key | k.mods).toString().toStdString() + (k.off ? std::string(" with ") + k.off + " off" : ""));
-                QAction* off = k.off ? w->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
-                if (k.off) {
-                    ASSERT_TRUE(off);
-                    off->setEnabled(false);
-                }
-                EXPECT_EQ(effectOfKey(at, k.key, k.mods), QString::fromUtf8(k.dialog));
-                if (off) off->setEnabled(true);
-                EXPECT_EQ(w->grdUpdate->rowCount(), k.rows);
-            }
+            expectKeyRows(w, at, keys, [w] { return w->grdUpdate->rowCount(); });
         w->hide();
     }
     EXPECT_EQ(texts(), QStringList{});

@@ -548,41 +548,28 @@ TEST(QcBlWindow, KeysOfTheSupplementaryEntryWindow)
     frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
     w.show();
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
-    struct Key {
-        const char* off; // button switched off first
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* dialog; // "print", the modal dialog opened, "" none
-        int rows;           // rows of the grid after the key
-    };
-    const Key keys[] = {
-        {nullptr, Qt::Key_I, Qt::ControlModifier, "", 1},   {"Add", Qt::Key_I, Qt::ControlModifier, "", 1},
-        {nullptr, Qt::Key_I, Qt::ControlModifier, "", 2},   {"Del", Qt::Key_D, Qt::ControlModifier, "", 2},
-        {nullptr, Qt::Key_D, Qt::ControlModifier, "", 1},   {"Print", Qt::Key_P, Qt::ControlModifier, "", 1},
-        {nullptr, Qt::Key_P, Qt::ControlModifier, "print", 1}, {"Find", Qt::Key_F3, {}, "", 1},
-        {nullptr, Qt::Key_F3, {}, "frmWLFind", 1},          {nullptr, Qt::Key_F7, {}, "frmKJYL", 1},
-        {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 1},
-    };
-    auto press = [&w](QWidget* at, const Key& k) {
-        SCOPED_TRACE(at->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
-                     + (k.off ? std::string(" with ") + k.off + " off" : ""));
-        QAction* off = k.off ? w.findChild<QAction*>(QLatin1String(k.off)) : nullptr;
-        if (k.off) {
-            ASSERT_TRUE(off);
-            off->setEnabled(false);
-        }
-        EXPECT_EQ(effectOfKey(at, k.key, k.mods), QString::fromUtf8(k.dialog));
-        if (off) off->setEnabled(true);
-        EXPECT_EQ(w.spGridQC->rowCount(), k.rows);
-    };
-    for (const Key& k : keys) press(w.spGridQC, k);
+    auto rows = [&w] { return w.spGridQC->rowCount(); };
+    expectKeyRows(&w, w.spGridQC,
+                  {{nullptr, Qt::Key_I, Qt::ControlModifier, "", 1},
+                   {"Add", Qt::Key_I, Qt::ControlModifier, "", 1},
+                   {nullptr, Qt::Key_I, Qt::ControlModifier, "", 2},
+                   {"Del", Qt::Key_D, Qt::ControlModifier, "", 2},
+                   {nullptr, Qt::Key_D, Qt::ControlModifier, "", 1},
+                   {"Print", Qt::Key_P, Qt::ControlModifier, "", 1},
+                   {nullptr, Qt::Key_P, Qt::ControlModifier, "print", 1},
+                   {"Find", Qt::Key_F3, {}, "", 1},
+                   {nullptr, Qt::Key_F3, {}, "frmWLFind", 1},
+                   {nullptr, Qt::Key_F7, {}, "frmKJYL", 1},
+                   {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 1}},
+                  rows);
     // The account list takes keys while no row is entered (it is off while rows are).
     w.spGridQC->setCurrentCell(0, 0);
     w.command(QStringLiteral("Del"));
     ASSERT_TRUE(w.cboKM->isEnabled());
-    const Key listKeys[] = {{"Add", Qt::Key_I, Qt::ControlModifier, "", 0},
-                            {nullptr, Qt::Key_F7, {}, "frmKJYL", 0},
-                            {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 0},
-                            {nullptr, Qt::Key_I, Qt::ControlModifier, "", 1}};
-    for (const Key& k : listKeys) press(w.cboKM, k);
+    expectKeyRows(&w, w.cboKM,
+                  {{"Add", Qt::Key_I, Qt::ControlModifier, "", 0},
+                   {nullptr, Qt::Key_F7, {}, "frmKJYL", 0},
+                   {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 0},
+                   {nullptr, Qt::Key_I, Qt::ControlModifier, "", 1}},
+                  rows);
 }
