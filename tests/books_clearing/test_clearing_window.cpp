@@ -1312,3 +1312,31 @@ TEST_F(ClearingWindowEnv, KeysOfTheCustomerAndThePersonalClearingWindows)
         }
     }
 }
+
+// Another station ticks an entry while this window shows it open: the space bar here is refused
+// with the reason, the entry keeps the other station's mark, and the window reads the list
+// again.
+TEST_F(ClearingWindowEnv, ATickOverAnotherStationsChangeIsRefusedAndTheListReadAgain)
+{
+    const qint64 id = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg->CmdOK->click();
+    });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(cell(w, 0, "mark"), QString());
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_EQ(toggleClear(other, ClearKind::Customer, id, 0).outcome, TickOutcome::Done);
+
+    w->grid()->setCurrentIndex(w->grid()->model()->index(0, w->markColumn()));
+    ui::clearShownMessages();
+    QTest::keyClick(w->grid(), Qt::Key_Space);
+    EXPECT_EQ(lastMessage(), QStringLiteral("该分录已被其他站点修改，请刷新后再试！"));
+    EXPECT_EQ(mark(id), 15);
+    // Read again: a cleared entry is not listed while cleared lines are not asked for.
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+}
