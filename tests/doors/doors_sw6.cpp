@@ -18,7 +18,9 @@
 #include "books/aging/GrAgeWindows.h"
 #include "books/clearing/ClearWindow.h"
 #include "books/current/CurrentArea.h"
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlWindows.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/dunning/DunPrint.h"
 #include "books/dunning/DunWindows.h"
 #include "books/frame/BookDrill.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +102,25 @@ struct CurrentDoor : Built<CurrentEnv> {
             }
             setLauncher(books::current::wlFunctionId(kind), {});
         }
+    }
+    // The batch print of the customers' three-column books of account over the year, every unit
+    // with lines or an opening: the pages printed.
+    DoorSeen batchPrint(const QString& account)
+    {
+        QTemporaryDir tmp;
+        const BookPrintScope scope(tmp);
+        books::current::FrmZBPrint d(sys, books::current::WlSide::Customer, true);
+        d.Combkm->setCurrentIndex(d.Combkm->findData(account));
+        d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+        d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+        d.chkAllNone->click();
+        const QString pdf = tmp.filePath(QStringLiteral("books.pdf"));
+        DoorSeen seen;
+        seen.opened = d.run(books::BookPdf, pdf) > 0;
+        seen.messages = messageTexts();
+        if (seen.opened) seen.shown = pdfText(pdf);
+        d.done(0);
+        return seen;
     }
     // The book of kind from its menu entry over months 1..3, the dialog given unit (or none).
     DoorSeen fromMenu(int kind, const QString& unit)
@@ -329,6 +351,8 @@ static DoorRows doors_sw6{{
          {QStringLiteral("甲公司"), QStringLiteral("乙公司")}, {}, [] { return CurrentDoor(false).fromMenu(2, QString()); }},
     Door{"sw6_wl_menu_detail", "客户明细账 (menu, every unit)", "客户 C9902", "", {QStringLiteral("C9901")}, {QStringLiteral("C9902")},
          [] { return CurrentDoor().fromMenu(22, QString()); }},
+    Door{"sw6_wl_batch_print", "往来明细账簿打印 (batch, 8821, every unit)", "客户 C9902", "", {QStringLiteral("甲公司")},
+         {QStringLiteral("乙公司"), QStringLiteral("C9902")}, [] { return CurrentDoor().batchPrint(QStringLiteral("8821")); }},
     Door{"sw6_clear_menu_unit", "客户往来两清 (menu, 客户 乙公司)", "客户 C2", "此操作员无客户：乙公司的权限", {}, {},
          [] {
              ClearingDoor d;
