@@ -51,6 +51,28 @@ const QString kLockId = QStringLiteral("GL010301");
 const QColor kLockedColor(255, 255, 254);
 } // namespace
 
+namespace {
+class WindowKeys : public QObject {
+public:
+    WindowKeys(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() != Qt::ControlModifier || (k->key() != Qt::Key_I && k->key() != Qt::Key_D && k->key() != Qt::Key_P))
+            return false;
+        QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers());
+        QApplication::sendEvent(window_, &copy);
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
+} // namespace
+
+void passWindowKeys(QWidget* box, QWidget* window) { box->installEventFilter(new WindowKeys(window, box)); }
+
 QDate parseFzDate(const QString& text)
 {
     const QString t = text.trimmed();
@@ -157,6 +179,7 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     strip->addWidget(new QLabel(QStringLiteral("科目名称："), this));
     cboKMName = new QComboBox(this);
     cboKMName->setObjectName(QStringLiteral("cboKMName"));
+    passWindowKeys(cboKMName, this);
     cboKMName->setMinimumWidth(320);
     strip->addWidget(cboKMName);
     strip->addStretch(1);

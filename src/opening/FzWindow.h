@@ -37,6 +37,10 @@ class frmQc;
 // false when window is not one of these windows.
 bool ShowAuxOpening(frmQc& qc, const QString& window);
 
+// Ctrl+I, Ctrl+D and Ctrl+P typed in box go to window, whose keys they are (an account list
+// would take them for a search by the first letter).
+void passWindowKeys(QWidget* box, QWidget* window);
+
 class FzWindowBase : public QDialog {
     Q_OBJECT
 public:

@@ -298,6 +298,7 @@ frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int 
     RTPrn1 = new print::RTPrn(this);
     cboKM = new QComboBox(this);
     cboKM->setObjectName(QStringLiteral("cboKM"));
+    passWindowKeys(cboKM, this);
     cboKM->addItems(items);
     cboKM->setMinimumWidth(260);
     auto box = [this](QLineEdit*& e, QLabel*& l, const char* name, const char* lname, const char* caption) {

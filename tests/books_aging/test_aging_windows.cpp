@@ -3,6 +3,7 @@
 #include "AgingFixture.h"
 #include "PdfFileChoice.h"
 #include "ModalShown.h"
+#include "ModalOfKey.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 #include "books/aging/AgeWindows.h"
@@ -1281,6 +1282,52 @@ TEST_F(AgingWindows, ConditionDialogsShowModallyFromTheMenuAndOnQuery)
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The keys of the two aging windows, pressed in the grid: F3 shows the condition dialog again and
+// Ctrl+P prints while their buttons are on, F7 opens the accounting calendar, F9 the calculator,
+// and Enter opens nothing (the analysis has no drill).
+TEST_F(AgingWindows, KeysOfTheCustomerAndThePersonalAgingWindows)
+{
+    line({"8804", "P1", aged(10), 100});
+    // What a key opened: a print, a dialog run modally, or one shown modally without waiting.
+    auto effect = [](QWidget* at, Qt::Key key, Qt::KeyboardModifiers mods) {
+        ModalShown shown;
+        const QString seen = effectOfKey(at, key, mods);
+        QCoreApplication::processEvents();
+        return seen.isEmpty() ? shown.name : seen;
+    };
+    std::unique_ptr<BookWindow> customer(runCustomerDialog());
+    std::unique_ptr<BookWindow> person(runGrDialog(sys));
+    ASSERT_TRUE(customer && person);
+    const std::tuple<BookWindow*, const char*, const char*> windows[] = {{customer.get(), "tbQuery", "frmYEZLFX1"},
+                                                                         {person.get(), "tbSearch", "frmGRZLFXCond"}};
+    for (const auto& [w, query, dialog] : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        ASSERT_FALSE(w->currentPage().rows.isEmpty());
+        w->grid()->setCurrentRowIndex(0);
+        struct Key {
+            const char* off; // button switched off first
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            const char* effect;
+        };
+        for (const Key& k : {Key{nullptr, Qt::Key_F3, {}, dialog}, Key{query, Qt::Key_F3, {}, ""},
+                             Key{nullptr, Qt::Key_P, Qt::ControlModifier, "print"}, Key{"tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+                             Key{nullptr, Qt::Key_F7, {}, "frmKJYL"}, Key{nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+                             Key{nullptr, Qt::Key_Return, {}, ""}}) {
+            SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.off ? std::string(" with ") + k.off + " off" : ""));
+            QAction* off = k.off ? w->toolBar()->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
+            if (k.off) {
+                ASSERT_TRUE(off);
+                off->setEnabled(false);
+            }
+            EXPECT_EQ(effect(w->grid(), k.key, k.mods), QString::fromUtf8(k.effect));
+            if (off) off->setEnabled(true);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace gl::books::aging

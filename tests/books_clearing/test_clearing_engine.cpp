@@ -1,6 +1,7 @@
 // Clearing engine: hand ticks, the automatic stages, reversal, the account lock and the check,
 // on posted entries written straight into a fresh account set.
 #include "ClearingFixture.h"
+#include "StationRace.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/Operators.h"
 
@@ -229,6 +230,28 @@ TEST_F(ClearingEnv, SecondWorkstationIsRefusedWhileTheFirstHoldsTheAccount)
     EXPECT_TRUE(r.skipped.isEmpty());
     EXPECT_EQ(mark(d), 2);
     EXPECT_EQ(mark(cr), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+}
+
+// Two stations tick the same open entry at one moment: one mark is written, the other station
+// is refused (the account held, or the entry changed under it) and does not open it again.
+TEST_F(ClearingEnv, TwoStationsTickingOneEntryAtOnceLeaveItTicked)
+{
+    const qint64 id = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 100, 0});
+    auto tick = [id](DbConnectionPtr conn, const std::function<void()>& readDone) {
+        SysObject station;
+        station.Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+        readDone(); // both show the entry open
+        const TickResult t = toggleClear(station, ClearKind::Customer, id, 0);
+        return t.outcome == TickOutcome::Done ? QString() : t.message;
+    };
+    const test::RaceResult r =
+        test::raceSaves(db, QStringLiteral("UPDATE GL_accvouch SET iflagperson = iflagperson WHERE i_id = ?"), {id}, tick, tick);
+    const QString refusal = r.a.isEmpty() ? r.b : r.a;
+    EXPECT_TRUE(r.a.isEmpty() != r.b.isEmpty()) << r.a.toStdString() << " / " << r.b.toStdString();
+    EXPECT_TRUE(refusal == QStringLiteral("该分录已被其他站点修改，请刷新后再试！") || refusal.startsWith(QStringLiteral("科目[8801]正在被")))
+        << refusal.toStdString();
+    EXPECT_EQ(mark(id), 15);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
 }
 

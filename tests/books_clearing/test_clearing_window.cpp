@@ -2,6 +2,7 @@
 // rights and saved conditions, ticking in the grid, the automatic run with its result list and
 // stop, reversal, the check with its print, the drills, print to PDF and output.
 #include "ClearingFixture.h"
+#include "ModalOfKey.h"
 #include "PdfFileChoice.h"
 #include "PdfText.h"
 #include "WindowShot.h"
@@ -1265,4 +1266,77 @@ TEST_F(ClearingWindowEnv, CheckWindowsHaveTheirLabelsAndToolbars)
         EXPECT_TRUE(!alive || !alive->isVisible());
         delete w;
     }
+}
+
+// The keys of the two clearing windows, pressed in the grid: F3 asks the condition again and
+// Ctrl+P prints while their buttons are on, F7 opens the accounting calendar and F9 the
+// calculator; the space bar on a line's 两清 cell ticks it, anywhere else it changes nothing.
+TEST_F(ClearingWindowEnv, KeysOfTheCustomerAndThePersonalClearingWindows)
+{
+    const qint64 cus = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    const qint64 per = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg->CmdOK->click();
+    });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    onModal<frmGRWLLQTJ>([](frmGRWLLQTJ* dlg) {
+        chooseAccount(dlg->cboKM, "8804");
+        dlg->txtPerson->setText(QStringLiteral("张伟"));
+        dlg->cmdOK->click();
+    });
+    books::drillTo(books::personal::GrClearingTarget(), {});
+    const std::tuple<ClearKind, qint64, const char*> windows[] = {{ClearKind::Customer, cus, "FrmYeKHQL1"},
+                                                                  {ClearKind::Person, per, "frmGRWLLQTJ"}};
+    for (const auto& [kind, id, dialog] : windows) {
+        ClearWindow* w = ClearWindow::openWindow(kind);
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_EQ(w->grid()->bookRows().size(), 2); // the line and the total
+        expectKeyEffects({{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog},
+                          {w, w->grid(), "tbSearch", Qt::Key_F3, {}, ""},
+                          {w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+                          {w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+                          {w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
+                          {w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}});
+        struct Space {
+            int row, column; // column -1: the 两清 column
+            int mark;        // the line's mark after the key
+        };
+        for (const Space& k : {Space{0, 0, 0}, Space{1, -1, 0}, Space{0, -1, 15}, Space{0, -1, 0}}) {
+            SCOPED_TRACE(std::to_string(k.row) + "/" + std::to_string(k.column));
+            w->grid()->setCurrentIndex(w->grid()->model()->index(k.row, k.column < 0 ? w->markColumn() : k.column));
+            QTest::keyClick(w->grid(), Qt::Key_Space);
+            EXPECT_EQ(mark(id), k.mark);
+        }
+    }
+}
+
+// Another station ticks an entry while this window shows it open: the space bar here is refused
+// with the reason, the entry keeps the other station's mark, and the window reads the list
+// again.
+TEST_F(ClearingWindowEnv, ATickOverAnotherStationsChangeIsRefusedAndTheListReadAgain)
+{
+    const qint64 id = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg->CmdOK->click();
+    });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(cell(w, 0, "mark"), QString());
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_EQ(toggleClear(other, ClearKind::Customer, id, 0).outcome, TickOutcome::Done);
+
+    w->grid()->setCurrentIndex(w->grid()->model()->index(0, w->markColumn()));
+    ui::clearShownMessages();
+    QTest::keyClick(w->grid(), Qt::Key_Space);
+    EXPECT_EQ(lastMessage(), QStringLiteral("该分录已被其他站点修改，请刷新后再试！"));
+    EXPECT_EQ(mark(id), 15);
+    // Read again: a cleared entry is not listed while cleared lines are not asked for.
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
 }

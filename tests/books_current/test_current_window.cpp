@@ -1,5 +1,6 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
+#include "ModalOfKey.h"
 #include "BookPrintScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -19,6 +20,7 @@
 #include "platform/suite/ReferDialog.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +113,17 @@ protected:
         return -1;
     }
     static void selectRow(WlBookWindow* w, int row) { w->grid()->setCurrentRowIndex(row); }
+    // The condition of a book over January and February: an account and a unit, or any ("").
+    static WlCond januaryToFebruary(int kind, const QString& account, const QString& unit)
+    {
+        WlCond wc;
+        wc.kind = kind;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.account = account;
+        wc.unit = wc.unitFrom = unit;
+        return wc;
+    }
     // Drills from the balance table's row whose column holds text: the detail window it opens.
     static WlBookWindow* drillFrom(WlBookWindow* ye, const QString& col, const QString& text)
     {
@@ -2129,12 +2142,7 @@ TEST_F(CurrentWindows, F3AsksTheConditionAgain)
 {
     for (int kind : {2, 22}) {
         SCOPED_TRACE(kind);
-        WlCond wc;
-        wc.kind = kind;
-        wc.monthFrom = 1;
-        wc.monthTo = 2;
-        wc.unit = wc.unitFrom = QStringLiteral("C9901");
-        WlBookWindow w(sys, wc);
+        WlBookWindow w(sys, januaryToFebruary(kind, {}, QStringLiteral("C9901")));
         const int rows = w.currentPage().rows.size();
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -2147,6 +2155,49 @@ TEST_F(CurrentWindows, F3AsksTheConditionAgain)
         QTest::keyClick(&w, Qt::Key_F3);
         EXPECT_TRUE(seen);
         EXPECT_EQ(w.currentPage().rows.size(), rows);
+    }
+}
+
+// The keys of the balance table and the detail ledger, pressed in the grid: F3 asks the condition
+// again and Ctrl+P prints while their buttons are on, F7 opens the accounting calendar and F9 the
+// calculator; Enter on a line drills as 明细 or 凭证 does, and Esc closes the window.
+TEST_F(CurrentWindows, KeysOfTheBalanceTableAndTheDetailLedger)
+{
+    QTemporaryDir tmp;
+    const BookPrintScope printEnv(tmp);
+    for (int kind : {1, 21}) {
+        SCOPED_TRACE(kind);
+        auto* w = new WlBookWindow(sys, januaryToFebruary(kind, QStringLiteral("8820"), kind == 21 ? QStringLiteral("C9901") : QString()));
+        QPointer<WlBookWindow> alive(w);
+        w->show();
+        const QByteArray dialog = QStringLiteral("DWZZMXTJ%1").arg(kind).toLatin1();
+        expectKeyEffects({{w, w->grid(), nullptr, Qt::Key_F3, {}, dialog.constData()},
+                          {w, w->grid(), "tbQuery", Qt::Key_F3, {}, ""},
+                          {w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+                          {w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""},
+                          {w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"},
+                          {w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}});
+        // Enter on a row drills as 明细 and 凭证 do: the table into the unit's detail ledger,
+        // the detail ledger into the line's voucher.
+        const int row = kind == 1 ? rowOf(w, QStringLiteral("code2"), QStringLiteral("C9901"))
+                                  : rowOf(w, QStringLiteral("pzno"), QStringLiteral("记-0001"));
+        ASSERT_GE(row, 0);
+        selectRow(w, row);
+        vouchers.clear();
+        QTest::keyClick(w->grid(), Qt::Key_Return);
+        if (kind == 1) {
+            WlBookWindow* mx = openWlWindow(21);
+            ASSERT_NE(mx, nullptr);
+            EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+            EXPECT_TRUE(vouchers.isEmpty());
+        } else {
+            ASSERT_EQ(vouchers.size(), 1);
+            EXPECT_EQ(vouchers[0].voucher.number, 1);
+        }
+        // Esc closes the window.
+        QTest::keyClick(w->grid(), Qt::Key_Escape);
+        EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+        delete alive.data();
     }
 }
 

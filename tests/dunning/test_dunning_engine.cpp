@@ -2,6 +2,7 @@
 // settings and addressees, and the letters printed to PDF and read back.
 #include "DunningFixture.h"
 #include "PdfText.h"
+#include "StationRace.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/DigestDisp.h"
 #include "common/StartupUpgrades.h"
@@ -489,4 +490,54 @@ TEST_F(DunningEnv, PersonalLetterOutputColumns)
         EXPECT_TRUE(text.contains(captions)) << k.foreign << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("差旅借款"))) << text.toStdString();
     }
+}
+
+// Two stations save the personal letter's text, or the settings of the unit letter, at one
+// moment: the text stays one row, the later save's; of two settings saves over the row both read,
+// the first is written and the second refused, the row left as the first wrote it.
+TEST_F(DunningEnv, TwoStationsSavingTheLetterTextOrTheLetterSettings)
+{
+    WriteDunningText(*c, QStringLiteral("旧的函证信息"));
+    auto text = [](const char* t) {
+        return [t](DbConnectionPtr conn, const std::function<void()>& readDone) {
+            readDone();
+            WriteDunningText(*conn, QString::fromUtf8(t));
+            return QString();
+        };
+    };
+    test::RaceResult r = test::raceSaves(db, QStringLiteral("UPDATE GL_btext SET ctext = ctext"), {}, text("甲"), text("乙"));
+    EXPECT_EQ(std::pair(r.a, r.b), std::pair(QString(), QString()));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_btext")).toInt(), 1);
+    const QString kept = ReadDunningText(*c);
+    EXPECT_TRUE(kept == QStringLiteral("甲") || kept == QStringLiteral("乙")) << kept.toStdString();
+
+    CVPrintSettings first;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, first, true));
+    auto settings = [](const char* unit) {
+        return [unit](DbConnectionPtr conn, const std::function<void()>& readDone) {
+            auto station = std::make_shared<SysObject>();
+            station->Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 31));
+            CVPrintSettings loaded;
+            LoadLetterSettings(*station, 0, loaded, false);
+            readDone();
+            CVPrintSettings s = loaded;
+            s.unitName = QString::fromUtf8(unit);
+            return SaveLetterSettings(*station, s, &loaded);
+        };
+    };
+    r = test::raceSaves(db, QStringLiteral("UPDATE GL_CVPrintInfSet SET CUnitName = CUnitName WHERE iType = 0"), {}, settings("甲单位"),
+                        settings("乙单位"));
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("催款单设置已被其他站点修改，请重新打开后再试！"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    CVPrintSettings back;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, back, false));
+    EXPECT_EQ(back.unitName, QString::fromUtf8(r.aSaved() ? "甲单位" : "乙单位"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_CVPrintInfSet WHERE iType = 0")).toInt(), 1);
+    // A stale dialog is refused as well; one that read the row as it stands saves.
+    CVPrintSettings stale = first;
+    stale.billName = QStringLiteral("催收单");
+    EXPECT_EQ(SaveLetterSettings(*sys, stale, &first), QStringLiteral("催款单设置已被其他站点修改，请重新打开后再试！"));
+    stale.unitName = back.unitName;
+    EXPECT_EQ(SaveLetterSettings(*sys, stale, &back), QString());
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, back, false));
+    EXPECT_EQ(back.billName, QStringLiteral("催收单"));
 }

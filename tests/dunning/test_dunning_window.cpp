@@ -831,21 +831,49 @@ TEST_F(DunWindowEnv, QueryReshowsEveryChoice)
 
 // F7 and F9 of both letter windows open the accounting calendar and the calculator; Ctrl+P of
 // the personal letter opens its print range.
+// The keys of the two letter windows: F3 asks the condition again (the personal letter only while
+// its 查询 is on), Ctrl+P prints (the personal letter only while its 打印 is on), F7 opens the
+// accounting calendar, F9 the calculator, and Esc closes the window.
 TEST_F(DunWindowEnv, LetterWindowKeys)
 {
+    settings(0);
     frmYECKD d(sys, 0);
     confirm(d, "8801");
     ASSERT_EQ(d.result(), QDialog::Accepted);
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
     frmGRWLDZD g(sys, {});
-    for (QWidget* win : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&g)}) {
-        EXPECT_EQ(modalOfKey(win, Qt::Key_F7), QStringLiteral("frmKJYL")) << win->objectName().toStdString();
-        EXPECT_EQ(modalOfKey(win, Qt::Key_F9), QStringLiteral("CalculatorPopup")) << win->objectName().toStdString();
+    struct Key {
+        QWidget* window;
+        QAction* off; // switched off first
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* effect;
+    };
+    const Key keys[] = {
+        {&w, nullptr, Qt::Key_F3, {}, "frmYECKD"},
+        {&w, nullptr, Qt::Key_P, Qt::ControlModifier, "print"},
+        {&w, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {&w, nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+        {&g, nullptr, Qt::Key_F3, {}, "frmGRWLDZDTJ"},
+        {&g, g.search, Qt::Key_F3, {}, ""},
+        {&g, nullptr, Qt::Key_P, Qt::ControlModifier, "frmGrDzdPrint"},
+        {&g, g.print, Qt::Key_P, Qt::ControlModifier, ""},
+        {&g, nullptr, Qt::Key_F7, {}, "frmKJYL"},
+        {&g, nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.window->objectName().toStdString() + " " + QKeySequence(k.key | k.mods).toString().toStdString()
+                     + (k.off ? " with its button off" : ""));
+        if (k.off) k.off->setEnabled(false);
+        EXPECT_EQ(effectOfKey(k.window, k.key, k.mods), QString::fromUtf8(k.effect));
+        if (k.off) k.off->setEnabled(true);
     }
-    EXPECT_EQ(modalOfKey(&g, Qt::Key_P, Qt::ControlModifier), QStringLiteral("frmGrDzdPrint"));
-    g.print->setEnabled(false);
-    EXPECT_EQ(modalOfKey(&g, Qt::Key_P, Qt::ControlModifier), QString());
+    for (QWidget* win : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&g)}) {
+        win->show();
+        QTest::keyClick(win, Qt::Key_Escape);
+        EXPECT_FALSE(win->isVisible()) << win->objectName().toStdString();
+    }
 }
 
 // 锁定 of the personal letter: three columns kept in view, four (the digest too) while pressed;
@@ -922,4 +950,35 @@ TEST_F(DunWindowEnv, ConditionHidesWhileItsIntervalsAreSet)
     EXPECT_TRUE(backAfter);
     EXPECT_EQ(firstAfter, QStringLiteral("1-45天"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT cDays FROM Ap_BillAge WHERE cflag = 'GC' AND cNum = '01'")).toString(), QStringLiteral("1-45天"));
+}
+
+// An operator who may read 张三 but not 李四 of the same department: the letter lists and prints
+// the persons of the rights only, 所有个人 included; the letter of a person outside them is empty.
+TEST_F(DunWindowEnv, PersonalLettersKeepToThePersonRights)
+{
+    test::auxRightsInForce(*c);
+    test::controlRights(*c, {QStringLiteral("department"), QStringLiteral("person")});
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u9"), QStringLiteral("D1"));
+    test::grantRead(*c, QStringLiteral("person"), QStringLiteral("u9"), QStringLiteral("P1"));
+    startSession(QStringLiteral("u9"));
+    frmGRWLDZDTJ d(sys);
+    d.cboKm->setCurrentIndex(d.cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    d.txtPerson->setText(QStringLiteral("张三"));
+    d.txtDate->setText(QStringLiteral("2026.03.31"));
+    d.Command1->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
+    frmGRWLDZD w(sys, {});
+    w.apply(d);
+    QStringList persons;
+    for (int i = 0; i < w.cboPerson->count(); ++i) persons << w.cboPerson->itemText(i);
+    EXPECT_EQ(persons, QStringList{QStringLiteral("张三")});
+    EXPECT_EQ(GrDunPersons(*sys, QStringLiteral("8804"), QStringLiteral("D1")), QStringList{QStringLiteral("P1")});
+    GrDunCond other = d.cond();
+    other.person = QStringLiteral("P2");
+    EXPECT_TRUE(LoadGrDunLetter(*sys, other).rows.empty());
+    const QString pdf = tmp.filePath(QStringLiteral("rights.pdf"));
+    ASSERT_EQ(w.PreparePrnData(dunPdf, true, pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("个人：张三"))) << text.toStdString();
+    for (const char* hidden : {"李四", "备用金", "321"}) EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden;
 }

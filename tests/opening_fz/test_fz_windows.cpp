@@ -1,6 +1,7 @@
 // The items window and the department and project window, driven through their controls.
 #include "FzFixture.h"
 #include "ModalShown.h"
+#include "ModalOfKey.h"
 
 #include "opening/FzWindow.h"
 #include "opening/QcEngine.h"
@@ -861,4 +862,40 @@ TEST(FzWindows, LargeAmountsShowWhole)
     ASSERT_EQ(again.grdUpdate->rowCount(), 1);
     ASSERT_EQ(again.grdUpdate->item(0, col)->text(), amount);
     EXPECT_GE(again.grdUpdate->columnWidth(col), again.grdUpdate->fontMetrics().horizontalAdvance(amount));
+}
+
+// The keys of the two opening-item windows, whichever control has the focus: Ctrl+I adds a row,
+// Ctrl+D gives an untouched new row up, Ctrl+P prints and F3 finds, each only while its button is
+// on (the key is taken either way); F7 opens the accounting calendar and F9 the calculator.
+TEST(FzWindows, KeysOfTheOpeningItemWindows)
+{
+    FzSet s;
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    frmWL wl(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    wl.show();
+    addFirstItem(wl, QStringLiteral("001"), QStringLiteral("期初"), QStringLiteral("1000"));
+    ASSERT_TRUE(wl.finishEdit());
+    frmBmxm bm(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    bm.show();
+    bm.command(QStringLiteral("Add"));
+    type(bm, 0, bm.columnOf(frmBmxm::cDept), QStringLiteral("办公室"));
+    type(bm, 0, bm.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+    type(bm, 0, bm.columnOf(frmBmxm::cAmt), QStringLiteral("700"));
+    ASSERT_TRUE(bm.finishEdit());
+    ui::clearShownMessages();
+
+    const std::pair<FzWindowBase*, const char*> windows[] = {{&wl, "frmWLFind"}, {&bm, "frmBmXmFind"}};
+    for (const auto& [w, find] : windows) {
+        const QList<KeyRowsCase> keys{
+            {"Add", Qt::Key_I, Qt::ControlModifier, "", 1},      {nullptr, Qt::Key_I, Qt::ControlModifier, "", 2},
+            {"Delete", Qt::Key_D, Qt::ControlModifier, "", 2},   {nullptr, Qt::Key_D, Qt::ControlModifier, "", 1},
+            {"Print", Qt::Key_P, Qt::ControlModifier, "", 1},    {nullptr, Qt::Key_P, Qt::ControlModifier, "print", 1},
+            {"Find", Qt::Key_F3, {}, "", 1},                     {nullptr, Qt::Key_F3, {}, find, 1},
+            {nullptr, Qt::Key_F7, {}, "frmKJYL", 1},             {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 1},
+        };
+        for (QWidget* at : {static_cast<QWidget*>(w->grdUpdate), static_cast<QWidget*>(w->cboKMName)})
+            expectKeyRows(w, at, keys, [w] { return w->grdUpdate->rowCount(); });
+        w->hide();
+    }
+    EXPECT_EQ(texts(), QStringList{});
 }

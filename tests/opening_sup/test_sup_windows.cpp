@@ -1,5 +1,6 @@
 // The supplementary entry window and its check report, through their named controls.
 #include "DrawnTexts.h"
+#include "ModalOfKey.h"
 #include "SupFixture.h"
 
 #include "opening/FzWindow.h"
@@ -534,4 +535,41 @@ TEST(QcBlWindow, ClearingFlagOfAReEnteredItemTakesYOrNothing)
     EXPECT_EQ(typeLq(QStringLiteral("y")), QStringLiteral("y"));
     EXPECT_EQ(typeLq(QString()), QString());
     EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+// The keys of the supplementary entry window, from the grid and from the account list: Ctrl+I
+// adds a row, Ctrl+D deletes the current one (asked first), Ctrl+P prints and F3 finds, each only
+// while its button is on; F7 opens the accounting calendar and F9 the calculator.
+TEST(QcBlWindow, KeysOfTheSupplementaryEntryWindow)
+{
+    FzSet s;
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    typeOpening(*s.set, QStringLiteral("112201"), "1000");
+    frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
+    w.show();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    auto rows = [&w] { return w.spGridQC->rowCount(); };
+    expectKeyRows(&w, w.spGridQC,
+                  {{nullptr, Qt::Key_I, Qt::ControlModifier, "", 1},
+                   {"Add", Qt::Key_I, Qt::ControlModifier, "", 1},
+                   {nullptr, Qt::Key_I, Qt::ControlModifier, "", 2},
+                   {"Del", Qt::Key_D, Qt::ControlModifier, "", 2},
+                   {nullptr, Qt::Key_D, Qt::ControlModifier, "", 1},
+                   {"Print", Qt::Key_P, Qt::ControlModifier, "", 1},
+                   {nullptr, Qt::Key_P, Qt::ControlModifier, "print", 1},
+                   {"Find", Qt::Key_F3, {}, "", 1},
+                   {nullptr, Qt::Key_F3, {}, "frmWLFind", 1},
+                   {nullptr, Qt::Key_F7, {}, "frmKJYL", 1},
+                   {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 1}},
+                  rows);
+    // The account list takes keys while no row is entered (it is off while rows are).
+    w.spGridQC->setCurrentCell(0, 0);
+    w.command(QStringLiteral("Del"));
+    ASSERT_TRUE(w.cboKM->isEnabled());
+    expectKeyRows(&w, w.cboKM,
+                  {{"Add", Qt::Key_I, Qt::ControlModifier, "", 0},
+                   {nullptr, Qt::Key_F7, {}, "frmKJYL", 0},
+                   {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 0},
+                   {nullptr, Qt::Key_I, Qt::ControlModifier, "", 1}},
+                  rows);
 }

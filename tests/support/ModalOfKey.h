@@ -83,3 +83,30 @@ inline void expectKeyEffects(const QList<KeyCase>& cases)
         if (off) off->setEnabled(true);
     }
 }
+
+// A key pressed in an entry window with rows: what it opens (effectOfKey) and how many rows the
+// window has after it.
+struct KeyRowsCase {
+    const char* off; // button (its object name) switched off first, null: none
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* effect;
+    int rows;
+};
+
+// Presses each case's key at `at` in window; a button switched off comes on again after.
+inline void expectKeyRows(QWidget* window, QWidget* at, const QList<KeyRowsCase>& cases, const std::function<int()>& rows)
+{
+    for (const KeyRowsCase& k : cases) {
+        SCOPED_TRACE(window->objectName().toStdString() + " " + at->objectName().toStdString() + " "
+                     + QKeySequence(k.key | k.mods).toString().toStdString() + (k.off ? std::string(" with ") + k.off + " off" : std::string()));
+        QAction* off = k.off ? window->findChild<QAction*>(QLatin1String(k.off)) : nullptr;
+        if (k.off) {
+            ASSERT_TRUE(off);
+        }
+        if (off) off->setEnabled(false);
+        EXPECT_EQ(effectOfKey(at, k.key, k.mods), QString::fromUtf8(k.effect));
+        if (off) off->setEnabled(true);
+        EXPECT_EQ(rows(), k.rows);
+    }
+}

@@ -11,6 +11,7 @@
 #include "platform/session/SysObject.h"
 
 #include <optional>
+#include <tuple>
 
 namespace gl::books::dunning {
 
@@ -517,19 +518,14 @@ void insertSettings(DbConnection& c, const CVPrintSettings& s)
 }
 } // namespace
 
-bool LoadLetterSettings(SysObject& sys, int type, CVPrintSettings& out, bool create)
+namespace {
+// The stored row of a kind as the dialog shows it; false when there is none.
+bool readSettings(DbConnection& c, int type, CVPrintSettings& out)
 {
-    DbConnection& c = *sys.AccConn();
     DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT * FROM GL_CVPrintInfSet WHERE iType = ?"), {type});
     out = CVPrintSettings();
     out.type = type;
-    if (rs.Eof()) {
-        if (!create) return false;
-        out.unitName = sys.AccInfo().UnitName;
-        out.billName = DunKindWord(type);
-        insertSettings(c, out);
-        return true;
-    }
+    if (rs.Eof()) return false;
     out.unitName = rs.str(QStringLiteral("CUnitName"));
     out.billName = rs.str(QStringLiteral("CBillName"));
     out.bName = rs.integer(QStringLiteral("BName")) != 0;
@@ -543,6 +539,35 @@ bool LoadLetterSettings(SysObject& sys, int type, CVPrintSettings& out, bool cre
         out.bankName[k] = rs.str(QStringLiteral("CBankName%1").arg(k + 1));
         out.accounts[k] = rs.str(QStringLiteral("CAccounts%1").arg(k + 1));
     }
+    return true;
+}
+
+bool sameSettings(const CVPrintSettings& a, const CVPrintSettings& b)
+{
+    if (std::tie(a.type, a.unitName, a.billName, a.bName, a.bAddress, a.bPostCode, a.bPerson, a.bPhone, a.letteInf, a.inMoneyInf)
+        != std::tie(b.type, b.unitName, b.billName, b.bName, b.bAddress, b.bPostCode, b.bPerson, b.bPhone, b.letteInf, b.inMoneyInf))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (a.bankName[k] != b.bankName[k] || a.accounts[k] != b.accounts[k]) return false;
+    return true;
+}
+} // namespace
+
+bool LoadLetterSettings(SysObject& sys, int type, CVPrintSettings& out, bool create)
+{
+    DbConnection& c = *sys.AccConn();
+    if (readSettings(c, type, out)) return true;
+    if (!create) return false;
+    // Written under the kind's lock, unless another station wrote it meanwhile.
+    DbTransaction t(c);
+    c.lockRows(QStringLiteral("GL_CVPrintInfSet"), QStringLiteral("iType = ?"), {type});
+    if (!readSettings(c, type, out)) {
+        out.unitName = sys.AccInfo().UnitName;
+        out.billName = DunKindWord(type);
+        insertSettings(c, out);
+        readSettings(c, type, out);
+    }
+    t.commit();
     return true;
 }
 
@@ -563,13 +588,20 @@ QString CheckLetterSettings(const CVPrintSettings& s)
     return {};
 }
 
-void SaveLetterSettings(SysObject& sys, const CVPrintSettings& s)
+QString SaveLetterSettings(SysObject& sys, const CVPrintSettings& s, const CVPrintSettings* loaded)
 {
     DbConnection& c = *sys.AccConn();
     DbTransaction t(c);
+    c.lockRows(QStringLiteral("GL_CVPrintInfSet"), QStringLiteral("iType = ?"), {s.type});
+    if (loaded) {
+        CVPrintSettings now;
+        if (!readSettings(c, s.type, now) || !sameSettings(now, *loaded))
+            return DunKindWord(s.type) + QStringLiteral("设置已被其他站点修改，请重新打开后再试！");
+    }
     c.Execute(QStringLiteral("DELETE FROM GL_CVPrintInfSet WHERE iType = ?"), {s.type});
     insertSettings(c, s);
     t.commit();
+    return {};
 }
 
 std::vector<LetterUnit> LoadLetterUnits(SysObject& sys, int type, const QStringList& codes, const CVPrintSettings& s)
@@ -610,6 +642,8 @@ GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond)
     QString sql = QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND cdept_id = ? AND cperson_id = ? AND iflag IS NULL"
                                  " AND iperiod >= 0");
     QVariantList p{cond.account, cond.dept, cond.person};
+    // Nothing of an account, department or person outside the operator's rights.
+    sql += personal::GrRights::fromSession(sys).condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
     if (!cond.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
     if (cond.cutoff.isValid()) {
         sql += QStringLiteral(" AND dbill_date <= ?");
@@ -655,11 +689,10 @@ GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond)
 QStringList GrDunPersons(SysObject& sys, const QString& account, const QString& dept)
 {
     QStringList out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(
-             QStringLiteral("SELECT DISTINCT cperson_id FROM GL_accvouch WHERE cdept_id = ? AND ccode = ? AND cperson_id IS NOT NULL"
-                            " ORDER BY cperson_id"),
-             {dept, account});
-         !rs.Eof(); rs.MoveNext())
+    QVariantList p{dept, account};
+    QString sql = QStringLiteral("SELECT DISTINCT cperson_id FROM GL_accvouch WHERE cdept_id = ? AND ccode = ? AND cperson_id IS NOT NULL");
+    sql += personal::GrRights::fromSession(sys).condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY cperson_id"), p); !rs.Eof(); rs.MoveNext())
         out << rs.str(QStringLiteral("cperson_id"));
     return out;
 }
@@ -674,6 +707,8 @@ void WriteDunningText(DbConnection& c, const QString& text)
 {
     const QString t = text.trimmed();
     DbTransaction tr(c);
+    // One text: a second station's save waits here and then replaces it.
+    c.lockRows(QStringLiteral("GL_btext"), QStringLiteral("1 = 1"));
     c.Execute(QStringLiteral("DELETE FROM GL_btext"));
     if (!t.isEmpty()) c.Execute(QStringLiteral("INSERT INTO GL_btext (ctext) VALUES (?)"), {t});
     tr.commit();

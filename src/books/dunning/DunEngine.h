@@ -113,8 +113,9 @@ bool LoadLetterSettings(SysObject& sys, int type, CVPrintSettings& out, bool cre
 // The first refusal of the dialog's checks ("单位名称不能为空！", ...), "" when it passes.
 QString CheckLetterSettings(const CVPrintSettings& s);
 // Replaces the row of the kind in one transaction; texts trimmed, apostrophes removed, empty
-// optional texts stored as Null. Throws DbError (rolled back).
-void SaveLetterSettings(SysObject& sys, const CVPrintSettings& s);
+// optional texts stored as Null. With loaded (the row as the caller read it) nothing is written
+// when the stored row is no longer so: the refusal is returned. Throws DbError (rolled back).
+QString SaveLetterSettings(SysObject& sys, const CVPrintSettings& s, const CVPrintSettings* loaded = nullptr);
 
 // ---- addressees ----
 struct LetterUnit {
@@ -139,8 +140,10 @@ struct GrDunLetter {
     std::vector<DunRow> rows;   // cells of gcCount; kinds Line, Total ("合计"), Balance ("余额")
     Money md, mc, mdf, mcf;
 };
+// The lines of the account, department and person, within the operator's rights on each.
 GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond);
-// Persons of a department with any line on the account, in code order.
+// Persons of a department with any line on the account, in code order: those the operator may
+// read (account, department and person rights).
 QStringList GrDunPersons(SysObject& sys, const QString& account, const QString& dept);
 
 // The dunning text: the first row of GL_btext ("" when none).

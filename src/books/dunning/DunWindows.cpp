@@ -831,7 +831,7 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
         w->installEventFilter(this);
 
     try {
-        CVPrintSettings s;
+        CVPrintSettings& s = loaded_;
         LoadLetterSettings(*sys_, type_, s, true);
         txtUnitName->setText(s.unitName);
         txtBillName->setText(s.billName);
@@ -890,7 +890,11 @@ void frmCVPrintSet::onOK()
         return;
     }
     try {
-        SaveLetterSettings(*sys_, s);
+        const QString changed = SaveLetterSettings(*sys_, s, &loaded_);
+        if (!changed.isEmpty()) {
+            dunInfo(changed, this);
+            return;
+        }
     } catch (const std::exception&) {
         dunInfo(DunKindWord(type_) + QStringLiteral("设置失败！"), this);
         return;
@@ -1141,8 +1145,11 @@ void frmGRWLDZD::apply(const frmGRWLDZDTJ& dlg)
     filling_ = true;
     cboKm->setCurrentIndex(std::max(0, cboKm->findText(dlg.cboKm->currentText())));
     cboPerson->clear();
+    // The persons of the department the operator may read.
+    QVariantList p{cond_.dept};
+    const QString rights = personal::GrRights::fromSession(*sys_).condition(QString(), QString(), QStringLiteral("cPersonCode"), p);
     for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
-             QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ? ORDER BY cPersonCode"), {cond_.dept});
+             QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ?") + rights + QStringLiteral(" ORDER BY cPersonCode"), p);
          !rs.Eof(); rs.MoveNext())
         cboPerson->addItem(rs.str(QStringLiteral("cPersonName")), rs.str(QStringLiteral("cPersonCode")));
     cboPerson->setCurrentIndex(std::max(0, cboPerson->findData(cond_.person)));
@@ -1235,7 +1242,11 @@ void frmGRWLDZD::requery()
 
 void frmGRWLDZD::keyPressEvent(QKeyEvent* e)
 {
-    if (dunWindowKey(this, sys_, e, [this] { guarded([this] { requery(); }); })) return;
+    // F3 queries anew only while 查询 is on.
+    if (dunWindowKey(this, sys_, e, [this] {
+            if (search->isEnabled()) guarded([this] { requery(); });
+        }))
+        return;
     if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) {
         if (print->isEnabled()) print->trigger();
         return;

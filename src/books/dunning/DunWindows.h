@@ -150,6 +150,7 @@ private:
     void onOK();
     std::shared_ptr<SysObject> sys_;
     int type_;
+    CVPrintSettings loaded_; // the stored row as the dialog read it
 };
 
 class frmGRWLDZDTJ : public QDialog {
