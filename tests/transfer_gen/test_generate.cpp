@@ -349,6 +349,62 @@ TEST(TransferWindow, OffersEveryMonthAndRefusesAClosedOneOnOK)
     EXPECT_EQ(w.focusWidget(), w.Combo1);
 }
 
+// The keys and clicks of the generation window's list, pressed as the user does: the space bar
+// ticks as a double click does, both only for the kinds that tick; Esc closes the window.
+TEST(TransferWindow, KeysOfTheGenerationList)
+{
+    TransferEnv e(false, QStringLiteral("2026-02-10"));
+    define(*e.c, "0001", {cline("4103", true, QStringLiteral("1")), cline("1001", false, QStringLiteral("CE()"))});
+    define(*e.c, "0002", {cline("4103", true, QStringLiteral("2")), cline("1001", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* g = w.scGrid;
+    auto dblClick = [g](int row) {
+        const QRect r = g->visualRect(g->model()->index(row, 1));
+        // The first click of the double click, then the second one.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    struct Case {
+        const char* what;
+        QRadioButton* kind; // chosen before the key when not null
+        int row;
+        std::function<void(int)> press;
+        QStringList ticked;
+    };
+    auto space = [g](int row) {
+        g->setFocus();
+        g->setCurrentCell(row, 1);
+        QTest::keyClick(g, Qt::Key_Space);
+    };
+    const Case cases[] = {
+        {"space ticks the current transfer", w.optZDYZZ, 0, space, {"0001"}},
+        {"a double click ticks another", nullptr, 1, dblClick, {"0001", "0002"}},
+        {"space again unticks", nullptr, 0, space, {"0002"}},
+        {"a double click again unticks", nullptr, 1, dblClick, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind) c.kind->click();
+        ASSERT_EQ(g->rowCount(), 2);
+        c.press(c.row);
+        EXPECT_EQ(w.tickedNumbers(), c.ticked);
+    }
+    // The sales cost kind ticks nothing: the space bar leaves its list as it was.
+    w.optXSCBJZ->click();
+    const int rows = g->rowCount();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_EQ(g->rowCount(), rows);
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    // Esc closes the window.
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST(TransferVouchTemp, UserDefinedItemsOfTheFourTypesGetColumnsAfterTheFlag)
 {
     TransferEnv e(false);
