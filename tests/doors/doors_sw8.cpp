@@ -1,0 +1,326 @@
+// The doors of the multi-column and comprehensive books, the analysis tables, transfer
+// generation and the rights and options windows, each tried by an operator whose rights leave
+// something out.
+#include "DoorTable.h"
+
+#include "../books_analysis/AnalysisFixture.h"
+#include "../books_compmc/SynFixture.h"
+#include "../multicol/DlzFixture.h"
+#include "../transfer_def/DefFixture.h"
+#include "ClerkRights.h"
+#include "ProgFolder.h"
+
+#include "books/analysis/AnalysisWindows.h"
+#include "books/compmc/frmSynCond.h"
+#include "books/compmc/frmSynDis.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/multicol/DlzDef.h"
+#include "books/multicol/frmAuxDl.h"
+#include "books/multicol/frmdlzcx.h"
+#include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+#include "periodend/transfer/def/TransferDefs.h"
+#include "periodend/transfer/gen/VouchTemp.h"
+#include "periodend/transfer/gen/frmZZSC.h"
+#include "settings/frmKmQX.h"
+#include "settings/frmZBXX.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::test;
+using namespace gl::test::doors;
+
+namespace {
+
+QStringList messageTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
+
+QString rowsText(const QVector<books::BookRow>& rows)
+{
+    QStringList out;
+    for (const books::BookRow& r : rows) out << r.cells.join(QLatin1Char('\t'));
+    return out.join(QLatin1Char('\n'));
+}
+
+// Book printing and the book frame's session for the time of a door.
+struct BookSession {
+    QTemporaryDir dir;
+    explicit BookSession(std::shared_ptr<SysObject> s)
+    {
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+        books::bookServices().session = [s] { return s; };
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+        ui::clearShownMessages();
+    }
+    ~BookSession()
+    {
+        books::bookServices() = books::BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+        ui::clearMessageScript();
+    }
+};
+
+// The operator u2 as the program's login, holding the function rights given (ids the right
+// covers from their start), for the time of a door.
+struct ProgramClerk {
+    std::shared_ptr<LoginObject> keptLogin;
+    std::shared_ptr<SysObject> keptSys;
+    std::unique_ptr<Clerk> clerk;
+    ProgramClerk(const DbSettings& s, DbConnection& system, const QString& right)
+    {
+        keptLogin = gLoginObj;
+        keptSys = gSysObj;
+        clerk = std::make_unique<Clerk>(s, QStringLiteral("u2"), QStringLiteral("王二"));
+        // The rights are read at each task, so narrowing them after the login holds.
+        system.Execute(QStringLiteral("UPDATE ua_holdauth SET cauth_id = ? WHERE cuser_id = 'u2'"), {right});
+        gLoginObj = clerk->lo;
+        gSysObj = clerk->sys;
+    }
+    ~ProgramClerk()
+    {
+        if (clerk && clerk->lo) clerk->lo->ShutDown();
+        gLoginObj = keptLogin;
+        gSysObj = keptSys;
+    }
+};
+
+// The multi-column ledger "费用多栏账" of 8866, and a clerk who may query the detail books of
+// 1001 only.
+DoorSeen dlzCondition()
+{
+    DlzEnv e;
+    books::multicol::DlzDefinition d;
+    d.name = QStringLiteral("费用多栏账");
+    d.account = QStringLiteral("8866");
+    d.debitAnalysis = true;
+    d.columns = books::multicol::autoDlzColumns(e.sys, d);
+    books::multicol::saveDlzDefinition(*e.c, d, QString(), {});
+    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {"code"});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("1001"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    DoorSeen seen;
+    if (!u2.sys) return seen;
+    BookSession books(u2.sys);
+    {
+        books::multicol::frmdlzcxcond cond(u2.sys);
+        cond.commit();
+        seen.messages = messageTexts();
+        std::unique_ptr<books::multicol::frmdlzcx> w(books::multicol::frmdlzcx::openWindow());
+        seen.opened = bool(w);
+        if (w) seen.shown = rowsText(w->grid()->bookRows());
+    }
+    u2.lo->ShutDown();
+    return seen;
+}
+
+// The department multi-column ledger of 8866 asked for a department: the clerk may read
+// department 01 only.
+DoorSeen auxDepartment(const char* dept)
+{
+    DlzEnv e;
+    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    controlRights(*e.c, {"department"});
+    grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    DoorSeen seen;
+    if (!u2.sys) return seen;
+    BookSession books(u2.sys);
+    {
+        using namespace books::multicol;
+        frmAuxDlCond d(u2.sys, dlzDept);
+        d.fillAccounts();
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        d.txtDept->setText(QString::fromLatin1(dept));
+        d.cboMonthStart->setCurrentIndex(0);
+        d.cboMonthEnd->setCurrentIndex(2);
+        d.commit();
+        seen.messages = messageTexts();
+        std::unique_ptr<frmAuxDlmx> w(frmAuxDlmx::openWindow(dlzDept));
+        seen.opened = bool(w);
+        if (w) seen.shown = rowsText(w->grid()->bookRows());
+    }
+    u2.lo->ShutDown();
+    return seen;
+}
+
+// The comprehensive ledger "资金往来" of months 1 to 3 asked by a clerk who may query the detail
+// books of 880101 only: the dollar account 880102 (month 1, 71.00; opening 710.00) and the
+// payables 8802 stay out of every cell.
+DoorSeen synAccounts()
+{
+    SynEnv e;
+    books::compmc::SaveSynDef(*e.c, sampleSynDef(), QString());
+    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {"code"});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("880101"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    DoorSeen seen;
+    if (!u2.sys) return seen;
+    BookSession books(u2.sys);
+    {
+        using namespace books::compmc;
+        frmSynCond d(u2.sys);
+        EXPECT_TRUE(d.loadForName(sampleSynDef().name));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+        d.runOK();
+        seen.messages = messageTexts();
+        std::unique_ptr<frmSynDis> w(d.window());
+        seen.opened = bool(w);
+        if (w) seen.shown = rowsText(w->grid()->bookRows());
+    }
+    u2.lo->ShutDown();
+    return seen;
+}
+
+// The analysis tables of project class 01 asked by a clerk who may read project X1 (项目一)
+// and department 01 only: the window's rows and its exported file.
+struct AnalysisDoorEnv : AnalysisEnv {
+    void TestBody() override {}
+    DoorSeen open(const books::analysis::AnalysisCond& cond, books::analysis::AnalysisKind kind)
+    {
+        SetUp();
+        LoginObject lo(db.settings());
+        auto clerk = std::make_shared<SysObject>();
+        loginClerk(lo, *clerk);
+        DoorSeen seen;
+        {
+            BookSession books(clerk);
+            books::analysis::AnalysisWindow* w = books::analysis::showAnalysisTable(kind, cond);
+            seen.messages = messageTexts();
+            seen.opened = w != nullptr;
+            if (w) {
+                seen.shown = rowsText(w->currentPage().rows);
+                const QString csv = books.dir.filePath(QStringLiteral("out.csv"));
+                EXPECT_EQ(w->exportTo(csv), 0);
+                QFile f(csv);
+                if (f.open(QIODevice::ReadOnly)) seen.shown += QLatin1Char('\n') + QString::fromUtf8(f.readAll());
+                delete w;
+            }
+        }
+        lo.ShutDown();
+        TearDown();
+        return seen;
+    }
+};
+
+DoorSeen projectStatistics()
+{
+    books::analysis::XmTjCond x;
+    x.itemClass = QStringLiteral("01");
+    x.accounts = QStringList{QStringLiteral("8801")};
+    x.m1 = 1;
+    x.m2 = 3;
+    return AnalysisDoorEnv().open(x, books::analysis::AnalysisKind::XmTj);
+}
+
+// The generation window of a clerk who holds the right of the profit-and-loss transfer only,
+// asked for a custom transfer: the task refuses and no voucher is written.
+DoorSeen customGeneration()
+{
+    DefEnv e;
+    transfer::CustomTransfer t;
+    t.tranId = QStringLiteral("0001");
+    t.text = QStringLiteral("结转");
+    t.sign = QStringLiteral("记");
+    transfer::CustomLine a;
+    a.code = QStringLiteral("4103");
+    a.debit = true;
+    a.formula = QStringLiteral("1");
+    a.digest = QStringLiteral("结转");
+    transfer::CustomLine b = a;
+    b.code = QStringLiteral("1001");
+    b.debit = false;
+    b.formula = QStringLiteral("CE()");
+    t.lines = {a, b};
+    transfer::saveCustomTransfer(*e.c, t);
+    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL1510"));
+    DoorSeen seen;
+    if (!u2.clerk->sys) return seen;
+    ui::clearShownMessages();
+    {
+        transfer::frmZZSC w(*u2.clerk->sys, u2.clerk->lo.get());
+        w.show();
+        w.optZDYZZ->click();
+        w.cmdSelect->click();
+        w.cmdOK->click();
+        seen.messages = messageTexts();
+        seen.opened = e.c->tableExists(transfer::vouchTempName(*u2.clerk->sys));
+    }
+    return seen;
+}
+
+// 明细权限 from the menu by a clerk who holds the options' right only.
+DoorSeen detailRightsWindow()
+{
+    DefEnv e;
+    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL0108"));
+    DoorSeen seen;
+    if (!u2.clerk->sys) return seen;
+    ui::clearShownMessages();
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&seen] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            seen.opened = true;
+            m->close();
+        }
+    });
+    look.start(0);
+    settings::OpenDetailRights();
+    seen.messages = messageTexts();
+    return seen;
+}
+
+// 编辑 of the options window by a clerk who may view the options but not change them.
+DoorSeen optionsEdit()
+{
+    DefEnv e;
+    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL010801"));
+    DoorSeen seen;
+    if (!u2.clerk->sys) return seen;
+    ui::clearShownMessages();
+    {
+        settings::frmZBXX w;
+        w.cmdEDIT->click();
+        seen.messages = messageTexts();
+        seen.opened = w.bCanEdit || w.Command1->isEnabled();
+    }
+    return seen;
+}
+
+} // namespace
+
+// A refused function names itself by its name in the suite's function list; the test system
+// database lists none of these, so the refusals name the ids.
+static DoorRows doors_sw8{{
+    Door{"sw8_dlz_condition_account", "多栏账 → 查询 (condition dialog)", "科目 8866", "此操作员无科目编码8866的权限", {}, {"差旅"},
+         dlzCondition},
+    Door{"sw8_aux_dept_refused", "部门多栏账 (condition dialog)", "部门 02", "此操作员无部门：财务部的权限", {}, {"差旅"},
+         [] { return auxDepartment("02"); }},
+    Door{"sw8_aux_dept_allowed", "部门多栏账 (condition dialog)", "部门 02", "", {"差旅"}, {}, [] { return auxDepartment("01"); }},
+    Door{"sw8_syn_accounts", "综合多栏账 → 查询", "科目 880102, 8802", "", {"1,200.00"}, {"71.00", "710.00"}, synAccounts},
+    Door{"sw8_xmtj_projects", "项目统计表 (table and output)", "项目 X2, X3, X4", "", {"项目一"}, {"项目二", "项目三", "项目四"},
+         projectStatistics},
+    Door{"sw8_zzsc_custom_right", "转账生成 → 自定义转账 → 确定", "功能 GL1502", "您没有执行[GL1502]功能的权限！", {}, {},
+         customGeneration},
+    Door{"sw8_kmqx_menu", "明细权限 (menu)", "功能 GL0107", "您没有执行[GL0107]功能的权限！", {}, {}, detailRightsWindow},
+    Door{"sw8_options_edit", "选项 → 编辑", "功能 GL010802", "您没有执行[GL010802]功能的权限！", {}, {}, optionsEdit},
+}};
