@@ -6,6 +6,7 @@
 #include "../books_analysis/AnalysisFixture.h"
 #include "../books_compmc/SynFixture.h"
 #include "../multicol/DlzFixture.h"
+#include "../reports/ReportsFixture.h"
 #include "../transfer_def/DefFixture.h"
 #include "ClerkRights.h"
 #include "ProgFolder.h"
@@ -18,6 +19,7 @@
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/frmAuxDl.h"
 #include "books/multicol/frmdlzcx.h"
+#include "books/reports/frmZBGL.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "periodend/transfer/def/TransferDefs.h"
@@ -231,6 +233,38 @@ DoorSeen projectStatistics()
     return AnalysisDoorEnv().open(x, books::analysis::AnalysisKind::XmTj);
 }
 
+// The two built-in reports of 账簿 (账表管理) through their filter dialog, asked by a clerk whose
+// detail-book rights hold the counter account 9902 only.
+DoorSeen builtInReport(const QString& report)
+{
+    ReportsEnv e;
+    for (DbConnection* x : {e.c.get(), e.c25.get()})
+        x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
+    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {"code"});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("9902"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    DoorSeen seen;
+    if (!u2.sys) return seen;
+    BookSession books(u2.sys);
+    {
+        using namespace books::reports;
+        RptFilter preset;
+        preset.ibook = QStringLiteral("是");
+        frmRptFilter dlg(u2.sys, report, preset);
+        if (report == kAssDetail) dlg.txtKm->setText(QStringLiteral("9901"));
+        dlg.cmdOK->click();
+        seen.messages = messageTexts();
+        if (dlg.result() == QDialog::Accepted) {
+            std::unique_ptr<books::BookWindow> w(ShowReportWindow(u2.sys, report, dlg.rows()));
+            seen.opened = bool(w);
+            if (w) seen.shown = rowsText(w->currentPage().rows);
+        }
+    }
+    u2.lo->ShutDown();
+    return seen;
+}
+
 // The generation window of a clerk who holds the right of the profit-and-loss transfer only,
 // asked for a custom transfer: the task refuses and no voucher is written.
 DoorSeen customGeneration()
@@ -319,6 +353,10 @@ static DoorRows doors_sw8{{
     Door{"sw8_syn_accounts", "综合多栏账 → 查询", "科目 880102, 8802", "", {"1,200.00"}, {"71.00", "710.00"}, synAccounts},
     Door{"sw8_xmtj_projects", "项目统计表 (table and output)", "项目 X2, X3, X4", "", {"项目一"}, {"项目二", "项目三", "项目四"},
          projectStatistics},
+    Door{"sw8_rpt_assdetail_account", "账簿 → 辅助明细表 (filter dialog)", "科目 9901", "此操作员无科目编码9901的权限", {}, {"销售甲"},
+         [] { return builtInReport(books::reports::kAssDetail); }},
+    Door{"sw8_rpt_coderemark_account", "账簿 → 科目备查资料 (filter dialog)", "科目 9901", "", {"9902"}, {"9901"},
+         [] { return builtInReport(books::reports::kCodeRemark); }},
     Door{"sw8_zzsc_custom_right", "转账生成 → 自定义转账 → 确定", "功能 GL1502", "您没有执行[GL1502]功能的权限！", {}, {},
          customGeneration},
     Door{"sw8_kmqx_menu", "明细权限 (menu)", "功能 GL0107", "您没有执行[GL0107]功能的权限！", {}, {}, detailRightsWindow},

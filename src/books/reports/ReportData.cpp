@@ -1,5 +1,7 @@
 #include "books/reports/ReportData.h"
 
+#include "books/dept/BmEngine.h"
+
 #include "common/SqlHelpers.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -702,6 +704,9 @@ bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& m
     DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT bend FROM code WHERE ccode = ?"), {f.ccode});
     if (rs.Eof()) return refuse(QStringLiteral("科目非法！"), QStringLiteral("科目编码"));
     if (!rs.flag(QStringLiteral("bend"))) return refuse(QStringLiteral("科目必须为末级科目编码！"), QStringLiteral("科目编码"));
+    // The report shows the account's lines as its detail books do: under their account rights.
+    if (!dept::BmAccountAllowed(sys, f.ccode))
+        return refuse(QStringLiteral("此操作员无科目编码") + f.ccode + QStringLiteral("的权限"), QStringLiteral("科目编码"));
     // Auxiliary codes: a code or name of the archive, its code kept; an unknown one is named.
     KmPro km;
     sys.GetKmPro(f.ccode, km);
@@ -741,6 +746,10 @@ bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& m
 bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out, QString& message)
 {
     DbConnection& acc = *sys.AccConn();
+    if (!dept::BmAccountAllowed(sys, f.ccode)) {
+        message = QStringLiteral("此操作员无科目编码") + f.ccode + QStringLiteral("的权限");
+        return false;
+    }
     YearPlan plan;
     if (!PlanYears(years, f.from, f.to, plan, message)) return false;
     const int loginYear = sys.LoginInfo().Year;
@@ -849,6 +858,7 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
     out.captions = CodeRemarkCaptions();
     const int fixed = out.captions.size();
     for (const RptMemoCol& c : loginCols) out.captions << c.caption;
+    QHash<QString, bool> allowed;
 
     QVector<int> read;
     for (int i = 0; i < years.count(); ++i)
@@ -875,7 +885,13 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
         }
         QVector<QVariantMap> rows;
         rptYearRows(acc, db, years.years[i], f, true, loginCols, shared, rows);
-        for (const QVariantMap& r : rows) out.rows << rptOrdered(r, out.captions, fixed);
+        for (const QVariantMap& r : rows) {
+            // Lines of accounts outside the operator's account rights stay out, as in the detail books.
+            const QString code = r.value(QStringLiteral("科目编码")).toString().trimmed();
+            auto known = allowed.constFind(code);
+            if (known == allowed.constEnd()) known = allowed.insert(code, dept::BmAccountAllowed(sys, code));
+            if (*known) out.rows << rptOrdered(r, out.captions, fixed);
+        }
     }
     return true;
 }
