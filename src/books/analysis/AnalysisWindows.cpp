@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -547,6 +548,14 @@ void AnalysisWindow::enableOutput()
     if (!toolBar()) return;
     for (const char* name : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "tbFilt"})
         if (QAction* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(!noData_);
+}
+
+void AnalysisWindow::keyPressEvent(QKeyEvent* e)
+{
+    // The tables name no F3: it does nothing here.
+    if (e->key() == Qt::Key_F3) return;
+    if (bookKeys(e, QString())) return;
+    BookWindow::keyPressEvent(e);
 }
 
 void AnalysisWindow::showEvent(QShowEvent* e)
