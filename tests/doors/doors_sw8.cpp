@@ -234,15 +234,22 @@ DoorSeen projectStatistics()
 }
 
 // The two built-in reports of 账簿 (账表管理) through their filter dialog, asked by a clerk whose
-// detail-book rights hold the counter account 9902 only.
-DoorSeen builtInReport(const QString& report)
+// detail-book rights hold the counter account 9902 only, or (customers) who may read the
+// customer C01 only and asks for customer cus.
+DoorSeen builtInReport(const QString& report, const char* cus = nullptr)
 {
     ReportsEnv e;
     for (DbConnection* x : {e.c.get(), e.c25.get()})
         x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    controlRights(*e.c, {"code"});
-    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("9902"));
+    if (cus) {
+        auxRightsInForce(*e.c);
+        controlRights(*e.c, {"customer"});
+        grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
+    } else {
+        EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+        controlRights(*e.c, {"code"});
+        grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("9902"));
+    }
     Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
     DoorSeen seen;
     if (!u2.sys) return seen;
@@ -253,6 +260,7 @@ DoorSeen builtInReport(const QString& report)
         preset.ibook = QStringLiteral("是");
         frmRptFilter dlg(u2.sys, report, preset);
         if (report == kAssDetail) dlg.txtKm->setText(QStringLiteral("9901"));
+        if (cus) dlg.txtCus->setText(QString::fromLatin1(cus));
         dlg.cmdOK->click();
         seen.messages = messageTexts();
         if (dlg.result() == QDialog::Accepted) {
@@ -355,6 +363,10 @@ static DoorRows doors_sw8{{
          projectStatistics},
     Door{"sw8_rpt_assdetail_account", "账簿 → 辅助明细表 (filter dialog)", "科目 9901", "此操作员无科目编码9901的权限", {}, {"销售甲"},
          [] { return builtInReport(books::reports::kAssDetail); }},
+    Door{"sw8_rpt_assdetail_customer", "账簿 → 辅助明细表 (filter dialog)", "客户 C02", "此操作员无客户：乙的权限", {}, {"乙"},
+         [] { return builtInReport(books::reports::kAssDetail, "C02"); }},
+    Door{"sw8_rpt_assdetail_own_customer", "账簿 → 辅助明细表 (filter dialog)", "客户 C02", "", {"销售甲二"}, {"乙"},
+         [] { return builtInReport(books::reports::kAssDetail, "C01"); }},
     Door{"sw8_rpt_coderemark_account", "账簿 → 科目备查资料 (filter dialog)", "科目 9901", "", {"9902"}, {"9901"},
          [] { return builtInReport(books::reports::kCodeRemark); }},
     Door{"sw8_zzsc_custom_right", "转账生成 → 自定义转账 → 确定", "功能 GL1502", "您没有执行[GL1502]功能的权限！", {}, {},

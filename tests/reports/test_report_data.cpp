@@ -373,6 +373,45 @@ TEST(ReportRights, AccountRightsBoundBothReports)
     u2.lo->ShutDown();
 }
 
+// Under the record rights of the auxiliary items an operator who may read customer C01 only
+// gets 辅助明细表 of 9901 for C01; C02, or every customer (no customer given), is refused as the
+// books' condition dialogs refuse it, naming the customer, by the filter and by the report.
+TEST(ReportRights, CustomerRightsBoundTheAuxiliaryDetailReport)
+{
+    ReportsEnv e;
+    auxRightsInForce(*e.c);
+    controlRights(*e.c, {"customer"});
+    grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().AssRight);
+    const struct {
+        const char* cus;
+        const char* refusal; // "" the report opens
+    } cases[] = {{"C01", ""}, {"C02", "此操作员无客户：乙的权限"}, {"", "此操作员无客户："}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cus);
+        RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 12, 31), "是", k.cus);
+        QString msg;
+        const bool passed = CheckFilter(*u2.sys, kAssDetail, f, msg);
+        RptResult r;
+        QString rowsMsg;
+        const bool read = AssDetailRows(*u2.sys, e.years, f, r, rowsMsg);
+        if (!*k.refusal) {
+            EXPECT_TRUE(passed) << msg.toStdString();
+            EXPECT_TRUE(read) << rowsMsg.toStdString();
+            EXPECT_FALSE(r.rows.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(passed);
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8(k.refusal))) << msg.toStdString();
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(rowsMsg.startsWith(QString::fromUtf8(k.refusal))) << rowsMsg.toStdString();
+        EXPECT_TRUE(r.rows.isEmpty());
+    }
+    u2.lo->ShutDown();
+}
+
 TEST(BalanceAtDate, AuxiliaryValuesDepartmentsAndPostedState)
 {
     ReportsEnv e;

@@ -1,6 +1,8 @@
 #include "books/reports/ReportData.h"
 
 #include "books/dept/BmEngine.h"
+#include "common/DataRights.h"
+#include "platform/session/DataAuth.h"
 
 #include "common/SqlHelpers.h"
 #include "platform/db/DbRecordset.h"
@@ -8,6 +10,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <functional>
 #include <QVariantMap>
 
@@ -676,6 +679,57 @@ const QStringList& AssDetailNameItems()
     return items;
 }
 
+namespace {
+
+// The operator's record rights (option bPZFZCtlFZ) on the auxiliary items of the report's
+// account, as the books' condition dialogs check them: a value given is checked alone, an
+// empty one stands for every record of its kind. "" when the operator may read them all.
+QString assAuxRefusal(SysObject& sys, const RptFilter& f)
+{
+    if (!sys.AccInfo().AssRight || sys.CurUser().IsMaster) return {};
+    DbConnection& acc = *sys.AccConn();
+    const RptKmPro k = kmCodeToPropertiesAdd(acc, QString(), f.ccode);
+    if (!k.Found || !k.IsAss) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    QString prompt;
+    if (k.IsDept && !common::CheckDeptAuth(auth, acc, f.dept, prompt)) return prompt;
+    if (k.IsPerson && !common::CheckGridDeptPersonAuth(auth, acc, {f.person}, QStringLiteral("Person"), 0, prompt)) return prompt;
+    const struct {
+        bool kept;
+        const char* table;
+        const QString& code;
+        const char* nameSql;
+    } units[] = {{k.IsCus, "customer", f.cus, "SELECT cCusAbbName FROM customer WHERE cCusCode = ?"},
+                 {k.IsVen, "vendor", f.ven, "SELECT cVenAbbName FROM vendor WHERE cVenCode = ?"}};
+    for (const auto& u : units) {
+        if (!u.kept) continue;
+        const QString name = u.code.isEmpty() ? QString() : acc.scalar(QString::fromLatin1(u.nameSql), {u.code}).toString().trimmed();
+        if (!common::CheckDwAuth(auth, acc, QString::fromLatin1(u.table), u.code, prompt, name.isEmpty() ? u.code : name)) return prompt;
+    }
+    const QString cls = (!k.ItemClass2.isEmpty() ? k.ItemClass2 : k.ItemClass).trimmed();
+    if (cls.isEmpty() || cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0 || !auth.IsItemControlled(QStringLiteral("fitem")))
+        return {};
+    ItemClassRec rec;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!sys.GetItemClass(cls, rec) || !plain.match(rec.ItemTable).hasMatch() || !plain.match(rec.CodeField).hasMatch()
+        || !plain.match(rec.NameField).hasMatch())
+        return {};
+    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(rec.CodeField, rec.NameField, rec.ItemTable);
+    QVariantList params;
+    if (!f.item.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(rec.CodeField);
+        params << f.item;
+    }
+    for (DbRecordset rs = acc.OpenRecordset(sql + QStringLiteral(" ORDER BY 1"), params); !rs.Eof(); rs.MoveNext()) {
+        if (auth.HasRight(QStringLiteral("fitem"), rs.str(QStringLiteral("c")).trimmed(), cls)) continue;
+        return QStringLiteral("此操作员无项目：") + rs.str(QStringLiteral("n")).trimmed() + QStringLiteral("的权限");
+    }
+    return {};
+}
+
+} // namespace
+
 bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& message, QString* refused)
 {
     auto refuse = [&](const QString& text, const QString& item) {
@@ -740,6 +794,8 @@ bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& m
         if (name.isEmpty()) return refuse(QStringLiteral("业务员所属部门非法！"), QStringLiteral("业务员所属部门"));
         f.names.insert(QStringLiteral("业务员所属部门"), name);
     }
+    const QString aux = assAuxRefusal(sys, f);
+    if (!aux.isEmpty()) return refuse(aux, QString());
     return true;
 }
 
@@ -750,6 +806,8 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
         message = QStringLiteral("此操作员无科目编码") + f.ccode + QStringLiteral("的权限");
         return false;
     }
+    message = assAuxRefusal(sys, f);
+    if (!message.isEmpty()) return false;
     YearPlan plan;
     if (!PlanYears(years, f.from, f.to, plan, message)) return false;
     const int loginYear = sys.LoginInfo().Year;
