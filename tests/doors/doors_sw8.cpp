@@ -8,6 +8,7 @@
 #include "../multicol/DlzFixture.h"
 #include "../reports/ReportsFixture.h"
 #include "../transfer_def/DefFixture.h"
+#include "../transfer_gen/TransferFixture.h"
 #include "ClerkRights.h"
 #include "ProgFolder.h"
 
@@ -42,13 +43,6 @@ using namespace gl::test;
 using namespace gl::test::doors;
 
 namespace {
-
-QStringList messageTexts()
-{
-    QStringList out;
-    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
-    return out;
-}
 
 QString rowsText(const QVector<books::BookRow>& rows)
 {
@@ -102,6 +96,29 @@ struct ProgramClerk {
     }
 };
 
+// A clerk u2 who may read one record of a kind, under the option that puts those rights in
+// force (bQryCtlSubj for accounts, bPZFZCtlFZ for the auxiliary records), going through a door
+// with the book frame's session set to the clerk: go opens it and tells what showed.
+DoorSeen clerkDoor(TestDb& db, DbConnection& c, SysObject& admin, const char* object, const QString& code,
+                   const std::function<void(const std::shared_ptr<SysObject>&, DoorSeen&)>& go)
+{
+    const bool accounts = QLatin1String(object) == QLatin1String("code");
+    EXPECT_TRUE(admin.SetOption(QStringLiteral("GL"), accounts ? QStringLiteral("bQryCtlSubj") : QStringLiteral("bPZFZCtlFZ"),
+                                QStringLiteral("True")));
+    controlRights(c, {QString::fromLatin1(object)});
+    grantRead(c, QString::fromLatin1(object), QStringLiteral("u2"), code);
+    Clerk u2(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    DoorSeen seen;
+    if (!u2.sys) return seen;
+    {
+        BookSession books(u2.sys);
+        go(u2.sys, seen);
+        seen.messages = shownTexts();
+    }
+    u2.lo->ShutDown();
+    return seen;
+}
+
 // The multi-column ledger "费用多栏账" of 8866, and a clerk who may query the detail books of
 // 1001 only.
 DoorSeen dlzCondition()
@@ -113,23 +130,13 @@ DoorSeen dlzCondition()
     d.debitAnalysis = true;
     d.columns = books::multicol::autoDlzColumns(e.sys, d);
     books::multicol::saveDlzDefinition(*e.c, d, QString(), {});
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    controlRights(*e.c, {"code"});
-    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("1001"));
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-    DoorSeen seen;
-    if (!u2.sys) return seen;
-    BookSession books(u2.sys);
-    {
-        books::multicol::frmdlzcxcond cond(u2.sys);
+    return clerkDoor(e.db, *e.c, e.sys, "code", QStringLiteral("1001"), [](const std::shared_ptr<SysObject>& clerk, DoorSeen& seen) {
+        books::multicol::frmdlzcxcond cond(clerk);
         cond.commit();
-        seen.messages = messageTexts();
         std::unique_ptr<books::multicol::frmdlzcx> w(books::multicol::frmdlzcx::openWindow());
         seen.opened = bool(w);
         if (w) seen.shown = rowsText(w->grid()->bookRows());
-    }
-    u2.lo->ShutDown();
-    return seen;
+    });
 }
 
 // The department multi-column ledger of 8866 asked for a department: the clerk may read
@@ -137,29 +144,19 @@ DoorSeen dlzCondition()
 DoorSeen auxDepartment(const char* dept)
 {
     DlzEnv e;
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    controlRights(*e.c, {"department"});
-    grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-    DoorSeen seen;
-    if (!u2.sys) return seen;
-    BookSession books(u2.sys);
-    {
+    return clerkDoor(e.db, *e.c, e.sys, "department", QStringLiteral("01"), [dept](const std::shared_ptr<SysObject>& clerk, DoorSeen& seen) {
         using namespace books::multicol;
-        frmAuxDlCond d(u2.sys, dlzDept);
+        frmAuxDlCond d(clerk, dlzDept);
         d.fillAccounts();
         d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
         d.txtDept->setText(QString::fromLatin1(dept));
         d.cboMonthStart->setCurrentIndex(0);
         d.cboMonthEnd->setCurrentIndex(2);
         d.commit();
-        seen.messages = messageTexts();
         std::unique_ptr<frmAuxDlmx> w(frmAuxDlmx::openWindow(dlzDept));
         seen.opened = bool(w);
         if (w) seen.shown = rowsText(w->grid()->bookRows());
-    }
-    u2.lo->ShutDown();
-    return seen;
+    });
 }
 
 // The comprehensive ledger "资金往来" of months 1 to 3 asked by a clerk who may query the detail
@@ -169,27 +166,17 @@ DoorSeen synAccounts()
 {
     SynEnv e;
     books::compmc::SaveSynDef(*e.c, sampleSynDef(), QString());
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    controlRights(*e.c, {"code"});
-    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("880101"));
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-    DoorSeen seen;
-    if (!u2.sys) return seen;
-    BookSession books(u2.sys);
-    {
+    return clerkDoor(e.db, *e.c, e.sys, "code", QStringLiteral("880101"), [](const std::shared_ptr<SysObject>& clerk, DoorSeen& seen) {
         using namespace books::compmc;
-        frmSynCond d(u2.sys);
+        frmSynCond d(clerk);
         EXPECT_TRUE(d.loadForName(sampleSynDef().name));
         d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
         d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
         d.runOK();
-        seen.messages = messageTexts();
         std::unique_ptr<frmSynDis> w(d.window());
         seen.opened = bool(w);
         if (w) seen.shown = rowsText(w->grid()->bookRows());
-    }
-    u2.lo->ShutDown();
-    return seen;
+    });
 }
 
 // The analysis tables of project class 01 asked by a clerk who may read project X1 (项目一)
@@ -206,7 +193,7 @@ struct AnalysisDoorEnv : AnalysisEnv {
         {
             BookSession books(clerk);
             books::analysis::AnalysisWindow* w = books::analysis::showAnalysisTable(kind, cond);
-            seen.messages = messageTexts();
+            seen.messages = shownTexts();
             seen.opened = w != nullptr;
             if (w) {
                 seen.shown = rowsText(w->currentPage().rows);
@@ -241,35 +228,33 @@ DoorSeen builtInReport(const QString& report, const char* cus = nullptr)
     ReportsEnv e;
     for (DbConnection* x : {e.c.get(), e.c25.get()})
         x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
-    if (cus) {
-        auxRightsInForce(*e.c);
-        controlRights(*e.c, {"customer"});
-        grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
-    } else {
-        EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-        controlRights(*e.c, {"code"});
-        grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("9902"));
-    }
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    return clerkDoor(e.db, *e.c, e.sys, cus ? "customer" : "code", cus ? QStringLiteral("C01") : QStringLiteral("9902"),
+                     [&](const std::shared_ptr<SysObject>& clerk, DoorSeen& seen) {
+                         using namespace books::reports;
+                         RptFilter preset;
+                         preset.ibook = QStringLiteral("是");
+                         frmRptFilter dlg(clerk, report, preset);
+                         if (report == kAssDetail) dlg.txtKm->setText(QStringLiteral("9901"));
+                         if (cus) dlg.txtCus->setText(QString::fromLatin1(cus));
+                         dlg.cmdOK->click();
+                         if (dlg.result() != QDialog::Accepted) return;
+                         std::unique_ptr<books::BookWindow> w(ShowReportWindow(clerk, report, dlg.rows()));
+                         seen.opened = bool(w);
+                         if (w) seen.shown = rowsText(w->currentPage().rows);
+                     });
+}
+
+// A door of a function right, gone through by the clerk u2 as the program's login holding the
+// right given only (a right covers the ids it begins): go fills what showed.
+DoorSeen functionDoor(const QString& right, const std::function<void(DefEnv&, ProgramClerk&, DoorSeen&)>& go)
+{
+    DefEnv e;
+    ProgramClerk u2(e.db.settings(), *e.db.system(), right);
     DoorSeen seen;
-    if (!u2.sys) return seen;
-    BookSession books(u2.sys);
-    {
-        using namespace books::reports;
-        RptFilter preset;
-        preset.ibook = QStringLiteral("是");
-        frmRptFilter dlg(u2.sys, report, preset);
-        if (report == kAssDetail) dlg.txtKm->setText(QStringLiteral("9901"));
-        if (cus) dlg.txtCus->setText(QString::fromLatin1(cus));
-        dlg.cmdOK->click();
-        seen.messages = messageTexts();
-        if (dlg.result() == QDialog::Accepted) {
-            std::unique_ptr<books::BookWindow> w(ShowReportWindow(u2.sys, report, dlg.rows()));
-            seen.opened = bool(w);
-            if (w) seen.shown = rowsText(w->currentPage().rows);
-        }
-    }
-    u2.lo->ShutDown();
+    if (!u2.clerk->sys) return seen;
+    ui::clearShownMessages();
+    go(e, u2, seen);
+    seen.messages = shownTexts();
     return seen;
 }
 
@@ -277,75 +262,56 @@ DoorSeen builtInReport(const QString& report, const char* cus = nullptr)
 // asked for a custom transfer: the task refuses and no voucher is written.
 DoorSeen customGeneration()
 {
-    DefEnv e;
-    transfer::CustomTransfer t;
-    t.tranId = QStringLiteral("0001");
-    t.text = QStringLiteral("结转");
-    t.sign = QStringLiteral("记");
-    transfer::CustomLine a;
-    a.code = QStringLiteral("4103");
-    a.debit = true;
-    a.formula = QStringLiteral("1");
-    a.digest = QStringLiteral("结转");
-    transfer::CustomLine b = a;
-    b.code = QStringLiteral("1001");
-    b.debit = false;
-    b.formula = QStringLiteral("CE()");
-    t.lines = {a, b};
-    transfer::saveCustomTransfer(*e.c, t);
-    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL1510"));
-    DoorSeen seen;
-    if (!u2.clerk->sys) return seen;
-    ui::clearShownMessages();
-    {
+    return functionDoor(QStringLiteral("GL1510"), [](DefEnv& e, ProgramClerk& u2, DoorSeen& seen) {
+        transfer::CustomTransfer t;
+        t.tranId = QStringLiteral("0001");
+        t.text = QStringLiteral("结转");
+        t.sign = QStringLiteral("记");
+        transfer::CustomLine a;
+        a.code = QStringLiteral("4103");
+        a.debit = true;
+        a.formula = QStringLiteral("1");
+        a.digest = QStringLiteral("结转");
+        transfer::CustomLine b = a;
+        b.code = QStringLiteral("1001");
+        b.debit = false;
+        b.formula = QStringLiteral("CE()");
+        t.lines = {a, b};
+        transfer::saveCustomTransfer(*e.c, t);
         transfer::frmZZSC w(*u2.clerk->sys, u2.clerk->lo.get());
         w.show();
         w.optZDYZZ->click();
         w.cmdSelect->click();
         w.cmdOK->click();
-        seen.messages = messageTexts();
         seen.opened = e.c->tableExists(transfer::vouchTempName(*u2.clerk->sys));
-    }
-    return seen;
+    });
 }
 
 // 明细权限 from the menu by a clerk who holds the options' right only.
 DoorSeen detailRightsWindow()
 {
-    DefEnv e;
-    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL0108"));
-    DoorSeen seen;
-    if (!u2.clerk->sys) return seen;
-    ui::clearShownMessages();
-    QTimer look;
-    look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&seen] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            seen.opened = true;
-            m->close();
-        }
+    return functionDoor(QStringLiteral("GL0108"), [](DefEnv&, ProgramClerk&, DoorSeen& seen) {
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&seen] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen.opened = true;
+                m->close();
+            }
+        });
+        look.start(0);
+        settings::OpenDetailRights();
     });
-    look.start(0);
-    settings::OpenDetailRights();
-    seen.messages = messageTexts();
-    return seen;
 }
 
 // 编辑 of the options window by a clerk who may view the options but not change them.
 DoorSeen optionsEdit()
 {
-    DefEnv e;
-    ProgramClerk u2(e.db.settings(), *e.db.system(), QStringLiteral("GL010801"));
-    DoorSeen seen;
-    if (!u2.clerk->sys) return seen;
-    ui::clearShownMessages();
-    {
+    return functionDoor(QStringLiteral("GL010801"), [](DefEnv&, ProgramClerk&, DoorSeen& seen) {
         settings::frmZBXX w;
         w.cmdEDIT->click();
-        seen.messages = messageTexts();
         seen.opened = w.bCanEdit || w.Command1->isEnabled();
-    }
-    return seen;
+    });
 }
 
 } // namespace
