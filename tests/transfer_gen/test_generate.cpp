@@ -405,6 +405,41 @@ TEST(TransferWindow, KeysOfTheGenerationList)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Two workstations generating the same transfer at once each write a work table of their own:
+// the second run leaves the first station's vouchers as they were, and the two vouchers carry
+// different outside numbers.
+TEST(TransferVouchTemp, EachStationGeneratesIntoItsOwnTable)
+{
+    TransferEnv e(false);
+    define(*e.c, "0001", {cline("4103", true, QStringLiteral("1")), cline("1001", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    std::shared_ptr<LoginObject> lo2 = loginDemo(e.db.settings(), QStringLiteral("2026-03-31"));
+    SysObject second;
+    second.Init(*lo2);
+    ASSERT_NE(second.StationId(), e.sys.StationId());
+    ASSERT_NE(vouchTempName(second), vouchTempName(e.sys));
+
+    ZdyGenerator a(e.sys, e.lo.get(), 3, false);
+    const ZdyRunResult ra = a.run({QStringLiteral("0001")}, QStringLiteral("3"));
+    ASSERT_EQ(ra.vouchers, 1) << shownTexts().join('|').toStdString();
+    QStringList numbersA;
+    const QStringList linesA = vouchTemp(e, &numbersA);
+    ASSERT_EQ(linesA.size(), 2);
+
+    ZdyGenerator b(second, lo2.get(), 3, false);
+    const ZdyRunResult rb = b.run({QStringLiteral("0001")}, QStringLiteral("3"));
+    ASSERT_EQ(rb.vouchers, 1) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(rb.table, vouchTempName(second));
+    EXPECT_EQ(vouchTemp(e), linesA); // station A's table is untouched by B's run
+    const QString numberB =
+        e.c->scalar(QStringLiteral("SELECT max(coutno_id) FROM %1").arg(vouchTempName(second))).toString();
+    ASSERT_EQ(numbersA.size(), 1);
+    EXPECT_FALSE(numberB.isEmpty());
+    EXPECT_NE(numberB, numbersA.first());
+    lo2->ShutDown();
+    ui::clearMessageScript();
+}
+
 TEST(TransferVouchTemp, UserDefinedItemsOfTheFourTypesGetColumnsAfterTheFlag)
 {
     TransferEnv e(false);
