@@ -400,6 +400,27 @@ TEST(TransferWindow, KeysOfTheGenerationList)
     QTest::keyClick(g, Qt::Key_Space);
     EXPECT_EQ(g->rowCount(), rows);
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    // Enter in the list presses no button: nothing opens and nothing is generated.
+    w.optZDYZZ->click();
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    QTest::keyClick(g, Qt::Key_Space);
+    QString opened;
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&opened, &w] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != &w) {
+            opened = m->objectName();
+            m->close();
+        }
+    });
+    look.start(0);
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+    EXPECT_FALSE(e.c->tableExists(vouchTempName(e.sys)));
+    EXPECT_TRUE(w.isVisible());
     // Esc closes the window.
     QTest::keyClick(g, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
