@@ -1365,3 +1365,30 @@ TEST_F(AnalysisWindowTest, KeysOfTheTables)
         delete w;
     }
 }
+
+// An operator who may read project X1 only: the project statistics dialog lists X1 alone, and
+// choosing no project (every project of the class) stays on the first step with the name of
+// the first project refused; X1 chosen goes on.
+TEST_F(AnalysisWindowTest, ProjectStatisticsWithoutAChosenProjectNeedsEveryProjectOfTheClass)
+{
+    LoginObject lo(db.settings());
+    auto clerk = std::make_shared<SysObject>();
+    ASSERT_NO_FATAL_FAILURE(loginClerk(lo, *clerk));
+    {
+        AnalysisCondDialog d(AnalysisKind::XmTj, clerk);
+        ASSERT_EQ(d.lstXm->count(), 1);
+        EXPECT_TRUE(d.lstXm->item(0)->text().startsWith(QStringLiteral("X1")));
+        ui::clearShownMessages();
+        d.cmdNextStep->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无项目：项目二的权限"));
+        EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+        EXPECT_EQ(d.Page, 0);
+        d.lstXm->item(0)->setCheckState(Qt::Checked);
+        ui::clearShownMessages();
+        d.cmdNextStep->click();
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(d.Page, 1);
+    }
+    lo.ShutDown();
+}

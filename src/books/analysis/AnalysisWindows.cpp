@@ -983,6 +983,17 @@ bool AnalysisCondDialog::stepCheck(int page, QString& message, int& style) const
             if (cboItem->currentText().section(QLatin1Char(' '), 0, 0).isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
             // The class has no project the operator may choose.
             if (lstXm->count() == 0) { message = QStringLiteral("没有项目,请重选."); return false; }
+            // No project chosen stands for every project of the class: each must be the
+            // operator's, else the table would quietly show fewer than it was asked for.
+            if (anChecked(lstXm).isEmpty()) {
+                const QString cls = cboItem->currentText().section(QLatin1Char(' '), 0, 0);
+                AnalysisRights rights(*sys_);
+                for (const QString& x : XmTjClassProjects(*sys_, cls)) {
+                    if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) continue;
+                    message = QStringLiteral("此操作员无项目：") + x.section(QLatin1Char(' '), 1).trimmed() + QStringLiteral("的权限");
+                    return false;
+                }
+            }
         } else if (page == 1) {
             const qsizetype n = anChecked(CtlSelList1).size();
             if (n == 0) { message = QStringLiteral("请选择科目!"); return false; }
