@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -183,7 +184,8 @@ DoorSeen synAccounts()
 // and department 01 only: the window's rows and its exported file.
 struct AnalysisDoorEnv : AnalysisEnv {
     void TestBody() override {}
-    DoorSeen open(const books::analysis::AnalysisCond& cond, books::analysis::AnalysisKind kind)
+    // go opens the table as the clerk (nullptr when the door refused).
+    DoorSeen open(const std::function<books::analysis::AnalysisWindow*(const std::shared_ptr<SysObject>&)>& go)
     {
         SetUp();
         LoginObject lo(db.settings());
@@ -192,7 +194,7 @@ struct AnalysisDoorEnv : AnalysisEnv {
         DoorSeen seen;
         {
             BookSession books(clerk);
-            books::analysis::AnalysisWindow* w = books::analysis::showAnalysisTable(kind, cond);
+            books::analysis::AnalysisWindow* w = go(clerk);
             seen.messages = shownTexts();
             seen.opened = w != nullptr;
             if (w) {
@@ -210,6 +212,24 @@ struct AnalysisDoorEnv : AnalysisEnv {
     }
 };
 
+// 项目统计表 through its dialog: class 01, the projects ticked (none: every project of the
+// class), account 8801, months as they come.
+DoorSeen projectStatisticsDialog(const QStringList& projects)
+{
+    return AnalysisDoorEnv().open([&](const std::shared_ptr<SysObject>& clerk) -> books::analysis::AnalysisWindow* {
+        using namespace books::analysis;
+        AnalysisCondDialog d(AnalysisKind::XmTj, clerk);
+        for (int i = 0; i < d.lstXm->count(); ++i)
+            if (projects.contains(d.lstXm->item(i)->text().section(QLatin1Char(' '), 0, 0))) d.lstXm->item(i)->setCheckState(Qt::Checked);
+        d.cmdNextStep->click();
+        if (d.Page != 1) return nullptr;
+        for (QListWidgetItem* it : d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith)) it->setCheckState(Qt::Checked);
+        d.cmdNextStep->click();
+        d.cmdNextStep->click();
+        return openAnalysisWindow(AnalysisKind::XmTj);
+    });
+}
+
 DoorSeen projectStatistics()
 {
     books::analysis::XmTjCond x;
@@ -217,7 +237,9 @@ DoorSeen projectStatistics()
     x.accounts = QStringList{QStringLiteral("8801")};
     x.m1 = 1;
     x.m2 = 3;
-    return AnalysisDoorEnv().open(x, books::analysis::AnalysisKind::XmTj);
+    return AnalysisDoorEnv().open([&](const std::shared_ptr<SysObject>&) {
+        return books::analysis::showAnalysisTable(books::analysis::AnalysisKind::XmTj, x);
+    });
 }
 
 // The two built-in reports of 账簿 (账表管理) through their filter dialog, asked by a clerk whose
@@ -325,6 +347,10 @@ static DoorRows doors_sw8{{
          [] { return auxDepartment("02"); }},
     Door{"sw8_aux_dept_allowed", "部门多栏账 (condition dialog)", "部门 02", "", {"差旅"}, {}, [] { return auxDepartment("01"); }},
     Door{"sw8_syn_accounts", "综合多栏账 → 查询", "科目 880102, 8802", "", {"1,200.00"}, {"71.00", "710.00"}, synAccounts},
+    Door{"sw8_xmtj_dialog_every_project", "项目统计 (condition dialog, no project chosen)", "项目 X2, X3, X4",
+         "此操作员无项目：项目二的权限", {}, {"项目二"}, [] { return projectStatisticsDialog({}); }},
+    Door{"sw8_xmtj_dialog_own_project", "项目统计 (condition dialog, X1 chosen)", "项目 X2, X3, X4", "", {"项目一"},
+         {"项目二", "项目三", "项目四"}, [] { return projectStatisticsDialog({QStringLiteral("X1")}); }},
     Door{"sw8_xmtj_projects", "项目统计表 (table and output)", "项目 X2, X3, X4", "", {"项目一"}, {"项目二", "项目三", "项目四"},
          projectStatistics},
     Door{"sw8_rpt_assdetail_account", "账簿 → 辅助明细表 (filter dialog)", "科目 9901", "此操作员无科目编码9901的权限", {}, {"销售甲"},
