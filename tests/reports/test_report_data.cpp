@@ -412,6 +412,40 @@ TEST(ReportRights, CustomerRightsBoundTheAuxiliaryDetailReport)
     u2.lo->ShutDown();
 }
 
+// The memo report under the record rights of the customers: the lines of 9901 for C02 stay out
+// for an operator who may read C01 only; lines without a customer show.
+TEST(ReportRights, CustomerRightsBoundTheMemoReport)
+{
+    ReportsEnv e;
+    for (DbConnection* x : {e.c.get(), e.c25.get()})
+        x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
+    auxRightsInForce(*e.c);
+    controlRights(*e.c, {"customer"});
+    grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    RptFilter m;
+    m.ibook = QStringLiteral("是");
+    m.from = QDate(2026, 1, 1);
+    m.to = QDate(2026, 12, 31);
+    RptResult all, mine;
+    QString msg;
+    ASSERT_TRUE(CodeRemarkRows(e.sys, e.years, m, all, msg)) << msg.toStdString();
+    ASSERT_TRUE(CodeRemarkRows(*u2.sys, e.years, m, mine, msg)) << msg.toStdString();
+    auto customers = [](const RptResult& r) {
+        QStringList out;
+        for (int i = 0; i < r.rows.size(); ++i) out << cell(r, i, "客户编码").toString();
+        out.sort();
+        return out;
+    };
+    EXPECT_TRUE(customers(all).contains(QStringLiteral("C02")));
+    QStringList expected = customers(all);
+    expected.removeAll(QStringLiteral("C02"));
+    EXPECT_EQ(customers(mine), expected);
+    EXPECT_TRUE(expected.contains(QString())); // the counter lines without a customer
+    u2.lo->ShutDown();
+}
+
 TEST(BalanceAtDate, AuxiliaryValuesDepartmentsAndPostedState)
 {
     ReportsEnv e;

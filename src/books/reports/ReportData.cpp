@@ -728,6 +728,54 @@ QString assAuxRefusal(SysObject& sys, const RptFilter& f)
     return {};
 }
 
+// Whether the operator may read a line of the memo report: its account under the account
+// rights (option bQryCtlSubj), its auxiliary values under the record rights (bPZFZCtlFZ).
+class RptLineRights {
+public:
+    explicit RptLineRights(SysObject& sys) : sys_(sys), aux_(sys.AccInfo().AssRight && !sys.CurUser().IsMaster)
+    {
+        if (aux_) auth_.Init(sys.AccConn(), sys.CurUser().Id, false);
+    }
+    bool readable(const QVariantMap& r)
+    {
+        const QString code = r.value(QStringLiteral("科目编码")).toString().trimmed();
+        auto account = accounts_.constFind(code);
+        if (account == accounts_.constEnd()) {
+            const RptKmPro k = kmCodeToPropertiesAdd(*sys_.AccConn(), QString(), code);
+            account = accounts_.insert(code, {dept::BmAccountAllowed(sys_, code), !k.ItemClass2.isEmpty() ? k.ItemClass2 : k.ItemClass});
+        }
+        if (!account->allowed) return false;
+        if (!aux_) return true;
+        const struct {
+            const char* kind;
+            const char* caption;
+        } keys[] = {{"department", "部门编码"}, {"person", "个人编码"}, {"customer", "客户编码"}, {"vendor", "供应商编号"}, {"fitem", "项目编码"}};
+        for (const auto& k : keys) {
+            const QString value = r.value(QString::fromUtf8(k.caption)).toString().trimmed();
+            if (value.isEmpty()) continue;
+            const bool item = QLatin1String(k.kind) == QLatin1String("fitem");
+            const QString cls = item ? account->itemClass.trimmed() : QString();
+            if (item && (cls.isEmpty() || cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0)) continue;
+            const QString key = QString::fromLatin1(k.kind) + QLatin1Char('\x1f') + cls + QLatin1Char('\x1f') + value;
+            auto known = records_.constFind(key);
+            if (known == records_.constEnd()) known = records_.insert(key, auth_.HasRight(QString::fromLatin1(k.kind), value, cls));
+            if (!*known) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Account {
+        bool allowed = true;
+        QString itemClass;
+    };
+    SysObject& sys_;
+    bool aux_;
+    DataAuth auth_;
+    QHash<QString, Account> accounts_;
+    QHash<QString, bool> records_;
+};
+
 } // namespace
 
 bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& message, QString* refused)
@@ -916,7 +964,7 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
     out.captions = CodeRemarkCaptions();
     const int fixed = out.captions.size();
     for (const RptMemoCol& c : loginCols) out.captions << c.caption;
-    QHash<QString, bool> allowed;
+    RptLineRights rights(sys);
 
     QVector<int> read;
     for (int i = 0; i < years.count(); ++i)
@@ -943,13 +991,9 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
         }
         QVector<QVariantMap> rows;
         rptYearRows(acc, db, years.years[i], f, true, loginCols, shared, rows);
-        for (const QVariantMap& r : rows) {
-            // Lines of accounts outside the operator's account rights stay out, as in the detail books.
-            const QString code = r.value(QStringLiteral("科目编码")).toString().trimmed();
-            auto known = allowed.constFind(code);
-            if (known == allowed.constEnd()) known = allowed.insert(code, dept::BmAccountAllowed(sys, code));
-            if (*known) out.rows << rptOrdered(r, out.captions, fixed);
-        }
+        // Lines outside the operator's rights stay out, as in the detail books.
+        for (const QVariantMap& r : rows)
+            if (rights.readable(r)) out.rows << rptOrdered(r, out.captions, fixed);
     }
     return true;
 }
