@@ -1,6 +1,7 @@
 // The analysis windows offscreen: each table opens from its condition, shows the engine's
 // rows, prints to PDF and exports to CSV as shown; the condition dialogs refuse bad choices.
 #include "AnalysisFixture.h"
+#include "ModalOfKey.h"
 
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -1329,4 +1330,65 @@ TEST_F(AnalysisWindowTest, AssetTableDatesShowWhole)
     EXPECT_GE(w->grid()->columnWidth(zcDate), text + 8);
     w->resize(1280, 760);
     test::shootWindow(w, "frmItemZc_dates.png", "GL_AN_SHOTS");
+}
+
+// The keys of the four tables, pressed in each window and on its grid: F7 the accounting
+// calendar, F9 the calculator, Ctrl+P the print while 打印 is on and nothing while it is off;
+// F3 has no meaning here.
+TEST_F(AnalysisWindowTest, KeysOfTheTables)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    const struct {
+        AnalysisKind kind;
+        AnalysisCond cond;
+    } tables[] = {
+        {AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3}},
+        {AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("01")}, 1, 3}},
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}},
+    };
+    for (const auto& t : tables) {
+        AnalysisWindow* w = showAnalysisTable(t.kind, t.cond);
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QList<KeyCase> cases;
+        for (QWidget* at : {static_cast<QWidget*>(w), static_cast<QWidget*>(w->grid())}) {
+            cases << KeyCase{w, at, nullptr, Qt::Key_F7, {}, "frmKJYL"} << KeyCase{w, at, nullptr, Qt::Key_F9, {}, "CalculatorPopup"}
+                  << KeyCase{w, at, nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
+                  << KeyCase{w, at, "tbPrint", Qt::Key_P, Qt::ControlModifier, ""} << KeyCase{w, at, nullptr, Qt::Key_F3, {}, ""};
+        }
+        expectKeyEffects(cases);
+        delete w;
+    }
+}
+
+// An operator who may read project X1 only: the project statistics dialog lists X1 alone, and
+// choosing no project (every project of the class) stays on the first step with the name of
+// the first project refused; X1 chosen goes on.
+TEST_F(AnalysisWindowTest, ProjectStatisticsWithoutAChosenProjectNeedsEveryProjectOfTheClass)
+{
+    LoginObject lo(db.settings());
+    auto clerk = std::make_shared<SysObject>();
+    ASSERT_NO_FATAL_FAILURE(loginClerk(lo, *clerk));
+    {
+        AnalysisCondDialog d(AnalysisKind::XmTj, clerk);
+        ASSERT_EQ(d.lstXm->count(), 1);
+        EXPECT_TRUE(d.lstXm->item(0)->text().startsWith(QStringLiteral("X1")));
+        ui::clearShownMessages();
+        d.cmdNextStep->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无项目：项目二的权限"));
+        EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+        EXPECT_EQ(d.Page, 0);
+        d.lstXm->item(0)->setCheckState(Qt::Checked);
+        ui::clearShownMessages();
+        d.cmdNextStep->click();
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(d.Page, 1);
+    }
+    lo.ShutDown();
 }

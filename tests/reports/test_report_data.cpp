@@ -3,6 +3,8 @@
 // refusals of a filter, the balance at a date by auxiliary item and the account records.
 #include "ReportsFixture.h"
 
+#include "ClerkRights.h"
+
 #include "books/reports/ReportData.h"
 
 using namespace gl;
@@ -329,6 +331,119 @@ TEST(CodeRemarkReport, MemoColumnsOverTwoYears)
     e.c25->Execute(QStringLiteral("CREATE TABLE GL_CodeRemark (iperiod INTEGER, csign VARCHAR(8), ino_id INTEGER, inid INTEGER, cOther VARCHAR(30), bChk INTEGER)"));
     EXPECT_FALSE(CodeRemarkRows(e.sys, e.years, f, r, msg));
     EXPECT_EQ(msg, QStringLiteral("各年度科目备查项数或名称不一致！"));
+}
+
+// An operator whose detail-book rights hold the counter account 9902 only: 辅助明细表 of 9901 is
+// refused by its filter and by the report itself, and 科目备查资料 shows the lines of 9902 alone.
+TEST(ReportRights, AccountRightsBoundBothReports)
+{
+    ReportsEnv e;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
+    e.c25->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {"code"});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("9902"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+
+    const QString refusal = QStringLiteral("此操作员无科目编码9901的权限");
+    RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    QString msg, refused;
+    EXPECT_FALSE(CheckFilter(*u2.sys, kAssDetail, f, msg, &refused));
+    EXPECT_EQ(msg, refusal);
+    EXPECT_EQ(refused, QStringLiteral("科目编码"));
+    RptResult r;
+    msg.clear();
+    EXPECT_FALSE(AssDetailRows(*u2.sys, e.years, assFilter(QDate(2026, 1, 1), QDate(2026, 12, 31)), r, msg));
+    EXPECT_EQ(msg, refusal);
+    EXPECT_TRUE(r.rows.isEmpty());
+    // The supervisor still reads it.
+    msg.clear();
+    EXPECT_TRUE(CheckFilter(e.sys, kAssDetail, f, msg)) << msg.toStdString();
+
+    RptFilter m;
+    m.ibook = QStringLiteral("是");
+    ASSERT_TRUE(CodeRemarkRows(*u2.sys, e.years, m, r, msg)) << msg.toStdString();
+    ASSERT_FALSE(r.rows.isEmpty());
+    for (int i = 0; i < r.rows.size(); ++i) EXPECT_EQ(cell(r, i, "科目编码").toString(), QStringLiteral("9902")) << i;
+    RptResult all;
+    ASSERT_TRUE(CodeRemarkRows(e.sys, e.years, m, all, msg));
+    EXPECT_EQ(all.rows.size(), 2 * r.rows.size());
+    u2.lo->ShutDown();
+}
+
+// Under the record rights of the auxiliary items an operator who may read customer C01 only
+// gets 辅助明细表 of 9901 for C01; C02, or every customer (no customer given), is refused as the
+// books' condition dialogs refuse it, naming the customer, by the filter and by the report.
+TEST(ReportRights, CustomerRightsBoundTheAuxiliaryDetailReport)
+{
+    ReportsEnv e;
+    auxRightsInForce(*e.c);
+    controlRights(*e.c, {"customer"});
+    grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().AssRight);
+    const struct {
+        const char* cus;
+        const char* refusal; // "" the report opens
+    } cases[] = {{"C01", ""}, {"C02", "此操作员无客户：乙的权限"}, {"", "此操作员无客户："}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cus);
+        RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 12, 31), "是", k.cus);
+        QString msg;
+        const bool passed = CheckFilter(*u2.sys, kAssDetail, f, msg);
+        RptResult r;
+        QString rowsMsg;
+        const bool read = AssDetailRows(*u2.sys, e.years, f, r, rowsMsg);
+        if (!*k.refusal) {
+            EXPECT_TRUE(passed) << msg.toStdString();
+            EXPECT_TRUE(read) << rowsMsg.toStdString();
+            EXPECT_FALSE(r.rows.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(passed);
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8(k.refusal))) << msg.toStdString();
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(rowsMsg.startsWith(QString::fromUtf8(k.refusal))) << rowsMsg.toStdString();
+        EXPECT_TRUE(r.rows.isEmpty());
+    }
+    u2.lo->ShutDown();
+}
+
+// The memo report under the record rights of the customers: the lines of 9901 for C02 stay out
+// for an operator who may read C01 only; lines without a customer show.
+TEST(ReportRights, CustomerRightsBoundTheMemoReport)
+{
+    ReportsEnv e;
+    for (DbConnection* x : {e.c.get(), e.c25.get()})
+        x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1'), ('9902', 'cMemo1')"));
+    auxRightsInForce(*e.c);
+    controlRights(*e.c, {"customer"});
+    grantRead(*e.c, QStringLiteral("customer"), QStringLiteral("u2"), QStringLiteral("C01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    RptFilter m;
+    m.ibook = QStringLiteral("是");
+    m.from = QDate(2026, 1, 1);
+    m.to = QDate(2026, 12, 31);
+    RptResult all, mine;
+    QString msg;
+    ASSERT_TRUE(CodeRemarkRows(e.sys, e.years, m, all, msg)) << msg.toStdString();
+    ASSERT_TRUE(CodeRemarkRows(*u2.sys, e.years, m, mine, msg)) << msg.toStdString();
+    auto customers = [](const RptResult& r) {
+        QStringList out;
+        for (int i = 0; i < r.rows.size(); ++i) out << cell(r, i, "客户编码").toString();
+        out.sort();
+        return out;
+    };
+    EXPECT_TRUE(customers(all).contains(QStringLiteral("C02")));
+    QStringList expected = customers(all);
+    expected.removeAll(QStringLiteral("C02"));
+    EXPECT_EQ(customers(mine), expected);
+    EXPECT_TRUE(expected.contains(QString())); // the counter lines without a customer
+    u2.lo->ShutDown();
 }
 
 TEST(BalanceAtDate, AuxiliaryValuesDepartmentsAndPostedState)

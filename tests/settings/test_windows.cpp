@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::test;
@@ -110,4 +111,53 @@ TEST(MemoItemsWindow, LeavingAnAccountSavesItsItemsAndMarksColumnsInUse)
     again.cmdOK->click();
     EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_CodeRemarkItem WHERE ccode = ?"), {a}), 0);
     EXPECT_EQ(s.count(QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = 'cAgent'")), 1);
+}
+
+// Double clicks of the detail-rights window, as the user gives them: on a candidate of the
+// ledger page it grants that account alone (its sub-accounts stay candidates), on a granted one
+// it revokes it; on the audit grid only the column 是否有审核权 switches the right.
+TEST(DetailRightsWindow, DoubleClicksGrantAndRevokeOneAtATime)
+{
+    SettingsSession s;
+    schema::addOperator(s.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("张三"), false}, QStringLiteral("pw"));
+    frmKmQX w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("张三")));
+    auto dblClickList = [](QListWidget* l, int row) {
+        l->scrollToItem(l->item(row));
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    };
+    dblClickList(w.List11, rowOf(w.List11, QStringLiteral("1002")));
+    EXPECT_EQ(codes(w.List12), QStringList{QStringLiteral("1002")});
+    EXPECT_GE(rowOf(w.List11, QStringLiteral("100201")), 0);
+    EXPECT_EQ(GrantedRights(*s.c, kindDetailLedger, QStringLiteral("张三")), QStringList{QStringLiteral("1002")});
+    dblClickList(w.List12, 0);
+    EXPECT_EQ(w.List12->count(), 0);
+    EXPECT_GE(rowOf(w.List11, QStringLiteral("1002")), 0);
+    EXPECT_TRUE(GrantedRights(*s.c, kindDetailLedger, QStringLiteral("张三")).isEmpty());
+
+    w.SSTab1->setCurrentIndex(1);
+    w.Combo2->setCurrentIndex(w.Combo2->findText(QStringLiteral("张三")));
+    int maker = -1;
+    for (int r = 0; r < w.Grid2->rowCount(); ++r)
+        if (!w.Grid2->isRowHidden(r) && w.Grid2->item(r, 0)->text() == QStringLiteral("演示")) maker = r;
+    ASSERT_GE(maker, 0);
+    auto dblClickCell = [&w](int row, int col) {
+        const QPoint at = w.Grid2->visualRect(w.Grid2->model()->index(row, col)).center();
+        QTest::mouseClick(w.Grid2->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.Grid2->viewport(), Qt::LeftButton, {}, at);
+    };
+    const struct {
+        int col;
+        const char* tick;
+        QStringList granted;
+    } clicks[] = {{0, "", {}}, {1, "Y", {QStringLiteral("演示")}}, {1, "", {}}};
+    for (const auto& k : clicks) {
+        dblClickCell(maker, k.col);
+        EXPECT_EQ(w.Grid2->item(maker, 1) ? w.Grid2->item(maker, 1)->text() : QString(), QString::fromUtf8(k.tick)) << k.col;
+        EXPECT_EQ(GrantedRights(*s.c, kindAudit, QStringLiteral("张三")), k.granted) << k.col;
+    }
 }

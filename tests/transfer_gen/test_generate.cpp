@@ -349,6 +349,118 @@ TEST(TransferWindow, OffersEveryMonthAndRefusesAClosedOneOnOK)
     EXPECT_EQ(w.focusWidget(), w.Combo1);
 }
 
+// The keys and clicks of the generation window's list, pressed as the user does: the space bar
+// ticks as a double click does, both only for the kinds that tick; Esc closes the window.
+TEST(TransferWindow, KeysOfTheGenerationList)
+{
+    TransferEnv e(false, QStringLiteral("2026-02-10"));
+    define(*e.c, "0001", {cline("4103", true, QStringLiteral("1")), cline("1001", false, QStringLiteral("CE()"))});
+    define(*e.c, "0002", {cline("4103", true, QStringLiteral("2")), cline("1001", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    frmZZSC w(e.sys, e.lo.get());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* g = w.scGrid;
+    auto dblClick = [g](int row) {
+        const QRect r = g->visualRect(g->model()->index(row, 1));
+        // The first click of the double click, then the second one.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    struct Case {
+        const char* what;
+        QRadioButton* kind; // chosen before the key when not null
+        int row;
+        std::function<void(int)> press;
+        QStringList ticked;
+    };
+    auto space = [g](int row) {
+        g->setFocus();
+        g->setCurrentCell(row, 1);
+        QTest::keyClick(g, Qt::Key_Space);
+    };
+    const Case cases[] = {
+        {"space ticks the current transfer", w.optZDYZZ, 0, space, {"0001"}},
+        {"a double click ticks another", nullptr, 1, dblClick, {"0001", "0002"}},
+        {"space again unticks", nullptr, 0, space, {"0002"}},
+        {"a double click again unticks", nullptr, 1, dblClick, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind) c.kind->click();
+        ASSERT_EQ(g->rowCount(), 2);
+        c.press(c.row);
+        EXPECT_EQ(w.tickedNumbers(), c.ticked);
+    }
+    // The sales cost kind ticks nothing: the space bar leaves its list as it was.
+    w.optXSCBJZ->click();
+    const int rows = g->rowCount();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_EQ(g->rowCount(), rows);
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    // Enter in the list presses no button: nothing opens and nothing is generated.
+    w.optZDYZZ->click();
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    QTest::keyClick(g, Qt::Key_Space);
+    QString opened;
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&opened, &w] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != &w) {
+            opened = m->objectName();
+            m->close();
+        }
+    });
+    look.start(0);
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+    EXPECT_FALSE(e.c->tableExists(vouchTempName(e.sys)));
+    EXPECT_TRUE(w.isVisible());
+    // Esc closes the window.
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Two workstations generating the same transfer at once each write a work table of their own:
+// the second run leaves the first station's vouchers as they were, and the two vouchers carry
+// different outside numbers.
+TEST(TransferVouchTemp, EachStationGeneratesIntoItsOwnTable)
+{
+    TransferEnv e(false);
+    define(*e.c, "0001", {cline("4103", true, QStringLiteral("1")), cline("1001", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    std::shared_ptr<LoginObject> lo2 = loginDemo(e.db.settings(), QStringLiteral("2026-03-31"));
+    SysObject second;
+    second.Init(*lo2);
+    ASSERT_NE(second.StationId(), e.sys.StationId());
+    ASSERT_NE(vouchTempName(second), vouchTempName(e.sys));
+
+    ZdyGenerator a(e.sys, e.lo.get(), 3, false);
+    const ZdyRunResult ra = a.run({QStringLiteral("0001")}, QStringLiteral("3"));
+    ASSERT_EQ(ra.vouchers, 1) << shownTexts().join('|').toStdString();
+    QStringList numbersA;
+    const QStringList linesA = vouchTemp(e, &numbersA);
+    ASSERT_EQ(linesA.size(), 2);
+
+    ZdyGenerator b(second, lo2.get(), 3, false);
+    const ZdyRunResult rb = b.run({QStringLiteral("0001")}, QStringLiteral("3"));
+    ASSERT_EQ(rb.vouchers, 1) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(rb.table, vouchTempName(second));
+    EXPECT_EQ(vouchTemp(e), linesA); // station A's table is untouched by B's run
+    const QString numberB =
+        e.c->scalar(QStringLiteral("SELECT max(coutno_id) FROM %1").arg(vouchTempName(second))).toString();
+    ASSERT_EQ(numbersA.size(), 1);
+    EXPECT_FALSE(numberB.isEmpty());
+    EXPECT_NE(numberB, numbersA.first());
+    lo2->ShutDown();
+    ui::clearMessageScript();
+}
+
 TEST(TransferVouchTemp, UserDefinedItemsOfTheFourTypesGetColumnsAfterTheFlag)
 {
     TransferEnv e(false);

@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -549,6 +550,14 @@ void AnalysisWindow::enableOutput()
         if (QAction* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(!noData_);
 }
 
+void AnalysisWindow::keyPressEvent(QKeyEvent* e)
+{
+    // The tables name no F3: it does nothing here.
+    if (e->key() == Qt::Key_F3) return;
+    if (bookKeys(e, QString())) return;
+    BookWindow::keyPressEvent(e);
+}
+
 void AnalysisWindow::showEvent(QShowEvent* e)
 {
     BookWindow::showEvent(e); // the toolbar is built on the first show
@@ -974,6 +983,17 @@ bool AnalysisCondDialog::stepCheck(int page, QString& message, int& style) const
             if (cboItem->currentText().section(QLatin1Char(' '), 0, 0).isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
             // The class has no project the operator may choose.
             if (lstXm->count() == 0) { message = QStringLiteral("没有项目,请重选."); return false; }
+            // No project chosen stands for every project of the class: each must be the
+            // operator's, else the table would quietly show fewer than it was asked for.
+            if (anChecked(lstXm).isEmpty()) {
+                const QString cls = cboItem->currentText().section(QLatin1Char(' '), 0, 0);
+                AnalysisRights rights(*sys_);
+                for (const QString& x : XmTjClassProjects(*sys_, cls)) {
+                    if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) continue;
+                    message = QStringLiteral("此操作员无项目：") + x.section(QLatin1Char(' '), 1).trimmed() + QStringLiteral("的权限");
+                    return false;
+                }
+            }
         } else if (page == 1) {
             const qsizetype n = anChecked(CtlSelList1).size();
             if (n == 0) { message = QStringLiteral("请选择科目!"); return false; }

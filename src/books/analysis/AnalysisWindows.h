@@ -115,6 +115,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // F7 the accounting calendar, F9 the calculator, Ctrl+P 打印 while it is on.
+    void keyPressEvent(QKeyEvent* e) override;
     // The month range (or date) of the table beside its title.
     void onPageShown() override;
     BookPrintJob pageJob() const override;

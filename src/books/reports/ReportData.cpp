@@ -1,11 +1,16 @@
 #include "books/reports/ReportData.h"
 
+#include "books/dept/BmEngine.h"
+#include "common/DataRights.h"
+#include "platform/session/DataAuth.h"
+
 #include "common/SqlHelpers.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <functional>
 #include <QVariantMap>
 
@@ -674,6 +679,105 @@ const QStringList& AssDetailNameItems()
     return items;
 }
 
+namespace {
+
+// The operator's record rights (option bPZFZCtlFZ) on the auxiliary items of the report's
+// account, as the books' condition dialogs check them: a value given is checked alone, an
+// empty one stands for every record of its kind. "" when the operator may read them all.
+QString assAuxRefusal(SysObject& sys, const RptFilter& f)
+{
+    if (!sys.AccInfo().AssRight || sys.CurUser().IsMaster) return {};
+    DbConnection& acc = *sys.AccConn();
+    const RptKmPro k = kmCodeToPropertiesAdd(acc, QString(), f.ccode);
+    if (!k.Found || !k.IsAss) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    QString prompt;
+    if (k.IsDept && !common::CheckDeptAuth(auth, acc, f.dept, prompt)) return prompt;
+    if (k.IsPerson && !common::CheckGridDeptPersonAuth(auth, acc, {f.person}, QStringLiteral("Person"), 0, prompt)) return prompt;
+    const struct {
+        bool kept;
+        const char* table;
+        const QString& code;
+        const char* nameSql;
+    } units[] = {{k.IsCus, "customer", f.cus, "SELECT cCusAbbName FROM customer WHERE cCusCode = ?"},
+                 {k.IsVen, "vendor", f.ven, "SELECT cVenAbbName FROM vendor WHERE cVenCode = ?"}};
+    for (const auto& u : units) {
+        if (!u.kept) continue;
+        const QString name = u.code.isEmpty() ? QString() : acc.scalar(QString::fromLatin1(u.nameSql), {u.code}).toString().trimmed();
+        if (!common::CheckDwAuth(auth, acc, QString::fromLatin1(u.table), u.code, prompt, name.isEmpty() ? u.code : name)) return prompt;
+    }
+    const QString cls = (!k.ItemClass2.isEmpty() ? k.ItemClass2 : k.ItemClass).trimmed();
+    if (cls.isEmpty() || cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0 || !auth.IsItemControlled(QStringLiteral("fitem")))
+        return {};
+    ItemClassRec rec;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!sys.GetItemClass(cls, rec) || !plain.match(rec.ItemTable).hasMatch() || !plain.match(rec.CodeField).hasMatch()
+        || !plain.match(rec.NameField).hasMatch())
+        return {};
+    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(rec.CodeField, rec.NameField, rec.ItemTable);
+    QVariantList params;
+    if (!f.item.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(rec.CodeField);
+        params << f.item;
+    }
+    for (DbRecordset rs = acc.OpenRecordset(sql + QStringLiteral(" ORDER BY 1"), params); !rs.Eof(); rs.MoveNext()) {
+        if (auth.HasRight(QStringLiteral("fitem"), rs.str(QStringLiteral("c")).trimmed(), cls)) continue;
+        return QStringLiteral("此操作员无项目：") + rs.str(QStringLiteral("n")).trimmed() + QStringLiteral("的权限");
+    }
+    return {};
+}
+
+// Whether the operator may read a line of the memo report: its account under the account
+// rights (option bQryCtlSubj), its auxiliary values under the record rights (bPZFZCtlFZ).
+class RptLineRights {
+public:
+    explicit RptLineRights(SysObject& sys) : sys_(sys), aux_(sys.AccInfo().AssRight && !sys.CurUser().IsMaster)
+    {
+        if (aux_) auth_.Init(sys.AccConn(), sys.CurUser().Id, false);
+    }
+    bool readable(const QVariantMap& r)
+    {
+        const QString code = r.value(QStringLiteral("科目编码")).toString().trimmed();
+        auto account = accounts_.constFind(code);
+        if (account == accounts_.constEnd()) {
+            const RptKmPro k = kmCodeToPropertiesAdd(*sys_.AccConn(), QString(), code);
+            account = accounts_.insert(code, {dept::BmAccountAllowed(sys_, code), !k.ItemClass2.isEmpty() ? k.ItemClass2 : k.ItemClass});
+        }
+        if (!account->allowed) return false;
+        if (!aux_) return true;
+        const struct {
+            const char* kind;
+            const char* caption;
+        } keys[] = {{"department", "部门编码"}, {"person", "个人编码"}, {"customer", "客户编码"}, {"vendor", "供应商编号"}, {"fitem", "项目编码"}};
+        for (const auto& k : keys) {
+            const QString value = r.value(QString::fromUtf8(k.caption)).toString().trimmed();
+            if (value.isEmpty()) continue;
+            const bool item = QLatin1String(k.kind) == QLatin1String("fitem");
+            const QString cls = item ? account->itemClass.trimmed() : QString();
+            if (item && (cls.isEmpty() || cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0)) continue;
+            const QString key = QString::fromLatin1(k.kind) + QLatin1Char('\x1f') + cls + QLatin1Char('\x1f') + value;
+            auto known = records_.constFind(key);
+            if (known == records_.constEnd()) known = records_.insert(key, auth_.HasRight(QString::fromLatin1(k.kind), value, cls));
+            if (!*known) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Account {
+        bool allowed = true;
+        QString itemClass;
+    };
+    SysObject& sys_;
+    bool aux_;
+    DataAuth auth_;
+    QHash<QString, Account> accounts_;
+    QHash<QString, bool> records_;
+};
+
+} // namespace
+
 bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& message, QString* refused)
 {
     auto refuse = [&](const QString& text, const QString& item) {
@@ -702,6 +806,9 @@ bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& m
     DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT bend FROM code WHERE ccode = ?"), {f.ccode});
     if (rs.Eof()) return refuse(QStringLiteral("科目非法！"), QStringLiteral("科目编码"));
     if (!rs.flag(QStringLiteral("bend"))) return refuse(QStringLiteral("科目必须为末级科目编码！"), QStringLiteral("科目编码"));
+    // The report shows the account's lines as its detail books do: under their account rights.
+    if (!dept::BmAccountAllowed(sys, f.ccode))
+        return refuse(QStringLiteral("此操作员无科目编码") + f.ccode + QStringLiteral("的权限"), QStringLiteral("科目编码"));
     // Auxiliary codes: a code or name of the archive, its code kept; an unknown one is named.
     KmPro km;
     sys.GetKmPro(f.ccode, km);
@@ -735,12 +842,20 @@ bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& m
         if (name.isEmpty()) return refuse(QStringLiteral("业务员所属部门非法！"), QStringLiteral("业务员所属部门"));
         f.names.insert(QStringLiteral("业务员所属部门"), name);
     }
+    const QString aux = assAuxRefusal(sys, f);
+    if (!aux.isEmpty()) return refuse(aux, QString());
     return true;
 }
 
 bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out, QString& message)
 {
     DbConnection& acc = *sys.AccConn();
+    if (!dept::BmAccountAllowed(sys, f.ccode)) {
+        message = QStringLiteral("此操作员无科目编码") + f.ccode + QStringLiteral("的权限");
+        return false;
+    }
+    message = assAuxRefusal(sys, f);
+    if (!message.isEmpty()) return false;
     YearPlan plan;
     if (!PlanYears(years, f.from, f.to, plan, message)) return false;
     const int loginYear = sys.LoginInfo().Year;
@@ -849,6 +964,7 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
     out.captions = CodeRemarkCaptions();
     const int fixed = out.captions.size();
     for (const RptMemoCol& c : loginCols) out.captions << c.caption;
+    RptLineRights rights(sys);
 
     QVector<int> read;
     for (int i = 0; i < years.count(); ++i)
@@ -875,7 +991,9 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
         }
         QVector<QVariantMap> rows;
         rptYearRows(acc, db, years.years[i], f, true, loginCols, shared, rows);
-        for (const QVariantMap& r : rows) out.rows << rptOrdered(r, out.captions, fixed);
+        // Lines outside the operator's rights stay out, as in the detail books.
+        for (const QVariantMap& r : rows)
+            if (rights.readable(r)) out.rows << rptOrdered(r, out.captions, fixed);
     }
     return true;
 }
