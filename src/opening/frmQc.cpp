@@ -504,6 +504,13 @@ void frmQc::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+bool frmQc::eventFilter(QObject* o, QEvent* e)
+{
+    // The P key belongs to printing (Ctrl+P): on the grid it never starts an edit.
+    if (o == grdMain && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_P) return true;
+    return QWidget::eventFilter(o, e);
+}
+
 void frmQc::closeEvent(QCloseEvent* e)
 {
     concludeEdit();

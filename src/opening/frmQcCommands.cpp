@@ -160,6 +160,7 @@ void frmQc::setupCommands()
     key(QKeySequence(Qt::Key_F8), [this] { ToggleCodeName(); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { ToggleNameLanguage(); });
     key(QKeySequence(Qt::Key_F9), [this] { ShowCalculator(this); });
+    grdMain->installEventFilter(this);
 }
 
 void frmQc::runCommand(const QString& key)
