@@ -1,12 +1,14 @@
-// Doors into the vouchers of other operators and types: the query, audit and signing lists of
-// the voucher window and the range print of the print dialog.
+// Doors into the vouchers of other operators and types (the query, audit and signing lists of
+// the voucher window, the range print of the print dialog) and into the opening balances.
 #include "DoorTable.h"
 
 #include "../audit/AuditFixture.h"
+#include "../opening/OpeningFixture.h"
 #include "ClerkRights.h"
 #include "ProgFolder.h"
 
 #include "glshared/BookPrint.h"
+#include "platform/schema/Operators.h"
 
 #include "platform/ui/MsgBox.h"
 #include "voucher/query/ModalRunner.h"
@@ -16,6 +18,7 @@
 #include "voucher/window/frmPz.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -150,6 +153,50 @@ const QString kOwn = QStringLiteral("王二的记账凭证");
 const QString kOthers = QStringLiteral("演示的记账凭证");
 const QString kReceipt = QStringLiteral("演示的收款凭证");
 
+// The opening-balance window through its menu entry as an operator who may read account 1001
+// only, with account rights in force for the books: its visible rows and its output file.
+DoorSeen openingsOfOneAccount()
+{
+    test::OpeningSet set(1);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    ui::clearShownMessages();
+    {
+        opening::frmQc own(*set.sys, true);
+        own.engine().InsertUpdateSum(own.engine().indexOf(QStringLiteral("1001")), {}, {}, test::yuan("10"));
+        own.engine().InsertUpdateSum(own.engine().indexOf(QStringLiteral("100201")), {}, {}, test::yuan("20"));
+    }
+    schema::addOperator(set.db.settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    set.conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    test::controlRights(*set.conn, {QStringLiteral("code")});
+    test::grantRead(*set.conn, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("1001"));
+    const QString prog = bookPrintEnv().progPath;
+    bookPrintEnv().progPath = test::progFolder() + QLatin1Char('/');
+    DoorSeen seen;
+    {
+        test::OpeningLogin clerk(set.db.settings(), QStringLiteral("clerk"), QStringLiteral("secret-1"));
+        if (opening::frmQc* w = clerk.ok ? clerk.openQc() : nullptr) {
+            seen.opened = true;
+            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                if (grid->isRowHidden(r)) continue;
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (QTableWidgetItem* it = grid->item(r, c)) seen.shown += it->text() + QLatin1Char('|');
+                seen.shown += QLatin1Char('\n');
+            }
+            QTemporaryDir dir;
+            const QString csv = dir.filePath(QStringLiteral("qc.csv"));
+            w->PrintQc(3, csv);
+            QFile f(csv);
+            if (f.open(QIODevice::ReadOnly)) seen.shown += QString::fromUtf8(f.readAll());
+        }
+    }
+    bookPrintEnv().progPath = prog;
+    for (const ui::ShownMessage& m : ui::shownMessages()) seen.messages << m.text;
+    ui::clearMessageScript();
+    return seen;
+}
+
 DoorRows doors_sw3{{
     Door{"sw3_query_maker", "查询凭证 → 凭证列表", "他人填制的凭证 (bViewOtherPZ 关)", "", {kOwn}, {kOthers, kReceipt},
          [] {
@@ -191,6 +238,8 @@ DoorRows doors_sw3{{
          [] {
              return voucherDoor([](VoucherDoor& v) { v.typeRights(); }, [](VoucherDoor& v) { return v.printRange(*v.auditor); });
          }},
+    Door{"sw3_openings_accounts", "期初余额 (菜单) → 窗口与数据输出", "科目 1002 (明细账查询权限控制到科目)", "",
+         {QStringLiteral("库存现金")}, {QStringLiteral("银行存款"), QStringLiteral("工行存款")}, [] { return openingsOfOneAccount(); }},
 }};
 
 } // namespace
