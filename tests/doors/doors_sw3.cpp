@@ -99,11 +99,7 @@ struct VoucherDoor : test::AuditTest {
             return QDialog::Rejected;
         });
         ui::clearShownMessages();
-        pzg().sys = who.session;
-        scope = std::make_unique<PzCallScope>(who.session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-        pzc().mode = mode;
-        pzc().masterSign = master;
-        scope->createWorkTables();
+        scope = callAs(who, mode, QStringLiteral("GL0204"), master);
         w = std::make_unique<frmPz>();
         pzg().window = w.get();
         if (w->load()) w->show();
@@ -111,28 +107,31 @@ struct VoucherDoor : test::AuditTest {
         return seen;
     }
 
-    // Prints every unposted voucher of March through the print dialog into a PDF as the
-    // station's operator; the PDF's text is what the door showed.
-    DoorSeen printRange(test::Station& who)
+    // Prints (or puts out) every unposted voucher of March through the print dialog as the
+    // station's operator; the PDF's text (or the output file) is what the door showed.
+    DoorSeen printRange(test::Station& who, bool exporting = false)
     {
         ui::clearShownMessages();
-        pzg().sys = who.session;
-        scope = std::make_unique<PzCallScope>(who.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
-        pzc().mode = ModePrint;
+        scope = callAs(who, ModePrint, QStringLiteral("GL0201"));
         pzc().state = StateEmpty;
-        scope->createWorkTables();
         QTemporaryDir tmp;
         const QString prog = bookPrintEnv().progPath;
         bookPrintEnv().progPath = test::progFolder();
         frmPZprn dlg(0);
         dlg.Option5->setChecked(true);
         dlg.pdfFile = tmp.filePath(QStringLiteral("range.pdf"));
-        seen.opened = dlg.PrnOperate(1) == 0;
+        dlg.exportFile = tmp.filePath(QStringLiteral("range.csv"));
+        seen.opened = dlg.PrnOperate(exporting ? 3 : 1) == 0;
         bookPrintEnv().progPath = prog;
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dlg.pdfFile, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        seen.shown = QString::fromUtf8(p.readAllStandardOutput());
+        if (exporting) {
+            QFile f(dlg.exportFile);
+            if (f.open(QIODevice::ReadOnly)) seen.shown = QString::fromUtf8(f.readAll());
+        } else {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dlg.pdfFile, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            seen.shown = QString::fromUtf8(p.readAllStandardOutput());
+        }
         for (const ui::ShownMessage& m : ui::shownMessages()) seen.messages << m.text;
         return seen;
     }
@@ -237,6 +236,15 @@ DoorRows doors_sw3{{
          {QStringLiteral("演示的收款")},
          [] {
              return voucherDoor([](VoucherDoor& v) { v.typeRights(); }, [](VoucherDoor& v) { return v.printRange(*v.auditor); });
+         }},
+    Door{"sw3_export_maker", "凭证打印 → 输出", "他人填制的凭证与凭证类别 收", "", {kOwn}, {kOthers, kReceipt},
+         [] {
+             return voucherDoor(
+                 [](VoucherDoor& v) {
+                     v.setOption("bViewOtherPZ", "False");
+                     v.typeRights();
+                 },
+                 [](VoucherDoor& v) { return v.printRange(*v.auditor, true); });
          }},
     Door{"sw3_openings_accounts", "期初余额 (菜单) → 窗口与数据输出", "科目 1002 (明细账查询权限控制到科目)", "",
          {QStringLiteral("库存现金")}, {QStringLiteral("银行存款"), QStringLiteral("工行存款")}, [] { return openingsOfOneAccount(); }},

@@ -1,5 +1,6 @@
 // The keys of the opening-balance window, each sent as a real key event to the grid and
 // checked by the window it opens or the change it makes (or that it does nothing).
+#include "ModalShown.h"
 #include "OpeningFixture.h"
 #include "ProgFolder.h"
 
@@ -18,26 +19,6 @@
 using namespace gl;
 using namespace gl::opening;
 using namespace gl::test;
-
-namespace {
-
-// Names the first modal window a key opened (object name, else class name) and closes it.
-struct ModalSeen : QObject {
-    QString name;
-    ModalSeen() { qApp->installEventFilter(this); }
-    ~ModalSeen() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && name.isEmpty()) {
-            name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-            QTimer::singleShot(0, w, [w] { w->close(); });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 TEST(OpeningKeys, EachKeyDoesWhatTheWindowSays)
 {
@@ -72,7 +53,7 @@ TEST(OpeningKeys, EachKeyDoesWhatTheWindowSays)
         const int row = grid->currentRow(), col = grid->currentColumn();
         const QString before = grid->item(row, col)->text();
         ui::clearShownMessages();
-        ModalSeen seen;
+        ModalShown seen;
         QTest::keyClick(grid, k.key, k.mods);
         EXPECT_EQ(seen.name, QString::fromLatin1(k.modal));
         EXPECT_EQ(w->isVisible(), !k.closes);
