@@ -7,6 +7,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/login/LoginObject.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -269,16 +270,41 @@ bool frmQc::LoadCode()
         fillRow(r);
         paintRow(r);
     }
+    hideRowsOutsideRights();
     grdMain->setUpdatesEnabled(true);
     dirtyRow_ = -1;
-    if (!rows.empty())
-        grdMain->setCurrentCell(0, HasFirstMon ? colNcYe : colQcYe);
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (rowShown(r)) {
+            grdMain->setCurrentCell(r, HasFirstMon ? colNcYe : colQcYe);
+            break;
+        }
     loading_ = false;
     QApplication::restoreOverrideCursor();
     for (const QString& p : problems)
         ui::MsgBox(p, ui::vbCritical, kMsgTitle, this);
     return true;
 }
+
+void frmQc::hideRowsOutsideRights()
+{
+    const auto& rows = engine_->rows();
+    if (sys_.CurUser().IsMaster || !sys_.AccInfo().QryByKm) {
+        for (int r = 0; r < int(rows.size()); ++r)
+            grdMain->setRowHidden(r, false);
+        return;
+    }
+    DataAuth auth;
+    auth.Init(sys_.AccConn(), sys_.CurUser().Id, false);
+    bool shown = true;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        // The quantity and currency rows go with the account above them.
+        if (rows[r].kind() == kindAccount)
+            shown = auth.HasRight(QStringLiteral("code"), rows[r].Code);
+        grdMain->setRowHidden(r, !shown);
+    }
+}
+
+bool frmQc::rowShown(int row) const { return row >= 0 && row < grdMain->rowCount() && !grdMain->isRowHidden(row); }
 
 void frmQc::fillRow(int r)
 {
@@ -504,6 +530,13 @@ void frmQc::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+bool frmQc::eventFilter(QObject* o, QEvent* e)
+{
+    // The P key belongs to printing (Ctrl+P): on the grid it never starts an edit.
+    if (o == grdMain && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_P) return true;
+    return QWidget::eventFilter(o, e);
+}
+
 void frmQc::closeEvent(QCloseEvent* e)
 {
     concludeEdit();
@@ -605,7 +638,7 @@ bool frmQc::OpenQcSupplement(const QString& code)
 void frmQc::gotoCode(const QString& code)
 {
     const int i = engine_->indexOf(code);
-    if (i < 0)
+    if (i < 0 || !rowShown(i))
         return;
     grdMain->setCurrentCell(i, grdMain->currentColumn() < 0 ? colQcYe : grdMain->currentColumn());
     grdMain->scrollToItem(grdMain->item(i, 0), QAbstractItemView::PositionAtTop);

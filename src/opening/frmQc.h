@@ -79,6 +79,8 @@ public:
     bool OpenQcSupplement(const QString& code = {});
     // Makes the account's row the top and current row.
     void gotoCode(const QString& code);
+    // Whether the grid shows the row (the operator may read its account).
+    bool rowShown(int row) const;
 
     QcEngine& engine() { return *engine_; }
     SysObject& sys() { return sys_; }
@@ -106,8 +108,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Hides the rows of the accounts the operator may not read (account rights in force).
+    void hideRowsOutsideRights();
     friend class QcDelegate;
     void fillRow(int row);
     void paintRow(int row);

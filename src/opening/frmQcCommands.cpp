@@ -160,6 +160,7 @@ void frmQc::setupCommands()
     key(QKeySequence(Qt::Key_F8), [this] { ToggleCodeName(); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { ToggleNameLanguage(); });
     key(QKeySequence(Qt::Key_F9), [this] { ShowCalculator(this); });
+    grdMain->installEventFilter(this);
 }
 
 void frmQc::runCommand(const QString& key)
@@ -274,12 +275,16 @@ bool frmQc::PrintQc(int kind, const QString& pdfPath)
         const QTableWidgetItem* it = grdMain->item(r, c);
         return it ? it->text() : QString();
     };
-    const std::vector<int> chosen = QcPrintSelection(rows, range, [&](int r) {
-        for (int c = colNcYe; c <= colQcYe; ++c)
-            if (!grdMain->isColumnHidden(c) && !text(r, c).trimmed().isEmpty())
-                return true;
-        return false;
-    });
+    std::vector<int> chosen;
+    // Rows the grid hides (accounts outside the operator's rights) are not put out either.
+    for (int r : QcPrintSelection(rows, range, [&](int r) {
+             for (int c = colNcYe; c <= colQcYe; ++c)
+                 if (!grdMain->isColumnHidden(c) && !text(r, c).trimmed().isEmpty())
+                     return true;
+             return false;
+         }))
+        if (rowShown(r))
+            chosen.push_back(r);
     if (chosen.empty()) {
         ui::MsgBox(QStringLiteral("没有符合条件的打印数据！"), ui::vbInformation, kMsgTitle, this);
         return false;

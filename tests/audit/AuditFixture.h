@@ -28,6 +28,17 @@ protected:
         VoucherTest::TearDown();
     }
 
+    // A call of the voucher component in the mode as the station's operator, with its work tables.
+    static std::unique_ptr<pz::PzCallScope> callAs(Station& who, int mode, const QString& authId, bool master = false)
+    {
+        pz::pzg().sys = who.session;
+        auto scope = std::make_unique<pz::PzCallScope>(who.session, QStringLiteral("GL"), authId);
+        pz::pzc().mode = mode;
+        pz::pzc().masterSign = master;
+        scope->createWorkTables();
+        return scope;
+    }
+
     void setOption(const char* key, const char* value)
     {
         conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = ? WHERE cSysID = 'GL' AND cName = ?"),

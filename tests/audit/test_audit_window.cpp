@@ -87,11 +87,7 @@ protected:
     // the list run first through the scripted runner.
     bool open(test::Station& who, int mode, bool master = false)
     {
-        pzg().sys = who.session;
-        scope = std::make_unique<PzCallScope>(who.session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-        pzc().mode = mode;
-        pzc().masterSign = master;
-        scope->createWorkTables();
+        scope = callAs(who, mode, QStringLiteral("GL0204"), master);
         w = std::make_unique<frmPz>();
         pzg().window = w.get();
         if (!w->load()) return false;

@@ -1,5 +1,9 @@
 // Opening the window through the menu entry: rights, tasks, posted vouchers, hand-over.
+#include "ClerkRights.h"
 #include "OpeningFixture.h"
+#include "ProgFolder.h"
+
+#include "glshared/BookPrint.h"
 
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
@@ -11,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -253,4 +259,53 @@ TEST(OpeningOpen, AuxiliaryAccountsAreHandedToTheirWindow)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_EQ(set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
     delete w;
+}
+
+// With account rights in force for the books, the window shows, prints and puts out only the
+// accounts the operator may read; a find does not land on another.
+TEST(OpeningOpen, AccountRightsKeepOtherAccountsOffTheGridAndTheOutput)
+{
+    OpeningSet set(1);
+    Messages m;
+    {
+        frmQc own(*set.sys, true);
+        own.engine().InsertUpdateSum(own.engine().indexOf(QStringLiteral("1001")), {}, {}, yuan("10"));
+        own.engine().InsertUpdateSum(own.engine().indexOf(QStringLiteral("100201")), {}, {}, yuan("20"));
+    }
+    schema::addOperator(set.db.settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    set.conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    controlRights(*set.conn, {QStringLiteral("code")});
+    grantRead(*set.conn, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("1001"));
+    OpeningLogin clerk(set.db.settings(), QStringLiteral("clerk"), QStringLiteral("secret-1"));
+    ASSERT_TRUE(clerk.ok) << clerk.lo.ErrDescription().toStdString();
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    frmQc w(clerk.sys, true);
+    w.show();
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    const int cash = w.engine().indexOf(QStringLiteral("1001"));
+    const int bank = w.engine().indexOf(QStringLiteral("1002"));
+    const int icbc = w.engine().indexOf(QStringLiteral("100201"));
+    EXPECT_FALSE(grid->isRowHidden(cash));
+    EXPECT_TRUE(grid->isRowHidden(bank));
+    EXPECT_TRUE(grid->isRowHidden(icbc));
+    EXPECT_EQ(grid->currentRow(), cash);
+    w.gotoCode(QStringLiteral("100201"));
+    EXPECT_EQ(grid->currentRow(), cash);
+
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("qc.csv"));
+    w.PrintQc(3, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ui::shownMessages().size();
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("库存现金(1001)"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("银行存款"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("工行存款"))) << out.toStdString();
+
+    // The supervisor sees every account.
+    frmQc all(*set.sys, true);
+    auto* allGrid = all.findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    EXPECT_FALSE(allGrid->isRowHidden(bank));
+    EXPECT_FALSE(allGrid->isRowHidden(icbc));
 }

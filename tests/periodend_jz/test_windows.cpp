@@ -418,3 +418,49 @@ TEST_F(ClosingWindows, UndoWindowClearsTheTicksOfTheAccountsMovedToTheRestoreSid
         EXPECT_EQ(ticksOf(QStringLiteral("1221")), ticks);
     }
 }
+
+// Ctrl+Shift+F6 reopens only with exactly Ctrl and Shift, only on the month page, and asks for
+// the password only on the last closed month; every other state gives nothing or its refusal.
+TEST_F(ClosingWindows, ReopenKeyActsOnlyAsTheWizardSays)
+{
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1"));
+    struct Key {
+        Qt::KeyboardModifiers mods;
+        int row;          // the month row chosen
+        bool checkPage;   // on the check page instead of the month page
+        int asked;        // password boxes shown
+        const char* said; // the message shown; "" none
+    };
+    const Key keys[] = {
+        {Qt::ControlModifier | Qt::ShiftModifier, 0, false, 1, "口令不对，您不能取消结账!"},
+        {Qt::ControlModifier, 0, false, 0, ""},
+        {Qt::ShiftModifier, 0, false, 0, ""},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, 0, false, 0, ""},
+        {Qt::ControlModifier | Qt::ShiftModifier, 1, false, 0, "只能取消最后一个已结账月份的结账标志! "},
+        {Qt::ControlModifier | Qt::ShiftModifier, 0, true, 0, ""},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(QKeySequence(Qt::Key_F6 | k.mods).toString().toStdString() + " row " + std::to_string(k.row) +
+                     (k.checkPage ? " check page" : ""));
+        frmJZGuide w(*st->sys);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Grid1->setCurrentCell(k.row, 1);
+        if (k.checkPage) {
+            w.cmdNext->click();
+            ASSERT_EQ(w.page(), 1);
+        }
+        QWidget* target = k.checkPage ? static_cast<QWidget*>(&w) : w.Grid1;
+        target->setFocus();
+        ui::clearShownMessages();
+        int asked = 0;
+        {
+            QTimer t;
+            answer(t, {QStringLiteral("wrong")}, &asked);
+            QTest::keyClick(target, Qt::Key_F6, k.mods);
+        }
+        EXPECT_EQ(asked, k.asked);
+        EXPECT_EQ(messages(), *k.said ? QStringList{QString::fromUtf8(k.said)} : QStringList{});
+        EXPECT_EQ(closed(1), 1);
+    }
+}

@@ -4,6 +4,7 @@
 #include "../print/PrintTestUtil.h"
 #include "../voucher/VoucherFixture.h"
 #include "ProgFolder.h"
+#include "Typing.h"
 
 #include "Peltra.h"
 #include "glshared/BookPrint.h"
@@ -26,6 +27,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace gl;
@@ -536,3 +539,86 @@ TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)
         EXPECT_EQ(m.style & 0x70, int(ui::vbCritical)) << k.what;
     }
 }
+
+namespace {
+
+// The keys of the list window, idle and while the list loads or hands over, and of its filter
+// dialog's boxes: each sent as a real key event, the window it opens named.
+TEST_F(BatWindowTest, KeysOfTheListAndItsFilter)
+{
+    addVoucher(1, QStringLiteral("C1"));
+    clsVoucherBatTrans cls;
+    cls.zzSession(st->session);
+    QString modal;
+    setModalRunner([&](QDialog* d) -> int {
+        if (modal.isEmpty()) modal = QString::fromLatin1(d->metaObject()->className());
+        return QDialog::Rejected;
+    });
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool busy;
+        const char* modal; // the class of the window the key opens; "" none
+    };
+    const Key keys[] = {
+        {Qt::Key_F7, Qt::NoModifier, false, "gl::AccCalendarDialog"},
+        {Qt::Key_F7, Qt::NoModifier, true, "gl::AccCalendarDialog"},
+        {Qt::Key_F9, Qt::NoModifier, false, "gl::ui::Calculator"},
+        {Qt::Key_F9, Qt::NoModifier, true, "gl::ui::Calculator"},
+        {Qt::Key_F3, Qt::NoModifier, false, "gl::pz::frmVoucherBatTransCond"},
+        {Qt::Key_F3, Qt::NoModifier, true, ""},
+        {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, false, ""}, // Ctrl alone prints
+        {Qt::Key_P, Qt::ControlModifier, true, ""},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.busy ? " busy" : ""));
+        frmVoucherBatTrans w;
+        w.parent = &cls;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.msflGrd->setFocus();
+        cls.bBusy = k.busy;
+        modal.clear();
+        QTest::keyClick(w.msflGrd, k.key, k.mods);
+        cls.bBusy = false;
+        EXPECT_EQ(modal, QString::fromLatin1(k.modal));
+        EXPECT_TRUE(w.isVisible());
+    }
+    setModalRunner({});
+
+    // The filter's number boxes: digits only (full-width read), at most five, Enter moves on;
+    // F2 released in a date box opens its calendar.
+    frmVoucherBatTransCond c;
+    c.show();
+    QApplication::setActiveWindow(&c);
+    c.optMonth->click();
+    c.txtVoucherNo[0]->setFocus();
+    typeText(c.txtVoucherNo[0], QStringLiteral("１2a34567"));
+    EXPECT_EQ(c.txtVoucherNo[0]->text(), QStringLiteral("12345"));
+    QTest::keyClick(c.txtVoucherNo[0], Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), c.txtVoucherNo[0]);
+    c.optDate->click();
+    c.txtDate[0]->setFocus();
+    ASSERT_TRUE(c.txtDate[0]->hasFocus());
+    bool calendar = false;
+    {
+        struct Seen : QObject {
+            bool* hit;
+            explicit Seen(bool* h) : hit(h) { qApp->installEventFilter(this); }
+            ~Seen() override { qApp->removeEventFilter(this); }
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (e->type() == QEvent::Show && w && w->isWindow() && w->isModal() && w->objectName() == QLatin1String("CalendarPopup")) {
+                    *hit = true;
+                    QTimer::singleShot(0, w, [w] { w->close(); });
+                }
+                return false;
+            }
+        } seen(&calendar);
+        QTest::keyRelease(c.txtDate[0], Qt::Key_F2);
+    }
+    EXPECT_TRUE(calendar);
+}
+
+} // namespace

@@ -130,6 +130,7 @@ frmVoucherBatTransCond::frmVoucherBatTransCond(QWidget* parent) : QDialog(parent
         dateRow->addWidget(cmdDate[i]);
         if (i == 0) dateRow->addWidget(new QLabel(QStringLiteral("—"), Frame1));
         QLineEdit* box = txtDate[i];
+        box->installEventFilter(this);
         connect(cmdDate[i], &QPushButton::clicked, this, [box] { ShowCalendar(box); });
     }
     g->addLayout(dateRow, 3, 1, 1, 3);
@@ -212,14 +213,15 @@ void frmVoucherBatTransCond::modeChanged()
     }
 }
 
-void frmVoucherBatTransCond::keyReleaseEvent(QKeyEvent* e)
+bool frmVoucherBatTransCond::eventFilter(QObject* o, QEvent* e)
 {
-    for (int i = 0; i < 2; ++i)
-        if (e->key() == Qt::Key_F2 && txtDate[i]->hasFocus()) {
-            ShowCalendar(txtDate[i]);
-            return;
-        }
-    QDialog::keyReleaseEvent(e);
+    if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2)
+        for (QLineEdit* box : txtDate)
+            if (o == box && box->isEnabled()) {
+                ShowCalendar(box);
+                return true;
+            }
+    return QDialog::eventFilter(o, e);
 }
 
 bool frmVoucherBatTransCond::CheckFiltCond()

@@ -45,7 +45,8 @@ public:
     QPushButton *cmdDate[2], *cmdOK, *cmdCancel;
 
 protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
+    // F2 released in a date box: the box takes the release itself, so it is caught on the box.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void modeChanged();

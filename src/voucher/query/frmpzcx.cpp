@@ -107,6 +107,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {txtNo, txtNo1}) {
         e->setMaxLength(5);
         e->setValidator(digits);
+        installKeyFilter(e, BoxKind::VoucherNo, 5);
     }
     mg->addWidget(OptMonth, 0, 0);
     mg->addWidget(Combo3, 0, 1);
@@ -195,6 +196,8 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     txtjsh1->setMaxLength(30);
     auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), this);
     for (QLineEdit* e : {txtJe1, txtJe2, txtWb1, txtWb2, txtSL1, txtSL2}) e->setValidator(number);
+    for (QLineEdit* e : {txtJe1, txtJe2, txtWb1, txtWb2}) installKeyFilter(e, BoxKind::Money, 2, true);
+    for (QLineEdit* e : {txtSL1, txtSL2}) installKeyFilter(e, BoxKind::Money, pzsys().qtyDecimals(), true);
     left->addWidget(Frame2);
 
     Picture3 = named(new QLabel(QStringLiteral("正在查找,请稍候..."), this), "Picture3");
@@ -214,10 +217,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (confirm()) accept();
     });
-    connect(cmdExit, &QPushButton::clicked, this, [this] {
-        cancel();
-        reject();
-    });
+    connect(cmdExit, &QPushButton::clicked, this, &frmpzcx::reject);
     connect(cmdFZX, &QPushButton::clicked, this, [this] {
         Frame2->setVisible(Frame2->isHidden());
         adjustSize();
@@ -503,6 +503,12 @@ void frmpzcx::cancel()
         delete zyx_;
         zyx_ = nullptr;
     }
+}
+
+void frmpzcx::reject()
+{
+    cancel();
+    QDialog::reject();
 }
 
 void frmpzcx::cmdZYX_Click()

@@ -27,6 +27,8 @@ public:
     // The confirmation: checks, query, browse list. True when vouchers were found.
     bool confirm();
     void cancel();
+    // 取消 and Esc alike: the cancel, then the dialog closes.
+    void reject() override;
 
     // Condition on the user-defined items ("1=1" for none) and the values it binds.
     QString zyxStr = QStringLiteral("1=1");

@@ -62,7 +62,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != box_ || e->type() != QEvent::KeyPress) return false;
+        if (o != box_ || e->type() != QEvent::KeyPress || !box_->isEnabled() || box_->isReadOnly()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             EnterToNext(box_, box_->window());
@@ -70,13 +70,19 @@ protected:
         }
         const QString t = k->text();
         if (t.isEmpty()) return false; // navigation keys
-        int key = t.at(0).unicode();
+        const int typed = t.at(0).unicode();
+        // What a Chinese input method types in full-width mode is read as its plain form.
+        int key = typed == 0x3002 ? '.' : typed >= 0xFF01 && typed <= 0xFF5E ? typed - 0xFF01 + 0x21 : typed;
+        const int plain = key;
         switch (kind_) {
         case BoxKind::Money: MoneyKeyFilter(box_, key, arg_, minus_); break;
         case BoxKind::Price: PriceKeyFilter(box_, key, arg_, minus_); break;
         case BoxKind::VoucherNo: PzNoKeyFilter(box_, key, arg_); break;
         }
-        return key == 0;
+        if (key == 0) return true;
+        if (plain == typed) return false;
+        box_->insert(QString(QChar(char16_t(key))));
+        return true;
     }
 
 private:
