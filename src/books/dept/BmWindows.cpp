@@ -279,7 +279,7 @@ void BmWindow::deptChosen()
 {
     q_.dept = SelBmCode();
     if (!BmMayReadDept(*sys_, q_.dept)) {
-        bmInfo(QStringLiteral("此操作员无部门：") + RefGridBm->currentText() + QStringLiteral("的权限"));
+        bmInfo(BmDeptRefusal(*sys_, q_.dept));
         return;
     }
     if (sl_) sl_->setDept(q_.dept);
@@ -324,6 +324,8 @@ void BmWindow::rDrillMXZ()
         bool& b;
         ~Release() { b = false; }
     } release{drillBusy_};
+    // The rights first, whichever way the drill is reached (button, double click, menu, Enter).
+    if (drillRefused(kind_ != BmKind::BmZZ, kind_ != BmKind::KmZZ)) return;
     if (currentPage().rows.isEmpty()) return;
     BmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());
@@ -353,8 +355,28 @@ void BmWindow::rDrillMXZ()
     }
 }
 
+bool BmWindow::drillRefused(bool account, bool dept)
+{
+    if (account) {
+        const QString code = SelKmCode();
+        if (!code.isEmpty() && !BmAccountAllowed(*sys_, code)) {
+            bmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            return true;
+        }
+    }
+    if (dept) {
+        const QString code = SelBmCode();
+        if (!code.isEmpty() && !BmMayReadDept(*sys_, code)) {
+            bmInfo(BmDeptRefusal(*sys_, code));
+            return true;
+        }
+    }
+    return false;
+}
+
 void BmWindow::rDrillZZ()
 {
+    if (drillRefused(kind_ != BmKind::Mxz, kind_ != BmKind::KmMXZ)) return;
     if (currentPage().rows.isEmpty()) return;
     BmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());

@@ -100,6 +100,9 @@ private:
     QPointer<QDialog> cond_;
     bool englishName_ = false;
     bool drillBusy_ = false;
+    // The operator's rights on the account and the department a drill would open: the first
+    // refusal is told and true returned.
+    bool drillRefused(bool account, bool dept);
     bool settingDept_ = false;
     bool quietRights_ = false;
 };

@@ -624,6 +624,8 @@ void XmWindow::rDetail1()
         xmInfo(kind_ == XmKind::FLZZ1 ? QStringLiteral("请选择一个项目分类!") : QStringLiteral("请选择一个项目!"));
         return;
     }
+    // 项目总账's detailed view is of the department the ledger names.
+    if (kind_ == XmKind::KmYE && drillRefused({}, {}, q_.dept)) return;
     XmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());
     if (kind_ == XmKind::KmYE) {
@@ -647,6 +649,12 @@ void XmWindow::rDrillMXZ()
     DrillRequest d;
     d.from = this;
     d.account = xmAccountPages(kind_) && pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.account;
+    // The rights first, whichever way the drill is reached (button, double click, menu, Enter).
+    if (kind_ == XmKind::ZZ) {
+        if (drillRefused({}, pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project, q_.dept)) return;
+    } else if (drillRefused(d.account, kind_ == XmKind::SLZZ ? q_.project : QString(), {})) {
+        return;
+    }
     d.monthFrom = q_.m1;
     d.monthTo = q_.m2;
     d.includeUnposted = q_.include;
@@ -694,6 +702,25 @@ void XmWindow::rDrillMXZ()
     if (kind_ == XmKind::SLZZ) d.key.insert(QStringLiteral("citem_id"), q_.project);
     if (kind_ == XmKind::FLZZ2) d.key.insert(QStringLiteral("category"), q_.category);
     drillTo(xmDetailBook(kind_), d);
+}
+
+bool XmWindow::drillRefused(const QString& account, const QString& project, const QString& dept)
+{
+    if (!account.isEmpty() && !dept::BmAccountAllowed(*sys_, account)) {
+        xmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
+        return true;
+    }
+    if (!project.isEmpty() && !XmReadRights(*sys_, q_.itemClass).allows(project)) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, q_.itemClass, project, it);
+        xmInfo(QStringLiteral("此操作员无项目：") + (it.Name.trimmed().isEmpty() ? project : it.Name.trimmed()) + QStringLiteral("的权限"));
+        return true;
+    }
+    if (!dept.isEmpty() && !dept::BmMayReadDept(*sys_, dept)) {
+        xmInfo(dept::BmDeptRefusal(*sys_, dept));
+        return true;
+    }
+    return false;
 }
 
 void XmWindow::rSearch()
@@ -974,7 +1001,7 @@ bool XmCondDialog::check(XmQuery& q)
     }
     if (!resolveDept(q.dept)) return false;
     if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
-        return refuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
+        return refuse(txtBm, dept::BmDeptRefusal(*sys_, q.dept));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (CtlSelList1 && !xmFirstWord(txtXm->text()).isEmpty()) {
         ItemRec it;

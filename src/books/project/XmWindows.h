@@ -104,6 +104,9 @@ private:
     XmQuery q_;
     QPointer<QDialog> cond_;
     bool drillBusy_ = false;
+    // The operator's rights on the account, project and department a drill would open: the
+    // first refusal is told and true returned.
+    bool drillRefused(const QString& account, const QString& project, const QString& dept);
     bool setUp_ = false;
     bool englishName_ = false;
     bool settingDept_ = false;
