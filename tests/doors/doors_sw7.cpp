@@ -411,6 +411,8 @@ static DoorRows doors_sw7{{
              p.prnTempBase = e.tmp.filePath(QStringLiteral("print.db"));
              gr::frmGrPrn d(e.clerk);
              d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+             d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+             d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
              return printToPdf(d, e.tmp.filePath(QStringLiteral("gr.pdf")));
          }},
 
@@ -486,6 +488,10 @@ static DoorRows doors_sw7{{
              XmDoorEnv e;
              e.clerk2(QStringLiteral("fitem"), QStringLiteral("001"), QStringLiteral("01"));
              xm::frmXmSLMxzPrn d(e.clerk);
+             d.cboXmClass->setCurrentIndex(d.cboXmClass->findText(QStringLiteral("01"), Qt::MatchStartsWith));
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8830"), Qt::MatchStartsWith));
+             d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+             d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
              return printToPdf(d, e.tmp.filePath(QStringLiteral("xm.pdf")));
          }},
 }};

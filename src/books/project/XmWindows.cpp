@@ -221,6 +221,8 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     BookPage p;
     p.ref = ref;
     if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
+    // A department the operator may not read shows nothing, however the window was reached.
+    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) return p;
     p.head.insert(QStringLiteral("Header"), xmHeading(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
     if (xmAccountPages(kind_)) {
@@ -491,8 +493,13 @@ void XmWindow::onPageShown()
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     if (xmAccountPages(kind_) && pageIndex() >= 0) {
         const QString code = pageRefs()[pageIndex()].key;
-        if (!dept::BmAccountAllowed(*sys_, code)) xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+        if (!dept::BmAccountAllowed(*sys_, code)) {
+            xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            placeCursor();
+            return;
+        }
     }
+    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) xmInfo(dept::BmDeptRefusal(*sys_, q_.dept));
     placeCursor();
 }
 
@@ -619,13 +626,13 @@ void XmWindow::rFind()
 
 void XmWindow::rDetail1()
 {
+    // 项目总账's detailed view is of the department the ledger names: its right comes first.
+    if (kind_ == XmKind::KmYE && drillRefused({}, {}, q_.dept)) return;
     const BookRow* r = currentRow();
     if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {
         xmInfo(kind_ == XmKind::FLZZ1 ? QStringLiteral("请选择一个项目分类!") : QStringLiteral("请选择一个项目!"));
         return;
     }
-    // 项目总账's detailed view is of the department the ledger names.
-    if (kind_ == XmKind::KmYE && drillRefused({}, {}, q_.dept)) return;
     XmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());
     if (kind_ == XmKind::KmYE) {
