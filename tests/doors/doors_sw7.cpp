@@ -15,6 +15,7 @@
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookDrill.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/personal/GrBooks.h"
@@ -276,6 +277,32 @@ struct BmDoorEnv : test::DeptEnv {
     }
 };
 
+// Another book (the balance table, a ledger) drills into target by its caption.
+template <class Env>
+DoorSeen drillByName(Env& e, const QString& target, const DrillRequest& r, const std::function<BookWindow*()>& opened)
+{
+    (void)e;
+    ui::clearShownMessages();
+    DoorSeen seen;
+    drillTo(target, r);
+    QCoreApplication::processEvents();
+    seen.messages = messages();
+    BookWindow* w = opened();
+    seen.opened = w != nullptr;
+    seen.shown = rowsText(w);
+    return seen;
+}
+
+DrillRequest yearOf(const char* account, const char* dept = "")
+{
+    DrillRequest r;
+    r.account = QLatin1String(account);
+    r.monthFrom = 1;
+    r.monthTo = 12;
+    if (*dept) r.key.insert(QStringLiteral("cdept_id"), QLatin1String(dept));
+    return r;
+}
+
 DoorSeen bmGeneralToDetail(Way way)
 {
     BmDoorEnv e;
@@ -442,6 +469,25 @@ static DoorRows doors_sw7{{
              e.clerkWithout8811(false);
              return e.drill(bm::BmKind::KmZZ, "", QStringLiteral("8811"), Way::Button, QStringLiteral("rDrillMXZ"), {}, bm::BmKind::KmMXZ);
          }},
+    // Another book drills into the department books by their captions (the balance table's drill).
+    Door{"sw7_bm_drilled_account", "余额表 → 部门科目总账 (drill)", "科目 8811", "此操作员无科目编码8811的权限", {}, {"300.00"},
+         [] {
+             BmDoorEnv e;
+             e.clerkWithout8811();
+             return drillByName(e, QStringLiteral("部门科目总账"), yearOf("8811"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
+         }},
+    Door{"sw7_bm_drilled_dept", "another book → 部门明细账 (drill)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"300.00", "80.00"},
+         [] {
+             BmDoorEnv e;
+             e.clerkWithout02();
+             return drillByName(e, QStringLiteral("部门明细账"), yearOf("", "02"), [] { return bm::openBmWindow(bm::BmKind::Mxz); });
+         }},
+    Door{"sw7_bm_drilled_allowed", "余额表 → 部门科目总账 (drill), the account allowed", "科目 8811", "", {"1,150.00"}, {},
+         [] {
+             BmDoorEnv e;
+             e.clerkWithout8811();
+             return drillByName(e, QStringLiteral("部门科目总账"), yearOf("8810"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
+         }},
     // The three-column batch print prints the departments the operator may read.
     Door{"sw7_bm_batch_print", "部门三栏明细账批量打印", "部门 02 财务部", "", {"部门：01 办公室", "1,150.00"}, {"财务部", "80.00"},
          [] {
@@ -481,6 +527,21 @@ static DoorRows doors_sw7{{
              e.clerk2(QStringLiteral("department"), QStringLiteral("01"));
              return e.drill(xm::XmKind::KmYE, xmQuarter("8830", "", "02"), {}, Way::Button, QStringLiteral("rDetail1"), {},
                             [] { return xm::openXmWindow(xm::XmKind::ZZ); });
+         }},
+    Door{"sw7_xm_drilled_account", "余额表 → 项目科目总账 (drill)", "科目 8831", "此操作员无科目编码8831的权限", {}, {"30.00"},
+         [] {
+             XmDoorEnv e;
+             e.clerk2(QStringLiteral("code"), QStringLiteral("8830"));
+             return drillByName(e, QStringLiteral("项目科目总账"), yearOf("8831"), [] { return xm::openXmWindow(xm::XmKind::KmZZ); });
+         }},
+    Door{"sw7_xm_drilled_dept", "another book → 项目明细账 (drill)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"50.00"},
+         [] {
+             XmDoorEnv e;
+             e.clerk2(QStringLiteral("department"), QStringLiteral("01"));
+             DrillRequest r = yearOf("8830", "02");
+             r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+             r.key.insert(QStringLiteral("citem_id"), QStringLiteral("002"));
+             return drillByName(e, QStringLiteral("项目明细账"), r, [] { return xm::openXmMxzWindow(xm::XmBook::XmMxz); });
          }},
     // The three-column batch print prints the projects the operator may read.
     Door{"sw7_xm_batch_print", "项目三栏明细账批量打印", "项目 002 仓库扩建", "", {"办公楼工程"}, {"仓库扩建"},

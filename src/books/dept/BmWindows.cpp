@@ -355,23 +355,22 @@ void BmWindow::rDrillMXZ()
     }
 }
 
-bool BmWindow::drillRefused(bool account, bool dept)
+bool BmRightsRefuse(SysObject& sys, const QString& account, const QString& dept)
 {
-    if (account) {
-        const QString code = SelKmCode();
-        if (!code.isEmpty() && !BmAccountAllowed(*sys_, code)) {
-            bmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
-            return true;
-        }
+    if (!account.isEmpty() && !BmAccountAllowed(sys, account)) {
+        bmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
+        return true;
     }
-    if (dept) {
-        const QString code = SelBmCode();
-        if (!code.isEmpty() && !BmMayReadDept(*sys_, code)) {
-            bmInfo(BmDeptRefusal(*sys_, code));
-            return true;
-        }
+    if (!dept.isEmpty() && !BmMayReadDept(sys, dept)) {
+        bmInfo(BmDeptRefusal(sys, dept));
+        return true;
     }
     return false;
+}
+
+bool BmWindow::drillRefused(bool account, bool dept)
+{
+    return BmRightsRefuse(*sys_, account ? SelKmCode() : QString(), dept ? SelBmCode() : QString());
 }
 
 void BmWindow::rDrillZZ()

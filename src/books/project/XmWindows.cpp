@@ -711,23 +711,28 @@ void XmWindow::rDrillMXZ()
     drillTo(xmDetailBook(kind_), d);
 }
 
-bool XmWindow::drillRefused(const QString& account, const QString& project, const QString& dept)
+bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept)
 {
-    if (!account.isEmpty() && !dept::BmAccountAllowed(*sys_, account)) {
+    if (!account.isEmpty() && !dept::BmAccountAllowed(sys, account)) {
         xmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
         return true;
     }
-    if (!project.isEmpty() && !XmReadRights(*sys_, q_.itemClass).allows(project)) {
+    if (!project.isEmpty() && !XmReadRights(sys, itemClass).allows(project)) {
         ItemRec it;
-        deptproj::XmGetItem(*sys_, q_.itemClass, project, it);
+        deptproj::XmGetItem(sys, itemClass, project, it);
         xmInfo(QStringLiteral("此操作员无项目：") + (it.Name.trimmed().isEmpty() ? project : it.Name.trimmed()) + QStringLiteral("的权限"));
         return true;
     }
-    if (!dept.isEmpty() && !dept::BmMayReadDept(*sys_, dept)) {
-        xmInfo(dept::BmDeptRefusal(*sys_, dept));
+    if (!dept.isEmpty() && !dept::BmMayReadDept(sys, dept)) {
+        xmInfo(dept::BmDeptRefusal(sys, dept));
         return true;
     }
     return false;
+}
+
+bool XmWindow::drillRefused(const QString& account, const QString& project, const QString& dept)
+{
+    return XmRightsRefuse(*sys_, q_.itemClass, account, project, dept);
 }
 
 void XmWindow::rSearch()
@@ -1320,7 +1325,10 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
     for (int i = 0; i < kXmKinds; ++i) {
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) {
-            XmWindow* w = showXmBook(k, xmQueryOf(r));
+            // A drill from another book asks the rights the book's own condition asks.
+            const XmQuery q = xmQueryOf(r);
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            XmWindow* w = showXmBook(k, q);
             if (!w) return;
             if (k == XmKind::FLZZ2) xmFlDrillDialog(w);
             // 部门项目总账 opens in the view of the detail ledger it comes from.
@@ -1331,7 +1339,9 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) {
-            XmMxzWindow* w = showXmMxzBook(b, xmQueryOf(r));
+            const XmQuery q = xmQueryOf(r);
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            XmMxzWindow* w = showXmMxzBook(b, q);
             if (!w) return;
             if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
                 w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);
