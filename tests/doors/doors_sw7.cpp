@@ -20,6 +20,7 @@
 #include "books/frame/BookServices.h"
 #include "books/personal/GrBooks.h"
 #include "books/personal/GrEngine.h"
+#include "books/personal/PersonalArea.h"
 #include "books/personal/frmGrPrn.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
@@ -118,6 +119,32 @@ void quietBoxes()
     ui::clearShownMessages();
 }
 
+// Another book (the balance table, a ledger) drills into target by its caption.
+template <class Env>
+DoorSeen drillByName(Env& e, const QString& target, const DrillRequest& r, const std::function<BookWindow*()>& opened)
+{
+    (void)e;
+    ui::clearShownMessages();
+    DoorSeen seen;
+    drillTo(target, r);
+    QCoreApplication::processEvents();
+    seen.messages = messages();
+    BookWindow* w = opened();
+    seen.opened = w != nullptr;
+    seen.shown = rowsText(w);
+    return seen;
+}
+
+DrillRequest yearOf(const char* account, const char* dept = "")
+{
+    DrillRequest r;
+    r.account = QLatin1String(account);
+    r.monthFrom = 1;
+    r.monthTo = 12;
+    if (*dept) r.key.insert(QStringLiteral("cdept_id"), QLatin1String(dept));
+    return r;
+}
+
 // ---- personal books ----
 
 namespace gr = gl::books::personal;
@@ -129,6 +156,7 @@ struct GrDoorEnv : test::PersonalEnv {
     GrDoorEnv()
     {
         bookServices().taskCheck = [](const QString&, int) { return true; };
+        gr::RegisterPersonalArea(nullptr);
         quietBoxes();
     }
     ~GrDoorEnv()
@@ -277,32 +305,6 @@ struct BmDoorEnv : test::DeptEnv {
     }
 };
 
-// Another book (the balance table, a ledger) drills into target by its caption.
-template <class Env>
-DoorSeen drillByName(Env& e, const QString& target, const DrillRequest& r, const std::function<BookWindow*()>& opened)
-{
-    (void)e;
-    ui::clearShownMessages();
-    DoorSeen seen;
-    drillTo(target, r);
-    QCoreApplication::processEvents();
-    seen.messages = messages();
-    BookWindow* w = opened();
-    seen.opened = w != nullptr;
-    seen.shown = rowsText(w);
-    return seen;
-}
-
-DrillRequest yearOf(const char* account, const char* dept = "")
-{
-    DrillRequest r;
-    r.account = QLatin1String(account);
-    r.monthFrom = 1;
-    r.monthTo = 12;
-    if (*dept) r.key.insert(QStringLiteral("cdept_id"), QLatin1String(dept));
-    return r;
-}
-
 DoorSeen bmGeneralToDetail(Way way)
 {
     BmDoorEnv e;
@@ -419,6 +421,19 @@ static DoorRows doors_sw7{{
              GrDoorEnv e;
              e.clerkWithoutZhangSan();
              return e.drill(true, gr::grSl, grState("8811", "D1", "P1"), Way::Button, QStringLiteral("rDrillZZ"), {}, false, gr::grSl);
+         }},
+    // The balance table drills into the personal balance table by account.
+    Door{"sw7_gr_drilled_account", "余额表 → 个人往来科目余额表 (drill)", "科目 8812", "此操作员无科目编码8812的权限", {}, {"70.00"},
+         [] {
+             GrDoorEnv e;
+             e.clerkWithout8812();
+             return drillByName(e, gr::GrAccountBalanceTarget(), yearOf("8812"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
+         }},
+    Door{"sw7_gr_drilled_allowed", "余额表 → 个人往来科目余额表 (drill), the account allowed", "科目 8812", "", {"李四"}, {"70.00"},
+         [] {
+             GrDoorEnv e;
+             e.clerkWithout8812();
+             return drillByName(e, gr::GrAccountBalanceTarget(), yearOf("8811"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
          }},
     // The auxiliary-rights option off: the person's rights bind nothing, the drill opens.
     Door{"sw7_gr_ye_person_option_off", "个人余额表 → 个人明细账 (明细), auxiliary rights off", "个人 张三 (option off)", "", {"300.00"}, {},
