@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -442,7 +443,23 @@ static DoorRows doors_sw7{{
              e.clerkWithoutZhangSan(false);
              return e.drill(false, gr::grGr, grState("", "D1", "P1"), Way::Button, QStringLiteral("rDrillMXZ"), {}, true, gr::grGr);
          }},
-    // The batch print of the personal ledgers prints the persons the operator may read.
+    // The batch print of the personal ledgers refuses a person named outside the rights ...
+    Door{"sw7_gr_batch_print_named", "辅助账簿打印 > 个人往来明细账, 个人 张三 named", "个人 张三", "此操作员无业务员张三的权限", {}, {"张三"},
+         [] {
+             GrDoorEnv e;
+             e.clerkWithoutZhangSan();
+             BookPrintEnv& p = bookPrintEnv();
+             p = BookPrintEnv{};
+             p.progPath = test::progFolder();
+             p.prnTempBase = e.tmp.filePath(QStringLiteral("print.db"));
+             gr::frmGrPrn d(e.clerk);
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+             d.txtPerson->setText(QStringLiteral("张三"));
+             d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+             d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
+             return printToPdf(d, e.tmp.filePath(QStringLiteral("gr.pdf")));
+         }},
+    // ... and prints the persons the operator may read when none is named.
     Door{"sw7_gr_batch_print", "辅助账簿打印 > 个人往来明细账", "个人 张三", "", {"李四"}, {"张三"},
          [] {
              GrDoorEnv e;
