@@ -4,16 +4,12 @@
 // nothing while their buttons are off.
 #include "DeptFixture.h"
 #include "BookKeyEffect.h"
-#include "ProgFolder.h"
 
 #include "books/dept/BmCond.h"
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
-#include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
-#include "glshared/BookPrint.h"
 
-#include <QTemporaryDir>
 
 using namespace gl;
 using namespace gl::books;
@@ -21,31 +17,20 @@ using namespace gl::books::dept;
 
 namespace {
 
-struct KeyEnv : test::DeptEnv {
-    QTemporaryDir tmp;
+struct KeyEnv : test::DeptEnv, test::KeyTableScope {
     std::shared_ptr<SysObject> sp;
-    int vouchers = 0;
     KeyEnv()
     {
         login();
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         bookServices() = BookServices{};
         bookServices().session = [this] { return sp; };
-        BookPrintEnv& p = bookPrintEnv();
-        p = BookPrintEnv{};
-        p.progPath = test::progFolder();
-        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         RegisterDeptArea(nullptr);
-        registerDrillTarget(drillVoucher(), [this](const DrillRequest&) { ++vouchers; });
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     }
     ~KeyEnv()
     {
         closeAll();
-        registerDrillTarget(drillVoucher(), {});
         bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
     }
     static void closeAll()
     {
@@ -109,21 +94,11 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
                 w->grid()->setCurrentRowIndex(r);
                 break;
             }
-        if (c.state == ButtonsOff) {
-            test::setButtonOn(w, QStringLiteral("rSearch"), false);
-            test::setButtonOn(w, QStringLiteral("rPrint"), false);
-        }
-        e.vouchers = 0;
-        QString effect;
-        if (c.key == Qt::Key_Return) {
-            // Enter belongs to the grid: the window's drill.
-            effect = ::effectOfKey(w->grid(), c.key, c.mods);
+        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [&] {
             for (BmKind k : {BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz, BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ})
-                if (k != c.window && openBmWindow(k)) effect = QStringLiteral("drill:") + bmCaption(k);
-            if (e.vouchers > 0) effect = QStringLiteral("voucher");
-        } else {
-            effect = test::bookKeyEffect(w, c.key, c.mods);
-        }
+                if (k != c.window && openBmWindow(k)) return QStringLiteral("drill:") + bmCaption(k);
+            return QString();
+        });
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }

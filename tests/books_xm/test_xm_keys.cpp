@@ -4,15 +4,11 @@
 // Esc closes; F3 and Ctrl+P do nothing while their buttons are off.
 #include "XmFixture.h"
 #include "BookKeyEffect.h"
-#include "ProgFolder.h"
 
-#include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
-#include "glshared/BookPrint.h"
 
-#include <QTemporaryDir>
 
 #include <variant>
 
@@ -22,41 +18,29 @@ using namespace gl::books::project;
 
 namespace {
 
-struct KeyEnv : test::XmEnv {
-    QTemporaryDir tmp;
+struct KeyEnv : test::XmEnv, test::KeyTableScope {
     std::shared_ptr<SysObject> sp;
-    int vouchers = 0;
     KeyEnv()
     {
         login();
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         bookServices() = BookServices{};
         bookServices().session = [this] { return sp; };
-        BookPrintEnv& p = bookPrintEnv();
-        p = BookPrintEnv{};
-        p.progPath = test::progFolder();
-        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         RegisterProjectArea([](const QString&, std::function<void(const QString&)>) {});
-        registerDrillTarget(drillVoucher(), [this](const DrillRequest&) { ++vouchers; });
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     }
     ~KeyEnv()
     {
         closeAll();
-        registerDrillTarget(drillVoucher(), {});
         bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
     }
     static void closeAll()
     {
         for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) delete openXmWindow(k);
         for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) delete openXmMxzWindow(b);
     }
-    // The caption of the window a drill opened besides from, "voucher" when a voucher was asked.
-    QString drilled(const BookWindow* from) const
+    // The caption of the window a drill opened besides from.
+    static QString drilled(const BookWindow* from)
     {
-        if (vouchers > 0) return QStringLiteral("voucher");
         for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2})
             if (openXmWindow(k) && openXmWindow(k) != from) return QStringLiteral("drill:") + xmCaption(k);
         for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
@@ -145,19 +129,7 @@ TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
         QCoreApplication::processEvents();
         ASSERT_FALSE(w->currentPage().rows.isEmpty()) << what;
         toLine(w);
-        if (c.state == ButtonsOff) {
-            test::setButtonOn(w, QStringLiteral("rSearch"), false);
-            test::setButtonOn(w, QStringLiteral("rPrint"), false);
-        }
-        e.vouchers = 0;
-        QString effect;
-        if (c.key == Qt::Key_Return) {
-            // Enter belongs to the grid: the window's drill.
-            effect = ::effectOfKey(w->grid(), c.key, c.mods);
-            if (effect.isEmpty()) effect = e.drilled(w);
-        } else {
-            effect = test::bookKeyEffect(w, c.key, c.mods);
-        }
+        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] { return KeyEnv::drilled(w); });
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }

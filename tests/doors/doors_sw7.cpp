@@ -121,10 +121,8 @@ void quietBoxes()
 }
 
 // Another book (the balance table, a ledger) drills into target by its caption.
-template <class Env>
-DoorSeen drillByName(Env& e, const QString& target, const DrillRequest& r, const std::function<BookWindow*()>& opened)
+DoorSeen drillByName(const QString& target, const DrillRequest& r, const std::function<BookWindow*()>& opened)
 {
-    (void)e;
     ui::clearShownMessages();
     DoorSeen seen;
     drillTo(target, r);
@@ -146,67 +144,98 @@ DrillRequest yearOf(const char* account, const char* dept = "")
     return r;
 }
 
+// The operator opened from (turned to the page, an account, when one is named) and asks for
+// its drill the given way; target is the window the drill would open.
+DoorSeen takeDoor(BookWindow* from, const QString& page, Way way, const QString& command, const QString& menuCaption,
+                  const std::function<BookWindow*()>& target)
+{
+    DoorSeen seen;
+    if (!from) return seen;
+    from->show();
+    if (!page.isEmpty()) from->pageCombo()->setCurrentIndex(from->pageCombo()->findText(page, Qt::MatchStartsWith));
+    QCoreApplication::processEvents();
+    ui::clearShownMessages();
+    ask(from, way, command, menuCaption);
+    seen.messages = messages();
+    BookWindow* t = target();
+    seen.opened = t != nullptr;
+    seen.shown = rowsText(from) + rowsText(t);
+    return seen;
+}
+
+// A batch print run to a PDF file: its messages and text.
+template <class Dialog>
+DoorSeen printToPdf(Dialog& d, const QString& pdf)
+{
+    ui::clearShownMessages();
+    DoorSeen seen;
+    seen.opened = d.run(BookPdf, pdf) > 0;
+    seen.messages = messages();
+    seen.shown = test::pdfText(pdf);
+    return seen;
+}
+
+// The operator u2 (王二), logged in as the books' session, with the read right on one code of
+// one archive alone; option (bQryCtlSubj, bPZFZCtlFZ) puts those rights in force, "" leaves
+// them off. Print runs go to the fixture's temporary folder; boxes are answered with OK.
+struct DoorClerk {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sys;
+    std::shared_ptr<LoginObject> lo;
+    DoorClerk()
+    {
+        BookPrintEnv& p = bookPrintEnv();
+        p = BookPrintEnv{};
+        p.progPath = test::progFolder();
+        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        quietBoxes();
+    }
+    ~DoorClerk()
+    {
+        if (lo) lo->ShutDown();
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+        ui::setMessageScript({});
+    }
+    void become(SysObject& admin, DbConnection& c, const DbSettings& settings, const char* option, const char* object, const char* code,
+               const char* cls = "")
+    {
+        if (*option) {
+            EXPECT_TRUE(admin.SetOption(QStringLiteral("GL"), QLatin1String(option), QStringLiteral("True")));
+        }
+        test::controlRights(c, {QLatin1String(object)});
+        test::grantRead(c, QLatin1String(object), QStringLiteral("u2"), QLatin1String(code), QLatin1String(cls));
+        test::Clerk u2(settings, QStringLiteral("u2"), QStringLiteral("王二"));
+        sys = u2.sys;
+        lo = u2.lo;
+        auto s = sys;
+        bookServices() = BookServices{};
+        bookServices().session = [s] { return s; };
+        bookServices().taskCheck = [](const QString&, int) { return true; };
+    }
+    QString file(const char* name) const { return tmp.filePath(QLatin1String(name)); }
+};
+
 // ---- personal books ----
 
 namespace gr = gl::books::personal;
 
-struct GrDoorEnv : test::PersonalEnv {
-    std::shared_ptr<SysObject> clerk = std::make_shared<SysObject>();
-    std::shared_ptr<LoginObject> clerkLogin;
-    QTemporaryDir tmp;
-    GrDoorEnv()
-    {
-        bookServices().taskCheck = [](const QString&, int) { return true; };
-        gr::RegisterPersonalArea(nullptr);
-        quietBoxes();
-    }
+struct GrDoorEnv : test::PersonalEnv, DoorClerk {
+    GrDoorEnv() { gr::RegisterPersonalArea(nullptr); }
     ~GrDoorEnv()
     {
         for (bool detail : {false, true})
             for (int k = 1; k <= 4; ++k) delete gr::frmGrBook::openWindow(detail, k);
-        if (clerkLogin) clerkLogin->ShutDown();
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
     }
-    // u2 (王二) may read 李四 (P2) alone; rights on persons in force when auxRights.
-    void clerkWithoutZhangSan(bool auxRights = true)
-    {
-        if (auxRights) {
-            EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-        }
-        test::controlRights(*c, {QStringLiteral("person")});
-        test::grantRead(*c, QStringLiteral("person"), QStringLiteral("u2"), QStringLiteral("P2"));
-        login();
-    }
-    // u2 may read account 8811 alone, account rights in force.
-    void clerkWithout8812()
-    {
-        EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-        test::controlRights(*c, {QStringLiteral("code")});
-        test::grantRead(*c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8811"));
-        login();
-    }
-    void login()
-    {
-        schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-        clerkLogin = loginAs(QStringLiteral("u2"), *clerk);
-        auto s = clerk;
-        bookServices().session = [s] { return s; };
-    }
-    // The book opened as the operator asks for it, then the door taken.
+    // u2 may read 李四 (P2) alone; rights on persons in force when auxRights.
+    void clerkWithoutZhangSan(bool auxRights = true) { become(PersonalEnv::sys, *c, db.settings(), auxRights ? "bPZFZCtlFZ" : "", "person", "P2"); }
+    // u2 may read account 8811 alone.
+    void clerkWithout8812() { become(PersonalEnv::sys, *c, db.settings(), "bQryCtlSubj", "code", "8811"); }
     DoorSeen drill(bool detail, int kind, const gr::GrState& state, Way way, const QString& command, const QString& menuCaption, bool targetDetail,
                    int targetKind)
     {
-        gr::frmGrBook* from = gr::ShowGrBook(detail, kind, state);
-        DoorSeen seen;
-        if (!from) return seen;
-        ui::clearShownMessages();
-        ask(from, way, command, menuCaption);
-        seen.messages = messages();
-        gr::frmGrBook* to = gr::frmGrBook::openWindow(targetDetail, targetKind);
-        seen.opened = to != nullptr;
-        seen.shown = rowsText(from) + rowsText(to);
-        return seen;
+        return takeDoor(gr::ShowGrBook(detail, kind, state), {}, way, command, menuCaption,
+                        [=] { return gr::frmGrBook::openWindow(targetDetail, targetKind); });
     }
 };
 
@@ -228,61 +257,39 @@ DoorSeen grBalanceToDetail(Way way)
     return e.drill(false, gr::grGr, grState("", "D1", "P1"), way, QStringLiteral("rDrillMXZ"), QStringLiteral("联查明细账"), true, gr::grGr);
 }
 
+// The personal batch print of account 8811, months 1 and 2, for the person named ("" all).
+DoorSeen grBatchPrint(const char* person)
+{
+    GrDoorEnv e;
+    e.clerkWithoutZhangSan();
+    gr::frmGrPrn d(e.DoorClerk::sys);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+    d.txtPerson->setText(QString::fromUtf8(person));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
+    return printToPdf(d, e.file("gr.pdf"));
+}
+
 // ---- department books ----
 
 namespace bm = gl::books::dept;
 
-struct BmDoorEnv : test::DeptEnv {
-    QTemporaryDir tmp;
-    std::shared_ptr<SysObject> clerk;
-    std::shared_ptr<LoginObject> clerkLogin;
+struct BmDoorEnv : test::DeptEnv, DoorClerk {
     BmDoorEnv()
     {
-        login();
-        bookServices() = BookServices{};
-        BookPrintEnv& p = bookPrintEnv();
-        p = BookPrintEnv{};
-        p.progPath = test::progFolder();
-        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        DeptEnv::login();
         bm::RegisterDeptArea(nullptr);
-        quietBoxes();
     }
     ~BmDoorEnv()
     {
         for (bm::BmKind k : {bm::BmKind::KmZZ, bm::BmKind::BmZZ, bm::BmKind::SLZZ, bm::BmKind::KmMXZ, bm::BmKind::Mxz, bm::BmKind::SLMxz})
             delete bm::openBmWindow(k);
-        if (clerkLogin) clerkLogin->ShutDown();
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
     }
-    // u2 (王二) may read account 8810 alone; account rights in force when on.
-    void clerkWithout8811(bool on = true)
-    {
-        if (on) {
-            EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-        }
-        test::controlRights(*c, {QStringLiteral("code")});
-        test::grantRead(*c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8810"));
-        login2();
-    }
-    // u2 may read 办公室 (01) alone, auxiliary rights in force.
-    void clerkWithout02()
-    {
-        EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-        test::controlRights(*c, {QStringLiteral("department")});
-        test::grantRead(*c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
-        login2();
-    }
-    void login2()
-    {
-        test::Clerk u2(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-        clerk = u2.sys;
-        clerkLogin = u2.lo;
-        auto s = clerk;
-        bookServices().session = [s] { return s; };
-    }
-    // The book opened on 8810 and turned to page (an account) in its account list, then the door.
+    // u2 may read account 8810 alone; account rights in force when on.
+    void clerkWithout8811(bool on = true) { become(DeptEnv::sys, *c, db.settings(), on ? "bQryCtlSubj" : "", "code", "8810"); }
+    // u2 may read 办公室 (01) alone.
+    void clerkWithout02() { become(DeptEnv::sys, *c, db.settings(), "bPZFZCtlFZ", "department", "01"); }
+    // The book opened on 8810 for the year, then the door.
     DoorSeen drill(bm::BmKind from, const char* dept, const QString& page, Way way, const QString& command, const QString& menuCaption, bm::BmKind to)
     {
         bm::BmQuery q;
@@ -290,19 +297,7 @@ struct BmDoorEnv : test::DeptEnv {
         q.dept = QLatin1String(dept);
         q.m1 = 1;
         q.m2 = 12;
-        bm::BmWindow* w = bm::showBmBook(from, q);
-        DoorSeen seen;
-        if (!w) return seen;
-        w->show();
-        if (!page.isEmpty()) w->pageCombo()->setCurrentIndex(w->pageCombo()->findText(page, Qt::MatchStartsWith));
-        QCoreApplication::processEvents();
-        ui::clearShownMessages();
-        ask(w, way, command, menuCaption);
-        seen.messages = messages();
-        bm::BmWindow* target = bm::openBmWindow(to);
-        seen.opened = target != nullptr;
-        seen.shown = rowsText(w) + rowsText(target);
-        return seen;
+        return takeDoor(bm::showBmBook(from, q), page, way, command, menuCaption, [to] { return bm::openBmWindow(to); });
     }
 };
 
@@ -317,60 +312,26 @@ DoorSeen bmGeneralToDetail(Way way)
 
 namespace xm = gl::books::project;
 
-struct XmDoorEnv : test::XmEnv {
-    QTemporaryDir tmp;
-    std::shared_ptr<SysObject> clerk;
-    std::shared_ptr<LoginObject> clerkLogin;
+struct XmDoorEnv : test::XmEnv, DoorClerk {
     XmDoorEnv()
     {
-        login();
-        bookServices() = BookServices{};
-        BookPrintEnv& p = bookPrintEnv();
-        p = BookPrintEnv{};
-        p.progPath = test::progFolder();
-        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        XmEnv::login();
         xm::RegisterProjectArea([](const QString&, std::function<void(const QString&)>) {});
-        quietBoxes();
     }
     ~XmDoorEnv()
     {
         for (xm::XmKind k : {xm::XmKind::KmZZ, xm::XmKind::KmYE, xm::XmKind::ZZ, xm::XmKind::SLZZ, xm::XmKind::BmZZ, xm::XmKind::FLZZ1, xm::XmKind::FLZZ2})
             delete xm::openXmWindow(k);
         for (xm::XmBook b : {xm::XmBook::XmMxz, xm::XmBook::KmMxz, xm::XmBook::SlMxz, xm::XmBook::FlMxz, xm::XmBook::BmXmMxz}) delete xm::openXmMxzWindow(b);
-        if (clerkLogin) clerkLogin->ShutDown();
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
     }
-    void clerk2(const QString& object, const QString& code, const QString& cls = {})
+    void clerkWithout(const char* object, const char* code, const char* cls = "")
     {
-        const bool account = object == QLatin1String("code");
-        EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), account ? QStringLiteral("bQryCtlSubj") : QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-        test::controlRights(*c, {object});
-        test::grantRead(*c, object, QStringLiteral("u2"), code, cls);
-        test::Clerk u2(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-        clerk = u2.sys;
-        clerkLogin = u2.lo;
-        auto s = clerk;
-        bookServices().session = [s] { return s; };
+        become(XmEnv::sys, *c, db.settings(), QLatin1String(object) == QLatin1String("code") ? "bQryCtlSubj" : "bPZFZCtlFZ", object, code, cls);
     }
-    // The book opened for q, turned to page (an account) when one is named, then the door.
     DoorSeen drill(xm::XmKind from, const xm::XmQuery& q, const QString& page, Way way, const QString& command, const QString& menuCaption,
-                   std::function<BookWindow*()> target)
+                   const std::function<BookWindow*()>& target)
     {
-        xm::XmWindow* w = xm::showXmBook(from, q);
-        DoorSeen seen;
-        if (!w) return seen;
-        w->show();
-        if (!page.isEmpty()) w->pageCombo()->setCurrentIndex(w->pageCombo()->findText(page, Qt::MatchStartsWith));
-        QCoreApplication::processEvents();
-        ui::clearShownMessages();
-        ask(w, way, command, menuCaption);
-        seen.messages = messages();
-        BookWindow* t = target();
-        seen.opened = t != nullptr;
-        seen.shown = rowsText(w) + rowsText(t);
-        return seen;
+        return takeDoor(xm::showXmBook(from, q), page, way, command, menuCaption, target);
     }
 };
 
@@ -384,21 +345,9 @@ xm::XmQuery xmQuarter(const char* account, const char* project = "", const char*
 DoorSeen xmGeneralToDetail(Way way)
 {
     XmDoorEnv e;
-    e.clerk2(QStringLiteral("code"), QStringLiteral("8830"));
+    e.clerkWithout("code", "8830");
     return e.drill(xm::XmKind::KmZZ, xmQuarter("8830"), QStringLiteral("8831"), way, QStringLiteral("rDrillMXZ"), QStringLiteral("联查明细账"),
                    [] { return xm::openXmMxzWindow(xm::XmBook::KmMxz); });
-}
-
-// A batch print run to a PDF file: its messages and text.
-template <class Dialog>
-DoorSeen printToPdf(Dialog& d, const QString& pdf)
-{
-    ui::clearShownMessages();
-    DoorSeen seen;
-    seen.opened = d.run(BookPdf, pdf) > 0;
-    seen.messages = messages();
-    seen.shown = test::pdfText(pdf);
-    return seen;
 }
 
 } // namespace
@@ -428,13 +377,13 @@ static DoorRows doors_sw7{{
          [] {
              GrDoorEnv e;
              e.clerkWithout8812();
-             return drillByName(e, gr::GrAccountBalanceTarget(), yearOf("8812"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
+             return drillByName(gr::GrAccountBalanceTarget(), yearOf("8812"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
          }},
     Door{"sw7_gr_drilled_allowed", "余额表 → 个人往来科目余额表 (drill), the account allowed", "科目 8812", "", {"李四"}, {"70.00"},
          [] {
              GrDoorEnv e;
              e.clerkWithout8812();
-             return drillByName(e, gr::GrAccountBalanceTarget(), yearOf("8811"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
+             return drillByName(gr::GrAccountBalanceTarget(), yearOf("8811"), [] { return gr::frmGrBook::openWindow(false, gr::grKm); });
          }},
     // The auxiliary-rights option off: the person's rights bind nothing, the drill opens.
     Door{"sw7_gr_ye_person_option_off", "个人余额表 → 个人明细账 (明细), auxiliary rights off", "个人 张三 (option off)", "", {"300.00"}, {},
@@ -445,35 +394,9 @@ static DoorRows doors_sw7{{
          }},
     // The batch print of the personal ledgers refuses a person named outside the rights ...
     Door{"sw7_gr_batch_print_named", "辅助账簿打印 > 个人往来明细账, 个人 张三 named", "个人 张三", "此操作员无业务员张三的权限", {}, {"张三"},
-         [] {
-             GrDoorEnv e;
-             e.clerkWithoutZhangSan();
-             BookPrintEnv& p = bookPrintEnv();
-             p = BookPrintEnv{};
-             p.progPath = test::progFolder();
-             p.prnTempBase = e.tmp.filePath(QStringLiteral("print.db"));
-             gr::frmGrPrn d(e.clerk);
-             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
-             d.txtPerson->setText(QStringLiteral("张三"));
-             d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-             d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
-             return printToPdf(d, e.tmp.filePath(QStringLiteral("gr.pdf")));
-         }},
+         [] { return grBatchPrint("张三"); }},
     // ... and prints the persons the operator may read when none is named.
-    Door{"sw7_gr_batch_print", "辅助账簿打印 > 个人往来明细账", "个人 张三", "", {"李四"}, {"张三"},
-         [] {
-             GrDoorEnv e;
-             e.clerkWithoutZhangSan();
-             BookPrintEnv& p = bookPrintEnv();
-             p = BookPrintEnv{};
-             p.progPath = test::progFolder();
-             p.prnTempBase = e.tmp.filePath(QStringLiteral("print.db"));
-             gr::frmGrPrn d(e.clerk);
-             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
-             d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-             d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
-             return printToPdf(d, e.tmp.filePath(QStringLiteral("gr.pdf")));
-         }},
+    Door{"sw7_gr_batch_print", "辅助账簿打印 > 个人往来明细账", "个人 张三", "", {"李四"}, {"张三"}, [] { return grBatchPrint(""); }},
 
     // Department general ledgers -> detail ledgers, each way of asking.
     Door{"sw7_bm_kmzz_account_mx_button", "部门科目总账 → 部门科目明细账 (明细)", "科目 8811", "此操作员无科目编码8811的权限", {}, {"300.00"},
@@ -506,30 +429,30 @@ static DoorRows doors_sw7{{
          [] {
              BmDoorEnv e;
              e.clerkWithout8811();
-             return drillByName(e, QStringLiteral("部门科目总账"), yearOf("8811"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
+             return drillByName(QStringLiteral("部门科目总账"), yearOf("8811"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
          }},
     Door{"sw7_bm_drilled_dept", "another book → 部门明细账 (drill)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"300.00", "80.00"},
          [] {
              BmDoorEnv e;
              e.clerkWithout02();
-             return drillByName(e, QStringLiteral("部门明细账"), yearOf("", "02"), [] { return bm::openBmWindow(bm::BmKind::Mxz); });
+             return drillByName(QStringLiteral("部门明细账"), yearOf("", "02"), [] { return bm::openBmWindow(bm::BmKind::Mxz); });
          }},
     Door{"sw7_bm_drilled_allowed", "余额表 → 部门科目总账 (drill), the account allowed", "科目 8811", "", {"1,150.00"}, {},
          [] {
              BmDoorEnv e;
              e.clerkWithout8811();
-             return drillByName(e, QStringLiteral("部门科目总账"), yearOf("8810"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
+             return drillByName(QStringLiteral("部门科目总账"), yearOf("8810"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
          }},
     // The three-column batch print prints the departments the operator may read.
     Door{"sw7_bm_batch_print", "部门三栏明细账批量打印", "部门 02 财务部", "", {"部门：01 办公室", "1,150.00"}, {"财务部", "80.00"},
          [] {
              BmDoorEnv e;
              e.clerkWithout02();
-             bm::frmBmSLMxzPrn d(e.clerk);
+             bm::frmBmSLMxzPrn d(e.DoorClerk::sys);
              d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8810"), Qt::MatchStartsWith));
              d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
              d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
-             return printToPdf(d, e.tmp.filePath(QStringLiteral("bm.pdf")));
+             return printToPdf(d, e.file("bm.pdf"));
          }},
 
     // Project general ledgers -> detail ledgers.
@@ -542,49 +465,49 @@ static DoorRows doors_sw7{{
     Door{"sw7_xm_slzz_project_mx", "项目三栏总账 → 项目三栏明细账 (明细)", "项目 002 仓库扩建", "此操作员无项目：仓库扩建的权限", {}, {"50.00"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("fitem"), QStringLiteral("001"), QStringLiteral("01"));
+             e.clerkWithout("fitem", "001", "01");
              return e.drill(xm::XmKind::SLZZ, xmQuarter("8830", "002"), {}, Way::Button, QStringLiteral("rDrillMXZ"), {},
                             [] { return xm::openXmMxzWindow(xm::XmBook::SlMxz); });
          }},
     Door{"sw7_xm_zz_dept_mx", "项目总账(详细) → 项目明细账 (明细)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"50.00"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("department"), QStringLiteral("01"));
+             e.clerkWithout("department", "01");
              return e.drill(xm::XmKind::ZZ, xmQuarter("", "002", "02"), {}, Way::Button, QStringLiteral("rDrillMXZ"), {},
                             [] { return xm::openXmMxzWindow(xm::XmBook::XmMxz); });
          }},
     Door{"sw7_xm_kmye_dept_detail", "项目总账 → 项目总账(详细) (详细)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"50.00"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("department"), QStringLiteral("01"));
+             e.clerkWithout("department", "01");
              return e.drill(xm::XmKind::KmYE, xmQuarter("8830", "", "02"), {}, Way::Button, QStringLiteral("rDetail1"), {},
                             [] { return xm::openXmWindow(xm::XmKind::ZZ); });
          }},
     Door{"sw7_xm_drilled_account", "余额表 → 项目科目总账 (drill)", "科目 8831", "此操作员无科目编码8831的权限", {}, {"30.00"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("code"), QStringLiteral("8830"));
-             return drillByName(e, QStringLiteral("项目科目总账"), yearOf("8831"), [] { return xm::openXmWindow(xm::XmKind::KmZZ); });
+             e.clerkWithout("code", "8830");
+             return drillByName(QStringLiteral("项目科目总账"), yearOf("8831"), [] { return xm::openXmWindow(xm::XmKind::KmZZ); });
          }},
     Door{"sw7_xm_drilled_dept", "another book → 项目明细账 (drill)", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"50.00"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("department"), QStringLiteral("01"));
+             e.clerkWithout("department", "01");
              DrillRequest r = yearOf("8830", "02");
              r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
              r.key.insert(QStringLiteral("citem_id"), QStringLiteral("002"));
-             return drillByName(e, QStringLiteral("项目明细账"), r, [] { return xm::openXmMxzWindow(xm::XmBook::XmMxz); });
+             return drillByName(QStringLiteral("项目明细账"), r, [] { return xm::openXmMxzWindow(xm::XmBook::XmMxz); });
          }},
     // The three-column batch print prints the projects the operator may read.
     Door{"sw7_xm_batch_print", "项目三栏明细账批量打印", "项目 002 仓库扩建", "", {"办公楼工程"}, {"仓库扩建"},
          [] {
              XmDoorEnv e;
-             e.clerk2(QStringLiteral("fitem"), QStringLiteral("001"), QStringLiteral("01"));
-             xm::frmXmSLMxzPrn d(e.clerk);
+             e.clerkWithout("fitem", "001", "01");
+             xm::frmXmSLMxzPrn d(e.DoorClerk::sys);
              d.cboXmClass->setCurrentIndex(d.cboXmClass->findText(QStringLiteral("01"), Qt::MatchStartsWith));
              d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8830"), Qt::MatchStartsWith));
              d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
              d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
-             return printToPdf(d, e.tmp.filePath(QStringLiteral("xm.pdf")));
+             return printToPdf(d, e.file("xm.pdf"));
          }},
 }};

@@ -4,14 +4,10 @@
 // nothing while their buttons are off.
 #include "PersonalFixture.h"
 #include "BookKeyEffect.h"
-#include "ProgFolder.h"
 
-#include "books/frame/BookDrill.h"
 #include "books/personal/GrBooks.h"
 #include "books/personal/GrEngine.h"
-#include "glshared/BookPrint.h"
 
-#include <QTemporaryDir>
 
 using namespace gl;
 using namespace gl::books;
@@ -19,26 +15,9 @@ using namespace gl::books::personal;
 
 namespace {
 
-struct KeyEnv : test::PersonalEnv {
-    QTemporaryDir tmp;
-    int vouchers = 0;
-    KeyEnv()
-    {
-        bookServices().taskCheck = [](const QString&, int) { return true; };
-        BookPrintEnv& p = bookPrintEnv();
-        p = BookPrintEnv{};
-        p.progPath = test::progFolder();
-        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        registerDrillTarget(drillVoucher(), [this](const DrillRequest&) { ++vouchers; });
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-    }
-    ~KeyEnv()
-    {
-        closeAll();
-        registerDrillTarget(drillVoucher(), {});
-        bookPrintEnv() = BookPrintEnv{};
-        ui::setMessageScript({});
-    }
+struct KeyEnv : test::PersonalEnv, test::KeyTableScope {
+    KeyEnv() { bookServices().taskCheck = [](const QString&, int) { return true; }; }
+    ~KeyEnv() { closeAll(); }
     static void closeAll()
     {
         for (bool detail : {false, true})
@@ -96,22 +75,12 @@ TEST(GrKeys, EachKeyDoesWhatItsWindowSays)
                 w->grid()->setCurrentRowIndex(r);
                 break;
             }
-        if (c.state == ButtonsOff) {
-            test::setButtonOn(w, QStringLiteral("rSearch"), false);
-            test::setButtonOn(w, QStringLiteral("rPrint"), false);
-        }
-        e.vouchers = 0;
-        QString effect;
-        if (c.key == Qt::Key_Return) {
-            // Enter belongs to the grid: the window's drill.
-            effect = ::effectOfKey(w->grid(), c.key, c.mods);
+        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] {
             for (bool detail : {false, true})
                 for (int k = 1; k <= 4; ++k)
-                    if (frmGrBook* o = frmGrBook::openWindow(detail, k); o && o != w) effect = QStringLiteral("drill:") + GrWindowCaption(detail, k);
-            if (e.vouchers > 0) effect = QStringLiteral("voucher");
-        } else {
-            effect = test::bookKeyEffect(w, c.key, c.mods);
-        }
+                    if (frmGrBook* o = frmGrBook::openWindow(detail, k); o && o != w) return QStringLiteral("drill:") + GrWindowCaption(detail, k);
+            return QString();
+        });
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }
