@@ -18,20 +18,13 @@ using namespace gl::books::dept;
 namespace {
 
 struct KeyEnv : test::DeptEnv, test::KeyTableScope {
-    std::shared_ptr<SysObject> sp;
     KeyEnv()
     {
         login();
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
+        useSession(sys);
         RegisterDeptArea(nullptr);
     }
-    ~KeyEnv()
-    {
-        closeAll();
-        bookServices() = BookServices{};
-    }
+    ~KeyEnv() { closeAll(); }
     static void closeAll()
     {
         for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) delete openBmWindow(k);

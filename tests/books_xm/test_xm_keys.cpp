@@ -19,20 +19,13 @@ using namespace gl::books::project;
 namespace {
 
 struct KeyEnv : test::XmEnv, test::KeyTableScope {
-    std::shared_ptr<SysObject> sp;
     KeyEnv()
     {
         login();
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
+        useSession(sys);
         RegisterProjectArea([](const QString&, std::function<void(const QString&)>) {});
     }
-    ~KeyEnv()
-    {
-        closeAll();
-        bookServices() = BookServices{};
-    }
+    ~KeyEnv() { closeAll(); }
     static void closeAll()
     {
         for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) delete openXmWindow(k);

@@ -8,6 +8,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/frame/BookWindow.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/MsgBox.h"
@@ -61,8 +62,16 @@ struct KeyTableScope {
         books::registerDrillTarget(books::drillVoucher(), [this](const books::DrillRequest&) { ++vouchers; });
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     }
+    // The books' session: s, left to its owner.
+    void useSession(SysObject& s)
+    {
+        std::shared_ptr<SysObject> sp(&s, [](SysObject*) {});
+        books::bookServices() = books::BookServices{};
+        books::bookServices().session = [sp] { return sp; };
+    }
     ~KeyTableScope()
     {
+        books::bookServices() = books::BookServices{};
         books::registerDrillTarget(books::drillVoucher(), {});
         bookPrintEnv() = BookPrintEnv{};
         ui::setMessageScript({});
