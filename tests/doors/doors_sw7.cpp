@@ -443,6 +443,24 @@ static DoorRows doors_sw7{{
              e.clerkWithout8811();
              return drillByName(QStringLiteral("部门科目总账"), yearOf("8810"), [] { return bm::openBmWindow(bm::BmKind::KmZZ); });
          }},
+    // The three-column batch prints refuse an account or department named outside the rights.
+    Door{"sw7_bm_batch_print_dept", "部门三栏明细账批量打印, 部门 02 named", "部门 02 财务部", "此操作员无部门：财务部的权限", {}, {"财务部", "80.00"},
+         [] {
+             BmDoorEnv e;
+             e.clerkWithout02();
+             bm::frmBmSLMxzPrn d(e.DoorClerk::sys);
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8810"), Qt::MatchStartsWith));
+             d.txtBm->setText(QStringLiteral("02"));
+             return printToPdf(d, e.file("bm.pdf"));
+         }},
+    Door{"sw7_bm_batch_print_account", "部门三栏明细账批量打印, 科目 8811 named", "科目 8811", "此操作员无科目编码8811的权限", {}, {"300.00"},
+         [] {
+             BmDoorEnv e;
+             e.clerkWithout8811();
+             bm::frmBmSLMxzPrn d(e.DoorClerk::sys);
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+             return printToPdf(d, e.file("bm.pdf"));
+         }},
     // The three-column batch print prints the departments the operator may read.
     Door{"sw7_bm_batch_print", "部门三栏明细账批量打印", "部门 02 财务部", "", {"部门：01 办公室", "1,150.00"}, {"财务部", "80.00"},
          [] {
@@ -497,6 +515,24 @@ static DoorRows doors_sw7{{
              r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
              r.key.insert(QStringLiteral("citem_id"), QStringLiteral("002"));
              return drillByName(QStringLiteral("项目明细账"), r, [] { return xm::openXmMxzWindow(xm::XmBook::XmMxz); });
+         }},
+    Door{"sw7_xm_batch_print_account", "项目三栏明细账批量打印, 科目 8831 named", "科目 8831", "此操作员无科目编码8831的权限", {}, {"30.00"},
+         [] {
+             XmDoorEnv e;
+             e.clerkWithout("code", "8830");
+             xm::frmXmSLMxzPrn d(e.DoorClerk::sys);
+             d.cboXmClass->setCurrentIndex(d.cboXmClass->findText(QStringLiteral("01"), Qt::MatchStartsWith));
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8831"), Qt::MatchStartsWith));
+             return printToPdf(d, e.file("xm.pdf"));
+         }},
+    Door{"sw7_xm_batch_print_project", "项目三栏明细账批量打印, 项目 002 named", "项目 002 仓库扩建", "此操作员无项目：仓库扩建的权限", {}, {"50.00"},
+         [] {
+             XmDoorEnv e;
+             e.clerkWithout("fitem", "001", "01");
+             xm::frmXmSLMxzPrn d(e.DoorClerk::sys);
+             d.cboXmClass->setCurrentIndex(d.cboXmClass->findText(QStringLiteral("01"), Qt::MatchStartsWith));
+             d.txtXm->setText(QStringLiteral("002"));
+             return printToPdf(d, e.file("xm.pdf"));
          }},
     // The three-column batch print prints the projects the operator may read.
     Door{"sw7_xm_batch_print", "项目三栏明细账批量打印", "项目 002 仓库扩建", "", {"办公楼工程"}, {"仓库扩建"},
