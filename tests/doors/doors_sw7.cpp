@@ -324,9 +324,11 @@ struct XmDoorEnv : test::XmEnv, DoorClerk {
             delete xm::openXmWindow(k);
         for (xm::XmBook b : {xm::XmBook::XmMxz, xm::XmBook::KmMxz, xm::XmBook::SlMxz, xm::XmBook::FlMxz, xm::XmBook::BmXmMxz}) delete xm::openXmMxzWindow(b);
     }
-    void clerkWithout(const char* object, const char* code, const char* cls = "")
+    // u2 may read one code of object alone; the option of those rights on unless off.
+    void clerkWithout(const char* object, const char* code, const char* cls = "", bool off = false)
     {
-        become(XmEnv::sys, *c, db.settings(), QLatin1String(object) == QLatin1String("code") ? "bQryCtlSubj" : "bPZFZCtlFZ", object, code, cls);
+        const char* option = off ? "" : QLatin1String(object) == QLatin1String("code") ? "bQryCtlSubj" : "bPZFZCtlFZ";
+        become(XmEnv::sys, *c, db.settings(), option, object, code, cls);
     }
     DoorSeen drill(xm::XmKind from, const xm::XmQuery& q, const QString& page, Way way, const QString& command, const QString& menuCaption,
                    const std::function<BookWindow*()>& target)
@@ -484,6 +486,14 @@ static DoorRows doors_sw7{{
          [] {
              XmDoorEnv e;
              e.clerkWithout("fitem", "001", "01");
+             return e.drill(xm::XmKind::SLZZ, xmQuarter("8830", "002"), {}, Way::Button, QStringLiteral("rDrillMXZ"), {},
+                            [] { return xm::openXmMxzWindow(xm::XmBook::SlMxz); });
+         }},
+    // Auxiliary rights off: the project's right binds nothing, the drill opens.
+    Door{"sw7_xm_slzz_project_option_off", "项目三栏总账 → 项目三栏明细账 (明细), auxiliary rights off", "项目 002 (option off)", "", {"50.00"}, {},
+         [] {
+             XmDoorEnv e;
+             e.clerkWithout("fitem", "001", "01", true);
              return e.drill(xm::XmKind::SLZZ, xmQuarter("8830", "002"), {}, Way::Button, QStringLiteral("rDrillMXZ"), {},
                             [] { return xm::openXmMxzWindow(xm::XmBook::SlMxz); });
          }},
