@@ -404,6 +404,13 @@ bool BmMayReadDept(SysObject& sys, const QString& dept)
     return bmAllowsDept(sys, BmReadRights(sys), dept, BmIsParentDept(sys, dept));
 }
 
+QString BmDeptRefusal(SysObject& sys, const QString& dept)
+{
+    DeptRec d;
+    const QString name = sys.GetDept(dept, d) && !d.Name.trimmed().isEmpty() ? d.Name.trimmed() : dept;
+    return QStringLiteral("此操作员无部门：") + name + QStringLiteral("的权限");
+}
+
 bool BmHasEntries(SysObject& sys, const QString& code, const QString& dept, bool include, bool withSubs)
 {
     DbConnection& db = *sys.AccConn();

@@ -63,6 +63,8 @@ QStringList BmDepartments(SysObject& sys, bool withParents = false);
 bool BmIsParentDept(SysObject& sys, const QString& dept);
 // The operator may read the department and, for a parent, every department under it.
 bool BmMayReadDept(SysObject& sys, const QString& dept);
+// What a refused department says: "此操作员无部门：" + its name (its code when unknown) + "的权限".
+QString BmDeptRefusal(SysObject& sys, const QString& dept);
 
 // A department column's condition (bound parameters): the department alone, or with its
 // sub-departments (the codes it begins).

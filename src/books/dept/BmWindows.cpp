@@ -279,7 +279,7 @@ void BmWindow::deptChosen()
 {
     q_.dept = SelBmCode();
     if (!BmMayReadDept(*sys_, q_.dept)) {
-        bmInfo(QStringLiteral("此操作员无部门：") + RefGridBm->currentText() + QStringLiteral("的权限"));
+        bmInfo(BmDeptRefusal(*sys_, q_.dept));
         return;
     }
     if (sl_) sl_->setDept(q_.dept);
@@ -324,6 +324,8 @@ void BmWindow::rDrillMXZ()
         bool& b;
         ~Release() { b = false; }
     } release{drillBusy_};
+    // The rights first, whichever way the drill is reached (button, double click, menu, Enter).
+    if (drillRefused(kind_ != BmKind::BmZZ, kind_ != BmKind::KmZZ)) return;
     if (currentPage().rows.isEmpty()) return;
     BmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());
@@ -353,8 +355,27 @@ void BmWindow::rDrillMXZ()
     }
 }
 
+bool BmRightsRefuse(SysObject& sys, const QString& account, const QString& dept)
+{
+    if (!account.isEmpty() && !BmAccountAllowed(sys, account)) {
+        bmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
+        return true;
+    }
+    if (!dept.isEmpty() && !BmMayReadDept(sys, dept)) {
+        bmInfo(BmDeptRefusal(sys, dept));
+        return true;
+    }
+    return false;
+}
+
+bool BmWindow::drillRefused(bool account, bool dept)
+{
+    return BmRightsRefuse(*sys_, account ? SelKmCode() : QString(), dept ? SelBmCode() : QString());
+}
+
 void BmWindow::rDrillZZ()
 {
+    if (drillRefused(kind_ != BmKind::Mxz, kind_ != BmKind::KmMXZ)) return;
     if (currentPage().rows.isEmpty()) return;
     BmQuery q = q_;
     q.pageStyle = pageStyleText(pageStyle());

@@ -100,6 +100,9 @@ private:
     QPointer<QDialog> cond_;
     bool englishName_ = false;
     bool drillBusy_ = false;
+    // The operator's rights on the account and the department a drill would open: the first
+    // refusal is told and true returned.
+    bool drillRefused(bool account, bool dept);
     bool settingDept_ = false;
     bool quietRights_ = false;
 };
@@ -119,6 +122,9 @@ GL_BM_WINDOW(frmBmSLMxz, BmKind::SLMxz)
 
 // The open window of a kind, if any.
 BmWindow* openBmWindow(BmKind k);
+// The operator's rights on an account and a department of a department book (either may be
+// empty): the first refusal is told ("提示信息") and true returned.
+bool BmRightsRefuse(SysObject& sys, const QString& account, const QString& dept);
 // Opens (or reuses) the window of a kind with the query and shows it; the task is begun
 // for a new window unless the caller began it. Returns the window, or null when the task was refused.
 BmWindow* showBmBook(BmKind k, const BmQuery& q, bool taskBegun = false);

@@ -29,7 +29,15 @@ void RegisterDeptArea(const LauncherSetter& setLauncher)
 {
     static const BmKind kinds[] = {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz};
     for (BmKind k : kinds) {
-        registerDrillTarget(bmCaption(k), [k](const DrillRequest& r) { showBmBook(k, bmQueryOf(r)); });
+        registerDrillTarget(bmCaption(k), [k](const DrillRequest& r) {
+            // A drill from another book asks the rights the book's own condition asks: the
+            // account of a book by account, the department of a book by department.
+            const BmQuery q = bmQueryOf(r);
+            const bool byAccount = k != BmKind::BmZZ && k != BmKind::Mxz;
+            const bool byDept = k != BmKind::KmZZ && k != BmKind::KmMXZ;
+            if (auto sys = bookSession(); sys && BmRightsRefuse(*sys, byAccount ? q.code : QString(), byDept ? q.dept : QString())) return;
+            showBmBook(k, q);
+        });
         if (setLauncher) {
             const QString id = bmFunctionId(k);
             setLauncher(id, [k](const QString&) { ShowBmCond(k); });

@@ -204,6 +204,17 @@ bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
         }
         txtBm->setText(sys_->ResolveDept(c.dept, 1));
     }
+    // The rights the ledger's own condition asks, on the account and department named.
+    if (!c.code.isEmpty() && !BmAccountAllowed(*sys_, c.code)) {
+        info(QStringLiteral("此操作员无科目编码") + c.code + QStringLiteral("的权限"));
+        cboKM->setFocus();
+        return false;
+    }
+    if (!c.dept.isEmpty() && !BmMayReadDept(*sys_, c.dept)) {
+        info(BmDeptRefusal(*sys_, c.dept));
+        txtBm->setFocus();
+        return false;
+    }
     if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
     readOptions(c.allNone, c.haveQc, c.lastPage);
     c.fit = sys_->AccInfo().FitPrint;

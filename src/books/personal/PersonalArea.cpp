@@ -81,6 +81,14 @@ void RegisterPersonalArea(const LauncherSetter& setLauncher)
     // The balance table opens the account's personal balance table.
     registerDrillTarget(GrAccountBalanceTarget(), [](const DrillRequest& r) {
         if (r.account.isEmpty()) return;
+        // The account right that the table's own condition asks, before any window opens.
+        if (auto sys = bookSession()) {
+            QString prompt;
+            if (!GrCheckRight(*sys, QStringLiteral("code"), r.account, prompt)) {
+                grAreaInfo(prompt);
+                return;
+            }
+        }
         GrState s;
         s.km = r.account;
         if (r.monthFrom > 0) s.startMon = r.monthFrom;

@@ -207,6 +207,14 @@ bool frmGrPrn::checkRange(QString& dept, QString& person)
         }
         txtDept->setText(d.Name.isEmpty() ? dept : d.Name);
     }
+    // The rights the detail ledgers' own condition asks, on what the boxes name.
+    QString prompt;
+    if (cboKM->currentIndex() > 0 && !GrCheckRight(sys, QStringLiteral("code"), cboKM->currentText().section(QLatin1Char(' '), 0, 0), prompt)) {
+        info(prompt);
+        cboKM->setFocus();
+        return false;
+    }
+    if (!GrCheckRight(sys, QStringLiteral("department"), dept, prompt)) return refuse(txtDept, prompt);
     const QString pt = txtPerson->text().trimmed();
     if (pt.isEmpty()) return true;
     // A name worn in two departments is the one of the department typed.
@@ -219,6 +227,7 @@ bool frmGrPrn::checkRange(QString& dept, QString& person)
         person.clear();
         return refuse(txtPerson, QStringLiteral("个人不属于该部门！"));
     }
+    if (!GrCheckRight(sys, QStringLiteral("person"), person, prompt)) return refuse(txtPerson, prompt);
     if (dept.isEmpty()) dept = p.DeptCode;
     DeptRec d;
     txtDept->setText(!p.DeptName.isEmpty() ? p.DeptName : (sys.GetDept(dept, d) ? d.Name : dept));

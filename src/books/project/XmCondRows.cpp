@@ -180,7 +180,7 @@ QString XmDeptOf(const QComboBox* box) { return box->currentText().section(QLati
 bool XmDeptReadable(SysObject& sys, const QString& code)
 {
     if (code.isEmpty() || dept::BmMayReadDept(sys, code)) return true;
-    return XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+    return XmRefuse(nullptr, dept::BmDeptRefusal(sys, code));
 }
 
 QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen)

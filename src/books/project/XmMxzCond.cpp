@@ -147,7 +147,7 @@ bool XmMxzCondDialog::check(XmQuery& q)
     }
     if (txtBm && !resolveDept(q.dept)) return false;
     if (!q.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q.dept))
-        return XmRefuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
+        return XmRefuse(txtBm, dept::BmDeptRefusal(*sys_, q.dept));
     if (txtXmFL && !resolveCategory(q.itemClass, q.category)) return false;
     if (xmFilter && xmFilter->isSet()) {
         try {

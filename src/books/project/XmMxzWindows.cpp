@@ -464,7 +464,7 @@ void XmMxzWindow::rDrillZZ()
         return;
     }
     if (book_ == XmBook::XmMxz && !q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) {
-        XmRefuse(nullptr, QStringLiteral("此操作员无部门：") + q_.dept + QStringLiteral("的权限"));
+        XmRefuse(nullptr, dept::BmDeptRefusal(*sys_, q_.dept));
         return;
     }
     d.account = book_ == XmBook::XmMxz ? q_.account : pageKey;

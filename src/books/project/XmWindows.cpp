@@ -221,6 +221,8 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     BookPage p;
     p.ref = ref;
     if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
+    // A department the operator may not read shows nothing, however the window was reached.
+    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) return p;
     p.head.insert(QStringLiteral("Header"), xmHeading(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
     if (xmAccountPages(kind_)) {
@@ -491,8 +493,13 @@ void XmWindow::onPageShown()
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     if (xmAccountPages(kind_) && pageIndex() >= 0) {
         const QString code = pageRefs()[pageIndex()].key;
-        if (!dept::BmAccountAllowed(*sys_, code)) xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+        if (!dept::BmAccountAllowed(*sys_, code)) {
+            xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            placeCursor();
+            return;
+        }
     }
+    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) xmInfo(dept::BmDeptRefusal(*sys_, q_.dept));
     placeCursor();
 }
 
@@ -619,6 +626,8 @@ void XmWindow::rFind()
 
 void XmWindow::rDetail1()
 {
+    // 项目总账's detailed view is of the department the ledger names: its right comes first.
+    if (kind_ == XmKind::KmYE && drillRefused({}, {}, q_.dept)) return;
     const BookRow* r = currentRow();
     if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {
         xmInfo(kind_ == XmKind::FLZZ1 ? QStringLiteral("请选择一个项目分类!") : QStringLiteral("请选择一个项目!"));
@@ -647,6 +656,12 @@ void XmWindow::rDrillMXZ()
     DrillRequest d;
     d.from = this;
     d.account = xmAccountPages(kind_) && pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.account;
+    // The rights first, whichever way the drill is reached (button, double click, menu, Enter).
+    if (kind_ == XmKind::ZZ) {
+        if (drillRefused({}, pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project, q_.dept)) return;
+    } else if (drillRefused(d.account, kind_ == XmKind::SLZZ ? q_.project : QString(), {})) {
+        return;
+    }
     d.monthFrom = q_.m1;
     d.monthTo = q_.m2;
     d.includeUnposted = q_.include;
@@ -694,6 +709,30 @@ void XmWindow::rDrillMXZ()
     if (kind_ == XmKind::SLZZ) d.key.insert(QStringLiteral("citem_id"), q_.project);
     if (kind_ == XmKind::FLZZ2) d.key.insert(QStringLiteral("category"), q_.category);
     drillTo(xmDetailBook(kind_), d);
+}
+
+bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept)
+{
+    if (!account.isEmpty() && !dept::BmAccountAllowed(sys, account)) {
+        xmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
+        return true;
+    }
+    if (!project.isEmpty() && !XmReadRights(sys, itemClass).allows(project)) {
+        ItemRec it;
+        deptproj::XmGetItem(sys, itemClass, project, it);
+        xmInfo(QStringLiteral("此操作员无项目：") + (it.Name.trimmed().isEmpty() ? project : it.Name.trimmed()) + QStringLiteral("的权限"));
+        return true;
+    }
+    if (!dept.isEmpty() && !dept::BmMayReadDept(sys, dept)) {
+        xmInfo(dept::BmDeptRefusal(sys, dept));
+        return true;
+    }
+    return false;
+}
+
+bool XmWindow::drillRefused(const QString& account, const QString& project, const QString& dept)
+{
+    return XmRightsRefuse(*sys_, q_.itemClass, account, project, dept);
 }
 
 void XmWindow::rSearch()
@@ -974,7 +1013,7 @@ bool XmCondDialog::check(XmQuery& q)
     }
     if (!resolveDept(q.dept)) return false;
     if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
-        return refuse(txtBm, QStringLiteral("此操作员无部门：") + q.dept + QStringLiteral("的权限"));
+        return refuse(txtBm, dept::BmDeptRefusal(*sys_, q.dept));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (CtlSelList1 && !xmFirstWord(txtXm->text()).isEmpty()) {
         ItemRec it;
@@ -1286,7 +1325,10 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
     for (int i = 0; i < kXmKinds; ++i) {
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) {
-            XmWindow* w = showXmBook(k, xmQueryOf(r));
+            // A drill from another book asks the rights the book's own condition asks.
+            const XmQuery q = xmQueryOf(r);
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            XmWindow* w = showXmBook(k, q);
             if (!w) return;
             if (k == XmKind::FLZZ2) xmFlDrillDialog(w);
             // 部门项目总账 opens in the view of the detail ledger it comes from.
@@ -1297,7 +1339,9 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) {
-            XmMxzWindow* w = showXmMxzBook(b, xmQueryOf(r));
+            const XmQuery q = xmQueryOf(r);
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            XmMxzWindow* w = showXmMxzBook(b, q);
             if (!w) return;
             if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))
                 w->cboQueryType->setCurrentIndex(r.key.value(QStringLiteral("byProject")).toBool() ? 1 : 0);

@@ -104,6 +104,9 @@ private:
     XmQuery q_;
     QPointer<QDialog> cond_;
     bool drillBusy_ = false;
+    // The operator's rights on the account, project and department a drill would open: the
+    // first refusal is told and true returned.
+    bool drillRefused(const QString& account, const QString& project, const QString& dept);
     bool setUp_ = false;
     bool englishName_ = false;
     bool settingDept_ = false;
@@ -148,6 +151,9 @@ XmWindow* openXmWindow(XmKind k);
 // Opens (or reuses) the window of a kind with the query; the task is begun for a new window
 // unless the caller began it. Null when the task was refused.
 XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun = false);
+// The operator's rights on an account, a project of the class and a department of a project
+// book (any may be empty): the first refusal is told ("提示信息") and true returned.
+bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept);
 
 // The condition dialogs (frmXmKmZZCon, frmXmZZCon, frmXmSLZZCon, frmXmBmZZCon, frmXmFLZZCon).
 class XmCondDialog : public CondDialog {

@@ -185,6 +185,12 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
         return false;
     }
     c.code = chosenAccount();
+    // The account right the ledger's own condition asks.
+    if (!c.code.isEmpty() && !dept::BmAccountAllowed(*sys_, c.code)) {
+        info(QStringLiteral("此操作员无科目编码") + c.code + QStringLiteral("的权限"));
+        cboKM->setFocus();
+        return false;
+    }
     const QString t = xmSlWord(txtXm->text());
     if (!t.isEmpty()) {
         c.item = deptproj::XmResolveItem(*sys_, c.itemClass, t);

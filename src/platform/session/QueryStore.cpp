@@ -30,6 +30,8 @@ bool SaveQuery(DbConnection& c, const QString& book, const QString& user, const 
     if (name.trimmed().isEmpty()) return false;
     ensureTable(c);
     DbTransaction t(c);
+    // Another station saving the same name waits here and then replaces this save whole.
+    c.lockRows(QStringLiteral("GL_BookQuery"), QStringLiteral("cbook = ? AND cuser = ? AND cname = ?"), {book, user, name.trimmed()});
     c.Execute(QStringLiteral("DELETE FROM GL_BookQuery WHERE cbook = ? AND cuser = ? AND cname = ?"), {book, user, name.trimmed()});
     for (const CondItem& i : items)
         c.Execute(QStringLiteral("INSERT INTO GL_BookQuery (cbook, cuser, cname, iobjectnum, cval, coperator) VALUES (?, ?, ?, ?, ?, ?)"),

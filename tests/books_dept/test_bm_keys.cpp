@@ -1,0 +1,97 @@
+// The keys of the department book windows, pressed as real keys: F3 the window's condition, Ctrl+P
+// the print (P alone nothing), F7 the accounting calendar, F9 the calculator, F8 the account-name
+// switch where the window has one, Enter the window's drill, Esc closes; F3 and Ctrl+P do
+// nothing while their buttons are off.
+#include "DeptFixture.h"
+#include "BookKeyEffect.h"
+
+#include "books/dept/BmCond.h"
+#include "books/dept/BmWindows.h"
+#include "books/dept/DeptArea.h"
+#include "books/frame/BookServices.h"
+
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::dept;
+
+namespace {
+
+struct KeyEnv : test::DeptEnv, test::KeyTableScope {
+    KeyEnv()
+    {
+        login();
+        useSession(sys);
+        RegisterDeptArea(nullptr);
+    }
+    ~KeyEnv() { closeAll(); }
+    static void closeAll()
+    {
+        for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) delete openBmWindow(k);
+    }
+};
+
+} // namespace
+
+TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
+{
+    KeyEnv e;
+    enum State { Idle, ButtonsOff };
+    struct Case {
+        BmKind window;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        State state;
+        const char* effect; // as bookKeyEffect names it; "drill:" + the window a drill opened; "voucher" a voucher asked for
+    };
+    const Case cases[] = {
+        {BmKind::KmZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmBmKmZZCon"},
+        {BmKind::KmZZ, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {BmKind::KmZZ, Qt::Key_P, Qt::NoModifier, Idle, ""},
+        {BmKind::KmZZ, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {BmKind::KmZZ, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {BmKind::KmZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {BmKind::KmZZ, Qt::Key_F3, Qt::NoModifier, ButtonsOff, ""},
+        {BmKind::KmZZ, Qt::Key_P, Qt::ControlModifier, ButtonsOff, ""},
+        {BmKind::KmZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:部门科目明细账"},
+        {BmKind::KmZZ, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {BmKind::BmZZ, Qt::Key_F8, Qt::NoModifier, Idle, "widths"},
+        {BmKind::BmZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmBmBmZZCon"},
+        {BmKind::BmZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:部门明细账"},
+        {BmKind::SLZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {BmKind::KmMXZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmBmKmMXZCon"},
+        {BmKind::KmMXZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {BmKind::KmMXZ, Qt::Key_Return, Qt::NoModifier, Idle, "voucher"},
+        {BmKind::Mxz, Qt::Key_F8, Qt::NoModifier, Idle, "widths"},
+        {BmKind::Mxz, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {BmKind::SLMxz, Qt::Key_F3, Qt::NoModifier, Idle, "frmBmSLMxzCon"},
+        {BmKind::SLMxz, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = bmCaption(c.window).toStdString() + " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() +
+                                 (c.state == ButtonsOff ? " (buttons off)" : "");
+        KeyEnv::closeAll();
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        q.m1 = 1;
+        q.m2 = 12;
+        BmWindow* w = showBmBook(c.window, q);
+        ASSERT_NE(w, nullptr) << what;
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w->currentPage().rows.isEmpty()) << what;
+        // The detail ledgers drill from a voucher line.
+        for (int r = 0; r < w->grid()->Rows(); ++r)
+            if (w->currentPage().rows.value(r).cell(bmVoucher).trimmed().size() > 0) {
+                w->grid()->setCurrentRowIndex(r);
+                break;
+            }
+        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [&] {
+            for (BmKind k : {BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz, BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ})
+                if (k != c.window && openBmWindow(k)) return QStringLiteral("drill:") + bmCaption(k);
+            return QString();
+        });
+        EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
+    }
+}

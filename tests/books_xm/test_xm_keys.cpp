@@ -1,0 +1,128 @@
+// The keys of the project book windows, pressed as real keys: F3 the window's condition (none in
+// 项目分类总账(详细)), Ctrl+P the print (P alone nothing), F7 the accounting calendar, F9 the
+// calculator, F8 the account-name switch where the window has one, Enter the window's drill,
+// Esc closes; F3 and Ctrl+P do nothing while their buttons are off.
+#include "XmFixture.h"
+#include "BookKeyEffect.h"
+
+#include "books/frame/BookServices.h"
+#include "books/project/XmMxzWindows.h"
+#include "books/project/XmWindows.h"
+
+
+#include <variant>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::project;
+
+namespace {
+
+struct KeyEnv : test::XmEnv, test::KeyTableScope {
+    KeyEnv()
+    {
+        login();
+        useSession(sys);
+        RegisterProjectArea([](const QString&, std::function<void(const QString&)>) {});
+    }
+    ~KeyEnv() { closeAll(); }
+    static void closeAll()
+    {
+        for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) delete openXmWindow(k);
+        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) delete openXmMxzWindow(b);
+    }
+    // The caption of the window a drill opened besides from.
+    static QString drilled(const BookWindow* from)
+    {
+        for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2})
+            if (openXmWindow(k) && openXmWindow(k) != from) return QStringLiteral("drill:") + xmCaption(k);
+        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
+            if (openXmMxzWindow(b) && openXmMxzWindow(b) != from) return QStringLiteral("drill:") + xmMxzCaption(b);
+        return QString();
+    }
+};
+
+// A line of the page holding a voucher, else a row of a month, made current.
+void toLine(BookWindow* w)
+{
+    const auto& rows = w->currentPage().rows;
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].kind == BookRowKind::Line && (rows[r].key.contains(QStringLiteral("ino_id")) || rows[r].key.value(QStringLiteral("iperiod")).toInt() > 0 ||
+                                                  !rows[r].key.value(QStringLiteral("citem_id")).toString().isEmpty())) {
+            w->grid()->setCurrentRowIndex(r);
+            return;
+        }
+}
+
+} // namespace
+
+TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
+{
+    KeyEnv e;
+    enum State { Idle, ButtonsOff };
+    using Window = std::variant<XmKind, XmBook>;
+    struct Case {
+        Window window;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        State state;
+        const char* effect; // as bookKeyEffect names it; "drill:" + the window a drill opened; "voucher" a voucher asked for
+    };
+    const Case cases[] = {
+        {XmKind::KmZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmKmZZCon"},
+        {XmKind::KmZZ, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::KmZZ, Qt::Key_P, Qt::NoModifier, Idle, ""},
+        {XmKind::KmZZ, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::KmZZ, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::KmZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::KmZZ, Qt::Key_F3, Qt::NoModifier, ButtonsOff, ""},
+        {XmKind::KmZZ, Qt::Key_P, Qt::ControlModifier, ButtonsOff, ""},
+        {XmKind::KmZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目科目明细账"},
+        {XmKind::KmZZ, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::ZZ, Qt::Key_F8, Qt::NoModifier, Idle, "widths"},
+        {XmKind::ZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmZZCon"},
+        {XmKind::ZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目明细账"},
+        {XmKind::KmYE, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目总账(详细)"},
+        {XmKind::SLZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmSLZZCon"},
+        {XmKind::SLZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::FLZZ2, Qt::Key_F3, Qt::NoModifier, Idle, ""},
+        {XmKind::FLZZ2, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmBook::XmMxz, Qt::Key_F8, Qt::NoModifier, Idle, "widths"},
+        {XmBook::XmMxz, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmMxzCon"},
+        {XmBook::KmMxz, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmBook::KmMxz, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmBook::KmMxz, Qt::Key_Return, Qt::NoModifier, Idle, "voucher"},
+        {XmBook::KmMxz, Qt::Key_P, Qt::ControlModifier, ButtonsOff, ""},
+        {XmBook::KmMxz, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+    };
+    for (const Case& c : cases) {
+        KeyEnv::closeAll();
+        BookWindow* w = nullptr;
+        std::string what;
+        if (const XmKind* k = std::get_if<XmKind>(&c.window)) {
+            XmQuery q = test::quarterQuery(*k == XmKind::ZZ ? QString() : QStringLiteral("8830"), *k == XmKind::ZZ || *k == XmKind::SLZZ ? QStringLiteral("001") : QString());
+            if (*k == XmKind::FLZZ2) {
+                q = test::quarterQuery(QStringLiteral("8840"));
+                q.itemClass = QStringLiteral("02");
+                q.category = QStringLiteral("1");
+            }
+            if (*k == XmKind::ZZ) q.accounts = QStringLiteral("8830,8831");
+            w = showXmBook(*k, q);
+            what = xmCaption(*k).toStdString();
+        } else {
+            const XmBook b = std::get<XmBook>(c.window);
+            XmQuery q = test::quarterQuery(QStringLiteral("8830"), b == XmBook::XmMxz ? QStringLiteral("001") : QString());
+            if (b == XmBook::XmMxz) q.accountList = {QStringLiteral("8830"), QStringLiteral("8831")};
+            w = showXmMxzBook(b, q, true);
+            what = xmMxzCaption(b).toStdString();
+        }
+        what += " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() + (c.state == ButtonsOff ? " (buttons off)" : "");
+        ASSERT_NE(w, nullptr) << what;
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w->currentPage().rows.isEmpty()) << what;
+        toLine(w);
+        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] { return KeyEnv::drilled(w); });
+        EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
+    }
+}
