@@ -653,7 +653,7 @@ void openChequeRegister(QWidget* owner)
         for (; !rs.Eof(); rs.MoveNext())
             items << rs.value(QStringLiteral("ccode")).toString().trimmed() + QLatin1Char(' ') + rs.value(QStringLiteral("ccode_name")).toString();
         if (items.isEmpty()) {
-            ui::MsgBox(QStringLiteral("没有银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
             return;
         }
         QInputDialog ask(owner);
