@@ -21,6 +21,7 @@
 #include "glshared/PrintError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
@@ -372,7 +373,15 @@ frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent) : QDial
                        static_cast<QWidget*>(Combo3), static_cast<QWidget*>(Check1)})
         w->setVisible(withMonths);
     auto* buttons = okCancel(this, [this] {
-        if (Combo1->currentIndex() >= 0) accept();
+        if (Combo1->currentIndex() < 0) return;
+        // The bank account's lines are its journal's: the operator reads them only with the
+        // account's right, as the bank journal asks it.
+        if (!MayReadAccount(sys_, code())) {
+            ui::MsgBox(AccountRightRefusal(code()), ui::vbInformation, kMsgTitle, this);
+            Combo1->setFocus();
+            return;
+        }
+        accept();
     });
     auto* v = new QVBoxLayout(this);
     v->addWidget(frame);
@@ -1021,6 +1030,8 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
     MSGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MSGrid1, &QWidget::customContextMenuRequested, this, rightMenu);
     for (const auto& [code, name] : bankAccounts(*sys.AccConn())) {
+        // The accounts of the operator's rights only, as each account's statement asks them.
+        if (!MayReadAccount(sys, code)) continue;
         const AdjustRow r = adjustRow(sys, code);
         rows.append(r);
         const int i = MSGrid1->rowCount();

@@ -544,3 +544,76 @@ TEST(RjzWindow, RateWithItsCurrencyIsShownWhole)
     ASSERT_GT(g.colWidthTwips(rjFrate), 0);
     EXPECT_GE(g.columnWidth(rjFrate), g.fontMetrics().horizontalAdvance(r.cells[rjFrate]));
 }
+
+// The keys of the journal window, sent as the cashier presses them: F7 and F9 open the
+// calendar and the calculator, F3 (not a key of the journal) does nothing, Enter and a double
+// click on a line open its voucher and on a total row nothing, Esc closes the window.
+TEST(RjzWindow, EachKeyDoesWhatTheWindowNames)
+{
+    WindowEnv e;
+    int vouchers = 0;
+    registerDrillTarget(drillVoucher(), [&vouchers](const DrillRequest&) { ++vouchers; });
+    enum class At { Line, Total };
+    const struct {
+        Qt::Key key; // Qt::Key_unknown: a double click
+        At at;
+        const char* effect; // the modal window named, "voucher", "closed" or "" (nothing)
+    } cases[] = {
+        {Qt::Key_F7, At::Line, "frmKJYL"},
+        {Qt::Key_F9, At::Line, "CalculatorPopup"},
+        {Qt::Key_F3, At::Line, ""},
+        {Qt::Key_Return, At::Line, "voucher"},
+        {Qt::Key_Return, At::Total, ""},
+        {Qt::Key_unknown, At::Line, "voucher"},
+        {Qt::Key_unknown, At::Total, ""},
+        {Qt::Key_Escape, At::Line, "closed"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.key == Qt::Key_unknown ? std::string("double click") : QKeySequence(k.key).toString().toStdString())
+                     + (k.at == At::Total ? " on a total row" : " on a line"));
+        QPointer<frmrjz> w = e.queryDays(rjzCash, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        BookGrid* g = w->grid();
+        const QVector<BookRow>& rows = g->bookRows();
+        int row = -1;
+        for (int r = 0; r < rows.size() && row < 0; ++r)
+            if ((k.at == At::Line) == (rows[r].kind == BookRowKind::Line)) row = r;
+        ASSERT_GE(row, 0);
+        g->setCurrentRowIndex(row);
+        g->setFocus();
+        vouchers = 0;
+        QString modal;
+        QTimer::singleShot(0, [&modal] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = m->objectName();
+                m->close();
+            }
+        });
+        if (k.key == Qt::Key_unknown) {
+            // A cell of the row that the grid shows in its viewport.
+            QRect cell;
+            for (int c = 0; c < g->model()->columnCount() && cell.isEmpty(); ++c) {
+                const QRect r = g->visualRect(g->model()->index(row, c));
+                if (r.width() > 0 && r.height() > 0 && g->viewport()->rect().contains(r.center())) cell = r;
+            }
+            ASSERT_FALSE(cell.isEmpty());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else {
+            QTest::keyClick(g, k.key);
+        }
+        QTest::qWait(20);
+        const QString effect = QString::fromUtf8(k.effect);
+        if (effect == QLatin1String("voucher")) {
+            EXPECT_EQ(vouchers, 1);
+        } else if (effect == QLatin1String("closed")) {
+            EXPECT_TRUE(!w || !w->isVisible());
+        } else {
+            EXPECT_EQ(modal, effect);
+            EXPECT_EQ(vouchers, 0);
+        }
+        delete w.data();
+    }
+}

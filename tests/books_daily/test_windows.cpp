@@ -467,3 +467,78 @@ TEST(PzhzWindow, CountingTellsEachStepOnTheInformationLine)
     // Counted in two steps, the figures stay as one count gave them.
     EXPECT_EQ(w->countLine(), QStringLiteral(" 共8张凭证,其中作废凭证1张,原始单据共8张"));
 }
+
+// The keys of the daily report window, sent to the window as the cashier presses them: F3 asks
+// the conditions again with the last ones, Ctrl+P prints, F7 and F9 open the calendar and the
+// calculator, Enter on an account line opens its slip and on the total line nothing, Esc closes.
+TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
+{
+    WindowEnv<DailyEnv> e;
+    using namespace gl::books::daily;
+    const QString date = QString::number(e.c->year()) + QStringLiteral(".01.07");
+    auto open = [&] {
+        frmrbbcond d(e.sp, rbbFunds);
+        d.txtDate->setText(date);
+        d.txtGradeStart->setText(QStringLiteral("1"));
+        d.txtGradeEnd->setText(QStringLiteral("2"));
+        d.chkInclude->setChecked(true);
+        d.cmdCommit->click();
+        return openRbbWindow(rbbFunds);
+    };
+    enum class At { Account, Total };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        At at;
+        const char* effect; // the modal window named, "print", "closed" or "" (nothing)
+    } cases[] = {
+        {Qt::Key_F3, Qt::NoModifier, At::Account, "frmrbbcond"},
+        {Qt::Key_P, Qt::ControlModifier, At::Account, "print"},
+        {Qt::Key_F7, Qt::NoModifier, At::Account, "frmKJYL"},
+        {Qt::Key_F9, Qt::NoModifier, At::Account, "CalculatorPopup"},
+        {Qt::Key_Return, Qt::NoModifier, At::Account, "frmRbD"},
+        {Qt::Key_Return, Qt::NoModifier, At::Total, ""},
+        {Qt::Key_Escape, Qt::NoModifier, At::Account, "closed"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.at == At::Total ? " on the total line" : ""));
+        QPointer<frmrbb> w = open();
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        const QVector<BookRow>& rows = w->grid()->bookRows();
+        int row = -1;
+        for (int r = 0; r < rows.size(); ++r)
+            if ((k.at == At::Total) == (rows[r].kind == BookRowKind::Total)) {
+                row = r;
+                break;
+            }
+        ASSERT_GE(row, 0);
+        w->grid()->setCurrentRowIndex(row);
+        w->grid()->setFocus();
+        QStringList printed;
+        w->registerCommand(QStringLiteral("rPrint"), [&printed] { printed << QStringLiteral("rPrint"); });
+        QString modal, lastDate;
+        QTimer::singleShot(0, [&modal, &lastDate] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = m->objectName();
+                if (auto* d = qobject_cast<frmrbbcond*>(m)) lastDate = d->txtDate->text();
+                m->close();
+            }
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), k.key, k.mods);
+        QTest::qWait(20);
+        const QString effect = QString::fromUtf8(k.effect);
+        if (effect == QLatin1String("print")) {
+            EXPECT_EQ(printed, QStringList{QStringLiteral("rPrint")});
+            EXPECT_TRUE(modal.isEmpty());
+        } else if (effect == QLatin1String("closed")) {
+            EXPECT_TRUE(!w || !w->isVisible());
+        } else {
+            EXPECT_EQ(modal, effect);
+            EXPECT_TRUE(printed.isEmpty());
+        }
+        if (effect == QLatin1String("frmrbbcond")) EXPECT_EQ(lastDate, date);
+        delete w.data();
+    }
+}

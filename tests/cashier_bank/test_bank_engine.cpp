@@ -2,6 +2,7 @@
 // manual ticks, un-reconciling back to a month, the balance check of the ticked lines and
 // the balance adjustment statement.
 #include "BankFixture.h"
+#include "StationRace.h"
 
 #include "cashier/BankFilter.h"
 
@@ -551,5 +552,33 @@ TEST(BankFilter, ConditionsOnBothSides)
     for (const Case& k : cases) {
         EXPECT_EQ(passing(qy, k.c), QString::fromLatin1(k.company)) << k.name;
         EXPECT_EQ(passing(yh, k.c), QString::fromLatin1(k.bank)) << k.name;
+    }
+}
+
+// Two stations tick one line at the same moment, each from the grid it filled with the line
+// unticked, while a third connection holds the line: one tick stands, the other station is
+// told the line changed and writes nothing.
+TEST(BankTick, TwoStationsTickingOneLineAtOnceOneTickStands)
+{
+    for (const bool bankSide : {false, true}) {
+        SCOPED_TRACE(bankSide ? "statement line" : "company line");
+        BankEnv e;
+        const qint64 id = bankSide ? e.yh(e.d(1, 5), false, Y(10)) : e.qy(e.d(1, 5), Y(10), {});
+        auto station = [&](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+            SysObject sys;
+            sys.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), e.d(3, 15));
+            const int shown = c->scalar(bankSide ? QStringLiteral("SELECT coalesce(iflag, 0) FROM RP_bankrecp WHERE i_id = ?")
+                                                 : QStringLiteral("SELECT coalesce(iflagbank, 0) FROM GL_accvouch WHERE i_id = ?"),
+                                        {id})
+                                  .toInt();
+            readDone();
+            int now = -1;
+            return toggleTick(sys, bankSide, id, shown, now) == TickOutcome::Done ? QString() : QStringLiteral("changed");
+        };
+        const QString hold = bankSide ? QStringLiteral("UPDATE RP_bankrecp SET mmoney = mmoney WHERE i_id = ?")
+                                      : QStringLiteral("UPDATE GL_accvouch SET md = md WHERE i_id = ?");
+        const RaceResult r = raceSaves(e.db, hold, {id}, station, station);
+        EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("changed"))) << r.a.toStdString() << " / " << r.b.toStdString();
+        EXPECT_EQ(bankSide ? e.yhTick(id) : e.qyTick(id), 15);
     }
 }

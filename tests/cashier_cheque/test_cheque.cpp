@@ -493,3 +493,86 @@ TEST_F(ChequeRegisterTest, TwoStationsSavingAtOnceTheSecondIsRefused)
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM RP_cheque")).toInt(), k.fresh ? 2 : 1);
     }
 }
+
+// The keys of the register pressed in its grid: each does what the window names, and Delete or
+// Ctrl+D on the new row not yet saved does nothing.
+TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("K1"), QStringLiteral("10"));
+    enum class Effect { RowAppended, AsksDelete, Nothing, Prints, Calendar, Calculator, Closes };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool newRow;
+        Effect effect;
+    } cases[] = {
+        {Qt::Key_I, Qt::ControlModifier, false, Effect::RowAppended},
+        {Qt::Key_Delete, Qt::NoModifier, false, Effect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, false, Effect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, true, Effect::Nothing},
+        {Qt::Key_Delete, Qt::NoModifier, true, Effect::Nothing},
+        {Qt::Key_P, Qt::ControlModifier, false, Effect::Prints},
+        {Qt::Key_F7, Qt::NoModifier, false, Effect::Calendar},
+        {Qt::Key_F9, Qt::NoModifier, false, Effect::Calculator},
+        {Qt::Key_Escape, Qt::NoModifier, false, Effect::Closes},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.newRow ? " on the new row" : " on a saved row"));
+        frmZpdjNew w(sys);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.LoadData(QStringLiteral("100201"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTableWidget* g = w.MsGrid1;
+        ASSERT_EQ(g->rowCount(), 1);
+        if (k.newRow) w.rAdd();
+        const int rows = g->rowCount();
+        g->setCurrentCell(rows - 1, zcNo);
+        g->setFocus();
+        ui::clearShownMessages();
+        QStringList asked;
+        ui::setMessageScript([&asked](const ui::ShownMessage& m) {
+            asked << m.text;
+            return int(ui::vbNo);
+        });
+        QString modal;
+        QTimer::singleShot(0, [&modal] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = m->objectName();
+                m->close();
+            }
+        });
+        QTest::keyClick(g, k.key, k.mods);
+        QTest::qWait(20);
+        switch (k.effect) {
+        case Effect::RowAppended:
+            EXPECT_EQ(g->rowCount(), rows + 1);
+            EXPECT_EQ(g->currentRow(), rows);
+            break;
+        case Effect::AsksDelete:
+            EXPECT_EQ(asked, QStringList{QStringLiteral("是否删除当前行？")});
+            EXPECT_EQ(g->rowCount(), rows);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'K1'")), 1);
+            break;
+        case Effect::Nothing:
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+            EXPECT_EQ(g->rowCount(), rows);
+            EXPECT_TRUE(modal.isEmpty()) << modal.toStdString();
+            break;
+        case Effect::Prints:
+            EXPECT_EQ(modal, QStringLiteral("rtpPdfFile"));
+            break;
+        case Effect::Calendar:
+            EXPECT_EQ(modal, QStringLiteral("frmKJYL"));
+            break;
+        case Effect::Calculator:
+            EXPECT_EQ(modal, QStringLiteral("CalculatorPopup"));
+            break;
+        case Effect::Closes:
+            EXPECT_FALSE(w.isVisible());
+            break;
+        }
+        ui::clearMessageScript();
+        w.hide();
+    }
+}

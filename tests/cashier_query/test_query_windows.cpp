@@ -341,3 +341,18 @@ TEST(ChequeRegisterKeys, AccountDialogButtonsAreChinese)
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
     EXPECT_EQ(openChequeRegisterWindow(), nullptr); // Esc: nothing opened
 }
+
+// Without a bank account the cheque register asks for one first, in the words of the other
+// bank functions, and opens nothing.
+TEST(ChequeRegisterKeys, WithoutABankAccountAsksForOneFirst)
+{
+    BankEnv e;
+    Session s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET bbank = 0"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    ui::clearShownMessages();
+    openChequeRegister(nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("请先设定银行科目"));
+    EXPECT_EQ(openChequeRegisterWindow(), nullptr);
+}

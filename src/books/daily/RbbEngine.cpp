@@ -4,6 +4,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
 #include <QHash>
@@ -295,6 +296,16 @@ RbbReport RbbCompute(SysObject& sys, const RbbQuery& q, BookStop* stop)
 {
     Run run(sys, q, stop);
     return run.report();
+}
+
+QString RbbRightsRefusal(SysObject& sys, const RbbQuery& q)
+{
+    if (!sys.AccInfo().QryByKm || sys.CurUser().IsMaster) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    for (const RbbLine& l : RbbCompute(sys, q).accounts)
+        if (!auth.HasRight(QStringLiteral("code"), l.code)) return AccountRightRefusal(l.code);
+    return {};
 }
 
 QVector<BookRow> RbbGridRows(const RbbReport& r)

@@ -59,6 +59,10 @@ QString rbbFunctionId(int kind);
 // failures. A stop returns an empty report marked stopped.
 RbbReport RbbCompute(SysObject& sys, const RbbQuery& q, BookStop* stop = nullptr);
 
+// The refusal of a report that would show an account the operator may not read (option
+// 按科目控制查询权限): "此操作员无科目编码…的权限" of its first such account; "" when none.
+QString RbbRightsRefusal(SysObject& sys, const RbbQuery& q);
+
 // The grid lines of a report (12 columns). Account and currency lines carry "ccode".
 QVector<BookRow> RbbGridRows(const RbbReport& r);
 

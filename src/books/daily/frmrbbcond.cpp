@@ -185,6 +185,8 @@ void frmrbbcond::cmdCommit_Click()
     q.includeUnposted = chkInclude->isChecked();
     q.showBalanceOnly = Checkye->isChecked();
     q.classFilter = Option1->isVisible() ? (Option1->isChecked() ? 1 : 2) : 0;
+    // Nothing of an account outside the operator's rights is shown, as in the journals.
+    if (const QString no = RbbRightsRefusal(*sys_, q); !no.isEmpty()) return refuse(no, txtDate);
 
     if (!window_) window_ = openRbbWindow(kind_);
     const bool fresh = !window_;

@@ -361,13 +361,7 @@ BmDeptRights BmReadRights(SysObject& sys)
     return r;
 }
 
-bool BmAccountAllowed(SysObject& sys, const QString& code)
-{
-    if (!sys.AccInfo().QryByKm || sys.CurUser().IsMaster) return true;
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    return auth.HasRight(QStringLiteral("code"), code);
-}
+bool BmAccountAllowed(SysObject& sys, const QString& code) { return MayReadAccount(sys, code); }
 
 QStringList BmAccounts(SysObject& sys)
 {

@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -652,7 +653,7 @@ void openChequeRegister(QWidget* owner)
         for (; !rs.Eof(); rs.MoveNext())
             items << rs.value(QStringLiteral("ccode")).toString().trimmed() + QLatin1Char(' ') + rs.value(QStringLiteral("ccode_name")).toString();
         if (items.isEmpty()) {
-            ui::MsgBox(QStringLiteral("没有银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
             return;
         }
         QInputDialog ask(owner);
@@ -667,6 +668,11 @@ void openChequeRegister(QWidget* owner)
         const QString pick = ask.textValue();
         if (pick.isEmpty()) return;
         const QString code = pick.section(QLatin1Char(' '), 0, 0);
+        // The register lists the account's cheques: read only with the account's right.
+        if (!MayReadAccount(*gSysObj, code)) {
+            ui::MsgBox(AccountRightRefusal(code), ui::vbInformation, QStringLiteral("提示信息"), owner);
+            return;
+        }
         if (!TaskCheck(kTask, -1)) return;
         if (!gSysObj->LockCode(code, -1, kTask)) {
             ui::MsgBox(QStringLiteral("科目[%1]正被%2使用").arg(code, gSysObj->LockHolder()), ui::vbOKOnly, QStringLiteral("提示信息"), owner);

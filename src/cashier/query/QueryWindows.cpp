@@ -19,6 +19,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
@@ -50,6 +51,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gl::cashier {
 
@@ -685,6 +688,14 @@ void fillTickGrid(QTableWidget* g, const QVector<TickRow>& rows, bool journal)
 void frmYHDZCXNew::LoadData(const QString& code)
 {
     CurYHKM = code;
+    // An account chosen in the window's own list is read only with its right; the rows of
+    // the account shown before go.
+    if (!MayReadAccount(sys_, code)) {
+        MSGrid1->setRowCount(0);
+        MSGrid2->setRowCount(0);
+        ui::MsgBox(AccountRightRefusal(code), ui::vbInformation, kMsgTitle, this);
+        return;
+    }
     const BankAccount a = readBankAccount(sys_, code);
     if (!a.found) ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]不存在"), ui::vbExclamation, kMsgTitle, this);
     DbConnection& c = *sys_.AccConn();
@@ -930,7 +941,16 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
 {
     Label2->setText(QStringLiteral("截止日期：") + dateTextQueryWindows(cutoff));
     Label3->setText(QStringLiteral("至截止日期未达天数超过 ") + QString::number(days) + QStringLiteral(" 天"));
-    const AgedItems items = longOutstanding(*sys_.AccConn(), cutoff, days);
+    AgedItems items = longOutstanding(*sys_.AccConn(), cutoff, days);
+    // Lines of the accounts of the operator's rights only.
+    QHash<QString, bool> readable;
+    auto outside = [this, &readable](const auto& l) {
+        auto it = readable.find(l.code);
+        if (it == readable.end()) it = readable.insert(l.code, MayReadAccount(sys_, l.code));
+        return !*it;
+    };
+    items.bank.erase(std::remove_if(items.bank.begin(), items.bank.end(), outside), items.bank.end());
+    items.company.erase(std::remove_if(items.company.begin(), items.company.end(), outside), items.company.end());
     QTableWidget* g = MSGrid1;
     g->setRowCount(0);
     g->setRowCount(int(items.bank.size()));

@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/schema/Operators.h"
+#include "platform/session/SysObject.h"
 
 namespace gl {
 
@@ -188,5 +189,15 @@ bool DataAuth::HasRight(const QString& kind, const QString& code, const QString&
     }
     return conn_->scalar(QStringLiteral("SELECT count(*) FROM aa_holdauth h WHERE ") + where, params).toInt() > 0;
 }
+
+bool MayReadAccount(SysObject& sys, const QString& code)
+{
+    if (!sys.AccInfo().QryByKm || sys.CurUser().IsMaster) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return auth.HasRight(QStringLiteral("code"), code.trimmed());
+}
+
+QString AccountRightRefusal(const QString& code) { return QStringLiteral("此操作员无科目编码") + code.trimmed() + QStringLiteral("的权限"); }
 
 } // namespace gl

@@ -9,6 +9,7 @@
 namespace gl {
 
 class DbConnection;
+class SysObject;
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
 // A sub-query over the rights whose rows carry the authorised codes in column cACCode
@@ -66,5 +67,11 @@ private:
     bool nameRead_ = false;
     bool isAdmin_ = false;
 };
+
+// The account rights of the session's operator on the books (option 按科目控制查询权限):
+// true when the option is off, the operator is the supervisor or holds the read right.
+bool MayReadAccount(SysObject& sys, const QString& code);
+// The refusal naming the account: "此操作员无科目编码" + code + "的权限".
+QString AccountRightRefusal(const QString& code);
 
 } // namespace gl

@@ -1,0 +1,135 @@
+// The keys of the statement and of the bank-side opening items, pressed in the grid as the
+// cashier presses them: each does what the window names, and nothing where it names nothing.
+#include "../cashier_bank/BankWindowKit.h"
+#include "ModalShown.h"
+#include "RealBoxes.h"
+
+#include "cashier/stmt/StmtWindows.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+
+enum class Effect {
+    RowAppended,    // a new empty row at the end, the cursor in it
+    AsksDelete,     // "是否删除当前行？", answered 否: the row stays, the grid keeps the focus
+    Nothing,        // no question, no row more or less
+    Prints,         // the print (to a file here, no printer)
+    Calendar,       // the accounting calendar
+    Calculator,     // the calculator
+    Closes,         // the window closes
+};
+
+enum class At { SavedRow, NewRow };
+
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    At at;
+    Effect effect;
+};
+
+} // namespace
+
+TEST(StatementKeys, EachKeyOfTheStatementAndTheOpeningItemsDoesWhatItsWindowNames)
+{
+    BankEnv e;
+    Session s(e);
+    QTemporaryDir dir;
+    PrintsInto prints(dir);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    e.yh(e.d(1, 20), false, Y(40), "3");  // an opening item of the bank side
+    e.yh(e.d(2, 3), true, Y(200), "3");   // a statement line
+
+    const KeyCase cases[] = {
+        {Qt::Key_I, Qt::ControlModifier, At::SavedRow, Effect::RowAppended},
+        {Qt::Key_Delete, Qt::NoModifier, At::SavedRow, Effect::AsksDelete},
+        {Qt::Key_Delete, Qt::ShiftModifier, At::SavedRow, Effect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, At::SavedRow, Effect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, At::NewRow, Effect::Nothing},
+        {Qt::Key_Delete, Qt::NoModifier, At::NewRow, Effect::Nothing},
+        {Qt::Key_P, Qt::ControlModifier, At::SavedRow, Effect::Prints},
+        {Qt::Key_F7, Qt::NoModifier, At::SavedRow, Effect::Calendar},
+        {Qt::Key_F9, Qt::NoModifier, At::SavedRow, Effect::Calculator},
+        {Qt::Key_Escape, Qt::NoModifier, At::SavedRow, Effect::Closes},
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const KeyCase& k : cases) {
+            std::unique_ptr<StmtGridWindow> w;
+            if (kind == 0) w = std::make_unique<frmYHDZDNew>(e.sys);
+            else w = std::make_unique<frmYHFQCNew>(e.sys);
+            w->LoadData(QStringLiteral("1002"), e.d(2, 1));
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            QTableWidget* g = w->MsGrid1;
+            SCOPED_TRACE(w->objectName().toStdString() + " key " + QKeySequence(k.key | k.mods).toString().toStdString()
+                         + (k.at == At::NewRow ? " on a new row" : " on a saved row"));
+            ASSERT_GE(g->rowCount(), 1); // saved lines only
+            if (k.at == At::NewRow) w->rAdd();
+            const int rows = g->rowCount();
+            // The window's own line (the statement shows the opening items too), or the new row.
+            int row = rows - 1;
+            const QString own = kind == 0 ? QStringLiteral("2026.02.03") : QStringLiteral("2026.01.20");
+            if (k.at == At::SavedRow)
+                for (int r = 0; r < rows; ++r)
+                    if (g->item(r, 0) && g->item(r, 0)->text() == own) row = r;
+            ASSERT_TRUE(k.at == At::NewRow || g->item(row, 0)->text() == own);
+            // The cashier clicks the row before the key.
+            g->setFocus();
+            g->scrollToItem(g->item(row, 0));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(row, 0)).center());
+            ASSERT_EQ(g->currentRow(), row);
+            ui::clearShownMessages();
+
+            // A question is answered 否 (or closed); any other modal window is named and closed.
+            RealBoxes boxes(k.effect == Effect::AsksDelete ? QStringList{QStringLiteral("否")} : QStringList{});
+            std::optional<ModalShown> modal;
+            if (k.effect != Effect::AsksDelete) modal.emplace();
+            QPointer<QWidget> alive(w.get());
+            QTest::keyClick(g, k.key, k.mods);
+            QTest::qWait(20);
+            switch (k.effect) {
+            case Effect::RowAppended:
+                EXPECT_EQ(g->rowCount(), rows + 1);
+                EXPECT_EQ(g->currentRow(), rows);
+                break;
+            case Effect::AsksDelete:
+                EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("是否删除当前行？")});
+                EXPECT_EQ(g->rowCount(), rows);
+                EXPECT_EQ(w->focusWidget(), g);
+                break;
+            case Effect::Nothing:
+                EXPECT_TRUE(boxes.asked.isEmpty());
+                EXPECT_TRUE(ui::shownMessages().isEmpty());
+                EXPECT_EQ(g->rowCount(), rows);
+                EXPECT_TRUE(modal->name.isEmpty()) << modal->name.toStdString();
+                break;
+            case Effect::Prints:
+                EXPECT_EQ(modal->name, QStringLiteral("rtpPdfFile"));
+                break;
+            case Effect::Calendar:
+                EXPECT_EQ(modal->name, QStringLiteral("frmKJYL"));
+                break;
+            case Effect::Calculator:
+                EXPECT_EQ(modal->name, QStringLiteral("CalculatorPopup"));
+                break;
+            case Effect::Closes:
+                EXPECT_TRUE(!alive || !w->isVisible());
+                break;
+            }
+            if (alive) w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!alive) w.release();
+        }
+    }
+}
