@@ -559,6 +559,7 @@ TEST(MxzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
                          {Qt::Key_P, Qt::ControlModifier, "print"},
                          {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""},
                          {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
     mxzCond d(e.sp);
     expectAccountBoxKeys(d, {d.txtKm1, d.txtKm2});
 }

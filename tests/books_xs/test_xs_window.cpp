@@ -627,6 +627,7 @@ TEST(XszWindow, EachKeyOfTheWindowDoesWhatItsNamed)
                          {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "mxcond1"},
                          {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, ""},
                          {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
     // F8: the English name column for the Chinese one, and back.
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_EQ(w->grid()->colWidthTwips(xsName), 0);

@@ -212,6 +212,7 @@ TEST(YeWindow, EachKeyOfTheWindowAndItsDialogsDoesWhatItsNamed)
                          {Qt::Key_K, Qt::ControlModifier, "YeCond"},
                          {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "YeCond"},
                          {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
     // F8: the English names, and back again.
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_EQ(name8801(), QStringLiteral("Goods"));

@@ -211,6 +211,7 @@ TEST(ZzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
                          {Qt::Key_F3, Qt::NoModifier, "zzCond"},
                          {Qt::Key_P, Qt::ControlModifier, "print"},
                          {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
 
     // Double clicks: the opening row does nothing; a month's total drills into the detail
     // ledger of that month.

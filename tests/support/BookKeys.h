@@ -6,6 +6,8 @@
 #include "ReferPick.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +31,18 @@ inline void expectWindowKeys(QWidget* w, std::initializer_list<WindowKey> keys)
         SCOPED_TRACE(QKeySequence(int(k.mods) | k.key).toString().toStdString());
         EXPECT_EQ(effectOfKey(w, k.key, k.mods), QLatin1String(k.opens));
     }
+}
+
+// The help topics that F1 pressed in the window asked for.
+inline QStringList helpTopicsOfF1(QWidget* w)
+{
+    QStringList topics;
+    ui::setHelpViewer([&topics](QWidget*, const QString& topic) { topics << topic; });
+    books::bookServices().help = [&topics](const QString& topic) { topics << topic; };
+    QTest::keyClick(w, Qt::Key_F1);
+    ui::setHelpViewer({});
+    books::bookServices().help = {};
+    return topics;
 }
 
 // Clicks row r, then double-clicks it, each apart from the click before.
