@@ -560,6 +560,18 @@ TEST(MxzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
                          {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""},
                          {Qt::Key_F2, Qt::NoModifier, ""}});
     EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
+    // While a new query fills the window, F3 and Ctrl+P do nothing.
+    QString whileFilling;
+    bool pressed = false;
+    const QMetaObject::Connection c = QObject::connect(w, &BookWindow::progressText, w, [&] {
+        if (pressed || !w->isFilling()) return;
+        pressed = true;
+        whileFilling = effectOfKey(w, Qt::Key_F3) + QLatin1Char('|') + effectOfKey(w, Qt::Key_P, Qt::ControlModifier);
+    });
+    ASSERT_EQ(e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 6), w);
+    QObject::disconnect(c);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(whileFilling, QStringLiteral("|"));
     mxzCond d(e.sp);
     expectAccountBoxKeys(d, {d.txtKm1, d.txtKm2});
 }

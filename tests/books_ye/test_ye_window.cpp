@@ -219,6 +219,15 @@ TEST(YeWindow, EachKeyOfTheWindowAndItsDialogsDoesWhatItsNamed)
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_EQ(name8801(), QStringLiteral("科目8801"));
 
+    // While a new query fills the window, Ctrl+K does nothing.
+    QString whileFilling = QStringLiteral("<not pressed>");
+    const QMetaObject::Connection c = QObject::connect(w, &BookWindow::progressText, w, [&] {
+        if (w->isFilling() && whileFilling == QStringLiteral("<not pressed>")) whileFilling = effectOfKey(w, Qt::Key_K, Qt::ControlModifier);
+    });
+    ASSERT_EQ(e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2), w);
+    QObject::disconnect(c);
+    EXPECT_EQ(whileFilling, QString());
+
     // The account boxes of the query, find and filter dialogs.
     YeCond cond(e.sp);
     YeCodeDialog find(e.sp, false), filter(e.sp, true);
