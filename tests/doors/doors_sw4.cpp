@@ -138,9 +138,28 @@ DoorSeen yeCond(const char* from, const char* to, int g1, int g2, bool allEnd = 
     return e.done(w, w ? gridText(w->grid()) : QString());
 }
 
-DoorSeen yePrint(const char* from, const char* to, int g1, int g2)
+// The clerk may read every account below the first grade and none of the first grade; the
+// first-grade last-grade account 1001 holds 500,000.00.
+void subAccountsOnly(ClerkSet& e)
+{
+    e.c->Execute(QStringLiteral("DELETE FROM aa_holdauth WHERE cUserId = 'u2'"));
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId)"
+                                " SELECT 'code', 0, 'u2', ccode, 'R' FROM code WHERE igrade >= 2"));
+    e.opening(QStringLiteral("1001"), Money::fromRaw(5000000000LL));
+}
+
+DoorSeen yeSubAccounts(const char* from, const char* to)
 {
     ClerkSet e;
+    subAccountsOnly(e);
+    balance::yemain* w = queryYe(e, from, to, 2, 2);
+    return e.done(w, w ? gridText(w->grid()) : QString());
+}
+
+DoorSeen yePrint(const char* from, const char* to, int g1, int g2, bool subsOnly = false)
+{
+    ClerkSet e;
+    if (subsOnly) subAccountsOnly(e);
     balance::ZzYePrn d(e.s());
     d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
@@ -238,6 +257,14 @@ static DoorRows doors_sw4{{
          [] { return yeCond("8801", "8801", 2, 2); }},
     Door{"sw4_ye_cond_last_grade", "余额表 查询条件 (末级科目, 全部)", "科目 1001 and 8802", "此操作员无科目编码1001的权限", {}, kForbidden,
          [] { return yeCond("", "", 0, 0, true); }},
+    Door{"sw4_ye_cond_totals", "余额表 查询条件 (1001–8802, 2 级)", "科目 1001 (in the subtotal and total)",
+         "此操作员无科目编码1001的权限", {}, {QStringLiteral("501,710.00"), QStringLiteral("500,000.00")},
+         [] { return yeSubAccounts("1001", "8802"); }},
+    Door{"sw4_ye_totals_of_subaccounts", "余额表 查询条件 (8801–8802, 2 级)", "科目 8801, 8802 and 1001", "",
+         {QStringLiteral("科目880101"), QStringLiteral("1,710.00")}, {QStringLiteral("501,710.00"), QStringLiteral("500,000.00")},
+         [] { return yeSubAccounts("8801", "8802"); }},
+    Door{"sw4_ye_print_totals", "余额表打印 (1001–8802, 2 级)", "科目 1001 (in the subtotal and total)", "此操作员无科目编码1001的权限", {},
+         {QStringLiteral("501,710.00"), QStringLiteral("500,000.00")}, [] { return yePrint("1001", "8802", 2, 2, true); }},
     Door{"sw4_ye_window_rows", "余额表 查询条件 (8801–880101, 1–2 级) → 余额表", "科目 880102 and 8802", "",
          {QStringLiteral("880101"), QStringLiteral("科目880101")}, kForbidden, [] { return yeCond("8801", "880101", 1, 2); }},
     Door{"sw4_ye_output", "余额表 → 输出", "科目 880102 and 8802", "", {QStringLiteral("科目880101")}, kForbidden,
