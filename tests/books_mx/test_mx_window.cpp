@@ -3,6 +3,7 @@
 // the drills to and from the general ledger keep the account and the month; the menu
 // function is registered.
 #include "MxFixture.h"
+#include "BookKeys.h"
 #include "BookWindowScope.h"
 #include "ClerkRights.h"
 #include "ProgFolder.h"
@@ -543,4 +544,34 @@ TEST(MxWindow, DraggedHeadingExchangesTwoColumns)
     header->moveSection(nd, md);
     std::swap(own[nd], own[md]);
     EXPECT_EQ(order(), own);
+}
+
+// The keys of the window and of its query dialog's account boxes, pressed as real keys.
+TEST(MxzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 6);
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->grid()->Rows(), 0);
+    expectWindowKeys(w, {{Qt::Key_F7, Qt::NoModifier, "frmKJYL"},
+                         {Qt::Key_F9, Qt::NoModifier, "CalculatorPopup"},
+                         {Qt::Key_F3, Qt::NoModifier, "mxzCond"},
+                         {Qt::Key_P, Qt::ControlModifier, "print"},
+                         {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""},
+                         {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
+    // While a new query fills the window, F3 and Ctrl+P do nothing.
+    QString whileFilling;
+    bool pressed = false;
+    const QMetaObject::Connection c = QObject::connect(w, &BookWindow::progressText, w, [&] {
+        if (pressed || !w->isFilling()) return;
+        pressed = true;
+        whileFilling = effectOfKey(w, Qt::Key_F3) + QLatin1Char('|') + effectOfKey(w, Qt::Key_P, Qt::ControlModifier);
+    });
+    ASSERT_EQ(e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 6), w);
+    QObject::disconnect(c);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(whileFilling, QStringLiteral("|"));
+    mxzCond d(e.sp);
+    expectAccountBoxKeys(d, {d.txtKm1, d.txtKm2});
 }

@@ -4,6 +4,7 @@
 // "GLXs" read back from the PDF and dropped afterwards, the template row (server, client copy,
 // none), the page set-up of "GLXs", the output's column kinds and no print of an empty grid.
 #include "../books_mx/MxFixture.h"
+#include "BookKeys.h"
 #include "BookWindowScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -606,4 +607,43 @@ TEST(XszWindow, RightClickEntriesFollowTheToolbar)
             if (menu.contains(entry + QStringLiteral(" (off)"))) ADD_FAILURE() << entry.toStdString() << " off";
     }
     delete detail::openMxzWindow();
+}
+
+// The keys of the window, pressed as real keys (the Ctrl keys with Ctrl alone), and the
+// double click on a line and on the total.
+TEST(XszWindow, EachKeyOfTheWindowDoesWhatItsNamed)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    d->cmdCommit->click();
+    mxz_x* w = openXszWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    expectWindowKeys(w, {{Qt::Key_F7, Qt::NoModifier, "frmKJYL"},
+                         {Qt::Key_F9, Qt::NoModifier, "CalculatorPopup"},
+                         {Qt::Key_P, Qt::ControlModifier, "print"},
+                         {Qt::Key_K, Qt::ControlModifier, "mxcond1"},
+                         {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "mxcond1"},
+                         {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, ""},
+                         {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
+    // F8: the English name column for the Chinese one, and back.
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_EQ(w->grid()->colWidthTwips(xsName), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(xsNameEng), 0);
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_GT(w->grid()->colWidthTwips(xsName), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(xsNameEng), 0);
+
+    // Double click: a line opens its voucher; the total names none.
+    QList<VoucherKey> asked;
+    registerDrillTarget(drillVoucher(), [&asked](const DrillRequest& r) { asked << r.voucher; });
+    const int n = int(w->grid()->bookRows().size());
+    ASSERT_GT(n, 2);
+    doubleClickRow(w->grid(), 2, xsDigest);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].number, 2);
+    doubleClickRow(w->grid(), n - 1, xsDigest);
+    EXPECT_EQ(asked.size(), 1);
 }

@@ -1,6 +1,6 @@
 // The balance table window on the frame, its query dialog with saved conditions, filter,
 // find, drills, print to PDF and export read back, and the print run.
-#include "ModalOfKey.h"
+#include "BookKeys.h"
 #include "ProgFolder.h"
 #include "../books_zz/LedgerFixture.h"
 
@@ -198,13 +198,50 @@ TEST(YeWindow, RowChangeShowsTheAccountsUnitAndCurrency)
     }
 }
 
-TEST(YeWindow, KeysOpenCalendarAndCalculator)
+// The keys of the window and of its query, find and filter dialogs, pressed as real keys.
+TEST(YeWindow, EachKeyOfTheWindowAndItsDialogsDoesWhatItsNamed)
 {
     WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Goods' WHERE ccode = '8801'"));
     yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(modalOfKey(w, Qt::Key_F7), QStringLiteral("frmKJYL"));
-    EXPECT_EQ(modalOfKey(w, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
+    const auto name8801 = [w] { return w->grid()->TextMatrix(rowOfCode(w, QStringLiteral("8801")), colName); };
+    ASSERT_EQ(name8801(), QStringLiteral("科目8801"));
+    expectWindowKeys(w, {{Qt::Key_F7, Qt::NoModifier, "frmKJYL"},
+                         {Qt::Key_F9, Qt::NoModifier, "CalculatorPopup"},
+                         {Qt::Key_K, Qt::ControlModifier, "YeCond"},
+                         {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "YeCond"},
+                         {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
+    // F8: the English names, and back again.
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_EQ(name8801(), QStringLiteral("Goods"));
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_EQ(name8801(), QStringLiteral("科目8801"));
+
+    // While a new query fills the window, Ctrl+K does nothing.
+    QString whileFilling = QStringLiteral("<not pressed>");
+    const QMetaObject::Connection c = QObject::connect(w, &BookWindow::progressText, w, [&] {
+        if (w->isFilling() && whileFilling == QStringLiteral("<not pressed>")) whileFilling = effectOfKey(w, Qt::Key_K, Qt::ControlModifier);
+    });
+    ASSERT_EQ(e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2), w);
+    QObject::disconnect(c);
+    EXPECT_EQ(whileFilling, QString());
+
+    // The account boxes of the query, find and filter dialogs.
+    YeCond cond(e.sp);
+    YeCodeDialog find(e.sp, false), filter(e.sp, true);
+    expectAccountBoxKeys(cond, {cond.txtKmStart, cond.txtKmEnd});
+    expectAccountBoxKeys(find, {find.txtCode});
+    expectAccountBoxKeys(filter, {filter.txtCode});
+    // Enter in the find box moves on to 确定 and leaves the dialog open.
+    find.show();
+    find.txtCode->setFocus();
+    QTest::keyClicks(find.txtCode, QStringLiteral("8801"));
+    QTest::keyClick(find.txtCode, Qt::Key_Return);
+    EXPECT_TRUE(find.isVisible());
+    EXPECT_EQ(find.focusWidget(), find.cmdOk);
+    EXPECT_EQ(find.txtCode->text(), QStringLiteral("8801"));
 }
 
 TEST(YeWindow, ConditionRefusalsAndSavedConditions)

@@ -2,6 +2,7 @@
 // print to PDF and export read back, the drill, and the print run of many accounts.
 #include "ProgFolder.h"
 #include "LedgerFixture.h"
+#include "BookKeys.h"
 #include "OwnSettings.h"
 
 #include "books/detail/DetailArea.h"
@@ -195,6 +196,56 @@ TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
     EXPECT_EQ(w->grid()->colWidthTwips(colDigest), BookColWidths::fromSession(e.sys).zy / 15 * 15);
     EXPECT_EQ(w->grid()->colWidthTwips(colMonth), 345);
     EXPECT_EQ(w->grid()->colWidthTwips(colDebitFc), 0);
+}
+
+// The keys of the window, its double clicks and its query dialog's account boxes.
+TEST(ZzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    expectWindowKeys(w, {{Qt::Key_F7, Qt::NoModifier, "frmKJYL"},
+                         {Qt::Key_F9, Qt::NoModifier, "CalculatorPopup"},
+                         {Qt::Key_F3, Qt::NoModifier, "zzCond"},
+                         {Qt::Key_P, Qt::ControlModifier, "print"},
+                         {Qt::Key_F2, Qt::NoModifier, ""}});
+    EXPECT_EQ(helpTopicsOfF1(w).size(), 1); // the window's help
+
+    // Double clicks: the opening row does nothing; a month's total drills into the detail
+    // ledger of that month.
+    QList<DrillRequest> drills;
+    registerDrillTarget(drillDetailLedger(), [&drills](const DrillRequest& r) { drills << r; });
+    const auto rowOfMonth = [w](int period) {
+        const QVector<BookRow>& rows = w->grid()->bookRows();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].kind == BookRowKind::MonthTotal && rows[r].key.value(QStringLiteral("iperiod")).toInt() == period) return r;
+        return -1;
+    };
+    struct Click {
+        const char* row;
+        int r;
+        int month; // 0: no drill
+    };
+    for (const Click& c : {Click{"opening", 0, 0}, Click{"month 1 total", rowOfMonth(1), 1}, Click{"month 3 total", rowOfMonth(3), 3}}) {
+        SCOPED_TRACE(c.row);
+        ASSERT_GE(c.r, 0);
+        drills.clear();
+        doubleClickRow(w->grid(), c.r, colDigest);
+        if (!c.month) {
+            EXPECT_TRUE(drills.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(drills.size(), 1);
+        EXPECT_EQ(drills[0].account, QStringLiteral("8801"));
+        EXPECT_EQ(drills[0].monthFrom, c.month);
+        EXPECT_EQ(drills[0].monthTo, c.month);
+    }
+    registerDrillTarget(drillDetailLedger(), {});
+
+    zzCond d(e.sp);
+    expectAccountBoxKeys(d, {d.txtKmStart, d.txtKmEnd});
 }
 
 TEST(ZzWindow, ConditionRefusalsAndSavedConditions)

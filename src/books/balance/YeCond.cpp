@@ -189,7 +189,8 @@ void YeCond::cmdOK_Click()
     zc.gradeEnd = q.gradeEnd;
     zc.allEnd = q.allEnd;
     QString prompt;
-    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), zc, prompt)) {
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), zc, prompt) ||
+        !CheckTotalsAuth(*sys_, userId(), adminLogin(), q, prompt)) {
         info(prompt);
         return;
     }

@@ -53,8 +53,12 @@ YeCodeDialog::YeCodeDialog(std::shared_ptr<SysObject> sys, bool filter, QWidget*
     b->addWidget(cmdOk);
     b->addWidget(cmdCancel);
     root->addLayout(b);
-    installKeyFilter(txtCode, 0);
+    // Neither quote goes into the box; after typing, Tab (and Enter in the find box) reaches 确定.
+    installKeyFilter(txtCode, 3);
     txtCode->installEventFilter(this);
+    setTabOrder(txtCode, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+    setTabOrder(cmdCancel, cmdCodeNext);
     connect(cmdCodeNext, &QPushButton::clicked, this, [this] {
         RefKm(txtCode);
         txtCode->setFocus();
@@ -66,9 +70,18 @@ YeCodeDialog::YeCodeDialog(std::shared_ptr<SysObject> sys, bool filter, QWidget*
 
 bool YeCodeDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == txtCode && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
-        RefKm(txtCode);
-        return true;
+    if (o == txtCode && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F2) {
+            RefKm(txtCode);
+            txtCode->setFocus();
+            return true;
+        }
+        // Enter in the find box moves on to the next control as Tab does.
+        if (!filter_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }

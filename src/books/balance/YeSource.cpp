@@ -131,7 +131,9 @@ BookPage YeSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.ref = ref;
     if (dirty_) {
         rows_.clear();
-        for (const YeRow& r : yeb_.NewYeToGrid(*sys_, Yeb::GetYEBNum(), &stop, hint)) rows_.push_back(toBookRow(r));
+        // The progress goes where the window shows a fill's progress, else to the own hint.
+        const std::function<void(const QString&)> progress = stop.message ? stop.message : hint;
+        for (const YeRow& r : yeb_.NewYeToGrid(*sys_, Yeb::GetYEBNum(), &stop, progress)) rows_.push_back(toBookRow(r));
         // A stopped run is made again next time.
         dirty_ = stop.stopped();
     }

@@ -4,9 +4,12 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/procs/BalanceProcs.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
 #include <QRandomGenerator>
+
+#include <functional>
 
 namespace gl::books::balance {
 
@@ -162,6 +165,62 @@ void applyQuery(Yeb& y, const YeQuery& q)
     y.cKmLx = q.kmClass.trimmed();
     y.sCondWbName = q.currency.section(QLatin1Char(' '), 0, 0).trimmed();
     y.bInclude = q.includeUnposted ? 0 : 1;
+}
+
+bool CheckTotalsAuth(SysObject& sys, const QString& userId, bool isAdmin, const YeQuery& q, QString& prompt)
+{
+    prompt.clear();
+    if (!sys.AccInfo().QryByKm || isAdmin) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), userId, isAdmin);
+    const AuthSubQuery rights = auth.AuthSql(QStringLiteral("code"), QString(), QStringLiteral("R"));
+    if (rights.isUnrestricted()) return true;
+    struct Acc {
+        QString code;
+        bool leaf = false, inRange = false;
+    };
+    // The chart in code order, the range as the table takes it (codes, class, currency).
+    const QString from = q.kmStart.trimmed(), to = q.kmEnd.trimmed(), cls = q.kmClass.trimmed();
+    const QString cur = q.currency.section(QLatin1Char(' '), 0, 0).trimmed();
+    QVector<Acc> accs;
+    for (DbQuery r = sys.AccConn()->query(QStringLiteral("SELECT ccode, bend, cclass, cexch_name FROM code ORDER BY ccode")); r.next();) {
+        Acc a;
+        a.code = r.str(QStringLiteral("ccode")).trimmed();
+        a.leaf = r.value(QStringLiteral("bend")).toInt() != 0;
+        a.inRange = (from.isEmpty() || a.code >= from) && (to.isEmpty() || a.code <= to || a.code.startsWith(to)) &&
+                    (cls.isEmpty() || r.str(QStringLiteral("cclass")).trimmed() == cls) &&
+                    (cur.isEmpty() || r.str(QStringLiteral("cexch_name")).trimmed() == cur);
+        accs << a;
+    }
+    auto readable = [&](const QString& code) { return !rights.none && auth.HasRight(QStringLiteral("code"), code, QString(), QStringLiteral("R")); };
+    // The first account under accs[i] (itself included) that the operator may not read and that
+    // no readable superior below accs[i] covers; "" when there is none.
+    std::function<QString(int)> uncovered = [&](int i) -> QString {
+        if (readable(accs[i].code)) return {};
+        if (accs[i].leaf) return accs[i].code;
+        // The direct subordinates in code order: a code under the last one taken is that one's.
+        const QString& code = accs[i].code;
+        QString last;
+        for (int k = i + 1; k < accs.size() && accs[k].code.startsWith(code); ++k) {
+            if (!last.isEmpty() && accs[k].code.startsWith(last)) continue;
+            last = accs[k].code;
+            const QString u = uncovered(k);
+            if (!u.isEmpty()) return u;
+        }
+        return {};
+    };
+    // The uppermost accounts of the range: those under no other account of the range.
+    QString lastTop;
+    for (int i = 0; i < accs.size(); ++i) {
+        if (!accs[i].inRange || (!lastTop.isEmpty() && accs[i].code.startsWith(lastTop))) continue;
+        lastTop = accs[i].code;
+        const QString u = uncovered(i);
+        if (!u.isEmpty()) {
+            prompt = QStringLiteral("此操作员无科目编码") + u + QStringLiteral("的权限");
+            return false;
+        }
+    }
+    return true;
 }
 
 QHash<QString, QPair<QString, QString>> accountNames(SysObject& sys)

@@ -74,6 +74,12 @@ public:
     static QString GetYEBNum(const QString& prefix = QStringLiteral("YEB"));
 };
 
+// The subtotals and totals of the table add up the uppermost accounts of the range, whatever
+// grades it shows. Each must be one the operator may read, or made only of accounts he may read
+// (under the account-rights option, operator not the supervisor); else False with
+// "此操作员无科目编码" + code + "的权限" for the first account that is not.
+bool CheckTotalsAuth(SysObject& sys, const QString& userId, bool isAdmin, const YeQuery& q, QString& prompt);
+
 // The engine's properties of a query.
 void applyQuery(Yeb& y, const YeQuery& q);
 

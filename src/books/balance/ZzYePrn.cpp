@@ -221,7 +221,8 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         auto login = bookServices().login ? bookServices().login() : nullptr;
         const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
         QString prompt;
-        if (!ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, zc, prompt)) {
+        if (!ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, zc, prompt) ||
+            !CheckTotalsAuth(*sys_, sys_->CurUser().Id, admin, q, prompt)) {
             info(prompt);
             done();
             return -1;

@@ -183,6 +183,8 @@ void mxz_x::keyPressEvent(QKeyEvent* e)
         runCommand(QStringLiteral("rCode"));
         return;
     }
+    // F7 the accounting calendar, F9 the calculator.
+    if (calendarCalculatorKey(e)) return;
     BookWindow::keyPressEvent(e);
 }
 

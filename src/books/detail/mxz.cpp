@@ -288,10 +288,12 @@ void mxz::keyPressEvent(QKeyEvent* e)
         }
         return;
     }
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+    if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) {
         if (!isFilling()) runCommand(QStringLiteral("rPrint"));
         return;
     }
+    // F7 the accounting calendar, F9 the calculator.
+    if (calendarCalculatorKey(e)) return;
     BookWindow::keyPressEvent(e);
 }
 
