@@ -179,7 +179,7 @@ struct BankDoor {
     // after its refusal is cancelled.
     DoorSeen launch(const std::function<void()>& launcher, const QString& code)
     {
-        onDialog<cashier::frmYHKMXZ1>([code](cashier::frmYHKMXZ1* d) {
+        onDialog<gl::cashier::frmYHKMXZ1>([code](gl::cashier::frmYHKMXZ1* d) {
             d->Combo1->setCurrentIndex(d->Combo1->findData(code));
             d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
             if (d->isVisible()) d->reject();
@@ -308,20 +308,20 @@ DoorRows doors_sw5{{
          {QStringLiteral("100201"), QStringLiteral("100202")},
          [] { return dailyReport(books::daily::rbbDaily, {QStringLiteral("6001")}); }},
     Door{"sw5_bank_workbench", "银行对账 → 银行科目选择 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
-         [] { return throughBankDialog(cashier::OpenYhdz, "1002"); }},
+         [] { return throughBankDialog(gl::cashier::OpenYhdz, "1002"); }},
     Door{"sw5_bank_workbench_allowed", "银行对账 → 银行科目选择 1003", "科目 1002", "", kBank1003, kBank1002,
-         [] { return throughBankDialog(cashier::OpenYhdz, "1003"); }},
+         [] { return throughBankDialog(gl::cashier::OpenYhdz, "1003"); }},
     Door{"sw5_bank_statement", "银行对账单 → 银行科目选择 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
-         [] { return throughBankDialog(cashier::OpenYhDzd, "1002"); }},
+         [] { return throughBankDialog(gl::cashier::OpenYhDzd, "1002"); }},
     Door{"sw5_bank_opening", "银行对账期初 → 银行科目选择 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
-         [] { return throughBankDialog(cashier::OpenYhdzQc, "1002"); }},
+         [] { return throughBankDialog(gl::cashier::OpenYhdzQc, "1002"); }},
     Door{"sw5_bank_ticks", "查询对账勾对情况 → 银行科目选择 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
-         [] { return throughBankDialog(cashier::OpenYhdzCx, "1002"); }},
+         [] { return throughBankDialog(gl::cashier::OpenYhdzCx, "1002"); }},
     // The query of ticks opened on 1003 offers every bank account in its own list.
     Door{"sw5_bank_ticks_account_list", "查询对账勾对情况 → 科目列表 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
          [] {
              BankDoor b;
-             DoorSeen s = b.launch(cashier::OpenYhdzCx, QStringLiteral("1003"));
+             DoorSeen s = b.launch(gl::cashier::OpenYhdzCx, QStringLiteral("1003"));
              QList<QWidget*> w = b.opened();
              if (w.isEmpty()) return s;
              auto* list = w.first()->findChild<QComboBox*>(QStringLiteral("Combo1"));
@@ -337,18 +337,18 @@ DoorRows doors_sw5{{
     Door{"sw5_bank_overview", "余额调节表", "科目 1002", "", {QStringLiteral("建行存款(1003)")}, {QStringLiteral("工行存款(1002)")},
          [] {
              BankDoor b;
-             cashier::OpenYetjb();
+             gl::cashier::OpenYetjb();
              return b.seen();
          }},
     Door{"sw5_bank_long_outstanding", "长期未达审计", "科目 1002", "", kBank1003, kBank1002,
          [] {
              BankDoor b;
-             onDialog<cashier::frmYHCQWDTJ>([](cashier::frmYHCQWDTJ* d) {
+             onDialog<gl::cashier::frmYHCQWDTJ>([](gl::cashier::frmYHCQWDTJ* d) {
                  d->Text1->setText(QStringLiteral("2026.03.15"));
                  d->Text2->setValue(10);
                  d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
              });
-             cashier::OpenCqwd();
+             gl::cashier::OpenCqwd();
              return b.seen();
          }},
     Door{"sw5_cheque_register", "支票登记簿 → 银行科目 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, {QStringLiteral("ZP1002")},
@@ -359,7 +359,7 @@ DoorRows doors_sw5{{
                      if (t.startsWith(QStringLiteral("1002"))) d->setTextValue(t);
                  d->accept();
              });
-             cashier::openChequeRegister(nullptr);
+             gl::cashier::openChequeRegister(nullptr);
              return b.seen();
          }},
 }};
