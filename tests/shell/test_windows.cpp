@@ -31,6 +31,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -385,4 +387,62 @@ TEST_F(ShellTest, NotebookOpensFromTheToolMenuAndF11)
     QTest::keyClick(book, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(book->isVisible());
+}
+
+// The main window's keys as real key events: each opens what its menu item opens, and a key
+// whose item is hidden after a portal launch does nothing.
+TEST_F(ShellTest, MainWindowKeysTable)
+{
+    registerFunctions();
+    start();
+    ASSERT_TRUE(gbFromPortal);
+    main->resize(1200, 760);
+    main->show();
+    settle();
+    struct Shown : QObject {
+        QStringList classes;
+        Shown() { qApp->installEventFilter(this); }
+        ~Shown() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (e->type() == QEvent::Show && w && w->isWindow() && !qobject_cast<QMenu*>(w)) {
+                QStringList names{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle()};
+                for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) names << child->objectName();
+                classes << names.join(QLatin1Char(' '));
+                QTimer::singleShot(0, w, [w] { w->close(); });
+            }
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        QKeyCombination key;
+        const char* opens;   // a text of the window the key shows (class, name or caption); "" none
+    };
+    const Case cases[] = {
+        {"F11 记事簿", Qt::Key_F11, "记事簿"},
+        {"F9 计算器", Qt::Key_F9, "Calculator"},
+        {"F7 会计日历", Qt::Key_F7, "会计日历"},
+        {"F12 显示命令窗口 while the main window is not maximised (the item is disabled)", Qt::Key_F12, ""},
+        {"Ctrl+A 快速登录, hidden after a portal launch", Qt::CTRL | Qt::Key_A, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->activateWindow();
+        settle();
+        const bool panel = main->IsPanelPinned();
+        Shown shown;
+        QTest::keyClick(main, c.key.key(), c.key.keyboardModifiers());
+        settle();
+        if (*c.opens) {
+            ASSERT_EQ(shown.classes.size(), 1) << shown.classes.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(shown.classes.first().contains(QString::fromUtf8(c.opens))) << shown.classes.first().toStdString();
+        } else {
+            EXPECT_TRUE(shown.classes.isEmpty()) << shown.classes.join(QLatin1Char(',')).toStdString();
+        }
+        EXPECT_EQ(main->IsPanelPinned(), panel);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        settle();
+    }
 }
