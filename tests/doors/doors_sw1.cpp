@@ -2,6 +2,7 @@
 // lacks the function's right. Each refuses with the name of the right before anything shows.
 #include "DoorTable.h"
 
+#include "ModalShown.h"
 #include "TestDb.h"
 #include "common/core/Globals.h"
 #include "platform/login/LoginObject.h"
@@ -26,22 +27,6 @@ using namespace gl;
 using namespace gl::test::doors;
 
 namespace {
-
-// Every window, dialog or work window shown while it lives; modal ones are closed at once.
-struct WindowsShown : QObject {
-    QStringList names;
-    WindowsShown() { qApp->installEventFilter(this); }
-    ~WindowsShown() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() == QEvent::Show && w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))) {
-            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
-            if (w->isModal()) QTimer::singleShot(0, w, [w] { w->close(); });
-        }
-        return false;
-    }
-};
 
 // A main window of set 001 logged in through the portal line by an operator who holds the
 // rights given and nothing else of the ledger.

@@ -1,5 +1,6 @@
 // Dispatch by FunctionId, the task check behind the wait window, the command panel's rules.
 #include "common/core/Launchers.h"
+#include "ModalShown.h"
 #include "ShellFixture.h"
 #include "common/core/TaskCheck.h"
 #include "shell/Functions.h"
@@ -286,34 +287,20 @@ TEST_F(ShellTest, EveryFunctionRefusesAnOperatorWithoutItsRight)
     main->Load(portalLine(QStringLiteral("clerk"), QStringLiteral("secret-1")));
     ASSERT_EQ(gbLoadFailed, 0);
     ASSERT_FALSE(gLoginObj->IsAdmin());
-    struct Seen : QObject {
-        QStringList windows;
-        Seen() { qApp->installEventFilter(this); }
-        ~Seen() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (e->type() == QEvent::Show && w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))) {
-                windows << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
-                if (w->isModal()) QTimer::singleShot(0, w, [w] { w->close(); });
-            }
-            return false;
-        }
-    };
     QStringList wrong;
     for (const shell::FunctionRow& r : shell::glFunctionTable()) {
         if (r.cmd == shell::Cmd::None) continue;
         const QString expected = QStringLiteral("您没有执行[%1]功能的权限！").arg(gSysObj->AuthName(r.id));
         ui::clearShownMessages();
-        Seen seen;
+        WindowsShown seen;
         const int before = main->MDIClient->subWindowList().size();
         main->CallExec(r.id);
         QApplication::processEvents();
         const QStringList said = shownTexts();
-        const bool opened = !seen.windows.isEmpty() || main->MDIClient->subWindowList().size() != before;
+        const bool opened = !seen.names.isEmpty() || main->MDIClient->subWindowList().size() != before;
         if (said != QStringList{expected} || opened || !myTasks().isEmpty())
             wrong << r.id + QLatin1Char(' ') + r.caption + QStringLiteral(": ") + said.join(QLatin1Char('|')) + QStringLiteral(" / ") +
-                         seen.windows.join(QLatin1Char(',')) + QStringLiteral(" / ") + myTasks().join(QLatin1Char(','));
+                         seen.names.join(QLatin1Char(',')) + QStringLiteral(" / ") + myTasks().join(QLatin1Char(','));
         for (QMdiSubWindow* s : main->MDIClient->subWindowList()) s->close();
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,7 @@
 // Work windows in the main window: the 窗口 menu leaves the desktop whole, every window closes
 // with its frame and task by Esc, 退出 and its close box, the exit question's title, and the
 // command panel's captions and width.
+#include "ModalShown.h"
 #include "ShellFixture.h"
 
 #include "glshared/AccCalendar.h"
@@ -399,22 +400,6 @@ TEST_F(ShellTest, MainWindowKeysTable)
     main->resize(1200, 760);
     main->show();
     settle();
-    struct Shown : QObject {
-        QStringList classes;
-        Shown() { qApp->installEventFilter(this); }
-        ~Shown() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (e->type() == QEvent::Show && w && w->isWindow() && !qobject_cast<QMenu*>(w)) {
-                QStringList names{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle()};
-                for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) names << child->objectName();
-                classes << names.join(QLatin1Char(' '));
-                QTimer::singleShot(0, w, [w] { w->close(); });
-            }
-            return false;
-        }
-    };
     struct Case {
         const char* what;
         QKeyCombination key;
@@ -432,14 +417,14 @@ TEST_F(ShellTest, MainWindowKeysTable)
         main->activateWindow();
         settle();
         const bool panel = main->IsPanelPinned();
-        Shown shown;
+        WindowsShown shown(true);
         QTest::keyClick(main, c.key.key(), c.key.keyboardModifiers());
         settle();
         if (*c.opens) {
-            ASSERT_EQ(shown.classes.size(), 1) << shown.classes.join(QLatin1Char(',')).toStdString();
-            EXPECT_TRUE(shown.classes.first().contains(QString::fromUtf8(c.opens))) << shown.classes.first().toStdString();
+            ASSERT_EQ(shown.names.size(), 1) << shown.names.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(shown.names.first().contains(QString::fromUtf8(c.opens))) << shown.names.first().toStdString();
         } else {
-            EXPECT_TRUE(shown.classes.isEmpty()) << shown.classes.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(QLatin1Char(',')).toStdString();
         }
         EXPECT_EQ(main->IsPanelPinned(), panel);
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
