@@ -225,11 +225,8 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
     }
     // A function the operator has no right to is refused here, with the text a menu click shows.
     if (c.row) {
-        QString id = c.row->cmd == shell::Cmd::Archive ? c.row->arg : c.row->id;
-        if (gstrSysID == QLatin1String("GF") && id.startsWith(QLatin1String("GL"))) id.replace(QLatin1Char('L'), QLatin1Char('F'));
-        const bool allowed = gLoginObj && gLoginObj->TaskExec(id, taskCheck, 0);
-        if (gLoginObj) gLoginObj->ClearError();
-        if (!allowed) {
+        QString id = FunctionRightId(*c.row);
+        if (!FunctionRightHeld(id)) {
             refuse();
             TaskCheck(id, taskCheck);
             return false;

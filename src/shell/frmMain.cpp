@@ -631,6 +631,23 @@ void ShowOtherFunctionRunning()
     ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
+QString FunctionRightId(const shell::FunctionRow& row)
+{
+    // The FunctionId is the menu item's right also where an archive component runs under a
+    // task of its own.
+    QString id = row.id;
+    if (gstrSysID == QLatin1String("GF") && id.startsWith(QLatin1String("GL"))) id.replace(QLatin1Char('L'), QLatin1Char('F'));
+    return id;
+}
+
+bool FunctionRightHeld(const QString& rightId)
+{
+    if (!gLoginObj) return false;
+    const bool allowed = gLoginObj->TaskExec(rightId, taskCheck, 0);
+    gLoginObj->ClearError();
+    return allowed;
+}
+
 void frmMain::OnCommand(const QString& cMenuId, const QString&, const QString&, const QString&)
 {
     // A command still running (also a list hidden behind the ledger it opened) refuses with a
@@ -670,6 +687,12 @@ void frmMain::runFunction(const QString& id)
     const bool gf = gstrSysID == QLatin1String("GF");
     const shell::FunctionRow* row = shell::findFunction(id, gf);
     if (!row) return;
+    // Whatever the door (menu, command panel, flow chart, the portal's link), a function the
+    // operator has no right to is refused before its first dialog shows.
+    if (QString right = FunctionRightId(*row); !FunctionRightHeld(right)) {
+        TaskCheck(right, taskCheck);
+        return;
+    }
     const QString glId = gf && id.startsWith(QLatin1String("GF")) ? QStringLiteral("GL") + id.mid(2) : id;
     if (const Launcher fn = launcherFor(glId)) {
         // The condition dialog the launcher shows knows it came from the menu.

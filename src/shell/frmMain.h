@@ -24,6 +24,10 @@ class frmFloat;
 
 // "有其它功能正在使用": a command came while another function still runs.
 void ShowOtherFunctionRunning();
+// The right a function of the menu needs (its FunctionId, "GF" ids in group finance)
+// and whether the operator holds it, asked without a message.
+QString FunctionRightId(const shell::FunctionRow& row);
+bool FunctionRightHeld(const QString& rightId);
 
 class frmMain : public QMainWindow {
     Q_OBJECT

@@ -10,12 +10,14 @@
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/cheque/frmZpdjNew.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowClose.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -27,7 +29,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -161,6 +165,50 @@ TEST(BankWorkbench, OneWorkstationPerAccountAndAGoneHolderIsSwept)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     w->close();
+}
+
+// The workbench and the cheque register of one station on one account: closing one of them
+// leaves the account locked against another station until the other closes too.
+TEST(BankWorkbench, TheAccountStaysLockedUntilTheLastWindowOfTheStationCloses)
+{
+    BankEnv e;
+    Session s(e);
+    auto lo2 = loginDemo(e.db.settings(), QStringLiteral("2026-03-15"));
+    SysObject other;
+    other.Init(*lo2);
+    const QString code = QStringLiteral("1002");
+    frmYHDZNew* bench = openWorkbench(e.sys, code, {}, true);
+    ASSERT_NE(bench, nullptr);
+    // The register's own entry: the account is picked in its list.
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            d->setTextValue(QStringLiteral("1002 工行存款"));
+            d->accept();
+        }
+    });
+    pick.start(10);
+    cashier::openChequeRegister(nullptr);
+    pick.stop();
+    QPointer<cashier::frmZpdjNew> reg = cashier::openChequeRegisterWindow();
+    ASSERT_FALSE(reg.isNull()) << ui::shownMessages().size();
+    struct Step {
+        const char* what;
+        QWidget* close;
+        bool free;
+    };
+    const Step steps[] = {{"both open", nullptr, false}, {"the register closed", reg.data(), false}, {"the workbench closed too", bench, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.close) {
+            ui::wholeWindowOf(st.close)->close();
+            QApplication::processEvents();
+        }
+        const bool got = other.LockCode(code, -1, QStringLiteral("GL040703"));
+        EXPECT_EQ(got, st.free) << other.LockHolder().toStdString();
+        if (got) other.LockCode(code, 0);
+    }
+    lo2->ShutDown();
 }
 
 TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)

@@ -115,7 +115,7 @@ TEST(OpeningOpen, AnotherStationsTaskTurnsTheEditIntoBrowsing)
         EXPECT_EQ(msg.style & 0x70, int(ui::vbCritical));
         if (!c.opens) {
             EXPECT_EQ(w, nullptr);
-            EXPECT_EQ(msg.text, QStringLiteral("操作员[demo]正在工作站[%1]上运行[结账]。")
+            EXPECT_EQ(msg.text, QStringLiteral("操作员[演示]正在工作站[%1]上运行[结账]。")
                                     .arg(session::stationHost(*s.lo.SysConnection(), holder.lo.stationId())));
             EXPECT_TRUE(s.tasks().isEmpty());
             continue;

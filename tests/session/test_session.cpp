@@ -295,7 +295,7 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
         EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
         // A refusal names who holds the task, and where.
         if (!c.ok)
-            EXPECT_TRUE(b.ErrDescription().startsWith(QStringLiteral("操作员[demo]正在工作站[%1]上运行[")
+            EXPECT_TRUE(b.ErrDescription().startsWith(QStringLiteral("操作员[演示]正在工作站[%1]上运行[")
                                                           .arg(session::stationHost(*db.system(), a.stationId()))))
                 << c.id << ' ' << b.ErrDescription().toStdString();
         b.ClearError();
@@ -312,6 +312,55 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     a.ShutDown();
     EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin));
     EXPECT_EQ(gtaskCount(*db.system(), a.stationId()), 0);
+}
+
+// Two windows of one station that run one function or hold one account: the first window
+// that closes leaves the function running and the account locked until the second closes.
+TEST(TaskRegistry, TwoWindowsOfOneStationHoldUntilTheLastCloses)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject a(db.settings()), b(db.settings());
+    ASSERT_TRUE(login(a));
+    ASSERT_TRUE(login(b));
+    SysObject sa, sb;
+    sa.Init(a);
+    sb.Init(b);
+    const QString task = QStringLiteral("GL0208"), code = QStringLiteral("1002");
+    // Station a runs posting in two windows, and holds account 1002 in its bank workbench and
+    // in its cheque register.
+    ASSERT_TRUE(a.TaskExec(task, taskBegin));
+    ASSERT_TRUE(a.TaskExec(task, taskBegin));
+    ASSERT_TRUE(sa.LockCode(code, -1, QStringLiteral("GL040703")));
+    ASSERT_TRUE(sa.LockCode(code, -1, QStringLiteral("GL0406")));
+    struct Step {
+        const char* what;
+        bool taskFree, codeFree;
+    };
+    const Step steps[] = {{"both windows open", false, false}, {"one window closed", false, false}, {"both closed", true, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(steps[i].what);
+        if (i > 0) {
+            EXPECT_TRUE(a.TaskExec(task, taskEnd));
+            EXPECT_TRUE(sa.LockCode(code, 0));
+        }
+        EXPECT_EQ(b.TaskExec(task, taskBegin), steps[i].taskFree) << b.ErrDescription().toStdString();
+        if (!steps[i].taskFree) EXPECT_EQ(b.ErrNumber(), leExclusiveRunning);
+        b.ClearError();
+        EXPECT_EQ(sb.LockCode(code, -1, QStringLiteral("GL040702")), steps[i].codeFree) << sb.LockHolder().toStdString();
+        if (!steps[i].codeFree) EXPECT_EQ(sb.LockHolder(), QStringLiteral("工作站[%1]，操作员[演示]").arg(session::hostName()));
+    }
+    // A third end of what was begun twice counts as done (nothing left to end), and releasing
+    // every lock of the session with "*" forgets the holds with the rows.
+    EXPECT_TRUE(b.TaskExec(task, taskEnd));
+    EXPECT_FALSE(a.TaskExec(task, taskEnd));
+    EXPECT_EQ(a.ErrNumber(), leNoSuchTask);
+    a.ClearError();
+    ASSERT_TRUE(sb.LockCode(code, 0));
+    ASSERT_TRUE(sa.LockCode(code, -1));
+    ASSERT_TRUE(sa.LockCode(code, -1));
+    ASSERT_TRUE(sa.LockCode(QStringLiteral("*"), 0));
+    EXPECT_TRUE(sb.LockCode(code, -1));
 }
 
 // Function A held at one station, function B asked at another: which may run beside which,
@@ -391,7 +440,7 @@ TEST(TaskRegistry, PairsOfFunctionsAtTwoStations)
         EXPECT_EQ(got, c.err == 0);
         EXPECT_EQ(b.ErrNumber(), c.err);
         if (c.err) {
-            EXPECT_EQ(b.ErrDescription(), QStringLiteral("操作员[zhang]正在工作站[%1]上运行[%2]。").arg(host, sa.AuthName(held)));
+            EXPECT_EQ(b.ErrDescription(), QStringLiteral("操作员[张三]正在工作站[%1]上运行[%2]。").arg(host, sa.AuthName(held)));
         }
         b.ClearError();
         if (got) {
@@ -453,7 +502,7 @@ TEST(TaskRegistry, TwoStationsAskingAtOnceGetTheEditOnce)
     ASSERT_TRUE(login(c));
     SysObject sc;
     sc.Init(c);
-    EXPECT_EQ(got[1 - winner], QStringLiteral("GOT 0 操作员[demo]正在工作站[%1]上运行[%2]。")
+    EXPECT_EQ(got[1 - winner], QStringLiteral("GOT 0 操作员[演示]正在工作站[%1]上运行[%2]。")
                                    .arg(session::stationHost(*db.system(), stations[winner]), sc.AuthName(QStringLiteral("GL010301"))));
     EXPECT_EQ(gtaskCount(*gate, stations[winner]), 1);
     EXPECT_EQ(gtaskCount(*gate, stations[1 - winner]), 0);
@@ -489,7 +538,7 @@ TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
     EXPECT_EQ(b.ErrNumber(), leExclusiveRunning);
     // The refusal names who holds the task, and where.
     EXPECT_TRUE(b.ErrDescription().startsWith(
-        QStringLiteral("操作员[demo]正在工作站[%1]上运行[").arg(session::stationHost(*db.system(), station))))
+        QStringLiteral("操作员[演示]正在工作站[%1]上运行[").arg(session::stationHost(*db.system(), station))))
         << b.ErrDescription().toStdString();
     b.ClearError();
     SysObject sb;

@@ -1,5 +1,6 @@
 // Dispatch by FunctionId, the task check behind the wait window, the command panel's rules.
 #include "common/core/Launchers.h"
+#include "ModalShown.h"
 #include "ShellFixture.h"
 #include "common/core/TaskCheck.h"
 #include "shell/Functions.h"
@@ -12,12 +13,15 @@
 #include "platform/ui/WaitWindow.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
+#include "platform/schema/Operators.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
@@ -78,7 +82,7 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBeforeTheWaitWindow)
         main->CallExec(QStringLiteral("GL0208"));
         ASSERT_EQ(ui::shownMessages().size(), 1);
         EXPECT_EQ(ui::shownMessages()[0].text,
-                  QStringLiteral("操作员[demo]正在工作站[%1]上运行[记账]。[记账]功能暂时不能执行！").arg(session::hostName()));
+                  QStringLiteral("操作员[演示]正在工作站[%1]上运行[记账]。[记账]功能暂时不能执行！").arg(session::hostName()));
         EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
         EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
         EXPECT_FALSE(waitShown);
@@ -268,4 +272,36 @@ TEST_F(ShellTest, VoucherCommandsCallTheVoucherComponentAndReturn)
     EXPECT_TRUE(main->isEnabled());
     // The component ends its own task when its window closes.
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
+}
+
+// Every function of the menu and the command panel, picked by an operator who holds none of
+// their rights: each refuses with the name of the right it lacks, before any window, wait
+// window or dialog shows, and leaves no task behind.
+TEST_F(ShellTest, EveryFunctionRefusesAnOperatorWithoutItsRight)
+{
+    registerFunctions();
+    schema::addOperator(db->settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    db->system()->Execute(QStringLiteral("UPDATE ua_holdauth SET cauth_id = 'XX01' WHERE cuser_id = 'clerk'"));
+    main = new frmMain(db->settings());
+    main->Load(portalLine(QStringLiteral("clerk"), QStringLiteral("secret-1")));
+    ASSERT_EQ(gbLoadFailed, 0);
+    ASSERT_FALSE(gLoginObj->IsAdmin());
+    QStringList wrong;
+    for (const shell::FunctionRow& r : shell::glFunctionTable()) {
+        if (r.cmd == shell::Cmd::None) continue;
+        const QString expected = QStringLiteral("您没有执行[%1]功能的权限！").arg(gSysObj->AuthName(r.id));
+        ui::clearShownMessages();
+        WindowsShown seen;
+        const int before = main->MDIClient->subWindowList().size();
+        main->CallExec(r.id);
+        QApplication::processEvents();
+        const QStringList said = shownTexts();
+        const bool opened = !seen.names.isEmpty() || main->MDIClient->subWindowList().size() != before;
+        if (said != QStringList{expected} || opened || !myTasks().isEmpty())
+            wrong << r.id + QLatin1Char(' ') + r.caption + QStringLiteral(": ") + said.join(QLatin1Char('|')) + QStringLiteral(" / ") +
+                         seen.names.join(QLatin1Char(',')) + QStringLiteral(" / ") + myTasks().join(QLatin1Char(','));
+        for (QMdiSubWindow* s : main->MDIClient->subWindowList()) s->close();
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,6 +1,7 @@
 // Work windows in the main window: the 窗口 menu leaves the desktop whole, every window closes
 // with its frame and task by Esc, 退出 and its close box, the exit question's title, and the
 // command panel's captions and width.
+#include "ModalShown.h"
 #include "ShellFixture.h"
 
 #include "glshared/AccCalendar.h"
@@ -31,6 +32,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -385,4 +388,46 @@ TEST_F(ShellTest, NotebookOpensFromTheToolMenuAndF11)
     QTest::keyClick(book, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(book->isVisible());
+}
+
+// The main window's keys as real key events: each opens what its menu item opens, and a key
+// whose item is hidden after a portal launch does nothing.
+TEST_F(ShellTest, MainWindowKeysTable)
+{
+    registerFunctions();
+    start();
+    ASSERT_TRUE(gbFromPortal);
+    main->resize(1200, 760);
+    main->show();
+    settle();
+    struct Case {
+        const char* what;
+        QKeyCombination key;
+        const char* opens;   // a text of the window the key shows (class, name or caption); "" none
+    };
+    const Case cases[] = {
+        {"F11 记事簿", Qt::Key_F11, "记事簿"},
+        {"F9 计算器", Qt::Key_F9, "Calculator"},
+        {"F7 会计日历", Qt::Key_F7, "会计日历"},
+        {"F12 显示命令窗口 while the main window is not maximised (the item is disabled)", Qt::Key_F12, ""},
+        {"Ctrl+A 快速登录, hidden after a portal launch", Qt::CTRL | Qt::Key_A, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->activateWindow();
+        settle();
+        const bool panel = main->IsPanelPinned();
+        WindowsShown shown(true);
+        QTest::keyClick(main, c.key.key(), c.key.keyboardModifiers());
+        settle();
+        if (*c.opens) {
+            ASSERT_EQ(shown.names.size(), 1) << shown.names.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(shown.names.first().contains(QString::fromUtf8(c.opens))) << shown.names.first().toStdString();
+        } else {
+            EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(QLatin1Char(',')).toStdString();
+        }
+        EXPECT_EQ(main->IsPanelPinned(), panel);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        settle();
+    }
 }

@@ -283,6 +283,7 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     sys_ = sys;
     company_ = company;
     station_ = station;
+    taskHolds_.clear();
     stationsByConnection().insert(company_.get(), station_);
     sysId_ = sysId.toUpper();
     accId_ = accId;
@@ -321,6 +322,10 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
     if (op != taskBegin && op != taskEnd && op != taskCheck) return false;
     try {
         if (op == taskEnd) {
+            // Another window of this session still runs the function: it stays registered.
+            const QString key = id.toUpper();
+            if (auto it = taskHolds_.find(key); it != taskHolds_.end() && --it.value() > 0) return true;
+            taskHolds_.remove(key);
             const auto r = session::endTask(*sys_, station_, accId_, iYear(), id);
             return r.ok ? true : setError(r.error);
         }
@@ -343,11 +348,17 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
         }
         if (op == taskCheck) return true;
         const auto r = session::beginTask(*sys_, station_, accId_, iYear(), userId_, id);
-        if (r.ok) return true;
-        // A task held elsewhere names who holds it.
-        if (!r.heldTask.isEmpty())
+        if (r.ok) {
+            ++taskHolds_[id.toUpper()];
+            return true;
+        }
+        // A task held elsewhere names who holds it: the operator by name, as a lock refusal does.
+        if (!r.heldTask.isEmpty()) {
+            const QVariant name = sys_->scalar(QStringLiteral("SELECT cuser_name FROM ua_user WHERE cuser_id = ?"), {r.heldBy});
+            const QString who = name.isValid() && !name.toString().trimmed().isEmpty() ? name.toString().trimmed() : r.heldBy;
             return setError(r.error, QStringLiteral("操作员[%1]正在工作站[%2]上运行[%3]。")
-                                         .arg(r.heldBy, r.heldAt, functionName(r.heldTask)));
+                                         .arg(who, r.heldAt, functionName(r.heldTask)));
+        }
         return setError(r.error);
     } catch (const DbError&) {
         return setError(7);
@@ -378,6 +389,7 @@ void LoginObject::endSession()
     if (heartbeatTimer_) heartbeatTimer_->stop();
     if (!loggedIn_) return;
     loggedIn_ = false;
+    taskHolds_.clear();
     stationsByConnection().remove(company_.get());
     try {
         if (company_) {

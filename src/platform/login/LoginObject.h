@@ -4,6 +4,7 @@
 #include "platform/db/DbSettings.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,7 @@ public:
     // op -1 begin, 0 end, 1 check the right only. True = allowed. A begun task blocks the
     // tasks that may not run beside it on every workstation of the set and year until ended.
     // Refusals: 20 no right, 21/3/4 conflicting task, 22 ending an unregistered task, 23 empty id.
+    // A function begun twice by this session (two windows of it) runs until it is ended twice.
     bool TaskExec(const QString& functionId, int op, int reserved = 0);
     // Whether this operator holds the right functionId in another account set and year
     // (its supervisor holds every right there).
@@ -144,6 +146,7 @@ private:
     QDate loginDate_;
     QString server_;
     QString station_;
+    QHash<QString, int> taskHolds_; // begins of each running task of this session not yet ended
     QString ticket_;
     QString portalSecret_;
     bool hasPortalSecret_ = false;

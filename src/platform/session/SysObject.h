@@ -4,6 +4,7 @@
 #include "platform/db/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -329,6 +330,8 @@ public:
     // Releases every reservation and account lock of this station.
     void UnlockAll();
     // Account lock (GL_mccontrol): op -1 take, 0 release; ("*", 0) releases all of the session.
+    // The session counts its holds of one account: two windows of this station that hold the
+    // same account keep it locked until the last of them releases it.
     bool LockCode(const QString& code, int op, const QString& functionId = {});
     // When the session of station is gone, removes its session row, tasks, reservations and
     // locks there and then and returns true; false for a live session and for this one.
@@ -437,6 +440,7 @@ private:
     ConnInfo conns_;
     QString station_;
     QString lockHolder_;
+    QHash<QString, int> codeHolds_; // holds of each account this session has taken
     int tempCounter_ = 0;
     // Runs insert; when the row is held by a gone session, sweeps it and tries once more.
     // holder reads the holding station and operator of the row.

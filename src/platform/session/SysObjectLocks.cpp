@@ -159,6 +159,7 @@ void SysObject::sweepReservations(int period, const QString& sign)
 
 void SysObject::UnlockAll()
 {
+    codeHolds_.clear();
     for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"})
         conn_->Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {station_});
 }
@@ -166,14 +167,19 @@ void SysObject::UnlockAll()
 bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
 {
     if (op == 0) {
-        if (code == QLatin1String("*"))
+        if (code == QLatin1String("*")) {
+            codeHolds_.clear();
             conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE cmachine = ?"), {station_});
-        else
-            conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE ccode = ? AND cmachine = ?"), {code, station_});
+            return true;
+        }
+        // Another window of this station still holds the account: it stays locked.
+        if (auto it = codeHolds_.find(code); it != codeHolds_.end() && --it.value() > 0) return true;
+        codeHolds_.remove(code);
+        conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE ccode = ? AND cmachine = ?"), {code, station_});
         return true;
     }
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    return takeLock(
+    const bool taken = takeLock(
         [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cauth, cuser, cmachine) VALUES (?, ?, ?, ?)"),
                            {code, auth, user_.Name, station_});
@@ -181,6 +187,8 @@ bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
         [&](QString& st, QString& user) {
             return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mccontrol WHERE ccode = ?"), {code}, st, user);
         });
+    if (taken) ++codeHolds_[code];
+    return taken;
 }
 
 } // namespace gl
