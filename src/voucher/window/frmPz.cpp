@@ -512,8 +512,12 @@ void frmPz::startMode()
     case ModeEntry: {
         DbRecordset rs;
         try {
+            // The newest unposted voucher the operator may see, as the steps of the mode read them.
+            const AuthCondition r = VoucherListRights();
             rs = acc().OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 "
-                                                    "AND iperiod BETWEEN 1 AND 12 ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"));
+                                                    "AND iperiod BETWEEN 1 AND 12 ") +
+                                         r.sql + QStringLiteral(" ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"),
+                                     r.params);
         } catch (const DbError& e) {
             ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         }
