@@ -126,6 +126,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     connect(PZBill1, &PZBill::Scroll, this, [this](int) {
         if (!busy_) refillRows();
     });
+    PZBill1->editor()->installEventFilter(this);
     setupEditKeys();
     connectAuditCommands();
     connectPrintCommands();
@@ -669,6 +670,18 @@ void frmPz::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool frmPz::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == PZBill1->editor() && e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && (t[0] == QLatin1Char('\'') || t[0] == QLatin1Char('"') || t[0] == QLatin1Char('|'))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 bool frmPz::hasStoredLines()
