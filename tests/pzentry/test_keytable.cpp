@@ -253,3 +253,31 @@ TEST_F(PzKeyTable, TheCharactersNoTextMayHoldAreDroppedInTheHeaderCellsToo)
         key(Qt::Key_Return);
     }
 }
+
+// While a guarded command runs (here the cash-flow items of Ctrl+X, its dialog up), the window
+// refuses to close and another command started meanwhile returns at once.
+TEST_F(PzKeyTable, WhileACommandRunsTheWindowNeitherClosesNorStartsAnother)
+{
+    openIn(ModeEntry);
+    bool ran = false, visible = false;
+    int state = -1;
+    setModalRunner([&](QDialog* d) -> int {
+        if (d->metaObject()->className() == QByteArray("gl::pz::frmCashFL")) {
+            ran = true;
+            w->close();
+            visible = w->isVisible();
+            w->action(QStringLiteral("menuPzzj"))->trigger();
+            w->action(QStringLiteral("menuCF"))->trigger(); // the same command again: nothing
+            state = pzc().state;
+        }
+        return QDialog::Rejected;
+    });
+    bill()->SetCell(PZBill::ColDigest, 0);
+    QTest::keyClick(ed(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(state, int(StateShown));
+    // Once it ended the window closes again.
+    QTest::keyClick(ed(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
