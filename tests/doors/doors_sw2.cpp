@@ -6,6 +6,7 @@
 
 #include "ClerkRights.h"
 #include "../voucher/VoucherFixture.h"
+#include "../voucher/QueryAnswer.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
@@ -144,19 +145,7 @@ DoorSeen fromTheMenu(bool typeRights, pzStyle style)
 {
     VoucherDoorSet set(typeRights);
     QString listed;
-    pz::setModalRunner([&listed](QDialog* d) -> int {
-        if (auto* q = qobject_cast<pz::frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-        if (auto* l = qobject_cast<pz::frmPZT*>(d)) {
-            l->fill();
-            for (int r = 0; r < l->MSFlexGrid1->rowCount(); ++r)
-                for (int c = 0; c < l->MSFlexGrid1->columnCount(); ++c)
-                    if (auto* it = l->MSFlexGrid1->item(r, c)) listed += it->text() + QLatin1Char('\t');
-            l->MSFlexGrid1->setCurrentCell(0, 2);
-            l->pick();
-            return l->result();
-        }
-        return QDialog::Rejected;
-    });
+    pz::setModalRunner([&listed](QDialog* d) -> int { return test::answerQueryAndList(d, &listed).value_or(QDialog::Rejected); });
     DoorSeen seen = seenThroughTheWindow([&] {
         clsPZ pz;
         pz.zzSession(set.clerk->session);

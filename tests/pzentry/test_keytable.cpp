@@ -2,6 +2,7 @@
 // bookkeeper stands in, in the window mode of its row, and the effect its command has.
 #include "EntryWindowFixture.h"
 #include "ModalShown.h"
+#include "../voucher/QueryAnswer.h"
 
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -52,15 +53,8 @@ protected:
     {
         listing = mode == ModeQuery;
         setModalRunner([this](QDialog* d) -> int {
-            if (listing) {
-                if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-                if (auto* l = qobject_cast<frmPZT*>(d)) {
-                    l->fill();
-                    l->MSFlexGrid1->setCurrentCell(0, 2);
-                    l->pick();
-                    return l->result();
-                }
-            }
+            if (listing)
+                if (const std::optional<int> answer = test::answerQueryAndList(d)) return *answer;
             dialogs << QString::fromLatin1(d->metaObject()->className());
             return QDialog::Rejected;
         });

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -165,10 +166,10 @@ void frmPz::buildMenus()
                                      {"menuPrinting", "打印", QKeySequence(Qt::CTRL | Qt::Key_P)},
                                      {"menuExport", "输出", {}}, {"menuF1", "", {}},
                                      {"menuExit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
-    addMenu("menuSH", "审核(&A)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
+    addMenu("menuSH", "审核(&E)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
                                    {"menuSH1", "", {}}, {"menuSHpzs", "成批审核凭证", {}}, {"menuSHCancels", "成批取消审核", {}},
                                    {"menuSH2", "", {}}, {"menuSHBC", "标错/取消", {}}});
-    addMenu("menuCN", "出纳(&C)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
+    addMenu("menuCN", "出纳(&E)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
                                    {"menuJS", "票据结算", QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"menuCN1", "", {}},
                                    {"menuCPQZ", "成批出纳签字", {}}, {"menuCPQZCancel", "成批取消签字", {}}});
     addMenu("menuZD", "制单(&E)", {{"menuSave", "保存", QKeySequence(Qt::Key_F6)}, {"menuCancel", "放弃", {}},
@@ -466,8 +467,12 @@ bool frmPz::load()
     IsAdd = false;
     isInsert = false;
     IsReturn = true;
-    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&M)") : QStringLiteral("出纳(&C)"));
+    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
     applyModeAvailability();
+    // The working menus of the modes share Alt+E (制单, 审核, 出纳): a menu the mode hides gives
+    // its letter up, since the menu bar would still count it among the owners of the key.
+    for (QMenu* m : std::as_const(menus_))
+        if (!m->menuAction()->isVisible()) m->setTitle(QString(m->title()).remove(QRegularExpression(QStringLiteral("\\(&.\\)"))));
     if (c.mode == ModeAudit) checkLinkedSet();
     const bool listFirst = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign ||
                            (c.mode == ModeOutQuery && !pzg().hasZzRst);
