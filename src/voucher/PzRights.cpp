@@ -148,6 +148,13 @@ AuthCondition GetAuthSql(const QString& field, const QString& kind, const QStrin
     return out;
 }
 
+AuthCondition VoucherListRights(const QString& prefix)
+{
+    const AuthCondition types = GetAuthSql(prefix + QStringLiteral("csign"), QStringLiteral("dsign"));
+    const AuthCondition own = GetAuthSql(prefix + QStringLiteral("cbill"), QStringLiteral("viewotherpz"));
+    return {types.sql + own.sql, types.params + own.params};
+}
+
 bool LoadAuthControl()
 {
     if (pzsys().isAdmin()) return false;

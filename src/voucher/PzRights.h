@@ -17,6 +17,10 @@ struct AuthCondition {
 // field is the column of the code; deptField the table whose cperson_id the department rule reads.
 AuthCondition GetAuthSql(const QString& field, const QString& kind, const QString& itemClass = {},
                          const QString& deptField = {}, const QString& mode = QStringLiteral("R"));
+// The vouchers the operator may see, as every voucher list reads them: the voucher types he may
+// read and, unless he may see other makers' vouchers, only his own. prefix qualifies the columns
+// ("h." gives h.csign and h.cbill).
+AuthCondition VoucherListRights(const QString& prefix = {});
 // Whether record rights are in force for the operator (the window then turns browsing off).
 bool LoadAuthControl();
 

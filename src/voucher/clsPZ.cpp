@@ -131,6 +131,20 @@ bool drillSetUp(const QString& sys, int mode, const QVariant& k1, const QVariant
         pzMsg(t, ui::vbCritical);
         return false;
     };
+    // A drill shows what the voucher query would list: the voucher types the operator may read,
+    // other makers' vouchers only when he may see them. The list it steps through is kept to them.
+    const AuthCondition rights = VoucherListRights();
+    auto refused = [&](int b, int p, int s, int n) {
+        if (rights.sql.isEmpty()) return false;
+        const QVariantList params = QVariantList{b, p, s, n} + rights.params;
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM gl_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? AND inid = 1") +
+                          rights.sql,
+                      params)
+                .toInt() > 0)
+            return false;
+        pzMsg(QStringLiteral("没合法凭证"), ui::vbInformation);
+        return true;
+    };
     int b = 0, p = 0, s = 0, n = 0;
     if (sys == QLatin1String("GL")) {
         if (k1.isNull() || k2.isNull() || k3.isNull() || k4.isNull()) return fail(QStringLiteral("调用联查凭证必须给出最后4个参数"));
@@ -144,11 +158,13 @@ bool drillSetUp(const QString& sys, int mode, const QVariant& k1, const QVariant
         if (db.scalar(QStringLiteral("SELECT count(*) FROM gl_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? AND inid = 1"),
                       {b, p, s, n}).toInt() == 0)
             return fail(QStringLiteral("联查凭证不存在"));
+        if (refused(b, p, s, n)) return false;
         pzg().zzRst = db.OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, csign, ino_id, coutsysname FROM GL_accvouch "
-                                                      "WHERE ibook = ? AND iperiod >= 1 AND iperiod <= 12 "
-                                                      "GROUP BY ibook, iperiod, csign, isignseq, ino_id, coutsysname "
-                                                      "ORDER BY ibook, iperiod, isignseq, ino_id"),
-                                       {b});
+                                                      "WHERE ibook = ? AND iperiod >= 1 AND iperiod <= 12 ") +
+                                           rights.sql +
+                                           QStringLiteral(" GROUP BY ibook, iperiod, csign, isignseq, ino_id, coutsysname "
+                                                          "ORDER BY ibook, iperiod, isignseq, ino_id"),
+                                       QVariantList{b} + rights.params);
     } else {
         if (k1.isNull() || k3.isNull() || k4.isNull()) return fail(QStringLiteral("调用联查凭证必须给出最后4个参数(第6个参数[K2]可省)"));
         QString sql = QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM gl_accvouch WHERE coutsysname = ?");
@@ -165,12 +181,14 @@ bool drillSetUp(const QString& sys, int mode, const QVariant& k1, const QVariant
         p = rs.integer(QStringLiteral("iperiod"));
         s = rs.integer(QStringLiteral("isignseq"));
         n = rs.integer(QStringLiteral("ino_id"));
+        if (refused(b, p, s, n)) return false;
         if (mode == ModeDrill)
             pzg().zzRst = db.OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, csign, ino_id, coutsysname FROM GL_accvouch "
-                                                          "WHERE iperiod >= 1 AND iperiod <= 12 AND ibook = ? AND coutsysname = ? "
-                                                          "GROUP BY ibook, iperiod, csign, isignseq, ino_id, coutsysname "
-                                                          "ORDER BY ibook, iperiod, isignseq, ino_id"),
-                                           {b, k1.toString()});
+                                                          "WHERE iperiod >= 1 AND iperiod <= 12 AND ibook = ? AND coutsysname = ? ") +
+                                               rights.sql +
+                                               QStringLiteral(" GROUP BY ibook, iperiod, csign, isignseq, ino_id, coutsysname "
+                                                              "ORDER BY ibook, iperiod, isignseq, ino_id"),
+                                           QVariantList{b, k1.toString()} + rights.params);
         else
             pzg().zzRst = db.OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, csign, ino_id, coutsysname FROM GL_accvouch "
                                                           "WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "

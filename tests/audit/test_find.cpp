@@ -849,6 +849,38 @@ TEST_F(FindTest, FindAgainKeepsTheLastConditions)
     EXPECT_EQ(pzg().zzRst.RecordCount(), 1);
 }
 
+// The conditions live as long as the window: closed and opened again, its query starts afresh.
+TEST_F(FindTest, AWindowOpenedAgainStartsItsQueryAfresh)
+{
+    addCash(3, 1, maker(), QStringLiteral("100"));
+    addCash(3, 2, maker(), QStringLiteral("2500"));
+    QString kept = QStringLiteral("unread");
+    bool auxShown = true;
+    for (int opening : {1, 2}) {
+        ASSERT_TRUE(openWindow(*st, ModeEntry));
+        dialogs[QStringLiteral("frmpzcx")] = [&](QDialog* d) {
+            auto* q = static_cast<frmpzcx*>(d);
+            if (opening == 2) {
+                kept = q->txtJe1->text();
+                auxShown = !q->Frame2->isHidden();
+                q->cancel();
+                return int(QDialog::Rejected);
+            }
+            q->cmdFZX->click();
+            q->txtJe1->setText(QStringLiteral("2,000"));
+            return q->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        act("menuFind")->trigger();
+        if (opening == 1) ASSERT_EQ(head().ino_id, 2);
+        w->close();
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+    EXPECT_TRUE(kept.isEmpty()) << kept.toStdString();
+    EXPECT_FALSE(auxShown);
+}
+
 // The query that led to the audit list is the one the audit window's find shows again.
 TEST_F(FindTest, AuditFindShowsTheQueryOfTheList)
 {

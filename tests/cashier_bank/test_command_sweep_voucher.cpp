@@ -4,6 +4,7 @@
 // window's rules.
 #include "BookPrintScope.h"
 #include "CommandSweep.h"
+#include "../voucher/QueryAnswer.h"
 #include "../voucher/SourceVouchers.h"
 #include "../voucher/VoucherFixture.h"
 
@@ -61,16 +62,7 @@ protected:
         conn->Execute(QStringLiteral("UPDATE GL_accvouch SET coutsysname = ?, coutsign = ?, coutno_id = ? WHERE coutsysname IS NULL OR coutsysname = 'AR'"),
                       mode == ModeOutQuery ? QVariantList{QStringLiteral("AR"), QStringLiteral("XS"), QStringLiteral("0001")}
                                            : QVariantList{QVariant(), QVariant(), QVariant()});
-        setModalRunner([](QDialog* d) -> int {
-            if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-            if (auto* l = qobject_cast<frmPZT*>(d)) {
-                l->fill();
-                l->MSFlexGrid1->setCurrentCell(0, 2);
-                l->pick();
-                return l->result();
-            }
-            return QDialog::Rejected;
-        });
+        setModalRunner([](QDialog* d) -> int { return test::answerQueryAndList(d).value_or(QDialog::Rejected); });
         auto* w = new frmPz;
         pzg().window = w;
         QObject::connect(w, &QObject::destroyed, [] { pzg().window = nullptr; });

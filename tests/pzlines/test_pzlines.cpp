@@ -584,3 +584,91 @@ TEST_F(AuxDetailTest, WindowOpensFromTheLineAndLoadsItsDetail)
     EXPECT_EQ(shownRows, 6);
     EXPECT_EQ(exitText, QStringLiteral("退出"));
 }
+
+// ---- keys
+
+// The keys of the auxiliary-item dialog and of the merged line input, one table: each key sent
+// to the box or the dialog as the keyboard would, in the state of its row.
+TEST_F(PzLinesTest, EachKeyOfTheAuxiliaryDialogsDoesWhatItsPartSays)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    int merged = 0, looked = 0;
+    onMerge = [&](frmFzFLInput& m) {
+        ++merged;
+        m.reject();
+    };
+    suite::setReferHook([&](suite::ReferDialog&) { ++looked; });
+    struct Row {
+        const char* name;
+        const char* account;
+        bool lastLine;
+        int box; // the box with the focus; -1 the dialog itself
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::function<void(frmFZXInfor&, const QString& before)> check;
+    };
+    const Row rows[] = {
+        {"F3 辅助明细 on the new last line", "660201", true, 2, Qt::Key_F3, {},
+         [&](frmFZXInfor&, const QString&) { EXPECT_EQ(merged, 1); }},
+        {"F3 on a line that is not the last: nothing", "660201", false, 2, Qt::Key_F3, {},
+         [&](frmFZXInfor& d, const QString&) {
+             EXPECT_EQ(merged, 0);
+             EXPECT_TRUE(d.isVisible());
+         }},
+        {"F2 in the department box: its lookup", "660201", true, 2, Qt::Key_F2, {},
+         [&](frmFZXInfor&, const QString&) { EXPECT_EQ(looked, 1); }},
+        {"F2 in the quantity box: nothing", "1405", true, 0, Qt::Key_F2, {},
+         [&](frmFZXInfor&, const QString&) { EXPECT_EQ(looked, 0); }},
+        {"' in a box: dropped", "660201", true, 2, Qt::Key_Apostrophe, {},
+         [](frmFZXInfor& d, const QString& before) { EXPECT_EQ(d.txtFZX[2]->text(), before); }},
+        {"| in a box: dropped", "660201", true, 2, Qt::Key_Bar, Qt::ShiftModifier,
+         [](frmFZXInfor& d, const QString& before) { EXPECT_EQ(d.txtFZX[2]->text(), before); }},
+        {"a letter in the quantity box: dropped", "1405", true, 0, Qt::Key_A, {},
+         [](frmFZXInfor& d, const QString& before) { EXPECT_EQ(d.txtFZX[0]->text(), before); }},
+        {"a digit in the quantity box: taken", "1405", true, 0, Qt::Key_7, {},
+         [](frmFZXInfor& d, const QString& before) { EXPECT_EQ(d.txtFZX[0]->text(), before + QStringLiteral("7")); }},
+        {"Enter in a box: the focus moves on", "660201", true, 2, Qt::Key_Return, {},
+         [](frmFZXInfor& d, const QString&) { EXPECT_NE(QApplication::focusWidget(), d.txtFZX[2]); }},
+        {"Esc: 取消", "660201", true, -1, Qt::Key_Escape, {},
+         [](frmFZXInfor& d, const QString&) {
+             EXPECT_FALSE(d.isVisible());
+             EXPECT_TRUE(pzc().dlgCancel);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        merged = looked = 0;
+        pzc().dlgCancel = false;
+        auto d = auxDialog(QString::fromLatin1(r.account), r.lastLine);
+        d->show();
+        d->activateWindow();
+        QApplication::setActiveWindow(d.get());
+        QWidget* target = r.box >= 0 ? static_cast<QWidget*>(d->txtFZX[r.box]) : d.get();
+        if (r.box >= 0) {
+            ASSERT_TRUE(d->txtFZX[r.box]->isVisible());
+            d->txtFZX[r.box]->setFocus();
+            d->txtFZX[r.box]->setCursorPosition(d->txtFZX[r.box]->text().size());
+        }
+        const QString before = r.box >= 0 ? d->txtFZX[r.box]->text() : QString();
+        QTest::keyClick(target, r.key, r.mods);
+        r.check(*d, before);
+    }
+    suite::clearReferHook();
+
+    // The merged line input: F6 confirms its rows, Esc leaves it without a row written.
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "F6 确定" : "Esc");
+        auto aux = auxDialog(QStringLiteral("660201"));
+        auto m = mergeDialog(*aux);
+        ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColDept, QStringLiteral("办公室")));
+        ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColAmount, QStringLiteral("100")));
+        m->activateWindow();
+        QApplication::setActiveWindow(m.get());
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); }); // "已经录入数据，你要保存吗？" No
+        QTest::keyClick(m.get(), confirm ? Qt::Key_F6 : Qt::Key_Escape);
+        EXPECT_FALSE(m->isVisible()) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m->result(), confirm ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (!confirm) EXPECT_TRUE(messages().contains(QStringLiteral("已经录入数据，你要保存吗？")));
+    }
+}

@@ -1,6 +1,7 @@
 // The voucher window driven through its named controls.
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
+#include "../voucher/QueryAnswer.h"
 
 #include "voucher/bat/frmReport.h"
 #include "voucher/bill/PZBill.h"
@@ -79,16 +80,7 @@ protected:
     // The query dialog and the list come first in the list modes: the defaults and the first row.
     static void pickFirstListed()
     {
-        setModalRunner([](QDialog* d) -> int {
-            if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-            if (auto* l = qobject_cast<frmPZT*>(d)) {
-                l->fill();
-                l->MSFlexGrid1->setCurrentCell(0, 2);
-                l->pick();
-                return l->result();
-            }
-            return QDialog::Rejected;
-        });
+        setModalRunner([](QDialog* d) -> int { return test::answerQueryAndList(d).value_or(QDialog::Rejected); });
     }
     QLineEdit* ed() { return w->bill()->editor(); }
     void key(Qt::Key k) { QTest::keyClick(ed(), k); }
@@ -300,9 +292,9 @@ TEST_F(PzWindowTest, EveryVisibleMenuOpensByItsOwnAltKey)
     pickFirstListed();
     struct Case { int mode; bool master; const char* editMenu; const char* editTitle; };
     const Case cases[] = {
-        {ModeEntry, false, "menuZD", "制单(&E)"}, {ModeAudit, false, "menuSH", "审核(&A)"},
-        {ModeQuery, false, nullptr, nullptr},     {ModeSign, false, "menuCN", "出纳(&C)"},
-        {ModeSign, true, "menuCN", "主管(&M)"},
+        {ModeEntry, false, "menuZD", "制单(&E)"}, {ModeAudit, false, "menuSH", "审核(&E)"},
+        {ModeQuery, false, nullptr, nullptr},     {ModeSign, false, "menuCN", "出纳(&E)"},
+        {ModeSign, true, "menuCN", "主管(&E)"},
     };
     for (const Case& c : cases) {
         scope = openCall(c.mode);

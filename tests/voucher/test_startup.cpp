@@ -1,5 +1,6 @@
 #include "VoucherFixture.h"
 
+#include "platform/schema/Operators.h"
 #include "voucher/include/Peltra.h"
 
 using namespace gl;
@@ -112,6 +113,36 @@ TEST_F(VoucherTest, StartUpPzDrillFindsTheVoucher)
     EXPECT_EQ(pz::head().ino_id, 5);
     EXPECT_EQ(pz::head().isignseq, 1);
     EXPECT_EQ(pz::pzg().zzRst.integer(QStringLiteral("ino_id")), 5);
+}
+
+// An outside system's drill keeps to what the voucher query would list for the operator: a
+// clerk who may not see other makers' vouchers is refused theirs, and steps through his own.
+TEST_F(VoucherTest, OutsideDrillKeepsToTheVouchersTheOperatorMaySee)
+{
+    struct V { int no; const char* outNo; const char* maker; };
+    for (const V v : {V{5, "A2", "李四"}, V{6, "A3", "王二"}, V{7, "A4", "王二"}})
+        conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccode, md, mc, ibook, "
+                                     "coutsysname, ioutperiod, coutsign, coutno_id, cbill) VALUES (3, ?, 1, ?, 1, ?, '1001', 0, 0, 0, 'AR', 3, 'R', ?, ?)"),
+                      {QStringLiteral("记"), v.no, QDate(2026, 3, 1), QString::fromLatin1(v.outNo), QString::fromUtf8(v.maker)});
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'False' WHERE cSysID = 'GL' AND cName = 'bViewOtherPZ'"));
+    Station clerk(db.settings(), QStringLiteral("u2"));
+    struct Case { const char* outNo; const char* message; int listed; };
+    for (const Case c : {Case{"A2", "没合法凭证", 0}, Case{"A3", "", 2}}) {
+        SCOPED_TRACE(c.outNo);
+        ui::clearShownMessages();
+        pz::pzg().zzRst = DbRecordset();
+        clsPZ pz;
+        pz.zzLogin(clerk.login.get());
+        pz.zzSys(clerk.sys.get());
+        QString ar = QStringLiteral("AR"), auth = QStringLiteral("GL0205");
+        pz.StartUpPz(ar, auth, Pz_LC, QStringLiteral("CN"), QStringLiteral("AR"), QVariant(), QStringLiteral("R"), QString::fromLatin1(c.outNo));
+        EXPECT_EQ(messages().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        if (c.listed) {
+            ASSERT_TRUE(pz::pzg().zzRst.isValid());
+            EXPECT_EQ(pz::pzg().zzRst.RecordCount(), c.listed) << "the list holds the clerk's own vouchers only";
+        }
+    }
 }
 
 TEST_F(VoucherTest, StartUpPzWithoutChartOrVoucherTypes)

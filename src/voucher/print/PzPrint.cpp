@@ -80,11 +80,9 @@ QList<PzKey> selectRange(const PzRange& r, QString* error)
         }
         sql += QStringLiteral(" AND ino_id IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
-    for (const AuthCondition& a : {GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign")),
-                                   GetAuthSql(QStringLiteral("cbill"), QStringLiteral("viewotherpz"))}) {
-        sql += a.sql;
-        p += a.params;
-    }
+    const AuthCondition rights = VoucherListRights();
+    sql += rights.sql;
+    p += rights.params;
     sql += QStringLiteral(" GROUP BY ibook, iperiod, isignseq, ino_id ORDER BY isignseq, iperiod, ino_id");
     QList<PzKey> keys;
     DbRecordset rs = acc().OpenRecordset(sql, p);

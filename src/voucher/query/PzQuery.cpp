@@ -123,11 +123,10 @@ PzCondition buildPzCondition(PzSession& s, const PzQueryConditions& q, int mode,
     // may not see others' (audit and signing see them all).
     const int callMode = pzc().mode;
     pzc().mode = mode;
-    const AuthCondition types = GetAuthSql(QStringLiteral("h.csign"), QStringLiteral("dsign"));
-    const AuthCondition own = GetAuthSql(QStringLiteral("h.cbill"), QStringLiteral("viewotherpz"));
+    const AuthCondition r = VoucherListRights(QStringLiteral("h."));
     pzc().mode = callMode;
-    c.rights = types.sql + own.sql;
-    c.rightParams = types.params + own.params;
+    c.rights = r.sql;
+    c.rightParams = r.params;
     return c;
 }
 

@@ -29,19 +29,10 @@ namespace gl::pz {
 namespace {
 const QString kKeyCols = QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch ");
 
-// The rights of entry-mode browsing: voucher types the operator may use, other billers'
-// vouchers only when he may see them.
-AuthCondition entryRights()
-{
-    const AuthCondition a1 = GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign"));
-    const AuthCondition a2 = GetAuthSql(QStringLiteral("cbill"), QStringLiteral("viewotherpz"));
-    return {a1.sql + a2.sql, a1.params + a2.params};
-}
-
 // Statement and values of an entry-mode step from h.
 QString entrySql(int step, const PzHead& h, QVariantList& p)
 {
-    const AuthCondition r = entryRights();
+    const AuthCondition r = VoucherListRights();
     switch (step) {
     case 0:
         p = r.params;

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,6 +127,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     connect(PZBill1, &PZBill::Scroll, this, [this](int) {
         if (!busy_) refillRows();
     });
+    PZBill1->editor()->installEventFilter(this);
     setupEditKeys();
     connectAuditCommands();
     connectPrintCommands();
@@ -164,10 +166,10 @@ void frmPz::buildMenus()
                                      {"menuPrinting", "打印", QKeySequence(Qt::CTRL | Qt::Key_P)},
                                      {"menuExport", "输出", {}}, {"menuF1", "", {}},
                                      {"menuExit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
-    addMenu("menuSH", "审核(&A)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
+    addMenu("menuSH", "审核(&E)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
                                    {"menuSH1", "", {}}, {"menuSHpzs", "成批审核凭证", {}}, {"menuSHCancels", "成批取消审核", {}},
                                    {"menuSH2", "", {}}, {"menuSHBC", "标错/取消", {}}});
-    addMenu("menuCN", "出纳(&C)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
+    addMenu("menuCN", "出纳(&E)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
                                    {"menuJS", "票据结算", QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"menuCN1", "", {}},
                                    {"menuCPQZ", "成批出纳签字", {}}, {"menuCPQZCancel", "成批取消签字", {}}});
     addMenu("menuZD", "制单(&E)", {{"menuSave", "保存", QKeySequence(Qt::Key_F6)}, {"menuCancel", "放弃", {}},
@@ -465,8 +467,12 @@ bool frmPz::load()
     IsAdd = false;
     isInsert = false;
     IsReturn = true;
-    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&M)") : QStringLiteral("出纳(&C)"));
+    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
     applyModeAvailability();
+    // The working menus of the modes share Alt+E (制单, 审核, 出纳): a menu the mode hides gives
+    // its letter up, since the menu bar would still count it among the owners of the key.
+    for (QMenu* m : std::as_const(menus_))
+        if (!m->menuAction()->isVisible()) m->setTitle(QString(m->title()).remove(QRegularExpression(QStringLiteral("\\(&.\\)"))));
     if (c.mode == ModeAudit) checkLinkedSet();
     const bool listFirst = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign ||
                            (c.mode == ModeOutQuery && !pzg().hasZzRst);
@@ -512,8 +518,12 @@ void frmPz::startMode()
     case ModeEntry: {
         DbRecordset rs;
         try {
+            // The newest unposted voucher the operator may see, as the steps of the mode read them.
+            const AuthCondition r = VoucherListRights();
             rs = acc().OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 "
-                                                    "AND iperiod BETWEEN 1 AND 12 ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"));
+                                                    "AND iperiod BETWEEN 1 AND 12 ") +
+                                         r.sql + QStringLiteral(" ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"),
+                                     r.params);
         } catch (const DbError& e) {
             ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         }
@@ -665,6 +675,18 @@ void frmPz::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool frmPz::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == PZBill1->editor() && e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && (t[0] == QLatin1Char('\'') || t[0] == QLatin1Char('"') || t[0] == QLatin1Char('|'))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 bool frmPz::hasStoredLines()

@@ -134,6 +134,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The window sees the keys of its cells first: the characters no text may hold are dropped
+    // before a cell starts an edit.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildMenus();
