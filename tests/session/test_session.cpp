@@ -363,6 +363,58 @@ TEST(TaskRegistry, TwoWindowsOfOneStationHoldUntilTheLastCloses)
     EXPECT_TRUE(sb.LockCode(code, -1));
 }
 
+// The voucher window edits a voucher while the audit window of the same station audits it:
+// the audit's release must not hand the voucher to another station while the edit goes on.
+TEST(TaskRegistry, TwoWindowsOfOneStationHoldAVoucherUntilTheLastReleases)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject a(db.settings()), b(db.settings());
+    ASSERT_TRUE(login(a));
+    ASSERT_TRUE(login(b));
+    SysObject sa, sb;
+    sa.Init(a);
+    sb.Init(b);
+    const QString j = QStringLiteral("记"), fn = QStringLiteral("GL0201");
+    const QString sys = QStringLiteral("AR"), outNo = QStringLiteral("0000000012");
+    struct Kind {
+        const char* what;
+        std::function<bool(SysObject&)> lock;
+        std::function<void(SysObject&)> unlock;
+    };
+    const Kind kinds[] = {
+        {"stored voucher", [&](SysObject& s) { return s.LockVouch(2, j, 7, fn); }, [&](SysObject& s) { s.UnlockVouch(2, j, 7); }},
+        {"outside voucher", [&](SysObject& s) { return s.LockOutVouch(2, j, outNo, fn, sys); },
+         [&](SysObject& s) { s.UnlockOutVouch(2, j, outNo, false, sys); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(k.lock(sa)); // voucher window
+        ASSERT_TRUE(k.lock(sa)); // audit window of the same station
+        EXPECT_FALSE(k.lock(sb));
+        k.unlock(sa); // the audit is done
+        EXPECT_FALSE(k.lock(sb)) << "the edit still holds it";
+        EXPECT_EQ(sb.LockHolder(), QStringLiteral("工作站[%1]，操作员[演示]").arg(session::hostName()));
+        k.unlock(sa); // the edit is saved
+        EXPECT_TRUE(k.lock(sb));
+        k.unlock(sb);
+    }
+    // A station-wide release (a voucher window unloading) drops the rows with their holds: a
+    // later reservation of the same voucher goes with its own single release.
+    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
+    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
+    sa.AccConn()->Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE cmachine = ?"), {sa.StationId()});
+    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
+    sa.UnlockVouch(2, j, 7);
+    EXPECT_TRUE(sb.LockVouch(2, j, 7, fn));
+    sb.UnlockVouch(2, j, 7);
+    // Logging out forgets every hold.
+    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
+    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
+    sa.UnlockAll();
+    EXPECT_TRUE(sb.LockVouch(2, j, 7, fn));
+}
+
 // Function A held at one station, function B asked at another: which may run beside which,
 // which refuse, with which error, and the refusal names the holder, his workstation and A.
 TEST(TaskRegistry, PairsOfFunctionsAtTwoStations)

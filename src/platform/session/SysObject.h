@@ -316,11 +316,14 @@ public:
     QString AuthName(const QString& functionId);
 
     // Voucher reservations (GL_mvcontrol / GL_mvocontrol rows of this station).
-    // True: this session now holds the voucher; false: another session holds it.
+    // True: this session now holds the voucher; false: another session holds it. The session
+    // counts its holds of one voucher: two windows of this station that hold it keep it
+    // reserved until the last of them releases it.
     bool LockVouch(int period, const QString& sign, int number, const QString& functionId);
     bool LockOutVouch(int period, const QString& outSign, const QString& outNo,
                       const QString& functionId, const QString& outSysName);
-    // Releases this session's reservation; newVouch: the row was a new voucher's number.
+    // Releases one hold of this session's reservation (the row goes with the last one);
+    // newVouch: the row was a new voucher's number.
     void UnlockVouch(int period, const QString& sign, int number, bool newVouch = false);
     void UnlockOutVouch(int period, const QString& outSign, const QString& outNo, bool newVouch,
                         const QString& outSysName);
@@ -441,11 +444,14 @@ private:
     QString station_;
     QString lockHolder_;
     QHash<QString, int> codeHolds_; // holds of each account this session has taken
+    QHash<QString, int> vouchHolds_; // holds of each voucher reservation this session has taken
     int tempCounter_ = 0;
     // Runs insert; when the row is held by a gone session, sweeps it and tries once more.
     // holder reads the holding station and operator of the row.
     template <class Insert, class Holder>
-    bool takeLock(Insert insert, Holder holder);
+    bool takeLock(Insert insert, Holder holder, bool* fresh = nullptr);
+    bool countVouchHold(const QString& key, bool taken, bool fresh);
+    bool dropVouchHold(const QString& key);
     void sweepReservations(int period, const QString& sign);
 };
 

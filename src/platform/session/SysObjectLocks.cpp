@@ -36,11 +36,15 @@ bool SysObject::SweepStation(const QString& station)
 }
 
 template <class Insert, class Holder>
-bool SysObject::takeLock(Insert insert, Holder holder)
+bool SysObject::takeLock(Insert insert, Holder holder, bool* fresh)
 {
     lockHolder_.clear();
+    if (fresh) *fresh = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (tryInsert(*conn_, insert)) return true;
+        if (tryInsert(*conn_, insert)) {
+            if (fresh) *fresh = true;
+            return true;
+        }
         // Already held: by this session it is still ours.
         QString station, user;
         if (!holder(station, user)) continue; // released meanwhile
@@ -66,10 +70,40 @@ bool readHolder(DbConnection& c, const QString& sql, const QVariantList& params,
 }
 } // namespace
 
+namespace {
+QString vouchKey(int period, const QString& sign, int number)
+{
+    return QStringLiteral("v|%1|%2|%3").arg(period).arg(sign).arg(number);
+}
+QString outVouchKey(int period, const QString& outSign, const QString& outNo, const QString& outSysName)
+{
+    return QStringLiteral("o|%1|%2|%3|%4").arg(outSysName).arg(period).arg(outSign, outNo);
+}
+} // namespace
+
+// A row this session has just inserted starts a fresh count: a count left from a row that a
+// station-wide release removed must not keep the new row alive.
+bool SysObject::countVouchHold(const QString& key, bool taken, bool fresh)
+{
+    if (!taken) return false;
+    if (fresh) vouchHolds_[key] = 1;
+    else ++vouchHolds_[key];
+    return true;
+}
+
+// True when this was the last hold and the row is to go.
+bool SysObject::dropVouchHold(const QString& key)
+{
+    if (auto it = vouchHolds_.find(key); it != vouchHolds_.end() && --it.value() > 0) return false;
+    vouchHolds_.remove(key);
+    return true;
+}
+
 bool SysObject::LockVouch(int period, const QString& sign, int number, const QString& functionId)
 {
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    return takeLock(
+    bool fresh = false;
+    const bool taken = takeLock(
         [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
                            {period, sign, number, auth, user_.Name, station_});
@@ -77,11 +111,15 @@ bool SysObject::LockVouch(int period, const QString& sign, int number, const QSt
         [&](QString& st, QString& user) {
             return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
                               {period, sign, number}, st, user);
-        });
+        },
+        &fresh);
+    return countVouchHold(vouchKey(period, sign, number), taken, fresh);
 }
 
 void SysObject::UnlockVouch(int period, const QString& sign, int number, bool)
 {
+    // Another window of this station still holds the voucher: it stays reserved.
+    if (!dropVouchHold(vouchKey(period, sign, number))) return;
     conn_->Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
                    {period, sign, number, station_});
 }
@@ -90,7 +128,8 @@ bool SysObject::LockOutVouch(int period, const QString& outSign, const QString& 
                              const QString& outSysName)
 {
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    return takeLock(
+    bool fresh = false;
+    const bool taken = takeLock(
         [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mvocontrol (coutsysname, ioutperiod, coutsign, coutno_id, cauth, cuser, cmachine) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -100,11 +139,14 @@ bool SysObject::LockOutVouch(int period, const QString& outSign, const QString& 
             return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? "
                                                      "AND coutsign = ? AND coutno_id = ?"),
                               {outSysName, period, outSign, outNo}, st, user);
-        });
+        },
+        &fresh);
+    return countVouchHold(outVouchKey(period, outSign, outNo, outSysName), taken, fresh);
 }
 
 void SysObject::UnlockOutVouch(int period, const QString& outSign, const QString& outNo, bool, const QString& outSysName)
 {
+    if (!dropVouchHold(outVouchKey(period, outSign, outNo, outSysName))) return;
     conn_->Execute(QStringLiteral("DELETE FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? AND coutsign = ? "
                                   "AND coutno_id = ? AND cmachine = ?"),
                    {outSysName, period, outSign, outNo, station_});
@@ -160,6 +202,7 @@ void SysObject::sweepReservations(int period, const QString& sign)
 void SysObject::UnlockAll()
 {
     codeHolds_.clear();
+    vouchHolds_.clear();
     for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"})
         conn_->Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {station_});
 }
