@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@ struct SumDoor {
     std::unique_ptr<Clerk> u;
     QTemporaryDir tmp;
     std::unique_ptr<BookWindowScope> scope;
+    QPointer<books::cashflow::frmCashQryResult> result;
     SumDoor()
     {
         e.c->Execute(QStringLiteral("DELETE FROM dsign WHERE csign = '收'"));
@@ -63,8 +65,7 @@ struct SumDoor {
     ~SumDoor()
     {
         delete books::kmhz::openPzhzWindow();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<books::cashflow::frmCashQryResult*>(w)) delete w;
+        delete result.data();
         scope.reset();
         if (u && u->lo) u->lo->ShutDown();
     }
@@ -97,6 +98,7 @@ struct SumDoor {
         q.cmdOK->click();
         seen.messages = messageTexts();
         if (auto* w = q.result()) {
+            result = w;
             seen.opened = true;
             for (int r = 0; r < w->VouchGrid->rowCount(); ++r)
                 for (int c = 0; c < w->VouchGrid->columnCount(); ++c)
