@@ -1,6 +1,7 @@
 // Cash-flow items of saved voucher lines: the list, the correction under the voucher's lock,
 // and the summary and detail statements.
 #include "../books_zz/LedgerFixture.h"
+#include "ClerkRights.h"
 
 #include "books/cashflow/CashFlowEngine.h"
 #include "platform/schema/AccountSet.h"
@@ -114,6 +115,38 @@ TEST_F(CashFlowTest, CorrectionRefusalsWriteNothing)
     CashCorrection zero(c, env.sys);
     ASSERT_EQ(zero.begin({3, 1, 2, 1}), QString());
     EXPECT_EQ(zero.save({{QStringLiteral("01"), Y(92)}}), QStringLiteral("分录金额为零，不能分配现金流量！"));
+}
+
+// Two workstations correct the cash-flow items of one voucher, each through its own login and
+// connection: while the first holds the voucher the second is refused on any of its lines, the
+// first named, and writes nothing; once the first has ended, the second corrects on top of the
+// first's correction.
+TEST_F(CashFlowTest, TwoStationsCorrectingOneVoucherTakeTurns)
+{
+    Clerk other(env.db.settings(), QStringLiteral("u7"), QStringLiteral("李七"));
+    ASSERT_TRUE(other.sys);
+    CashCorrection a(c, env.sys);
+    ASSERT_EQ(a.begin({4, 1, 1, 1}), QString());
+    {
+        CashCorrection b(*other.sys->AccConn(), *other.sys);
+        const QString m = b.begin({4, 1, 1, 2});
+        EXPECT_TRUE(m.startsWith(QStringLiteral("工作站[")) && m.endsWith(QStringLiteral("操作员[演示]正在修改该凭证，不能修改现金流量！")))
+            << m.toStdString();
+        EXPECT_EQ(b.save({{QStringLiteral("02"), Y(50)}}), QStringLiteral("凭证非法！"));
+    }
+    EXPECT_TRUE(lineCashShares(c, {4, 1, 1, 2}).isEmpty());
+    ASSERT_EQ(a.save({{QStringLiteral("01"), Y(50)}}), QString());
+    a.end();
+
+    CashCorrection b(*other.sys->AccConn(), *other.sys);
+    ASSERT_EQ(b.begin({4, 1, 1, 1}), QString());
+    ASSERT_EQ(b.save({{QStringLiteral("03"), Y(50)}}), QString());
+    b.end();
+    const auto rows = lineCashShares(c, {4, 1, 1, 1});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].code, QStringLiteral("03"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE iperiod = 4 AND ino_id = 1")).toInt(), 0);
+    if (other.lo) other.lo->ShutDown();
 }
 
 TEST_F(CashFlowTest, PostedVoucherIsCorrectedButLockedAndVoidedOnesAreRefused)

@@ -5,6 +5,7 @@
 #include "DailyFixture.h"
 #include "SumFixture.h"
 #include "DrawnTexts.h"
+#include "ModalOfKey.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -541,4 +542,73 @@ TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
         if (effect == QLatin1String("frmrbbcond")) EXPECT_EQ(lastDate, date);
         delete w.data();
     }
+}
+
+// The keys of the account summary and its two breakdowns, sent as the accountant presses them:
+// in the summary F3 opens the counter accounts of the row's account while 详细 is on, in the
+// breakdowns F3 does nothing; F7 and F9 open the calendar and the calculator, Ctrl+P prints (the
+// summary through its print dialog) while 打印 is on and does nothing while it is off.
+TEST(PzhzWindow, EachKeyOfTheSummaryFamilyDoesWhatItsWindowNames)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    {
+        frmPzhzCond d(e.sp);
+        d.cboMonth->setCurrentIndex(0);
+        d.txtEndKmgrade->setText(QStringLiteral("2"));
+        d.cmdOk->click();
+    }
+    QPointer<frmPzhzKm> w = openPzhzWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    int aux = -1;
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].cell(hzCode) == QLatin1String("112201")) aux = i;
+    ASSERT_GE(aux, 0);
+    w->grid()->setCurrentRowIndex(aux);
+    auto openOf = [](auto* none) {
+        using W = std::remove_pointer_t<decltype(none)>;
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<W*>(t) && t->isVisible()) ++n;
+        return n;
+    };
+    // F3 in the summary: the counter accounts come up, but not while 详细 is off.
+    QAction* detail = w->findChild<QAction*>(QStringLiteral("tbDetail1"));
+    ASSERT_TRUE(detail);
+    detail->setEnabled(false);
+    QTest::keyClick(w->grid(), Qt::Key_F3);
+    EXPECT_EQ(openOf(static_cast<frmPzhzDf*>(nullptr)), 0) << "F3 with 详细 off";
+    detail->setEnabled(true);
+    QTest::keyClick(w->grid(), Qt::Key_F3);
+    ASSERT_EQ(openOf(static_cast<frmPzhzDf*>(nullptr)), 1) << "F3 opens the counter accounts";
+    w->runCommand(QStringLiteral("rView1"));
+    frmPzhzDf* df = nullptr;
+    frmPzhzZx* zx = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (auto* x = qobject_cast<frmPzhzDf*>(t)) df = x;
+        if (auto* x = qobject_cast<frmPzhzZx*>(t)) zx = x;
+    }
+    ASSERT_TRUE(df);
+    ASSERT_TRUE(zx);
+    QList<KeyCase> cases;
+    for (books::BookWindow* b : std::initializer_list<books::BookWindow*>{w.data(), zx, df})
+        cases << KeyCase{b, b->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"}
+              << KeyCase{b, b->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}
+              << KeyCase{b, b->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, b == w ? "frmPrintHz" : "print"}
+              << KeyCase{b, b->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""};
+    expectKeyEffects(cases);
+    // F3 in a breakdown opens nothing more and leaves it on its account.
+    for (books::BookWindow* b : std::initializer_list<books::BookWindow*>{zx, df}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const int before = b->grid()->bookRows().size();
+        EXPECT_EQ(effectOfKey(b->grid(), Qt::Key_F3), QString());
+        EXPECT_EQ(openOf(static_cast<frmPzhzDf*>(nullptr)), 1);
+        EXPECT_EQ(openOf(static_cast<frmPzhzZx*>(nullptr)), 1);
+        EXPECT_EQ(b->grid()->bookRows().size(), before);
+    }
+    w->close(); // the breakdowns go with it
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
