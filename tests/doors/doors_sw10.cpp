@@ -9,9 +9,13 @@
 #include "books/codeacc/clsBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAcc.h"
 #include "books/frame/BookGrid.h"
+#include "books/linkrec/frmLTDZ.h"
+#include "platform/schema/AccountSet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace gl;
@@ -24,6 +28,8 @@ namespace {
 struct CodeAccDoor : test::CodeAccEnv {
     void TestBody() override {}
     using CodeAccEnv::open;
+    using CodeAccEnv::db;
+    using CodeAccEnv::sys;
 
     // Account rights and auxiliary rights in force; the clerk may read 8810 and D1 only.
     void begin()
@@ -89,6 +95,30 @@ DoorRows doors_sw10{{
                  w->grid()->setCurrentRowIndex(1);
                  w->linkCodeAcc();
                  CodeAccDoor::read(frmBookCodeAcc::openWindow(QStringLiteral("GL8902")), seen);
+             });
+         }},
+    // The managing side of the reconciliation sheet is a detail ledger of the login set.
+    Door{"sw10_ltdz_managing_account", "零统对账表查询 → 确定", "科目 8811", "此操作员无科目编码8811的权限", {}, {"科目8811"},
+         [] {
+             return codeAccDoor([](CodeAccDoor& d, DoorSeen& seen) {
+                 schema::AccountSetOptions o;
+                 o.acc = QStringLiteral("002");
+                 o.name = QStringLiteral("零户002");
+                 schema::createAccountSet(d.db.settings(), o);
+                 d.db.system()->Execute(QStringLiteral("INSERT INTO GL_LTAccSet (itype, cacc_t, cAcc_H) VALUES (0, '002', '001')"));
+                 auto* dlg = new linkrec::frmLTDZCon(d.sys);
+                 dlg->txtKmT->setText(QStringLiteral("8811"));
+                 dlg->txtKmL->setText(QStringLiteral("1001"));
+                 dlg->txtDW->setText(QStringLiteral("D1"));
+                 dlg->cboLing->setCurrentIndex(0);
+                 dlg->cmdOK_Click();
+                 if (linkrec::frmLTDZ* s = linkrec::frmLTDZ::openSheet()) {
+                     seen.opened = true;
+                     for (const BookRow& r : s->GridTong->bookRows()) seen.shown += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+                     s->close();
+                 } else {
+                     delete dlg;
+                 }
              });
          }},
 }};
