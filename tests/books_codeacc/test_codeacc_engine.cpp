@@ -2,6 +2,7 @@
 // detail and summary ledgers cell by cell through the query and answer documents, unposted
 // lines, ranges and a kind that sums over the others.
 #include "CodeAccFixture.h"
+#include "ClerkRights.h"
 #include "books/codeacc/AccountBook.h"
 #include "books/codeacc/CodeAccQuery.h"
 
@@ -166,4 +167,27 @@ TEST_F(CodeAccEngine, QuantityAndForeignCurrencyColumns)
     ASSERT_EQ(sum.size(), 2);
     EXPECT_EQ(sum[0], row(20, {{{0, "8812"}, {1, "进口材料"}, {2, "一部"}, {3, "D1"}, {4, "美元"}, {5, "吨"}, {6, "平"}, {10, "5.00"},
                                 {11, "100.00"}, {12, "710.00"}, {16, "借"}, {17, "5.00"}, {18, "100.00"}, {19, "710.00"}}}));
+}
+
+// An operator whose account or department rights leave something out: the books leave out its
+// accounts and keys, lines and balances alike; the supervisor still sees everything.
+TEST_F(CodeAccEngine, OperatorRightsLeaveOutAccountsAndKeys)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName IN ('bQryCtlSubj', 'bPZFZCtlFZ')"));
+    test::controlRights(*c, {QStringLiteral("code"), QStringLiteral("department")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8810"));
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("clerk"), QStringLiteral("D1"));
+    const QStringList all = rows(CodeAccMode::Summary, cond(QStringLiteral("部门"), 2, 2));
+    ASSERT_EQ(all.size(), 5);
+
+    test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
+    ASSERT_TRUE(clerk.sys);
+    sys = clerk.sys;
+    for (CodeAccMode mode : {CodeAccMode::Summary, CodeAccMode::Detail}) {
+        const QString seen = rows(mode, cond(QStringLiteral("部门"), 2, 3)).join(QLatin1Char('\n'));
+        EXPECT_TRUE(seen.contains(QStringLiteral("8810|科目8810|一部|D1"))) << seen.toStdString();
+        EXPECT_FALSE(seen.contains(QStringLiteral("8811"))) << seen.toStdString();
+        EXPECT_FALSE(seen.contains(QStringLiteral("D2"))) << seen.toStdString();
+        EXPECT_FALSE(seen.contains(QStringLiteral("|80.00"))) << seen.toStdString();
+    }
 }

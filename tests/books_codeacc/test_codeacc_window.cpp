@@ -355,6 +355,40 @@ TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
     EXPECT_EQ(modalOfKey(w, Qt::Key_F9), QStringLiteral("CalculatorPopup"));
 }
 
+// The window's keys, idle and while a query runs: F3 asks the conditions again and Ctrl+P prints,
+// both only when no query runs; the calendar and the calculator come at any time.
+TEST_F(CodeAccWindow, KeyTableIdleAndBusy)
+{
+    auto ctl = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* w = ctl->window;
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::processEvents();
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool busy;
+        const char* effect;
+    };
+    const Row rows[] = {
+        {Qt::Key_F3, Qt::NoModifier, false, "frmBookCodeAccCond"},
+        {Qt::Key_P, Qt::ControlModifier, false, "print"},
+        {Qt::Key_F7, Qt::NoModifier, false, "frmKJYL"},
+        {Qt::Key_F9, Qt::NoModifier, false, "CalculatorPopup"},
+        {Qt::Key_F3, Qt::NoModifier, true, ""},
+        {Qt::Key_P, Qt::ControlModifier, true, ""},
+        {Qt::Key_F7, Qt::NoModifier, true, "frmKJYL"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QKeySequence(r.key | r.mods).toString().toStdString() + (r.busy ? " busy" : " idle"));
+        ctl->bBusy = r.busy;
+        EXPECT_EQ(effectOfKey(w->grid(), r.key, r.mods), QString::fromUtf8(r.effect));
+        ctl->bBusy = false;
+    }
+    // The conditions left with Cancel keep the window's rows.
+    EXPECT_EQ(w->grid()->bookRows().size(), 9);
+}
+
 TEST_F(CodeAccWindow, PrintAndOutputReadBack)
 {
     auto ctl = open(QStringLiteral("GL8901"));

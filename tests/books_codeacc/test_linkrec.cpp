@@ -3,6 +3,7 @@
 // between them; unposted lines, the stop, a set without rights refused; the condition
 // dialog's checks, the sheet, a side printed and exported and read back.
 #include "CodeAccFixture.h"
+#include "ClerkRights.h"
 #include "../cashier_bank/CommandSweep.h"
 #include "books/frame/BookGrid.h"
 #include "books/linkrec/LtdzEngine.h"
@@ -269,6 +270,56 @@ TEST_F(LinkRec, ConditionDialogAndSheet)
     s->close();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.isNull());
+}
+
+// The managing side is a detail ledger of the login set: an operator without the account's
+// right, or without the department's right where auxiliary rights are in force, is refused.
+TEST_F(LinkRec, ManagingSideKeepsTheAccountAndDepartmentRights)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName IN ('bQryCtlSubj', 'bPZFZCtlFZ')"));
+    test::controlRights(*c, {QStringLiteral("code"), QStringLiteral("department")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8810"));
+    test::grantRead(*c, QStringLiteral("department"), QStringLiteral("clerk"), QStringLiteral("D2"));
+    test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"), QStringLiteral("2026-03-01"));
+    ASSERT_TRUE(clerk.sys);
+    db.system()->Execute(QStringLiteral("INSERT INTO UA_Holdauth (cUser_Id, cAcc_Id, iYear, cAuth_Id, iIsUser) VALUES ('clerk', '002', 2026, 'GL1208', 1)"));
+    sys = clerk.sys;
+    login = clerk.lo;
+
+    auto* d = new frmLTDZCon(sys);
+    d->txtKmT->setText(QStringLiteral("8820"));
+    d->txtKmL->setText(QStringLiteral("8830"));
+    d->cboLing->setCurrentIndex(0);
+    struct Case {
+        const char* dept;
+        bool grantAccount;
+        const char* message; // "" opens the sheet
+    };
+    const Case cases[] = {
+        {"D2", false, "此操作员无科目编码8820的权限"},
+        {"D1", true, "此操作员无部门D1的权限"},
+        {"D2", true, ""},
+    };
+    for (const Case& k : cases) {
+        if (k.grantAccount) test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8820"));
+        ui::clearShownMessages();
+        d->txtDW->setText(QString::fromLatin1(k.dept));
+        d->cmdOK_Click();
+        const QString want = QString::fromUtf8(k.message);
+        if (want.isEmpty()) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty());
+            ASSERT_TRUE(frmLTDZ::openSheet());
+            const QVector<BookRow>& rows = frmLTDZ::openSheet()->GridTong->bookRows();
+            ASSERT_FALSE(rows.isEmpty());
+            for (const BookRow& r : rows) EXPECT_FALSE(r.cells.join(QLatin1Char('|')).contains(QStringLiteral("记-0015")));
+            frmLTDZ::openSheet()->close();
+            QApplication::processEvents();
+        } else {
+            ASSERT_EQ(ui::shownMessages().size(), 1) << k.message;
+            EXPECT_EQ(ui::shownMessages()[0].text, want);
+            EXPECT_EQ(frmLTDZ::openSheet(), nullptr);
+        }
+    }
 }
 
 TEST_F(LinkRec, CancelBeforeTheSheetEndsTheFunction)

@@ -3,6 +3,7 @@
 #include "books/codeacc/CodeAccQuery.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
 #include <map>
@@ -196,6 +197,8 @@ QString AccountBook::answer(const QString& query, bool detail)
             const QString itemClass = rs.str(QStringLiteral("cass_item")).trimmed();
             if (keeps && q.order.contains(QStringLiteral("item")) && !q.itemClass.isEmpty() && itemClass != q.itemClass) keeps = false;
             if (!keeps) continue;
+            // Accounts outside the operator's read rights are left out (option 按科目控制查询权限).
+            if (!MayReadAccount(sys_, code)) continue;
             accounts.push_back({code, rs.str(QStringLiteral("ccode_name")).trimmed(), rs.str(QStringLiteral("cexch_name")).trimmed(),
                                 rs.str(QStringLiteral("cmeasure")).trimmed(), itemClass});
         }
@@ -211,11 +214,41 @@ QString AccountBook::answer(const QString& query, bool detail)
         }
         rows.push_back(r);
     };
+    // The auxiliary rights (option bPZFZCtlFZ): a key outside them is left out with its lines
+    // and balances. Customers and suppliers are authorised by their iID.
+    const bool assRights = sys_.AccInfo().AssRight && !sys_.CurUser().IsMaster;
+    DataAuth auth;
+    if (assRights) auth.Init(sys_.AccConn(), sys_.CurUser().Id, false);
+    std::map<std::pair<QString, QString>, bool> allowed;
+    auto mayRead = [&](const QString& kind, const QString& id, const QString& itemClass) {
+        if (!assRights || id.isEmpty()) return true;
+        const auto key = std::make_pair(kind, id + QLatin1Char('|') + itemClass);
+        auto it = allowed.find(key);
+        if (it != allowed.end()) return it->second;
+        bool ok = true;
+        if (kind == QLatin1String("dept")) ok = auth.HasRight(QStringLiteral("department"), id);
+        else if (kind == QLatin1String("person")) ok = auth.HasRight(QStringLiteral("person"), id);
+        else if (kind == QLatin1String("item")) ok = auth.HasRight(QStringLiteral("fitem"), id, itemClass);
+        else {
+            const bool cus = kind == QLatin1String("cus");
+            const QString archive = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+            if (auth.IsItemControlled(archive)) {
+                const QVariant iid = c.scalar(cus ? QStringLiteral("SELECT iID FROM customer WHERE cCusCode = ?")
+                                                  : QStringLiteral("SELECT iID FROM vendor WHERE cVenCode = ?"),
+                                              {id});
+                ok = iid.isValid() && !iid.isNull() && auth.HasRight(archive, iid.toString());
+            }
+        }
+        allowed[key] = ok;
+        return ok;
+    };
     auto keyOf = [&](const DbRecordset& rs, QStringList& ids) {
         ids.clear();
         for (const QString& k : q.order) {
             const QString id = rs.str(keyColumn(k)).trimmed();
             if (!inRange(id, q.ranges.value(k).first, q.ranges.value(k).second)) return false;
+            const QString cls = rs.isNull(QStringLiteral("citem_class")) ? QString() : rs.str(QStringLiteral("citem_class")).trimmed();
+            if (!mayRead(k, id, cls)) return false;
             ids << id;
         }
         if (q.order.contains(QStringLiteral("item")) && !q.itemClass.isEmpty() && !rs.isNull(QStringLiteral("citem_class"))

@@ -1,4 +1,5 @@
 #include "books/linkrec/frmLTDZ.h"
+#include "platform/session/DataAuth.h"
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
@@ -552,6 +553,8 @@ void frmLTDZCon::cmdOK_Click()
     KmPro km;
     if (!sys_->GetKmPro(txtKmT->text().trimmed(), km) || km.Code.isEmpty()) return refuse(lblDZKm->text() + QStringLiteral("非法!"), txtKmT);
     if (!km.IsEnd) return refuse(QStringLiteral("此科目为非末级!"), txtKmT);
+    // The managing side is a detail ledger of the login set: its account right holds here too.
+    if (!MayReadAccount(*sys_, km.Code)) return refuse(AccountRightRefusal(km.Code), txtKmT);
 
     // The unit's set: a known id of this year the operator may read, opened through the kit.
     const QString acc = cboLing->currentText().left(3);
@@ -577,6 +580,12 @@ void frmLTDZCon::cmdOK_Click()
     if (txtDW->isEnabled() && !txtDW->text().trimmed().isEmpty()) {
         dept = sys_->ResolveDept(txtDW->text().trimmed(), 0);
         if (dept.isEmpty()) return refuse(lblDZDw->text() + QStringLiteral("非法!"), txtDW);
+        if (sys_->AccInfo().AssRight && !sys_->CurUser().IsMaster) {
+            DataAuth auth;
+            auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
+            if (!auth.HasRight(QStringLiteral("department"), dept))
+                return refuse(QStringLiteral("此操作员无部门") + dept + QStringLiteral("的权限"), txtDW);
+        }
         DeptRec d;
         if (sys_->GetDept(dept, d)) deptName = d.Name;
     }
