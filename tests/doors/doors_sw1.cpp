@@ -5,6 +5,7 @@
 #include "ModalShown.h"
 #include "TestDb.h"
 #include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/Operators.h"
 #include "platform/session/SysObject.h"
@@ -63,6 +64,8 @@ struct ClerkDesk {
         gbCanExit = -1;
         main->close();
         delete main;
+        // The session set the book prints to its account set, which goes with it.
+        bookPrintEnv() = BookPrintEnv{};
         gLoginObj.reset();
         gSysObj.reset();
         gstrSysID = QStringLiteral("GL");
