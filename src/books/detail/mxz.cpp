@@ -221,6 +221,8 @@ void mxz::rRestore()
     QList<int> widths;
     for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;
     grid()->setColWidthsTwips(widths);
+    // The grid laid out anew shows every row again: a filter's total row goes with it.
+    undoFilter();
 }
 
 void mxz::rDigestOpt()
