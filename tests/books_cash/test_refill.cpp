@@ -5,6 +5,7 @@
 #include "CashFixture.h"
 #include "BookWindowScope.h"
 #include "OnDialog.h"
+#include "PdfText.h"
 #include "../cashier_bank/BankWindowKit.h"
 
 #include "books/balance/YeCond.h"
@@ -605,4 +606,40 @@ TEST(Refill, WhatEachWindowKeepsBetweenFills)
     };
     for (const Keep& k : ledgers) check(k);
     closeNow(zz());
+}
+
+// A filtered page prints what the window shows: the lines the filter kept with its total,
+// not the lines it hid (the total would not add up to the lines printed).
+TEST(Refill, AFilteredPagePrintsTheRowsItShows)
+{
+    BooksEnv e;
+    detail::mxz* mx = e.mx("6001", "6002", 1, 2);
+    ASSERT_NE(mx, nullptr);
+    rj::frmrjz* bank = e.rjz(rj::rjzBank, "1002 银行存款", "2026.01.01", "2026.01.31");
+    ASSERT_NE(bank, nullptr);
+    balance::yemain* ye = e.ye(1, 2);
+    ASSERT_NE(ye, nullptr);
+    const struct {
+        const char* window;
+        BookWindow* w;
+        std::function<void()> filter;
+        QStringList shown, hidden;
+    } pages[] = {
+        {"明细账", mx, [mx] { filterDigest<detail::mxfind>(mx, "收款"); }, {"收款2", "150.00"}, {"手续费", "付款3"}},
+        {"银行日记账", bank, [bank] { filterDigest<rj::rjzFilter>(bank, "货款"); }, {"付货款", "合计"}, {"手续费"}},
+        {"发生额及余额表", ye, [ye] { filterYe(ye, "1001"); }, {"库存现金"}, {"银行存款", "主营业务收入"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.window);
+        const QString pdf = e.tmp.filePath(QString::fromUtf8(p.window) + QStringLiteral(".pdf"));
+        ASSERT_EQ(p.w->printToPdf(pdf), 0);
+        const QString before = pdfText(pdf);
+        for (const QString& t : p.hidden) ASSERT_TRUE(before.contains(t)) << t.toStdString() << " is not on the page";
+        p.filter();
+        ASSERT_GT(hiddenRows(p.w->grid()), 0);
+        ASSERT_EQ(p.w->printToPdf(pdf), 0);
+        const QString text = pdfText(pdf);
+        for (const QString& t : p.shown) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : p.hidden) EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
 }

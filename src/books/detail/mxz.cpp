@@ -67,6 +67,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setTaskId(QStringLiteral("GL0305"));
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
+    setPrintShownRowsOnly(true);
     setPrintNeedsRows(true);
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
     addCommand(QStringLiteral("rFilt"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
