@@ -5,6 +5,7 @@
 #include "CashFixture.h"
 #include "BookWindowScope.h"
 #include "OnDialog.h"
+#include "PdfText.h"
 #include "../cashier_bank/BankWindowKit.h"
 
 #include "books/balance/YeCond.h"
@@ -15,6 +16,7 @@
 #include "books/cashier/frmrjz.h"
 #include "books/cashier/rjzFilter.h"
 #include "books/detail/DetailArea.h"
+#include "books/detail/MxFilterRows.h"
 #include "books/detail/mxfind.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
@@ -41,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <optional>
 
@@ -267,6 +270,12 @@ TEST(Refill, EveryNewFillShowsEachRowItsQueryAsks)
              mxHidden, mxBalance},
             {"明细账", "drill from 总账", mxFilter, [&e] { e.drillFromLedger("6001"); }, mxHidden, mxBalance},
             {"明细账", "another page style", mxFilter, [] { otherStyle(detail::openMxzWindow()); }, mxHidden, mxBalance},
+            {"明细账", "还原", mxFilter, [] { detail::openMxzWindow()->runCommand(QStringLiteral("rRestore")); }, mxHidden,
+             [mxBalance] {
+                 const QVector<BookRow>& rows = detail::openMxzWindow()->grid()->bookRows();
+                 if (detail::WithoutFilterTotal(rows).size() != rows.size()) return QStringLiteral("the filter's 合计 row stays");
+                 return mxBalance();
+             }},
             {"银行日记账", "查询 with the same condition", [bank] { filterDigest<rjzFilter>(bank, "货款"); },
              [&e] { e.rjz(rj::rjzBank, "1002 银行存款", "2026.01.01", "2026.01.31"); }, [bank] { return hiddenRows(bank->grid()); },
              rjzBalance},
@@ -342,5 +351,295 @@ TEST(Refill, EveryNewFillShowsEachRowItsQueryAsks)
         for (const Refill& k : bankWindows) check(k);
         wb->close();
         stmt->close();
+    }
+}
+
+namespace {
+
+// What a window keeps (or clears) over one way of filling it again: the thing is set, the
+// window is filled again, and the check says what differs from its Part ("" when it holds).
+struct Keep {
+    const char* window;
+    const char* thing;
+    const char* way;
+    std::function<void()> set;
+    std::function<void()> again;
+    std::function<QString()> check;
+};
+
+void check(const Keep& k)
+{
+    SCOPED_TRACE(std::string(k.window) + " / " + k.thing + " / " + k.way);
+    k.set();
+    k.again();
+    EXPECT_EQ(k.check(), QString());
+}
+
+// A window closed as the user closes it (its widths are kept on the way out).
+void closeNow(QWidget* w)
+{
+    if (!w) return;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The default width of a column, as the screen shows it (snapped to whole pixels).
+QString defaultWidth(BookWindow* w, int col)
+{
+    const int got = w->grid()->colWidthTwips(col), want = w->grid()->bookLayout().columns[col].width;
+    return std::abs(got - want) < 15 ? QString() : QStringLiteral("width %1, default %2").arg(got).arg(want);
+}
+
+QString expectInt(const char* what, int got, int want)
+{
+    return got == want ? QString() : QStringLiteral("%1: %2, expected %3").arg(QString::fromUtf8(what)).arg(got).arg(want);
+}
+
+bool toolDown(BookWindow* w, const char* command)
+{
+    for (QAction* a : w->toolBar()->actions())
+        if (a->objectName() == QStringLiteral("tb") + QString::fromLatin1(command).mid(1)) return a->isChecked();
+    return false;
+}
+
+// Locks (or frees) the digest columns through 锁定 until the button shows the wanted state.
+void lockDigest(BookWindow* w, bool on)
+{
+    if (toolDown(w, "rLock") != on) w->runCommand(QStringLiteral("rLock"));
+}
+
+QString locked(BookWindow* w, int fixed)
+{
+    if (!w) return QStringLiteral("no window");
+    if (!toolDown(w, "rLock")) return QStringLiteral("锁定 no longer down");
+    return expectInt("fixed columns", w->grid()->fixedCols(), fixed);
+}
+
+QString styled(BookWindow* w, PageStyle s)
+{
+    if (!w) return QStringLiteral("no window");
+    if (w->pageStyle() != s) return QStringLiteral("page style %1").arg(pageStyleText(w->pageStyle()));
+    return w->styleCombo()->currentText() == pageStyleText(s) ? QString() : QStringLiteral("style box shows ") + w->styleCombo()->currentText();
+}
+
+void chooseStyle(BookWindow* w, PageStyle s) { w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(pageStyleText(s))); }
+
+// Rows of a page whose cells hold the text.
+int rowsHolding(BookWindow* w, const QString& text)
+{
+    int n = 0;
+    for (const BookRow& r : w->grid()->bookRows())
+        for (const QString& c : r.cells)
+            if (c.contains(text)) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+} // namespace
+
+TEST(Refill, WhatEachWindowKeepsBetweenFills)
+{
+    BooksEnv e;
+    using detail::mxz;
+    auto mx = [] { return detail::openMxzWindow(); };
+    const int digest = 6;
+
+    ASSERT_NE(e.mx("6001", "6002", 1, 2), nullptr);
+    const Keep detailLedger[] = {
+        {"明细账", "锁定", "查询 with the same condition", [&] { lockDigest(mx(), true); }, [&] { e.mx("6001", "6002", 1, 2); },
+         [&] { return locked(mx(), 7); }},
+        {"明细账", "锁定", "another page style", [&] { lockDigest(mx(), true); }, [&] { chooseStyle(mx(), PageStyle::SlJe); },
+         [&] { return locked(mx(), 7); }},
+        {"明细账", "锁定", "another account", [&] { lockDigest(mx(), true); }, [&] { mx()->pageCombo()->setCurrentIndex(1); },
+         [&] { return locked(mx(), 7); }},
+        {"明细账", "page style", "查询 with other months", [&] { chooseStyle(mx(), PageStyle::WbJe); },
+         [&] { e.mx("6001", "6002", 1, 3); }, [&] { return styled(mx(), PageStyle::WbJe); }},
+        {"明细账", "page style", "another account", [&] { chooseStyle(mx(), PageStyle::SlJe); },
+         [&] { mx()->pageCombo()->setCurrentIndex(0); }, [&] { return styled(mx(), PageStyle::SlJe); }},
+        {"明细账", "digest width of the style", "another style and back",
+         [&] { mx()->grid()->setColWidthTwips(digest, 2775); },
+         [&] {
+             chooseStyle(mx(), PageStyle::Je);
+             chooseStyle(mx(), PageStyle::SlJe);
+         },
+         [&] { return expectInt("digest width", mx()->grid()->colWidthTwips(digest), 2775); }},
+        {"明细账", "digest width of the style", "closing and opening again",
+         [&] {
+             chooseStyle(mx(), PageStyle::Je);
+             mx()->grid()->setColWidthTwips(digest, 2550);
+         },
+         [&] {
+             closeNow(mx());
+             e.mx("6001", "6002", 1, 2);
+         },
+         [&] { return expectInt("digest width", mx()->grid()->colWidthTwips(digest), 2550); }},
+        {"明细账", "digest width", "还原 (the default width, 锁定 kept)", [&] { lockDigest(mx(), true); },
+         [&] { mx()->runCommand(QStringLiteral("rRestore")); },
+         [&] {
+             const QString w = defaultWidth(mx(), digest);
+             return w.isEmpty() ? locked(mx(), 7) : w;
+         }},
+        {"明细账", "the month range of the condition", "查询 asked again",
+         [&] { e.mx("6001", "6002", 2, 3); },
+         [&] {
+             onDialog<detail::mxzCond>([](detail::mxzCond* d) {
+                 const QString got = d->cboMonthStart->currentData().toString() + QLatin1Char('-') + d->cboMonthEnd->currentData().toString();
+                 EXPECT_EQ(got, QStringLiteral("2-3"));
+                 d->cmdOK->click();
+             });
+             mx()->runCommand(QStringLiteral("rSearch"));
+         },
+         [&] { return expectInt("account pages", mx()->pageCount(), 2); }},
+        {"明细账", "another operator's voucher", "查询 with the same condition",
+         [&] { e.voucher(2, 9, 25, QStringLiteral("1001"), Y(66), QStringLiteral("6001"), "他人凭证"); },
+         [&] { e.mx("6001", "6002", 1, 2, true); },
+         [&] { return expectInt("rows of the new voucher", rowsHolding(mx(), QStringLiteral("他人凭证")), 1); }},
+    };
+    for (const Keep& k : detailLedger) check(k);
+    closeNow(mx());
+
+    // The journal of any account over January: 1001 and 1002 in its account box.
+    auto rjz = [] { return rj::openRjzWindow(rj::rjzAny); };
+    auto journal = [&e] { e.rjz(rj::rjzAny, "1001", "2026.01.01", "2026.01.31"); };
+    const int rjDigest = rj::rjDigest;
+    journal();
+    ASSERT_NE(rjz(), nullptr);
+    const Keep journals[] = {
+        {"日记账", "锁定", "another account", [&] { lockDigest(rjz(), true); },
+         [&] { ASSERT_TRUE(rjz()->showPageKey(QStringLiteral("1002"))); }, [&] { return locked(rjz(), 5); }},
+        {"日记账", "锁定", "another page style", [&] { lockDigest(rjz(), true); }, [&] { chooseStyle(rjz(), PageStyle::WbJe); },
+         [&] { return locked(rjz(), 5); }},
+        {"日记账", "锁定", "查询 with the same condition", [&] { lockDigest(rjz(), true); }, journal, [&] { return locked(rjz(), 5); }},
+        {"日记账", "page style", "查询 without 按对方科目展开", [&] { chooseStyle(rjz(), PageStyle::SlJe); }, journal,
+         [&] { return styled(rjz(), PageStyle::SlJe); }},
+        {"日记账", "page style", "查询 with 按对方科目展开 (金额式)", [&] { chooseStyle(rjz(), PageStyle::SlJe); },
+         [&] {
+             onDialog<rj::frmRjzCond>([](rj::frmRjzCond* d) {
+                 d->chkOpen->setChecked(true);
+                 d->cmdOK->click();
+             });
+             rjz()->runCommand(QStringLiteral("rSearch"));
+         },
+         [&] { return styled(rjz(), PageStyle::Je); }},
+        {"日记账", "digest width of the kind and style", "closing and opening again",
+         [&] {
+             onDialog<rj::frmRjzCond>([](rj::frmRjzCond* d) {
+                 d->chkOpen->setChecked(false);
+                 d->cmdOK->click();
+             });
+             rjz()->runCommand(QStringLiteral("rSearch"));
+             chooseStyle(rjz(), PageStyle::SlJe);
+             rjz()->grid()->setColWidthTwips(rjDigest, 2670);
+         },
+         [&] {
+             closeNow(rjz());
+             journal();
+             chooseStyle(rjz(), PageStyle::SlJe);
+         },
+         [&] { return expectInt("digest width", rjz()->grid()->colWidthTwips(rjDigest), 2670); }},
+        {"日记账", "the filter", "还原 (every row again, default widths)", [&] { filterDigest<rj::rjzFilter>(rjz(), "收款2"); },
+         [&] { rjz()->runCommand(QStringLiteral("rRestore")); },
+         [&] {
+             const QString w = defaultWidth(rjz(), rjDigest);
+             return w.isEmpty() ? expectInt("hidden rows", hiddenRows(rjz()->grid()), 0) : w;
+         }},
+    };
+    for (const Keep& k : journals) check(k);
+    closeNow(rjz());
+
+    // The balance table and the general ledger.
+    auto ye = [] { return balance::openYeWindow(); };
+    ASSERT_NE(e.ye(1, 2), nullptr);
+    const int yeCode = 1;
+    const Keep balances[] = {
+        {"发生额及余额表", "page style", "查询", [&] { chooseStyle(ye(), PageStyle::SlJe); }, [&] { e.ye(1, 3); },
+         [&] { return styled(ye(), PageStyle::SlJe); }},
+        {"发生额及余额表", "累计 up", "查询", [&] { if (ye()->cumulativeShown()) ye()->runCommand(QStringLiteral("rView2")); },
+         [&] { e.ye(1, 2); },
+         [&] { return ye()->cumulativeShown() || toolDown(ye(), "rView2") ? QStringLiteral("累计 down again") : QString(); }},
+        {"发生额及余额表", "code width of the style", "closing and opening again",
+         [&] {
+             chooseStyle(ye(), PageStyle::Je);
+             ye()->grid()->setColWidthTwips(yeCode, 2445);
+         },
+         [&] {
+             closeNow(ye());
+             e.ye(1, 2);
+         },
+         [&] { return expectInt("code width", ye()->grid()->colWidthTwips(yeCode), 2445); }},
+    };
+    for (const Keep& k : balances) check(k);
+    closeNow(ye());
+
+    auto zz = [] { return ledger::openZzWindow(); };
+    auto ledgerOf = [&e](const char* from, const char* to) {
+        ledger::zzCond d(e.sp);
+        d.txtKmStart->setText(QString::fromLatin1(from));
+        d.txtKmEnd->setText(QString::fromLatin1(to));
+        d.txtGradeStart->setText(QStringLiteral("1"));
+        d.txtGradeEnd->setText(QStringLiteral("1"));
+        d.cmdOk->click();
+    };
+    ledgerOf("1001", "6001");
+    ASSERT_NE(zz(), nullptr);
+    const Keep ledgers[] = {
+        {"总账", "page style", "another account", [&] { chooseStyle(zz(), PageStyle::SlJe); },
+         [&] { zz()->pageCombo()->setCurrentIndex(1); }, [&] { return styled(zz(), PageStyle::SlJe); }},
+        {"总账", "page style", "查询", [&] { chooseStyle(zz(), PageStyle::WbJe); }, [&] { ledgerOf("1001", "6001"); },
+         [&] { return styled(zz(), PageStyle::WbJe); }},
+        {"总账", "digest width of the style", "another style and back",
+         [&] { zz()->grid()->setColWidthTwips(ledger::colDigest, 2340); },
+         [&] {
+             chooseStyle(zz(), PageStyle::Je);
+             chooseStyle(zz(), PageStyle::WbJe);
+         },
+         [&] { return expectInt("width", zz()->grid()->colWidthTwips(ledger::colDigest), 2340); }},
+        {"总账", "digest width of the style", "closing and opening again", [&] { zz()->grid()->setColWidthTwips(ledger::colDigest, 2220); },
+         [&] {
+             closeNow(zz());
+             ledgerOf("1001", "6001");
+             chooseStyle(zz(), PageStyle::WbJe);
+         },
+         [&] { return expectInt("width", zz()->grid()->colWidthTwips(ledger::colDigest), 2220); }},
+    };
+    for (const Keep& k : ledgers) check(k);
+    closeNow(zz());
+}
+
+// A filtered page prints what the window shows: the lines the filter kept with its total,
+// not the lines it hid (the total would not add up to the lines printed).
+TEST(Refill, AFilteredPagePrintsTheRowsItShows)
+{
+    BooksEnv e;
+    detail::mxz* mx = e.mx("6001", "6002", 1, 2);
+    ASSERT_NE(mx, nullptr);
+    rj::frmrjz* bank = e.rjz(rj::rjzBank, "1002 银行存款", "2026.01.01", "2026.01.31");
+    ASSERT_NE(bank, nullptr);
+    balance::yemain* ye = e.ye(1, 2);
+    ASSERT_NE(ye, nullptr);
+    const struct {
+        const char* window;
+        BookWindow* w;
+        std::function<void()> filter;
+        QStringList shown, hidden;
+    } pages[] = {
+        {"明细账", mx, [mx] { filterDigest<detail::mxfind>(mx, "收款"); }, {"收款2", "150.00"}, {"手续费", "付款3"}},
+        {"银行日记账", bank, [bank] { filterDigest<rj::rjzFilter>(bank, "货款"); }, {"付货款", "合计"}, {"手续费"}},
+        {"发生额及余额表", ye, [ye] { filterYe(ye, "1001"); }, {"库存现金"}, {"银行存款", "主营业务收入"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.window);
+        const QString pdf = e.tmp.filePath(QString::fromUtf8(p.window) + QStringLiteral(".pdf"));
+        ASSERT_EQ(p.w->printToPdf(pdf), 0);
+        const QString before = pdfText(pdf);
+        for (const QString& t : p.hidden) ASSERT_TRUE(before.contains(t)) << t.toStdString() << " is not on the page";
+        p.filter();
+        ASSERT_GT(hiddenRows(p.w->grid()), 0);
+        ASSERT_EQ(p.w->printToPdf(pdf), 0);
+        const QString text = pdfText(pdf);
+        for (const QString& t : p.shown) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : p.hidden) EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     }
 }

@@ -119,6 +119,7 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     setTaskId(QStringLiteral("GL0303"));
     setWidthKey(QStringLiteral("GL0303"));
     setPrintKey(QStringLiteral("GLYeb"), QStringLiteral("yeprn"));
+    setPrintShownRowsOnly(true);
     setPageCaption(QString());
     pageCombo()->setVisible(false);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });

@@ -60,6 +60,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setTaskId(rjzFunctionId(kind_));
     setHelpTopic(kind_ == rjzCash ? QStringLiteral("90200183") : kind_ == rjzBank ? QStringLiteral("90200203") : QStringLiteral("90200123"));
     setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
+    setPrintShownRowsOnly(true);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));

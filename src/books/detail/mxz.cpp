@@ -67,6 +67,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setTaskId(QStringLiteral("GL0305"));
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
+    setPrintShownRowsOnly(true);
     setPrintNeedsRows(true);
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
     addCommand(QStringLiteral("rFilt"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
@@ -221,6 +222,8 @@ void mxz::rRestore()
     QList<int> widths;
     for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;
     grid()->setColWidthsTwips(widths);
+    // The grid laid out anew shows every row again: a filter's total row goes with it.
+    undoFilter();
 }
 
 void mxz::rDigestOpt()

@@ -632,6 +632,7 @@ BookPrintJob BookWindow::pageJob() const
     for (int c : l.repeatCols)
         if (c >= 0 && c < l.count() && !job.repeatCols.contains(c)) job.repeatCols << c;
     job.fitWidth = printFitWidth_;
+    job.skipHiddenRows = printShownRowsOnly_;
     job.docName = caption_;
     if (sys_) job.tail = bookTailValues(sys_.get());
     return job;

@@ -109,6 +109,8 @@ public:
     // Print narrowed to the page's width (in the orientation of its set-up) instead of pages
     // across, the columns that are empty on every row left out: for reports of many columns.
     void setPrintFitWidth(bool on) { printFitWidth_ = on; }
+    // The page print leaves out the rows the window hides (a filter's): it prints what shows.
+    void setPrintShownRowsOnly(bool on) { printShownRowsOnly_ = on; }
     // Caption of the page combo's label (default "科目").
     void setPageCaption(const QString& caption);
     // The topic its 帮助 and F1 open the help at (default: the caption).
@@ -267,6 +269,7 @@ private:
     bool layoutApplied_ = false;
     bool updatingCombos_ = false;
     bool printFitWidth_ = false;
+    bool printShownRowsOnly_ = false;
     bool menuOverStrips_ = false;
     QString lastFind_;
     QMap<QString, QString> toolCaptions_;
