@@ -2,6 +2,7 @@
 // condition dialogs, their windows' rows, their batch prints and their outputs, tried by a clerk
 // who may read the accounts 8801 and 880101 only (account rights switched on).
 #include "DoorTable.h"
+#include "DoorSeenText.h"
 
 #include "BookPrintScope.h"
 #include "ClerkRights.h"
@@ -97,14 +98,6 @@ struct ClerkSet : LedgerEnv {
         return seen;
     }
 };
-
-QString gridText(const BookGrid* g)
-{
-    QString out;
-    for (int r = 0; r < g->Rows(); ++r)
-        for (int c = 0; c < g->Cols(); ++c) out += g->TextMatrix(r, c) + QLatin1Char('\t');
-    return out;
-}
 
 QString comboText(const QComboBox* b)
 {

@@ -3,6 +3,7 @@
 // dialogs (reconciliation, statement, opening, the query of ticks with its own account list,
 // the cheque register). The operator reads the accounts of the rights only.
 #include "DoorTable.h"
+#include "DoorSeenText.h"
 
 #include "../books_cash/CashFixture.h"
 #include "../books_daily/DailyFixture.h"
@@ -48,21 +49,6 @@ using namespace gl::test;
 using namespace gl::test::doors;
 
 namespace {
-
-QStringList messageTexts()
-{
-    QStringList out;
-    for (const auto& m : ui::shownMessages()) out << m.text;
-    return out;
-}
-
-QString gridText(const books::BookGrid* g)
-{
-    QString out;
-    for (int r = 0; r < g->Rows(); ++r)
-        for (int c = 0; c < g->Cols(); ++c) out += g->TextMatrix(r, c) + QLatin1Char('\t');
-    return out;
-}
 
 // Rights on the accounts under control; the clerk u5 may read the codes given.
 template <class Env>

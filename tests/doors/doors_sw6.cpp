@@ -4,6 +4,7 @@
 // result, the aging window with its print and the letter with its print show the readable
 // customer only.
 #include "DoorTable.h"
+#include "DoorSeenText.h"
 
 #include "../books_aging/AgingFixture.h"
 #include "../books_clearing/ClearingFixture.h"
@@ -45,13 +46,6 @@ using namespace gl::test;
 using namespace gl::test::doors;
 
 namespace {
-
-QStringList messageTexts()
-{
-    QStringList out;
-    for (const auto& m : ui::shownMessages()) out << m.text;
-    return out;
-}
 
 QString rowsText(const books::BookGrid* g)
 {

@@ -2,6 +2,7 @@
 // rights by type leave out the receipts (收) chooses all types, then his own type, and reads
 // nothing of the receipts.
 #include "DoorTable.h"
+#include "DoorSeenText.h"
 
 #include "../books_daily/SumFixture.h"
 #include "BookWindowScope.h"
@@ -26,13 +27,6 @@ using namespace gl::test;
 using namespace gl::test::doors;
 
 namespace {
-
-QStringList messageTexts()
-{
-    QStringList out;
-    for (const auto& m : ui::shownMessages()) out << m.text;
-    return out;
-}
 
 QString comboText(const QComboBox* b)
 {
