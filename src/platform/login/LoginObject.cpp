@@ -324,8 +324,7 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
         if (op == taskEnd) {
             // Another window of this session still runs the function: it stays registered.
             const QString key = id.toUpper();
-            if (auto it = taskHolds_.find(key); it != taskHolds_.end() && --it.value() > 0) return true;
-            taskHolds_.remove(key);
+            if (!taskHolds_.release(key)) return true;
             const auto r = session::endTask(*sys_, station_, accId_, iYear(), id);
             return r.ok ? true : setError(r.error);
         }
@@ -349,7 +348,7 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
         if (op == taskCheck) return true;
         const auto r = session::beginTask(*sys_, station_, accId_, iYear(), userId_, id);
         if (r.ok) {
-            ++taskHolds_[id.toUpper()];
+            taskHolds_.take(id.toUpper());
             return true;
         }
         // A task held elsewhere names who holds it: the operator by name, as a lock refusal does.

@@ -2,6 +2,7 @@
 // The login object: logs an operator into an account set and year, keeps the session's
 // facts, and runs the task registry of running functions shared by every workstation.
 #include "platform/db/DbSettings.h"
+#include "platform/db/HoldCounts.h"
 
 #include <QDate>
 #include <QHash>
@@ -146,7 +147,7 @@ private:
     QDate loginDate_;
     QString server_;
     QString station_;
-    QHash<QString, int> taskHolds_; // begins of each running task of this session not yet ended
+    HoldCounts taskHolds_; // begins of each running task of this session not yet ended
     QString ticket_;
     QString portalSecret_;
     bool hasPortalSecret_ = false;

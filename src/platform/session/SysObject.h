@@ -1,6 +1,7 @@
 #pragma once
 // The session object: connections, options, periods, operator, archives, balances, voucher
 // reservations and locks of one logged-in session.
+#include "platform/db/HoldCounts.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -443,15 +444,14 @@ private:
     ConnInfo conns_;
     QString station_;
     QString lockHolder_;
-    QHash<QString, int> codeHolds_; // holds of each account this session has taken
-    QHash<QString, int> vouchHolds_; // holds of each voucher reservation this session has taken
+    HoldCounts codeHolds_;  // holds of each account this session has taken
+    HoldCounts vouchHolds_; // holds of each voucher reservation this session has taken
     int tempCounter_ = 0;
     // Runs insert; when the row is held by a gone session, sweeps it and tries once more.
     // holder reads the holding station and operator of the row.
     template <class Insert, class Holder>
     bool takeLock(Insert insert, Holder holder, bool* fresh = nullptr);
     bool countVouchHold(const QString& key, bool taken, bool fresh);
-    bool dropVouchHold(const QString& key);
     void sweepReservations(int period, const QString& sign);
 };
 

@@ -81,21 +81,10 @@ QString outVouchKey(int period, const QString& outSign, const QString& outNo, co
 }
 } // namespace
 
-// A row this session has just inserted starts a fresh count: a count left from a row that a
-// station-wide release removed must not keep the new row alive.
 bool SysObject::countVouchHold(const QString& key, bool taken, bool fresh)
 {
     if (!taken) return false;
-    if (fresh) vouchHolds_[key] = 1;
-    else ++vouchHolds_[key];
-    return true;
-}
-
-// True when this was the last hold and the row is to go.
-bool SysObject::dropVouchHold(const QString& key)
-{
-    if (auto it = vouchHolds_.find(key); it != vouchHolds_.end() && --it.value() > 0) return false;
-    vouchHolds_.remove(key);
+    vouchHolds_.take(key, fresh);
     return true;
 }
 
@@ -119,7 +108,7 @@ bool SysObject::LockVouch(int period, const QString& sign, int number, const QSt
 void SysObject::UnlockVouch(int period, const QString& sign, int number, bool)
 {
     // Another window of this station still holds the voucher: it stays reserved.
-    if (!dropVouchHold(vouchKey(period, sign, number))) return;
+    if (!vouchHolds_.release(vouchKey(period, sign, number))) return;
     conn_->Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
                    {period, sign, number, station_});
 }
@@ -146,7 +135,7 @@ bool SysObject::LockOutVouch(int period, const QString& outSign, const QString& 
 
 void SysObject::UnlockOutVouch(int period, const QString& outSign, const QString& outNo, bool, const QString& outSysName)
 {
-    if (!dropVouchHold(outVouchKey(period, outSign, outNo, outSysName))) return;
+    if (!vouchHolds_.release(outVouchKey(period, outSign, outNo, outSysName))) return;
     conn_->Execute(QStringLiteral("DELETE FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? AND coutsign = ? "
                                   "AND coutno_id = ? AND cmachine = ?"),
                    {outSysName, period, outSign, outNo, station_});
@@ -216,8 +205,7 @@ bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
             return true;
         }
         // Another window of this station still holds the account: it stays locked.
-        if (auto it = codeHolds_.find(code); it != codeHolds_.end() && --it.value() > 0) return true;
-        codeHolds_.remove(code);
+        if (!codeHolds_.release(code)) return true;
         conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE ccode = ? AND cmachine = ?"), {code, station_});
         return true;
     }
@@ -230,7 +218,7 @@ bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
         [&](QString& st, QString& user) {
             return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mccontrol WHERE ccode = ?"), {code}, st, user);
         });
-    if (taken) ++codeHolds_[code];
+    if (taken) codeHolds_.take(code);
     return taken;
 }
 
