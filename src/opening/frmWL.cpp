@@ -10,6 +10,7 @@
 #include "common/BaseData.h"
 #include "common/PzBr.h"
 #include "common/Refer.h"
+#include "common/widgets/frmThree.h"
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -685,11 +686,11 @@ void frmWL::importItems()
     }
     ImportKind kind = ImportKind::Append;
     if (!rows_.empty()) {
-        const int a = ui::MsgBox(QStringLiteral("请选择您所要的操作"), ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("期初引入"), this,
-                                 {QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")});
-        if (a == ui::vbCancel)
-            return;
-        kind = a == ui::vbYes ? ImportKind::Overwrite : ImportKind::Append;
+        const int a = MsgThree(QStringLiteral("请选择您所要的操作"), QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消"),
+                               QStringLiteral("期初引入"), this);
+        // 取消 or the close box: nothing is imported.
+        if (a != 1 && a != 2) return;
+        kind = a == 1 ? ImportKind::Overwrite : ImportKind::Append;
     } else if (ui::MsgBox(QStringLiteral("确定要引入期初吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("提示信息"), this)
                != ui::vbYes) {
         return;

@@ -5,6 +5,8 @@
 
 #include "opening/FzWindow.h"
 #include "opening/QcBlWindow.h"
+#include "common/widgets/frmThree.h"
+#include "OnDialog.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -245,18 +247,34 @@ TEST(QcBlWindow, OpenItemsWindowImportsWithOverwriteOrAppend)
     frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
     w.show();
     ASSERT_EQ(w.records().size(), 1u);
-    int answer = ui::vbNo; // 追加
-    ui::setMessageScript([&](const ui::ShownMessage& m) { return m.text == QStringLiteral("请选择您所要的操作") ? answer : int(ui::vbOK); });
-    w.command(QStringLiteral("Import"));
+    // The question is the three-button window: its answer pressed as the user presses it.
+    auto answer = [&](int button) {
+        QString title, question;
+        QStringList captions;
+        onDialog<frmThree>([&, button](frmThree* d) {
+            title = d->windowTitle();
+            question = d->lbl1->text();
+            captions = {d->cmd1->text(), d->cmd2->text(), d->cmd3->text()};
+            EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::focusWidget() == d->cmd1; }, 2000));
+            if (button == 0) d->close();
+            else if (button == 2) QTest::keyClick(d->cmd2, Qt::Key_Return); // Enter on the focused 追加
+            else (button == 1 ? d->cmd1 : d->cmd3)->click();
+        });
+        w.command(QStringLiteral("Import"));
+        EXPECT_EQ(title, QStringLiteral("期初引入"));
+        EXPECT_EQ(question, QStringLiteral("请选择您所要的操作"));
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")}));
+    };
+    answer(2); // 追加
     ASSERT_EQ(w.records().size(), 2u);
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 140.00/借 140.00"));
-    answer = ui::vbYes; // 覆盖
-    w.command(QStringLiteral("Import"));
+    answer(1); // 覆盖
     ASSERT_EQ(w.records().size(), 1u);
     EXPECT_EQ(w.records()[0].partner, QStringLiteral("002"));
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 40.00/借 40.00"));
-    answer = ui::vbCancel;
-    w.command(QStringLiteral("Import"));
+    answer(3); // 取消
+    EXPECT_EQ(w.records().size(), 1u);
+    answer(0); // the close box
     EXPECT_EQ(w.records().size(), 1u);
     EXPECT_TRUE(w.changed());
 }
