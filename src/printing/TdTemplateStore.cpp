@@ -281,6 +281,13 @@ void replaceLocal(PrintLocalDb& db, const QString& quotedTable, const QVector<Bo
     }
 }
 
+void replaceActive(DbConnection& c, const QVector<BookTypeRow>& rows)
+{
+    c.Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
+    for (const BookTypeRow& r : rows)
+        c.Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(kRowCols), paramsOf(r));
+}
+
 } // namespace
 
 QVector<BookTypeRow> TdTemplateStore::templateRows(int kind)
@@ -322,10 +329,24 @@ void TdTemplateStore::saveActiveRows(bool onClient, const QVector<BookTypeRow>& 
         return;
     }
     DbTransaction tr(*acc_);
-    acc_->Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
-    for (const BookTypeRow& r : rows)
-        acc_->Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(kRowCols), paramsOf(r));
+    replaceActive(*acc_, rows);
     tr.commit();
+}
+
+bool TdTemplateStore::writeActiveOfKind(const QString& kind, const std::function<void(DbConnection&)>& write)
+{
+    DbTransaction tr(*acc_);
+    // The options window changes the kind and its layouts in one transaction under this lock.
+    acc_->lockRows(QStringLiteral("AccInformation"), QStringLiteral("cSysID = 'GL' AND cName = 'sTDBM'"));
+    if (GetPaperType() != kind) return false;
+    write(*acc_);
+    tr.commit();
+    return true;
+}
+
+bool TdTemplateStore::saveActiveRowsOfKind(const QString& kind, const QVector<BookTypeRow>& rows)
+{
+    return writeActiveOfKind(kind, [&rows](DbConnection& c) { replaceActive(c, rows); });
 }
 
 } // namespace gl

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -104,6 +105,12 @@ public:
     // The account set's active layouts (company table or client copy).
     QVector<BookTypeRow> activeRows(bool onClient);
     void saveActiveRows(bool onClient, const QVector<BookTypeRow>& rows);
+    // Writes the company table's active layouts through write in one transaction, only while
+    // the set's paper kind (list form) is still kind: the kind is locked against another
+    // station's change and read again first. False, nothing written, when it is another by then.
+    bool writeActiveOfKind(const QString& kind, const std::function<void(DbConnection&)>& write);
+    // saveActiveRows on the company table, only while the paper kind is still kind.
+    bool saveActiveRowsOfKind(const QString& kind, const QVector<BookTypeRow>& rows);
 
 private:
     DbConnectionPtr acc_;

@@ -8,6 +8,7 @@
 #include "platform/schema/ColumnLength.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
@@ -22,9 +23,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace gl {
 
@@ -55,6 +58,43 @@ QLineEdit* tdEdit(const char* name, QWidget* parent)
 struct TdStatement {
     QString sql;
     QVariantList params;
+};
+
+// What may be typed into a length box: digits (full-width ones too) and one point followed by
+// at most decimals digits, in at most maxLength characters.
+class TdLengthValidator : public QValidator {
+public:
+    TdLengthValidator(int decimals, int maxLength, QObject* parent) : QValidator(parent), decimals_(decimals), maxLength_(maxLength) {}
+    void setDecimals(int d) { decimals_ = d; }
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > maxLength_) return Invalid;
+        const QString t = foldWidth(input);
+        const int point = t.indexOf(QLatin1Char('.'));
+        for (int i = 0; i < t.size(); ++i)
+            if (i != point && !(t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))) return Invalid;
+        if (point >= 0 && t.size() - point - 1 > decimals_) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    int decimals_, maxLength_;
+};
+
+// The column grid's cells: "列名" takes 50 characters, "列间宽度" a length of 8 characters with
+// two decimals.
+class TdColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (index.column() == 1) e->setMaxLength(50);
+            if (index.column() == 2) e->setValidator(new TdLengthValidator(2, 8, e));
+        }
+        return w;
+    }
 };
 
 struct WaitCursor {
@@ -117,6 +157,7 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     txtPzBottom = tdEdit("txtPzBottom", pz);
     txtPzModName = tdEdit("txtPzModName", pz);
     txtPzInveral = tdEdit("txtPzInveral", pz);
+    for (QLineEdit* e : {txtPzHeight, txtPzWidth}) e->setValidator(new TdLengthValidator(2, 16, e));
     auto row = [](QGridLayout* g, int r, int c, const QString& label, QWidget* w) {
         g->addWidget(new QLabel(label), r, c);
         g->addWidget(w, r, c + 1);
@@ -166,6 +207,7 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     SupGrid->setColumnWidth(0, 50);
     SupGrid->setColumnWidth(1, 260);
     SupGrid->setColumnWidth(2, 90);
+    SupGrid->setItemDelegate(new TdColumnDelegate(SupGrid));
     zg->addWidget(SupGrid, 5, 0, 1, 4);
     SSTab1->addTab(zb, QStringLiteral(" 账簿 "));
     tg->addWidget(SSTab1, 2, 0, 1, 4);
@@ -230,6 +272,13 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     buttons->addWidget(cmdExit);
     top->addLayout(buttons);
     resize(760, 720);
+    // Return presses the button that has the focus and no other: in a box or the grid it
+    // saves nothing.
+    auto* returnPresses = new ui::ReturnPressesButton(this);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->installEventFilter(returnPresses);
+    }
 
     auto guarded = [this](void (frmZwTdTool::*fn)()) {
         return [this, fn] {
@@ -302,10 +351,27 @@ QString frmZwTdTool::currentTable() const
 
 void frmZwTdTool::paperKindChanged()
 {
+    reloadTypes(false);
+}
+
+void frmZwTdTool::reloadTypes(bool keep)
+{
+    const QString pzWas = cboPzLx->currentText().section(QLatin1Char(' '), 0, 0);
+    const QString zbWas = cboZbLx->currentText().section(QLatin1Char(' '), 0, 0);
+    auto chooseIn = [keep](QComboBox* c, const QString& was) {
+        int at = 0;
+        for (int i = 0; keep && i < c->count(); ++i)
+            if (c->itemText(i).section(QLatin1Char(' '), 0, 0) == was) at = i;
+        c->setCurrentIndex(at);
+    };
     const bool dunskel = currentKind() == kTdFineKind || currentKind() == kTdBoundFineKind;
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
                        static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Command1)})
         w->setEnabled(dunskel);
+    // The custom voucher size takes thousandths of a millimetre under the fine kind.
+    for (QLineEdit* e : {txtPzHeight, txtPzWidth})
+        if (auto* v = dynamic_cast<TdLengthValidator*>(const_cast<QValidator*>(e->validator())))
+            v->setDecimals(currentKind() == kTdFineKind ? 3 : 2);
     if (currentTable().isEmpty()) return;
     PrintLocalDb& db = store_->templateDb();
     const auto pz = db.rows(QStringLiteral("SELECT itable_id, ctable_name FROM %1 WHERE (itable_id = 16 OR itable_id = 17) AND ifield_id = 0 "
@@ -319,7 +385,7 @@ void frmZwTdTool::paperKindChanged()
     }
     if (cboPzLx->count() > 0) {
         QSignalBlocker b(cboPzLx);
-        cboPzLx->setCurrentIndex(0);
+        chooseIn(cboPzLx, pzWas);
     }
     voucherTypeChanged();
     const auto zb = db.rows(QStringLiteral("SELECT itable_id, ctable_name FROM %1 WHERE ifield_id = 0 AND itable_id <> 16 AND itable_id <> 17 "
@@ -330,7 +396,7 @@ void frmZwTdTool::paperKindChanged()
         cboZbLx->clear();
         for (const QVariantMap& r : zb)
             cboZbLx->addItem(r.value(QStringLiteral("itable_id")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("ctable_name")).toString());
-        if (cboZbLx->count() > 0) cboZbLx->setCurrentIndex(0);
+        if (cboZbLx->count() > 0) chooseIn(cboZbLx, zbWas);
     }
     bookTypeChanged();
 }
@@ -344,9 +410,11 @@ int tdTypeId(const QComboBox* c)
 
 void frmZwTdTool::voucherTypeChanged()
 {
+    shownPz_.clear();
     if (cboPzLx->count() == 0) return;
     const auto rows = store_->templateDb().rows(
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboPzLx)});
+    shownPz_ = rows;
     if (rows.isEmpty()) return;
     const QVariantMap& r = rows.first();
     const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
@@ -370,9 +438,11 @@ void frmZwTdTool::voucherTypeChanged()
 void frmZwTdTool::bookTypeChanged()
 {
     SupGrid->setRowCount(0);
+    shownZb_.clear();
     if (cboZbLx->count() == 0) return;
     const auto rows = store_->templateDb().rows(
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboZbLx)});
+    shownZb_ = rows;
     QSignalBlocker b(SupGrid);
     for (const QVariantMap& r : rows) {
         if (r.value(QStringLiteral("ifield_id")).toInt() == 0) {
@@ -534,15 +604,23 @@ void frmZwTdTool::save()
     }
 
     PrintLocalDb& tpl = store_->templateDb();
-    bool failed = false;
+    bool failed = false, changedElsewhere = false;
     {
         WaitCursor wait;
         bool tplOpen = false, setOpen = false;
-        std::unique_ptr<DbTransaction> accTr;
         PrintLocalDb* client = target == toClient ? store_->CurDbzt() : nullptr;
         try {
             tpl.begin();
             tplOpen = true;
+            // Another tool on the same template may have saved these types since they were
+            // shown: the rows are compared where they are written.
+            const QString sel = QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable());
+            if (tpl.rows(sel, {tdTypeId(cboPzLx)}) != shownPz_ || tpl.rows(sel, {tdTypeId(cboZbLx)}) != shownZb_) {
+                tpl.rollback();
+                tplOpen = false;
+                changedElsewhere = true;
+                throw DbError(0, QString());
+            }
             for (const TdStatement& s : st) tpl.exec(s.sql.arg(currentTable()), s.params);
             if (target == toClient) {
                 const QString t = DbConnection::checkedIdentifier(store_->sGL_mybooktypeZt);
@@ -550,28 +628,37 @@ void frmZwTdTool::save()
                 setOpen = true;
                 for (const TdStatement& s : st) client->exec(s.sql.arg(t), s.params);
             } else if (target == toCompany) {
-                DbConnection& acc = *sys_->AccConn();
-                accTr = std::make_unique<DbTransaction>(acc);
-                for (const TdStatement& s : st) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
+                // The set's kind is compared again where it is written: another station may
+                // have changed it since.
+                const bool written = store_->writeActiveOfKind(cboPaperStyle->currentText(), [&st](DbConnection& acc) {
+                    for (const TdStatement& s : st) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
+                });
+                if (!written) after = QStringLiteral("与账套所选纸型不一致不能保存到账套！");
             }
             // The set first: a template that fails to commit then is the only loss, and it
             // reads back from the set.
-            if (accTr) accTr->commit();
             if (setOpen) client->commit();
             setOpen = false;
             tpl.commit();
             tplOpen = false;
         } catch (const DbError&) {
             failed = true;
-            accTr.reset();
             if (setOpen) client->rollback();
             if (tplOpen) tpl.rollback();
         }
+    }
+    if (changedElsewhere) {
+        ui::MsgBox(QStringLiteral("该套打模版已被其他用户修改，请重新选择类型后再保存！"), ui::vbExclamation, kTdTitle, this);
+        return;
     }
     if (failed) {
         ui::MsgBox(QStringLiteral("有错误！保存失败"), ui::vbCritical, kTdTitle, this);
         return;
     }
+    // What is stored now is what this window shows.
+    const QString sel = QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable());
+    shownPz_ = tpl.rows(sel, {tdTypeId(cboPzLx)});
+    shownZb_ = tpl.rows(sel, {tdTypeId(cboZbLx)});
     ui::MsgBox(QStringLiteral("模板保存成功！"), ui::vbOKOnly, kTdTitle, this);
     ui::MsgBox(after, ui::vbOKOnly, kTdTitle, this);
 }
@@ -662,11 +749,13 @@ void frmZwTdTool::unify()
                 throw;
             }
         } else {
-            DbConnection& acc = *sys_->AccConn();
-            DbTransaction tr(acc);
-            for (const TdStatement& s : accSt) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
-            tr.commit();
+            // Compared again where it is written: another station may have changed the kind.
+            agree = store_->writeActiveOfKind(cboPaperStyle->currentText(), [&accSt](DbConnection& acc) {
+                for (const TdStatement& s : accSt) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
+            });
         }
+    }
+    if (agree) {
         ui::MsgBox(QStringLiteral("更新完毕！"), ui::vbOKOnly, kTdTitle, this);
     } else {
         ui::MsgBox(QStringLiteral("纸型不一致，不能保存到账套！"), ui::vbOKOnly, kTdTitle, this);
@@ -692,7 +781,8 @@ void frmZwTdTool::readBack()
         return;
     // One transaction: the template keeps its rows when the copy fails.
     store_->saveTemplateRows(currentKind(), store_->activeRows(onClient));
-    paperKindChanged();
+    // The types shown stay chosen and show what was read back.
+    reloadTypes(true);
 }
 
 void frmZwTdTool::accountChanged()
@@ -718,6 +808,13 @@ void frmZwTdTool::copyFromSet()
     const QString yearText = CboYear->currentText();
     if (acc.isEmpty() || yearText.isEmpty()) {
         ui::MsgBox(QStringLiteral("请选择存在的账套！"), ui::vbOKOnly, kTdTitle, this);
+        return;
+    }
+    // The layouts and options of another set are read only for an operator who holds the
+    // tool's right there.
+    if (!mayCopyFrom || !mayCopyFrom(acc, yearText.toInt())) {
+        ui::MsgBox(QStringLiteral("您没有账套[") + acc + QStringLiteral("]") + yearText + QStringLiteral("年度的套打模板工具权限，不能复制！"),
+                   ui::vbOKOnly, kTdTitle, this);
         return;
     }
     DbConnectionPtr src;
@@ -746,6 +843,7 @@ void frmZwTdTool::copyFromSet()
     } else {
         cur = store_->GetPaperType();
     }
+    const QString curListed = cur;
     if (cur == QStringLiteral("Tesmo连续套打")) cur = TdPaperKinds()[0].stored;
     if (cur != kind.str(QStringLiteral("cValue"))) {
         ui::MsgBox(QStringLiteral("与当前账套纸型不一致，不能复制！"), ui::vbOKOnly, kTdTitle, this);
@@ -756,7 +854,14 @@ void frmZwTdTool::copyFromSet()
         != ui::vbOK)
         return;
     TdTemplateStore from(src, acc, QString(), QString());
-    store_->saveActiveRows(onClient, from.activeRows(false));
+    const QVector<BookTypeRow> rows = from.activeRows(false);
+    if (onClient) {
+        store_->saveActiveRows(true, rows);
+    } else if (!store_->saveActiveRowsOfKind(curListed, rows)) {
+        // Another station changed the set's kind since it was compared.
+        ui::MsgBox(QStringLiteral("与当前账套纸型不一致，不能复制！"), ui::vbOKOnly, kTdTitle, this);
+        return;
+    }
     ui::MsgBox(QStringLiteral("复制完成！"), ui::vbOKOnly, kTdTitle, this);
 }
 

@@ -7,6 +7,9 @@
 #include "printing/TdTemplateStore.h"
 
 #include <QDialog>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -50,10 +53,17 @@ public:
     QPushButton *Command1, *Command2, *Command3, *Command4, *cmdExit;
     QComboBox *CboZt, *CboYear;
 
+    // Whether the operator may take the layouts of another account set and year: the tool's
+    // right held there. Unset, no other set's layouts are copied.
+    std::function<bool(const QString& acc, int year)> mayCopyFrom;
+
 private:
     int currentKind() const;
     QString currentTable() const;
     void paperKindChanged();
+    // Fills both type lists of the chosen paper kind; keep chooses again the types chosen
+    // before where the lists still hold them.
+    void reloadTypes(bool keep);
     void voucherTypeChanged();
     void bookTypeChanged();
     void accountChanged();
@@ -68,6 +78,8 @@ private:
 
     std::shared_ptr<SysObject> sys_;
     std::unique_ptr<TdTemplateStore> store_;
+    // The template rows of the chosen voucher and book type as they were shown.
+    QVector<QVariantMap> shownPz_, shownZb_;
 };
 
 } // namespace gl

@@ -1379,3 +1379,103 @@ TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
     }
     expectKeyEffects(cases);
 }
+
+// The keys of the formal-book print dialogs, each sent to the dialog while it is idle or while
+// its books print (the key comes in while the print lets events through): Esc closes an idle
+// dialog and does nothing while the books print; Space on 停止处理 stops the print, which says
+// how far it came; Enter on a focused 退出 presses it.
+TEST(DlzPrintDialogs, KeysWhileIdleAndWhileTheBooksPrint)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("p.pdf"));
+    struct Dialog {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<long(QDialog&)> run;
+        std::function<QPushButton*(QDialog&)> stop, exit;
+    };
+    const Dialog dialogs[] = {
+        {"frmDlPrn",
+         [&env] {
+             auto* d = new frmDlPrn(env.shared);
+             d->cboMonthStart->setCurrentIndex(0);
+             d->cboMonthEnd->setCurrentIndex(1);
+             return std::unique_ptr<QDialog>(d);
+         },
+         [&pdf](QDialog& d) { return static_cast<frmDlPrn&>(d).run(5, pdf); },
+         [](QDialog& d) { return static_cast<frmDlPrn&>(d).cmdStop; }, [](QDialog& d) { return static_cast<frmDlPrn&>(d).cmdExit; }},
+        {"frmBmDlPrn",
+         [&env] {
+             auto* d = new frmAuxDlPrn(env.shared, dlzDept);
+             setDeptBooks(*d, 1);
+             return std::unique_ptr<QDialog>(d);
+         },
+         [&pdf](QDialog& d) { return static_cast<frmAuxDlPrn&>(d).run(5, pdf); },
+         [](QDialog& d) { return static_cast<frmAuxDlPrn&>(d).cmdStop; },
+         [](QDialog& d) { return static_cast<frmAuxDlPrn&>(d).cmdExit; }},
+    };
+    enum State { Idle, Printing };
+    struct Row {
+        const char* key;
+        State state;
+        std::function<void(QDialog&, QPushButton* stop, QPushButton* exit)> press;
+        std::function<void(QDialog&, long rc, bool pressable)> effect;
+    };
+    const Row rows[] = {
+        {"Esc", Idle, [](QDialog& d, QPushButton*, QPushButton*) { QTest::keyClick(&d, Qt::Key_Escape); },
+         [](QDialog& d, long, bool) {
+             EXPECT_FALSE(d.isVisible());
+             EXPECT_EQ(d.result(), int(QDialog::Rejected));
+         }},
+        {"Esc", Printing, [](QDialog& d, QPushButton*, QPushButton*) { QTest::keyClick(&d, Qt::Key_Escape); },
+         [](QDialog& d, long rc, bool) {
+             EXPECT_TRUE(d.isVisible());
+             EXPECT_EQ(rc, -1);
+             EXPECT_FALSE(messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("打印已停止")));
+         }},
+        {"Space on 停止处理", Printing, [](QDialog&, QPushButton* stop, QPushButton*) { QTest::keyClick(stop, Qt::Key_Space); },
+         [](QDialog& d, long, bool pressable) {
+             EXPECT_TRUE(pressable) << "停止处理 cannot be pressed while the books print";
+             EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("打印已停止"))) << messageTexts().join(QLatin1Char('|')).toStdString();
+             EXPECT_TRUE(d.isVisible());
+         }},
+        {"Enter on 退出", Idle,
+         [](QDialog&, QPushButton*, QPushButton* exit) {
+             exit->setFocus();
+             QTest::keyClick(exit, Qt::Key_Return);
+         },
+         [](QDialog& d, long, bool) {
+             EXPECT_FALSE(d.isVisible());
+             EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+         }},
+    };
+    for (const Dialog& dl : dialogs) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(dl.name) + " / " + r.key + (r.state == Printing ? " while printing" : " idle"));
+            std::unique_ptr<QDialog> d = dl.make();
+            QPushButton* stop = dl.stop(*d);
+            QPushButton* exit = dl.exit(*d);
+            d->show();
+            QApplication::setActiveWindow(d.get());
+            QCoreApplication::processEvents();
+            ui::clearShownMessages();
+            long rc = 0;
+            bool pressable = false, pressed = false;
+            if (r.state == Printing) {
+                QTimer::singleShot(0, d.get(), [&] {
+                    pressable = stop->isVisible() && stop->isEnabled();
+                    pressed = true;
+                    r.press(*d, stop, exit);
+                });
+                rc = dl.run(*d);
+                ASSERT_TRUE(pressed) << "the print let no events through; rc " << rc << " " << messageTexts().join(QLatin1Char('|')).toStdString();
+            } else {
+                r.press(*d, stop, exit);
+                QCoreApplication::processEvents();
+            }
+            r.effect(*d, rc, pressable);
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // paper kind, and the formal detail-ledger print reading what was saved; template names that
 // leave the template folder are refused; read-back and the copy between account sets.
 #include "ProgFolder.h"
+#include "StationRace.h"
+#include "Typing.h"
 #include "WindowShot.h"
 #include "../books_mx/MxFixture.h"
 #include "../books_zz/OwnSettings.h"
@@ -308,9 +310,13 @@ TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
     // Read-back: the account set's rows replace the template table.
     e.c->Execute(QStringLiteral("UPDATE GL_mybooktype SET itable_left = 99 WHERE itable_id = 4 AND ifield_id = 0"));
     auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(1);
     t->Command2->click();
     EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模版中的数据将被本账套套打参数所覆盖，确定吗？")}));
     EXPECT_EQ(e.templ(4, 0, "itable_left").toInt(), 99);
+    // The chosen book type stays chosen and shows what was read back.
+    EXPECT_EQ(t->cboZbLx->currentText(), QStringLiteral("4 日记账金额式"));
+    EXPECT_EQ(t->txtZbLeft->text(), QStringLiteral("9.9"));
 
     // Copy: a set and year without a paper kind is refused; one with the same kind copies.
     schema::AccountSetOptions o;
@@ -323,9 +329,19 @@ TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
     t->CboZt->setCurrentIndex(t->CboZt->findText(QStringLiteral("001")));
     ASSERT_EQ(t->CboYear->count(), 1);
     EXPECT_EQ(t->CboYear->currentText(), QStringLiteral("2025"));
+    // An operator without the tool's right in that set and year reads nothing of it.
+    ui::clearShownMessages();
+    t->Command4->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("您没有账套[001]2025年度的套打模板工具权限，不能复制！")}));
+    QStringList asked;
+    t->mayCopyFrom = [&asked](const QString& acc, int year) {
+        asked << acc + QLatin1Char('/') + QString::number(year);
+        return year == 2025;
+    };
     ui::clearShownMessages();
     src->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'GL' AND cName = 'sTDBM'"));
     t->Command4->click();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("001/2025")}));
     EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账套:001未设成套打，不能复制！")}));
     src->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue) VALUES ('GL', '999', 'sTDBM', "
                                 "'套打', 'String', ?)"),
@@ -559,4 +575,203 @@ TEST(TemplateTool, HelpAndF1OpenTheHelpAtTheToolsCaption)
     const QPair<QWidget*, QString> once(t.get(), QStringLiteral("总账套打工具"));
     EXPECT_EQ(asked, (QList<QPair<QWidget*, QString>>{once, once}));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// A station writing the set's layouts while another station's options change the set's paper
+// kind: the kind is compared where it is written, so the write never lands on the layouts of
+// the other kind. The options station goes first, its rows held by a third connection.
+TEST(TemplateTool, ASetWriteKeepsToThePaperKindAnotherStationChanges)
+{
+    ToolEnv e;
+    const QString tesmo = TdPaperKinds()[0].stored;
+    const StationWork options = [&tesmo](DbConnectionPtr c, const std::function<void()>& readDone) {
+        readDone();
+        DbTransaction tr(*c);
+        c->lockRows(QStringLiteral("AccInformation"), QStringLiteral("cSysID IN ('GL', 'AA')"));
+        c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = ? WHERE cSysID = 'GL' AND cName = 'sTDBM'"), {tesmo});
+        c->Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, cfield_name) "
+                                  "VALUES (1, 0, 'Tesmo明细账', 100, '9,1')"));
+        tr.commit();
+        return QString();
+    };
+    const QString prog = e.prog.path(), client = e.client();
+    const StationWork tool = [&prog, &client](DbConnectionPtr c, const std::function<void()>& readDone) {
+        TdTemplateStore s(c, QStringLiteral("001"), prog, client);
+        const QString kind = s.GetPaperType();
+        readDone();
+        const bool written = s.writeActiveOfKind(kind, [](DbConnection& x) {
+            x.Execute(QStringLiteral("UPDATE GL_mybooktype SET itable_left = 777 WHERE itable_id = 1 AND ifield_id = 0"));
+        });
+        return written ? QString() : QStringLiteral("kind changed");
+    };
+    const RaceResult r = raceSaves(e.db, QStringLiteral("UPDATE GL_mybooktype SET itable_line = itable_line WHERE itable_id = 1"), {},
+                                   options, tool);
+    EXPECT_EQ(r.a, QString());
+    // PostgreSQL keeps the order the stations came in; SQLite's writers take turns either way.
+    if (usingPostgres()) EXPECT_EQ(r.b, QStringLiteral("kind changed"));
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_left = 777")).toInt(), 0);
+    EXPECT_EQ(e.active(1, 0, "ctable_name").toString(), QStringLiteral("Tesmo明细账"));
+}
+
+// The keys of the tool, each sent to the shown window as the user types it: the length boxes
+// and the column widths take digits (full-width ones too) and their decimals only, the
+// column names 50 characters; leaving a grid line checks it; Enter presses the focused button,
+// Esc closes the window.
+TEST(TemplateTool, KeysOfTheTool)
+{
+    ToolEnv e;
+    struct Row {
+        const char* key;
+        const char* state;
+        std::function<void(frmZwTdTool&)> press;
+        std::function<void(frmZwTdTool&)> effect;
+    };
+    auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->clear();
+        box->setFocus();
+        typeText(box, text);
+    };
+    // Opens the editor of a grid cell and types into it; the cell takes what the editor kept.
+    auto typeCell = [](frmZwTdTool& t, int row, int col, const QString& text) {
+        t.SSTab1->setCurrentIndex(1);
+        t.SupGrid->setFocus();
+        t.SupGrid->setCurrentCell(row, col);
+        QTest::keyClick(t.SupGrid, Qt::Key_F2);
+        auto* ed = t.SupGrid->viewport()->findChild<QLineEdit*>();
+        if (!ed) return QString(QStringLiteral("no editor"));
+        ed->selectAll();
+        typeText(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return t.SupGrid->item(row, col)->text();
+    };
+    const Row rows[] = {
+        {"digits", "custom width, fine paper kind (three decimals)", [&](frmZwTdTool& t) { typeInto(t.txtPzWidth, QStringLiteral("12.3456x")); },
+         [](frmZwTdTool& t) { EXPECT_EQ(t.txtPzWidth->text(), QStringLiteral("12.345")); }},
+        {"full-width digits", "custom length, fine paper kind", [&](frmZwTdTool& t) { typeInto(t.txtPzHeight, QStringLiteral("１２０.５")); },
+         [](frmZwTdTool& t) { EXPECT_EQ(t.txtPzHeight->text(), QStringLiteral("１２０.５")); }},
+        {"digits", "custom width, another paper kind (two decimals)",
+         [&](frmZwTdTool& t) {
+             t.cboPaperStyle->setCurrentIndex(1);
+             typeInto(t.txtPzWidth, QStringLiteral("-9.876"));
+         },
+         [](frmZwTdTool& t) { EXPECT_EQ(t.txtPzWidth->text(), QStringLiteral("9.87")); }},
+        {"letters and digits", "column width cell", [&](frmZwTdTool& t) { EXPECT_EQ(typeCell(t, 2, 2, QStringLiteral("a12345678.999")), QStringLiteral("12345678")); },
+         [](frmZwTdTool&) {}},
+        {"digits and a point", "column width cell", [&](frmZwTdTool& t) { EXPECT_EQ(typeCell(t, 2, 2, QStringLiteral("２3.456")), QStringLiteral("２3.45")); },
+         [](frmZwTdTool&) {}},
+        {"51 characters", "column name cell", [&](frmZwTdTool& t) { EXPECT_EQ(typeCell(t, 2, 1, QString(51, QLatin1Char('n'))).size(), 50); },
+         [](frmZwTdTool&) {}},
+        {"Down", "grid line with a blank column name",
+         [](frmZwTdTool& t) {
+             t.SSTab1->setCurrentIndex(1);
+             t.SupGrid->item(2, 1)->setText(QString());
+             t.SupGrid->setFocus();
+             t.SupGrid->setCurrentCell(2, 2);
+             QTest::keyClick(t.SupGrid, Qt::Key_Down);
+         },
+         [&e](frmZwTdTool& t) {
+             EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账簿列名不能为空！")}));
+             EXPECT_EQ(t.SupGrid->currentRow(), 2);
+         }},
+        {"Down", "grid line that passes",
+         [](frmZwTdTool& t) {
+             t.SSTab1->setCurrentIndex(1);
+             t.SupGrid->setFocus();
+             t.SupGrid->setCurrentCell(2, 2);
+             QTest::keyClick(t.SupGrid, Qt::Key_Down);
+         },
+         [&e](frmZwTdTool& t) {
+             EXPECT_TRUE(e.texts().isEmpty());
+             EXPECT_EQ(t.SupGrid->currentRow(), 3);
+         }},
+        {"Enter", "focus on 保存",
+         [](frmZwTdTool& t) {
+             t.txtZbLeft->setText(QStringLiteral("16"));
+             t.cmdOk->setFocus();
+             QTest::keyClick(t.cmdOk, Qt::Key_Return);
+         },
+         [&e](frmZwTdTool& t) {
+             EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+             EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 160);
+             EXPECT_TRUE(t.isVisible());
+         }},
+        {"Enter", "focus in a box",
+         [](frmZwTdTool& t) {
+             t.txtZbLeft->setText(QStringLiteral("17"));
+             t.txtZbLeft->setFocus();
+             QTest::keyClick(t.txtZbLeft, Qt::Key_Return);
+         },
+         [&e](frmZwTdTool& t) {
+             EXPECT_TRUE(e.texts().isEmpty());
+             EXPECT_NE(e.templ(1, 0, "itable_left").toInt(), 170);
+             EXPECT_TRUE(t.isVisible());
+         }},
+        {"Esc", "a box holding an unsaved edit",
+         [](frmZwTdTool& t) {
+             t.txtZbLeft->setText(QStringLiteral("99"));
+             t.txtZbLeft->setFocus();
+             QTest::keyClick(t.txtZbLeft, Qt::Key_Escape);
+         },
+         [&e](frmZwTdTool& t) {
+             EXPECT_FALSE(t.isVisible());
+             EXPECT_EQ(t.result(), int(QDialog::Rejected));
+             EXPECT_NE(e.active(1, 0, "itable_left").toInt(), 990);
+             EXPECT_TRUE(e.texts().isEmpty());
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " / " + r.state);
+        auto t = e.tool();
+        t->cboZbLx->setCurrentIndex(0);
+        t->show();
+        QApplication::setActiveWindow(t.get());
+        QCoreApplication::processEvents();
+        ui::clearShownMessages();
+        r.press(*t);
+        QCoreApplication::processEvents();
+        r.effect(*t);
+    }
+}
+
+// Two tools on one template: a type saved by the other tool since this one showed it is not
+// overwritten; chosen again, it shows the other tool's values and saves.
+TEST(TemplateTool, ASaveRefusesATypeAnotherToolSavedSinceItWasShown)
+{
+    ToolEnv e;
+    auto first = e.tool();
+    auto second = e.tool();
+    for (frmZwTdTool* t : {first.get(), second.get()}) t->cboZbLx->setCurrentIndex(0);
+    second->txtZbLeft->setText(QStringLiteral("21"));
+    second->cmdOk->click();
+    ASSERT_EQ(e.templ(1, 0, "itable_left").toInt(), 210);
+    ui::clearShownMessages();
+    first->txtZbHeight->setText(QStringLiteral("8"));
+    first->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("该套打模版已被其他用户修改，请重新选择类型后再保存！")}));
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 210);
+    EXPECT_EQ(e.templ(1, 0, "ifieldwidth").toInt(), 60);
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 210);
+    EXPECT_EQ(e.active(1, 0, "ifieldwidth").toInt(), 60);
+    // A voucher type saved elsewhere counts the same.
+    first->cboZbLx->setCurrentIndex(1);
+    first->cboZbLx->setCurrentIndex(0);
+    EXPECT_EQ(first->txtZbLeft->text(), QStringLiteral("21.0"));
+    second->txtPzName->setText(QStringLiteral("别处凭证"));
+    second->cmdOk->click();
+    ui::clearShownMessages();
+    first->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("该套打模版已被其他用户修改，请重新选择类型后再保存！")}));
+    // Shown again, the type saves; a second save of the same window needs no new choice.
+    first->cboPzLx->setCurrentIndex(-1);
+    first->cboPzLx->setCurrentIndex(0);
+    first->txtZbHeight->setText(QStringLiteral("8"));
+    for (int i = 0; i < 2; ++i) {
+        ui::clearShownMessages();
+        first->cmdOk->click();
+        EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+    }
+    EXPECT_EQ(e.templ(1, 0, "ifieldwidth").toInt(), 80);
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 210);
 }

@@ -850,7 +850,19 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
     p.haveQc = chkHaveQc->isChecked();
     p.lastPage = chkLastPage->isChecked();
     bYouCanDo = false;
-    setEnabled(false);
+    // Everything but 停止处理 waits for the print; the stop button stays pressable.
+    QList<QWidget*> held;
+    std::function<void(QWidget*)> hold = [&](QWidget* parent) {
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == cmdStop) continue;
+            if (w->isAncestorOf(cmdStop)) hold(w);
+            else if (w->isEnabled()) {
+                w->setEnabled(false);
+                held << w;
+            }
+        }
+    };
+    hold(this);
     cmdStop->setEnabled(true);
     cmdStop->show();
     stop_.reset();
@@ -864,7 +876,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
     stop_.pump = nullptr;
     lblInfo->clear();
     cmdStop->hide();
-    setEnabled(true);
+    for (QWidget* w : held) w->setEnabled(true);
     bYouCanDo = true;
     return rc;
 }

@@ -4,6 +4,7 @@
 #include "books/reports/frmZBGL.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
+#include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "printing/TdTemplateStore.h"
 #include "printing/frmZwTdTool.h"
@@ -12,15 +13,25 @@
 
 namespace gl::books::reports {
 
-void ShowTemplateTool()
+std::unique_ptr<frmZwTdTool> MakeTemplateTool(QWidget* parent)
 {
     std::shared_ptr<SysObject> sys = bookSession();
-    if (!sys) return;
+    if (!sys) return nullptr;
     // The template store lives in the data folder of the session.
     const QString data = TdDataFolder(*sys->AccConn());
     const QString client = bookPrintEnv().clientPrintDb.isEmpty() ? PrintLocalDb::defaultClientPath() : bookPrintEnv().clientPrintDb;
-    frmZwTdTool tool(sys, data, client, QApplication::activeWindow());
-    tool.exec();
+    auto tool = std::make_unique<frmZwTdTool>(sys, data, client, parent);
+    tool->mayCopyFrom = [](const QString& acc, int year) {
+        const std::shared_ptr<LoginObject> login = bookServices().login ? bookServices().login() : nullptr;
+        if (!login) return false;
+        return login->HasRightIn(acc, year, login->IsGroupMode() ? QStringLiteral("GF010804") : QStringLiteral("GL010804"));
+    };
+    return tool;
+}
+
+void ShowTemplateTool()
+{
+    if (auto tool = MakeTemplateTool(QApplication::activeWindow())) tool->exec();
 }
 
 void RegisterReportsArea(const LauncherSetter& setLauncher)

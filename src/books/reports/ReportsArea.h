@@ -3,12 +3,23 @@
 // continuous-paper template tool (GL010804).
 #include "books/ledger/LedgerArea.h"
 
+#include <memory>
+
+class QWidget;
+
+namespace gl {
+class frmZwTdTool;
+}
+
 namespace gl::books::reports {
 
 using LauncherSetter = ledger::LauncherSetter;
 void RegisterReportsArea(const LauncherSetter& setLauncher);
 
-// The template tool, modal, on the session's program folder and client print file.
+// The template tool on the session's data folder and client print file; it copies from the
+// sets and years where the operator holds its right. Null without a session.
+std::unique_ptr<frmZwTdTool> MakeTemplateTool(QWidget* parent = nullptr);
+// The same, shown modally.
 void ShowTemplateTool();
 
 } // namespace gl::books::reports
