@@ -283,6 +283,55 @@ TEST_F(BooksDb, QuickSeekKeysTable)
     }
 }
 
+// The account find's keys: Enter confirms the account typed (a superior one is refused), F2
+// picks one from the list into the box, Esc leaves with nothing chosen, also after a pick.
+TEST_F(BooksDb, AccountFindKeysTable)
+{
+    QString picked;
+    suite::setReferHook([&picked](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == picked) r.chooseRow(i);
+    });
+    struct Unhook {
+        ~Unhook() { suite::clearReferHook(); }
+    } unhook;
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* pick;    // F2 first and this account chosen from the list; "" no F2
+        Qt::Key key;         // then pressed in the box
+        const char* message; // "" none
+        bool open;           // the dialog is still up
+        const char* chosen;  // RefParam.Result1 when Chosen; "" nothing chosen
+    };
+    const Case cases[] = {
+        {"Enter confirms", "100201", "", Qt::Key_Return, "", false, "100201"},
+        {"Enter refuses a superior account", "1002", "", Qt::Key_Return, "请输入合法的科目！", true, ""},
+        {"F2 picks, Enter confirms", "", "100202", Qt::Key_Return, "", false, "100202"},
+        {"Esc after a pick chooses nothing", "", "100202", Qt::Key_Escape, "", false, ""},
+        {"Esc", "100201", "", Qt::Key_Escape, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFindKmcode f(*sys);
+        f.show();
+        f.activateWindow();
+        QApplication::processEvents();
+        f.Text1->setFocus();
+        f.Text1->setText(QString::fromUtf8(c.typed));
+        ui::clearShownMessages();
+        if (*c.pick) {
+            picked = QString::fromUtf8(c.pick);
+            QTest::keyClick(f.Text1, Qt::Key_F2);
+            EXPECT_EQ(f.Text1->text(), picked);
+        }
+        QTest::keyClick(f.Text1, c.key);
+        EXPECT_EQ(ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(f.isVisible(), c.open);
+        EXPECT_EQ(sys->RefParam().Chosen ? sys->RefParam().Result1.toString() : QString(), QString::fromUtf8(c.chosen));
+    }
+}
+
 TEST_F(BooksDb, DetailLedgerDrillRefusesCashAndBankAccounts)
 {
     int drilled = 0;
