@@ -5,7 +5,6 @@
 
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
-#include "platform/schema/Operators.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
@@ -24,8 +23,6 @@ struct RightsSet {
 
     RightsSet()
     {
-        for (const char* u : {"u2", "u3"})
-            schema::addOperator(db.settings(), {QStringLiteral("001"), QString::fromLatin1(u), QString::fromLatin1(u), false}, QString());
         c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('0301', ?, 2, 1)"),
                    {QStringLiteral("销售一组")});
         controlRights(*c, {"code", "department", "person", "fitem", "customer", "vendor"});
