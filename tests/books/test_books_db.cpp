@@ -53,6 +53,18 @@ LineRow customerLine()
             {QStringLiteral("cname"), QVariant()}};
 }
 
+// While alive, the reference list chooses the row whose code is picked.
+struct PickFromList {
+    explicit PickFromList(const QString& picked)
+    {
+        suite::setReferHook([&picked](suite::ReferDialog& r) {
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text() == picked) r.chooseRow(i);
+        });
+    }
+    ~PickFromList() { suite::clearReferHook(); }
+};
+
 } // namespace
 
 TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
@@ -228,13 +240,7 @@ TEST_F(BooksDb, QuickSeekKeysTable)
     grid.setBook(L, rows);
     grid.setBookRowHidden(1, true);
     QString picked;
-    suite::setReferHook([&picked](suite::ReferDialog& r) {
-        for (int i = 0; i < r.rowCount(); ++i)
-            if (r.grdRefer->item(i, 0)->text() == picked) r.chooseRow(i);
-    });
-    struct Unhook {
-        ~Unhook() { suite::clearReferHook(); }
-    } unhook;
+    const PickFromList list(picked);
     struct Case {
         const char* what;
         const char* typed;
@@ -288,13 +294,7 @@ TEST_F(BooksDb, QuickSeekKeysTable)
 TEST_F(BooksDb, AccountFindKeysTable)
 {
     QString picked;
-    suite::setReferHook([&picked](suite::ReferDialog& r) {
-        for (int i = 0; i < r.rowCount(); ++i)
-            if (r.grdRefer->item(i, 0)->text() == picked) r.chooseRow(i);
-    });
-    struct Unhook {
-        ~Unhook() { suite::clearReferHook(); }
-    } unhook;
+    const PickFromList list(picked);
     struct Case {
         const char* what;
         const char* typed;
