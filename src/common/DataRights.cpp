@@ -4,6 +4,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
 
 #include <QVariantList>
 
@@ -31,20 +32,6 @@ bool CheckDwAuth(DataAuth& auth, DbConnection& acc, const QString& table, const 
     return true;
 }
 
-namespace {
-
-// The first department of the rows (code c, name n) the operator may not read: false with its prompt.
-bool deptRowsReadable(DataAuth& auth, DbConnection& acc, const QString& sql, const QVariantList& params, QString& prompt)
-{
-    for (DbRecordset rs = acc.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
-        if (auth.HasRight(QStringLiteral("department"), rs.str(QStringLiteral("c")).trimmed())) continue;
-        prompt = QStringLiteral("此操作员无部门：") + rs.str(QStringLiteral("n")).trimmed() + QStringLiteral("的权限");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool CheckDwRangeAuth(DataAuth& auth, DbConnection& acc, const QString& table, const QString& from, const QString& to,
                       QString& prompt)
@@ -74,34 +61,6 @@ bool CheckDwRangeAuth(DataAuth& auth, DbConnection& acc, const QString& table, c
     return true;
 }
 
-bool CheckDeptAuth(DataAuth& auth, DbConnection& acc, const QString& code, QString& prompt)
-{
-    return deptRowsReadable(auth, acc,
-                            QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department WHERE cDepCode LIKE ? ESCAPE '!' ORDER BY cDepCode"),
-                            {likeEscape(code.trimmed()) + QLatin1Char('%')}, prompt);
-}
-
-bool CheckDeptRangeAuth(DataAuth& auth, DbConnection& acc, const QString& from, const QString& to, QString& prompt)
-{
-    if (auth.AuthSql(QStringLiteral("department")).none) {
-        prompt = QStringLiteral("此操作员无任何部门权限！");
-        return false;
-    }
-    QString a = from.trimmed(), b = to.trimmed();
-    if (!a.isEmpty() && !b.isEmpty() && a.compare(b) > 0) std::swap(a, b);
-    QString sql = QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department WHERE 1 = 1");
-    QVariantList params;
-    if (!a.isEmpty()) {
-        sql += QStringLiteral(" AND cDepCode >= ?");
-        params << a;
-    }
-    if (!b.isEmpty()) {
-        sql += QStringLiteral(" AND (cDepCode <= ? OR cDepCode LIKE ? ESCAPE '!')");
-        params << b << likeEscape(b) + QLatin1Char('%');
-    }
-    return deptRowsReadable(auth, acc, sql + QStringLiteral(" ORDER BY cDepCode"), params, prompt);
-}
-
 bool CheckGridDeptPersonAuth(DataAuth& auth, DbConnection& acc, const QStringList& codes, const QString& kind, int mode,
                              QString& prompt)
 {
@@ -110,7 +69,7 @@ bool CheckGridDeptPersonAuth(DataAuth& auth, DbConnection& acc, const QStringLis
     for (qsizetype i = mode == 1 ? 1 : 0; i < codes.size(); ++i) {
         const QString code = codes.at(i).trimmed();
         if (dept) {
-            if (!CheckDeptAuth(auth, acc, code, prompt)) return false;
+            if (!CheckDataAuth(auth, acc, AuthDepartment, code, prompt)) return false;
             continue;
         }
         DbRecordset rs = code.isEmpty()
@@ -123,6 +82,226 @@ bool CheckGridDeptPersonAuth(DataAuth& auth, DbConnection& acc, const QStringLis
         }
     }
     return true;
+}
+
+namespace {
+
+QString refusal(const QString& what, const QString& name) { return QStringLiteral("此操作员无") + what + name + QStringLiteral("的权限"); }
+
+// The first of the archive rows (a query whose select list names the code c and the text n of
+// the prompt) that is not in the authorised list, in code order: its text, or null when the
+// operator may read them all.
+QString firstRefused(DbConnection& acc, const AuthSubQuery& list, const QString& rows, const QVariantList& params)
+{
+    if (list.isUnrestricted()) return {};
+    QVariantList p = params;
+    QString sql = QStringLiteral("SELECT Ta.c AS c, Ta.n AS n FROM (") + rows + QStringLiteral(") Ta");
+    if (!list.none) {
+        sql += QStringLiteral(" LEFT OUTER JOIN (") + list.sql + QStringLiteral(") Tc ON Ta.c = Tc.cACCode WHERE Tc.cACCode IS NULL");
+        p += list.params;
+    }
+    DbRecordset rs = acc.OpenRecordset(sql + QStringLiteral(" ORDER BY Ta.c LIMIT 1"), p);
+    if (rs.Eof()) return {};
+    const QString n = rs.str(QStringLiteral("n")).trimmed();
+    return n.isNull() ? QStringLiteral("") : n;
+}
+
+// " and (col >= F and col <= T or col like T%)" with the open ends left out.
+QString rangeCondition(const QString& col, const QString& from, const QString& to, QVariantList& params)
+{
+    if (from.isEmpty() && to.isEmpty()) return {};
+    if (to.isEmpty()) {
+        params << from;
+        return QStringLiteral(" AND %1 >= ?").arg(col);
+    }
+    QString lower;
+    if (!from.isEmpty()) {
+        lower = QStringLiteral("%1 >= ? AND ").arg(col);
+        params << from;
+    }
+    params << to << likeEscape(to) + QLatin1Char('%');
+    return QStringLiteral(" AND ((%1%2 <= ?) OR %2 LIKE ? ESCAPE '!')").arg(lower, col);
+}
+
+bool refuseWith(const QString& name, const QString& what, QString& prompt)
+{
+    if (name.isNull()) return true;
+    prompt = refusal(what, name);
+    return false;
+}
+
+bool isInventoryClass(const ItemClassRec& cls) { return cls.Code.trimmed().compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0; }
+
+// Units of a class query (code c, abbreviation n), each through CheckDwAuth.
+bool unitRowsReadable(DataAuth& auth, DbConnection& acc, const QString& table, const QString& sql, const QVariantList& params,
+                      QString& prompt)
+{
+    for (DbRecordset rs = acc.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        if (!CheckDwAuth(auth, acc, table, rs.str(QStringLiteral("c")).trimmed(), prompt, rs.str(QStringLiteral("n")).trimmed())) return false;
+    return true;
+}
+
+struct UnitTables {
+    QString unit, cls, code, abbr, clsCode;
+};
+
+UnitTables unitTables(const QString& table)
+{
+    if (table.compare(QLatin1String("customer"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("customer"), QStringLiteral("customerclass"), QStringLiteral("cCusCode"), QStringLiteral("cCusAbbName"),
+                QStringLiteral("cCCCode")};
+    return {QStringLiteral("vendor"), QStringLiteral("vendorclass"), QStringLiteral("cVenCode"), QStringLiteral("cVenAbbName"),
+            QStringLiteral("cVCCode")};
+}
+
+QString unitClassRows(const UnitTables& t)
+{
+    return QStringLiteral("SELECT u.%1 AS c, u.%2 AS n FROM %3 u INNER JOIN %4 k ON u.%5 = k.%5 WHERE 1 = 1")
+        .arg(t.code, t.abbr, t.unit, t.cls, t.clsCode);
+}
+
+} // namespace
+
+bool NeedAuthCheck(int option, int supervisor) { return option != 0 && supervisor == 0; }
+
+bool OpenDataAuth(DataAuth& auth, int kind)
+{
+    static const char* const keys[] = {"code", "department", "fitem", "customer", "vendor", "person"};
+    if (kind < 0 || kind > 5) return false;
+    if (kind == 2) return auth.IsItemControlled(QStringLiteral("fitem"));
+    return !auth.AuthSql(QString::fromLatin1(keys[kind])).isUnrestricted();
+}
+
+bool CheckAllDeptAuth(DataAuth& auth, DbConnection& acc, QString& prompt) { return CheckDataAuth(auth, acc, AuthDepartment, QString(), prompt); }
+
+bool CheckDataAuth(DataAuth& auth, DbConnection& acc, int kind, const QString& code, QString& prompt)
+{
+    const QString c = code.trimmed();
+    switch (kind) {
+    case AuthAccount:
+        return refuseWith(firstRefused(acc, auth.AuthSql(QStringLiteral("code")),
+                                       QStringLiteral("SELECT ccode AS c, ccode AS n FROM code WHERE ccode LIKE ? ESCAPE '!'"),
+                                       {likeEscape(c) + QLatin1Char('%')}),
+                          QStringLiteral("科目编码"), prompt);
+    case AuthDepartment:
+        return refuseWith(firstRefused(acc, auth.AuthSql(QStringLiteral("department")),
+                                       QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department WHERE cDepCode LIKE ? ESCAPE '!'"),
+                                       {likeEscape(c) + QLatin1Char('%')}),
+                          QStringLiteral("部门："), prompt);
+    case AuthPerson:
+        return refuseWith(firstRefused(acc, auth.AuthSql(QStringLiteral("person")),
+                                       c.isEmpty() ? QStringLiteral("SELECT cPersonCode AS c, cPersonName AS n FROM person")
+                                                   : QStringLiteral("SELECT cPersonCode AS c, cPersonName AS n FROM person WHERE cPersonCode = ?"),
+                                       c.isEmpty() ? QVariantList{} : QVariantList{c}),
+                          QStringLiteral("业务员"), prompt);
+    default:
+        return true;
+    }
+}
+
+bool CheckRangeAuth(DataAuth& auth, DbConnection& acc, int kind, const QString& from, const QString& to, QString& prompt,
+                    const QString& extra, const QVariantList& extraParams)
+{
+    if (kind != AuthAccount && kind != AuthDepartment) return true;
+    const bool dept = kind == AuthDepartment;
+    const AuthSubQuery list = auth.AuthSql(dept ? QStringLiteral("department") : QStringLiteral("code"));
+    if (list.none) {
+        prompt = dept ? QStringLiteral("此操作员无任何部门权限！") : QStringLiteral("此操作员无任何科目权限！");
+        return false;
+    }
+    QString a = from.trimmed(), b = to.trimmed();
+    if (dept && !a.isEmpty() && !b.isEmpty() && a > b) std::swap(a, b);
+    QVariantList params = extraParams;
+    QString rows = dept ? QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department WHERE 1 = 1")
+                        : QStringLiteral("SELECT ccode AS c, ccode AS n FROM code WHERE 1 = 1");
+    rows += extra + rangeCondition(dept ? QStringLiteral("cDepCode") : QStringLiteral("ccode"), a, b, params);
+    return refuseWith(firstRefused(acc, list, rows, params), dept ? QStringLiteral("部门：") : QStringLiteral("科目编码"), prompt);
+}
+
+bool CheckAccGradeAuth(DataAuth& auth, DbConnection& acc, const QString& mode, QString& prompt, const QString& from,
+                       const QString& to, int gradeFrom, int gradeTo)
+{
+    QString rows = QStringLiteral("SELECT ccode AS c, ccode AS n FROM code WHERE ");
+    QVariantList params;
+    if (mode.compare(QLatin1String("EndGrade"), Qt::CaseInsensitive) == 0) {
+        rows += QStringLiteral("bend = 1");
+    } else if (mode.compare(QLatin1String("Grade"), Qt::CaseInsensitive) == 0) {
+        rows += QStringLiteral("1 = 1");
+        if (gradeFrom > 0) { rows += QStringLiteral(" AND igrade >= ?"); params << gradeFrom; }
+        if (gradeTo > 0) { rows += QStringLiteral(" AND igrade <= ?"); params << gradeTo; }
+    } else {
+        return true;
+    }
+    rows += rangeCondition(QStringLiteral("ccode"), from.trimmed(), to.trimmed(), params);
+    return refuseWith(firstRefused(acc, auth.AuthSql(QStringLiteral("code")), rows, params), QStringLiteral("科目编码"), prompt);
+}
+
+bool CheckItemAuth(DataAuth& auth, DbConnection& acc, int mode, const ItemClassRec& cls, QString& prompt, const QString& itemCode,
+                   const QString& condition, const QVariantList& conditionParams)
+{
+    if (isInventoryClass(cls) || mode < 0 || mode > 2) return true;
+    const AuthSubQuery list = auth.AuthSql(QStringLiteral("fitem"), cls.Code.trimmed(), QString());
+    if (list.isUnrestricted()) return true;
+    const QString items = DbConnection::checkedIdentifier(cls.ItemTable);
+    QString rows = QStringLiteral("SELECT %1.citemcode AS c, %1.citemname AS n FROM %1").arg(items);
+    QVariantList params;
+    if (mode == 1) {
+        rows += QStringLiteral(" WHERE %1.citemcode = ?").arg(items);
+        params << itemCode.trimmed();
+    } else if (mode == 2 && !condition.trimmed().isEmpty()) {
+        rows += QStringLiteral(" WHERE (") + condition + QLatin1Char(')');
+        params = conditionParams;
+    }
+    return refuseWith(firstRefused(acc, list, rows, params), QStringLiteral("项目："), prompt);
+}
+
+bool CheckItemClassAuth(DataAuth& auth, DbConnection& acc, const ItemClassRec& cls, const QString& category, QString& prompt,
+                        int gradeFrom, int gradeTo)
+{
+    if (isInventoryClass(cls) || category.trimmed().isEmpty()) return true;
+    const AuthSubQuery list = auth.AuthSql(QStringLiteral("fitem"), cls.Code.trimmed(), QString());
+    if (list.isUnrestricted()) return true;
+    const QString items = DbConnection::checkedIdentifier(cls.ItemTable), cats = DbConnection::checkedIdentifier(cls.CatTable);
+    QString rows = QStringLiteral("SELECT i.citemcode AS c, i.citemname AS n FROM %1 i INNER JOIN %2 k ON i.citemccode = k.citemccode WHERE ")
+                       .arg(items, cats);
+    QVariantList params;
+    if (gradeFrom > 0 && gradeTo > 0) {
+        rows += QStringLiteral("k.iItemCgrade >= ? AND k.iItemCgrade <= ?");
+        params << gradeFrom << gradeTo;
+    } else {
+        rows += QStringLiteral("k.citemcname LIKE ? ESCAPE '!'");
+        params << likeEscape(category.trimmed()) + QLatin1Char('%');
+    }
+    return refuseWith(firstRefused(acc, list, rows, params), QStringLiteral("项目："), prompt);
+}
+
+bool CheckDwClassAuth(DataAuth& auth, DbConnection& acc, const QString& table, const QString& prefix, QString& prompt)
+{
+    const UnitTables t = unitTables(table);
+    QString sql = unitClassRows(t);
+    QVariantList params;
+    if (!prefix.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND u.%1 LIKE ? ESCAPE '!'").arg(t.clsCode);
+        params << likeEscape(prefix.trimmed()) + QLatin1Char('%');
+    }
+    return unitRowsReadable(auth, acc, t.unit, sql + QStringLiteral(" ORDER BY u.%1").arg(t.code), params, prompt);
+}
+
+bool LoadDwByClass(DataAuth& auth, DbConnection& acc, const QString& table, const QString& classFrom, const QString& classTo,
+                   QString& prompt)
+{
+    const UnitTables t = unitTables(table);
+    QString sql = unitClassRows(t);
+    QVariantList params;
+    if (!classFrom.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND k.%1 >= ?").arg(t.clsCode);
+        params << classFrom.trimmed();
+    }
+    if (!classTo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND k.%1 <= ?").arg(t.clsCode);
+        params << classTo.trimmed();
+    }
+    return unitRowsReadable(auth, acc, t.unit, sql + QStringLiteral(" ORDER BY k.%1, u.%2").arg(t.clsCode, t.code), params, prompt);
 }
 
 } // namespace gl::common

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +26,8 @@ frmPzBr::frmPzBr(SysObject& sys, QWidget* parent) : QDialog(parent)
     txtNo = new QLineEdit(this);
     txtNo->setObjectName(QStringLiteral("txtNo"));
     txtNo->setMaxLength(5);
-    txtNo->setValidator(new QIntValidator(0, 99999, txtNo));
+    // Digits only, full-width ones too (an input method in full-width mode types those).
+    txtNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9０-９]*")), txtNo));
     Command1 = new QPushButton(QStringLiteral("确定"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -52,7 +53,7 @@ frmPzBr::frmPzBr(SysObject& sys, QWidget* parent) : QDialog(parent)
 
 QString frmPzBr::voucherText() const
 {
-    return strKindTxt.section(u' ', 0, 0).trimmed() + u'-' + txtNo->text();
+    return strKindTxt.section(u' ', 0, 0).trimmed() + u'-' + foldWidth(txtNo->text());
 }
 
 void frmPzBr::onOk()

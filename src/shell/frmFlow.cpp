@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +73,17 @@ frmFlow::frmFlow(QWidget* parent) : QWidget(parent)
     connect(clearLocks, &QShortcut::activated, this, [] {
         if (gMainForm) gMainForm->ClearStaleLocks();
     });
+}
+
+void frmFlow::keyPressEvent(QKeyEvent* e)
+{
+    // While the desktop is active the main window's 显示命令窗口 is disabled; F12 here still
+    // pins or frees the panel.
+    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::NoModifier && gMainForm) {
+        gMainForm->TogglePanelPinned();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void frmFlow::LoadChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QTimer;
@@ -41,6 +42,9 @@ public:
     QSplitter* splPanel = nullptr;    // panel | chart
     void setPanelWidth(int width);
     ui::CFlowChart* oFlowChart = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QString subId_, userId_, connName_;

@@ -266,11 +266,7 @@ void frmMain::buildMenus()
     connect(barArrange, &QAction::triggered, this, [this] { ArrangeWindows(Arrange::Icons); });
     connect(mnuSwitchTb, &QAction::triggered, this, &frmMain::switchToolbarStyle);
     connect(barStatus, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    connect(barDispFloat, &QAction::triggered, this, [this] {
-        if (Picture2) Picture2->setProperty("closedByUser", false);
-        SetPanelPinned(!IsPanelPinned());
-        if (flow) flow->update();
-    });
+    connect(barDispFloat, &QAction::triggered, this, &frmMain::TogglePanelPinned);
     connect(barHelp, &QAction::triggered, this, &frmMain::contextHelp);
     connect(barContents, &QAction::triggered, this, &frmMain::showHelpContents);
     connect(barAbout, &QAction::triggered, this, &frmMain::showAbout);
@@ -916,6 +912,13 @@ void frmMain::LayoutCommandPanel(int top, bool intoFlow)
         floatWin->raise();
         SetMenuState(true);
     }
+}
+
+void frmMain::TogglePanelPinned()
+{
+    if (Picture2) Picture2->setProperty("closedByUser", false);
+    SetPanelPinned(!IsPanelPinned());
+    if (flow) flow->update();
 }
 
 void frmMain::SetPanelPinned(bool pinned)

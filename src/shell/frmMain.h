@@ -74,6 +74,9 @@ public:
     // Desktop.
     void LayoutCommandPanel(int top, bool intoFlow);
     void SetPanelPinned(bool pinned);
+    // 显示命令窗口 (F12, also from the desktop while the item is disabled there): pins or frees
+    // the command panel.
+    void TogglePanelPinned();
     void FitFlowWindow();
     // Work windows that filled the client area keep filling it when it changes size (the
     // command panel shown or hidden); the others that lay inside it are pulled back inside.

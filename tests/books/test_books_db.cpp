@@ -4,6 +4,7 @@
 #include "BookSessionTest.h"
 
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
@@ -16,9 +17,13 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,6 +52,18 @@ LineRow customerLine()
             {QStringLiteral("cdept_id"), QVariant()},
             {QStringLiteral("cname"), QVariant()}};
 }
+
+// While alive, the reference list chooses the row whose code is picked.
+struct PickFromList {
+    explicit PickFromList(const QString& picked)
+    {
+        suite::setReferHook([&picked](suite::ReferDialog& r) {
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text() == picked) r.chooseRow(i);
+        });
+    }
+    ~PickFromList() { suite::clearReferHook(); }
+};
 
 } // namespace
 
@@ -203,6 +220,116 @@ TEST_F(BooksDb, AccountFindTakesOnlyLastGradeAccounts)
     frmFindKmcode cancel(*sys);
     cancel.Command2->click();
     EXPECT_FALSE(sys->RefParam().Chosen);
+}
+
+// The row locator's keys: Enter in the box resolves the account, shows its name and moves to
+// 确定; Enter there finds the row (a hidden row is not found, nor is an empty box); F2 picks
+// the account from the list; Esc leaves the grid where it was.
+TEST_F(BooksDb, QuickSeekKeysTable)
+{
+    BookLayout L;
+    L.add(QStringLiteral("code"), QString(), QStringLiteral("科目编码"), 1200, 1, 10);
+    L.add(QStringLiteral("name"), QString(), QStringLiteral("科目名称"), 2400, 1, 10);
+    QVector<BookRow> rows;
+    for (const char* code : {"1001", "100201", "1122", "2202"}) {
+        BookRow r;
+        r.cells = {QString::fromLatin1(code), QString()};
+        rows << r;
+    }
+    BookGrid grid;
+    grid.setBook(L, rows);
+    grid.setBookRowHidden(1, true);
+    QString picked;
+    const PickFromList list(picked);
+    struct Case {
+        const char* what;
+        const char* typed;
+        Qt::Key key;         // pressed in the box
+        const char* shows;   // the box's text after the key
+        bool onOk;           // the focus went to 确定
+        const char* message; // after Enter on 确定 ("-": no second key)
+        int current;         // the grid's current row at the end
+    };
+    const Case cases[] = {
+        {"Enter resolves, Enter on 确定 finds", "1122", Qt::Key_Return, "应收账款", true, "", 2},
+        {"a row hidden is not found", "100201", Qt::Key_Return, "工行存款", true, "没有找到该记录！", 0},
+        {"an empty box finds nothing", "", Qt::Key_Return, "", true, "没有找到该记录！", 0},
+        {"F2 picks from the list", "2202", Qt::Key_F2, "应付账款", true, "", 3},
+        {"Esc leaves", "1122", Qt::Key_Escape, "1122", false, "-", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setCurrentRowIndex(0);
+        frmQuickSeekRow d(*sys);
+        d.Kvgrd = &grid;
+        d.iType = 1;
+        d.iLine = 0;
+        d.prepare();
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        d.Edit1->setFocus();
+        d.Edit1->setText(QString::fromUtf8(c.typed));
+        picked = QString::fromUtf8(c.typed);
+        ui::clearShownMessages();
+        QTest::keyClick(d.Edit1, c.key);
+        if (c.key == Qt::Key_Escape) {
+            EXPECT_FALSE(d.isVisible());
+        } else {
+            EXPECT_EQ(d.Edit1->text(), QString::fromUtf8(c.shows));
+            EXPECT_EQ(QApplication::focusWidget() == d.Command2, c.onOk);
+            QTest::keyClick(d.Command2, Qt::Key_Return);
+            const QString told = ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text;
+            EXPECT_EQ(told, QString::fromUtf8(c.message));
+            // Not found: the dialog stays with the text selected for typing again.
+            EXPECT_EQ(d.isVisible(), !told.isEmpty());
+            if (!told.isEmpty()) { EXPECT_EQ(QApplication::focusWidget(), d.Edit1); }
+        }
+        EXPECT_EQ(grid.currentRowIndex(), c.current);
+    }
+}
+
+// The account find's keys: Enter confirms the account typed (a superior one is refused), F2
+// picks one from the list into the box, Esc leaves with nothing chosen, also after a pick.
+TEST_F(BooksDb, AccountFindKeysTable)
+{
+    QString picked;
+    const PickFromList list(picked);
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* pick;    // F2 first and this account chosen from the list; "" no F2
+        Qt::Key key;         // then pressed in the box
+        const char* message; // "" none
+        bool open;           // the dialog is still up
+        const char* chosen;  // RefParam.Result1 when Chosen; "" nothing chosen
+    };
+    const Case cases[] = {
+        {"Enter confirms", "100201", "", Qt::Key_Return, "", false, "100201"},
+        {"Enter refuses a superior account", "1002", "", Qt::Key_Return, "请输入合法的科目！", true, ""},
+        {"F2 picks, Enter confirms", "", "100202", Qt::Key_Return, "", false, "100202"},
+        {"Esc after a pick chooses nothing", "", "100202", Qt::Key_Escape, "", false, ""},
+        {"Esc", "100201", "", Qt::Key_Escape, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFindKmcode f(*sys);
+        f.show();
+        f.activateWindow();
+        QApplication::processEvents();
+        f.Text1->setFocus();
+        f.Text1->setText(QString::fromUtf8(c.typed));
+        ui::clearShownMessages();
+        if (*c.pick) {
+            picked = QString::fromUtf8(c.pick);
+            QTest::keyClick(f.Text1, Qt::Key_F2);
+            EXPECT_EQ(f.Text1->text(), picked);
+        }
+        QTest::keyClick(f.Text1, c.key);
+        EXPECT_EQ(ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(f.isVisible(), c.open);
+        EXPECT_EQ(sys->RefParam().Chosen ? sys->RefParam().Result1.toString() : QString(), QString::fromUtf8(c.chosen));
+    }
 }
 
 TEST_F(BooksDb, DetailLedgerDrillRefusesCashAndBankAccounts)

@@ -10,7 +10,10 @@
 #include "platform/print/PrintData.h"
 #include "platform/ui/MsgBox.h"
 
+#include "Typing.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -34,6 +37,35 @@ TEST(BookUtil, KeyFilters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumKeyPress(c.key, QString::fromUtf8(c.text), c.caret) != 0, c.kept) << char(c.key) << " in " << c.text;
+}
+
+// The filters as the boxes of the condition and print dialogs get them, typed key by key: an
+// input method in full-width mode types digits, signs and points that the grade and number
+// boxes read (and hold) as their plain forms; text boxes keep what was typed.
+TEST(BookUtil, KeyFiltersOnTypedBoxes)
+{
+    struct Case {
+        const char* what;
+        int filter; // 0 quote, 1 grade, 2 number, 3 account
+        const char* typed;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"grade digits", 1, "172", "12"},
+        {"full-width grade digits", 1, "１７２", "12"},
+        {"number with sign and point", 2, "-12.5.3", "-12.53"},
+        {"full-width number", 2, "－１２．５", "-12.5"},
+        {"a sign after the digits", 2, "１２－", "12"},
+        {"letters in a number", 2, "ａa1", "1"},
+        {"quote box", 0, "a'b|c\"１", "abc\"１"},
+        {"account box", 1 + 2, "10\"0'1", "1001"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit box;
+        installKeyFilter(&box, c.filter);
+        typeText(&box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.holds)) << c.what;
+    }
 }
 
 TEST(BookUtil, Texts)

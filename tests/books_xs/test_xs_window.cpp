@@ -6,6 +6,7 @@
 #include "../books_mx/MxFixture.h"
 #include "BookKeys.h"
 #include "BookWindowScope.h"
+#include "ClerkRights.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "RightClick.h"
@@ -358,6 +359,25 @@ TEST(XszWindow, CustomerRightsBoundTheLines)
     ASSERT_TRUE(d->buildCond(c)) << e.lastMessage().toStdString();
     EXPECT_EQ(c.cusId, QStringLiteral("001"));
     EXPECT_EQ(lines(*clerk, c), QStringList{QStringLiteral("记-0001 880101 200.00")});
+
+    // A department or project outside the rights is refused by its name.
+    controlRights(*e.c, {QStringLiteral("department"), QStringLiteral("fitem")});
+    grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
+    grantRead(*e.c, QStringLiteral("fitem"), QStringLiteral("u2"), QStringLiteral("001"), QStringLiteral("01"));
+    d->txtDept->setText(QStringLiteral("02"));
+    EXPECT_FALSE(d->buildCond(c));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：财务部的权限"));
+    d->txtDept->setText(QStringLiteral("01"));
+    const int cls = d->cboXmClass->findText(QStringLiteral("在建工程项目"));
+    ASSERT_GE(cls, 0);
+    d->cboXmClass->setCurrentIndex(cls);
+    emit d->cboXmClass->activated(cls);
+    d->txtItem->setText(QStringLiteral("002"));
+    EXPECT_FALSE(d->buildCond(c));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
+    d->txtItem->setText(QStringLiteral("001"));
+    ui::clearShownMessages();
+    EXPECT_TRUE(d->buildCond(c)) << e.lastMessage().toStdString();
     lo.ShutDown();
 }
 

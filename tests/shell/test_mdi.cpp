@@ -1,12 +1,14 @@
 // Book windows in the work area: closing the active one brings forward the book active before
 // it (the desktop only when no book is left), and books that fill the area follow it when the
 // command panel shows or hides.
+#include "ModalShown.h"
 #include "ShellFixture.h"
 
 #include "books/frame/BookServices.h"
 #include "books/frame/BookWindow.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
+#include "platform/db/DbConnection.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "periodend/frmSSPH.h"
@@ -432,4 +434,58 @@ TEST_F(ShellTest, DeletingTheFrameRunsNoActivationSlot)
     main = nullptr;
     EXPECT_GT(signalledWhileDying, 0);
     EXPECT_EQ(frameSlotsWhileDying, 0);
+}
+
+// The desktop's chart window takes the keys of the main window's tools when it has the focus:
+// F7 the calendar, F9 the calculator, F12 pins or frees the command panel, Ctrl+F6 asks before
+// it clears the lock records of every station; F6 alone does nothing.
+TEST_F(ShellTest, FlowWindowKeysTable)
+{
+    registerFunctions();
+    start();
+    main->showMaximized();
+    settleMdi();
+    main->MDIClient->setActiveSubWindow(frameOf(main->flow));
+    settleMdi();
+    DbConnection& c = *gSysObj->AccConn();
+    struct Case {
+        const char* what;
+        QKeyCombination key;
+        const char* opens;  // a text of the window the key shows; "" none
+        const char* asks;   // the question the key asks (answered No); "" none
+        bool togglesPanel;
+    };
+    const Case cases[] = {
+        {"F7 会计日历", Qt::Key_F7, "会计日历", "", false},
+        {"F9 计算器", Qt::Key_F9, "Calculator", "", false},
+        {"F12 pins the panel", Qt::Key_F12, "", "", true},
+        {"F12 frees it again", Qt::Key_F12, "", "", true},
+        {"Ctrl+F6 asks before clearing every station's locks", Qt::CTRL | Qt::Key_F6, "", "是否清除所有站点的锁定记录？", false},
+        {"F6 alone", Qt::Key_F6, "", "", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cmachine) VALUES ('1001', 'sGONE0000000')"));
+        main->activateWindow();
+        main->flow->setFocus();
+        settleMdi();
+        ASSERT_TRUE(main->flow->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == main->flow);
+        const bool pinned = main->IsPanelPinned();
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+        WindowsShown shown(true);
+        QTest::keyClick(QApplication::focusWidget(), k.key.key(), k.key.keyboardModifiers());
+        settleMdi();
+        if (*k.opens) {
+            ASSERT_EQ(shown.names.size(), 1) << shown.names.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(shown.names.first().contains(QString::fromUtf8(k.opens))) << shown.names.first().toStdString();
+        } else {
+            EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(QLatin1Char(',')).toStdString();
+        }
+        EXPECT_EQ(shownTexts(), *k.asks ? QStringList{QString::fromUtf8(k.asks)} : QStringList());
+        EXPECT_EQ(main->IsPanelPinned(), k.togglesPanel ? !pinned : pinned);
+        // Answered No: the records stay.
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 1);
+        c.Execute(QStringLiteral("DELETE FROM GL_mccontrol"));
+    }
 }

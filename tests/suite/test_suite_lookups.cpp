@@ -1,5 +1,6 @@
 // Archive lookups by code or name, the voucher-number picker and the voucher SQL helpers.
 #include "TestDb.h"
+#include "Typing.h"
 
 #include "common/ArchiveLookup.h"
 #include "common/PzBr.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -113,6 +115,43 @@ TEST_F(Lookups, VoucherNumberPicker)
     EXPECT_TRUE(empty.isVisible()); // only 放弃 closes it
     empty.Command2->click();
     EXPECT_TRUE(empty.bCancel);
+}
+
+// The picker's keys: digits (full-width too) make the number and nothing else does; Enter
+// takes the entry as 确定 does, refusing 32767; Esc leaves as 放弃 does.
+TEST_F(Lookups, VoucherNumberPickerKeys)
+{
+    SysObject sys;
+    sys.Init(conn, QString(), QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 31));
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        const char* holds;
+        const char* message; // "" none
+        bool open;           // the picker is still up
+        bool cancelled;
+        const char* voucher; // the caller's text when accepted
+    };
+    const Case cases[] = {
+        {"12a", Qt::Key_Return, "12", "", false, false, "记-12"},
+        {"１２", Qt::Key_Enter, "１２", "", false, false, "记-12"},
+        {"３２７６７", Qt::Key_Return, "３２７６７", "凭证号不能超过32766", true, false, ""},
+        {"32766", Qt::Key_Return, "32766", "", false, false, "记-32766"},
+        {"7", Qt::Key_Escape, "7", "", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        common::frmPzBr f(sys);
+        f.show();
+        f.txtNo->setFocus();
+        ui::clearShownMessages();
+        typeText(f.txtNo, QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.txtNo->text(), QString::fromUtf8(c.holds)) << c.typed;
+        QTest::keyClick(f.txtNo, c.key);
+        EXPECT_EQ(ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(f.isVisible(), c.open) << c.typed;
+        EXPECT_EQ(f.bCancel, c.cancelled) << c.typed;
+        if (*c.voucher) { EXPECT_EQ(f.voucherText(), QString::fromUtf8(c.voucher)) << c.typed; }
+    }
 }
 
 TEST_F(Lookups, AccountYears)

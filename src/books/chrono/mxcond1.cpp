@@ -370,10 +370,16 @@ bool mxcond1::buildCond(XszCond& c)
                         return fail(b, prompt);
                 }
             }
-            if (s.AccInfo().AssRight && !c.deptId.isEmpty() && !auth.HasRight(QStringLiteral("department"), c.deptId))
-                return fail(txtDept, QStringLiteral("此操作员无部门") + c.deptId + QStringLiteral("的权限"));
-            if (s.AccInfo().AssRight && !c.itemId.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), c.itemId, c.itemClass))
-                return fail(txtItem, QStringLiteral("此操作员无项目") + c.itemId + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight && !c.deptId.isEmpty() && !auth.HasRight(QStringLiteral("department"), c.deptId)) {
+                DeptRec d;
+                s.GetDept(c.deptId, d);
+                return fail(txtDept, QStringLiteral("此操作员无部门：") + d.Name.trimmed() + QStringLiteral("的权限"));
+            }
+            if (s.AccInfo().AssRight && !c.itemId.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), c.itemId, c.itemClass)) {
+                ItemRec it;
+                s.GetItem(c.itemClass, c.itemId, it);
+                return fail(txtItem, QStringLiteral("此操作员无项目：") + it.Name.trimmed() + QStringLiteral("的权限"));
+            }
         }
         c.rights = XszSessionRights(s, c.itemClass);
     }

@@ -221,8 +221,8 @@ bool wlDeptRangeReadable(SysObject& sys, bool admin, const QString& from, const 
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     DbConnection& db = *sys.AccConn();
     for (const QString& end : {from, to})
-        if (!end.trimmed().isEmpty() && !common::CheckDeptAuth(auth, db, end, prompt)) return false;
-    return common::CheckDeptRangeAuth(auth, db, from, to, prompt);
+        if (!end.trimmed().isEmpty() && !common::CheckDataAuth(auth, db, common::AuthDepartment, end, prompt)) return false;
+    return common::CheckRangeAuth(auth, db, common::AuthDepartment, from, to, prompt);
 }
 
 bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names, QString& prompt)

@@ -139,7 +139,7 @@ bool BmCondDialog::check(BmQuery& q)
             DataAuth auth;
             auth.Init(sys_->AccConn(), sys_->CurUser().Id, false);
             QString prompt;
-            if (!common::CheckDeptRangeAuth(auth, *sys_->AccConn(), q.deptFrom, q.deptTo, prompt)) return refuse(txtBm1, prompt);
+            if (!common::CheckRangeAuth(auth, *sys_->AccConn(), common::AuthDepartment, q.deptFrom, q.deptTo, prompt)) return refuse(txtBm1, prompt);
         }
     } else {
         if (txtBm->text().trimmed().isEmpty())

@@ -412,7 +412,7 @@ bool DunCheckRights(SysObject& sys, const DunCond& cond, QString& prompt)
         if (range && !cond.end.isEmpty() && !dept(cond.end)) return false;
         // A range: every department between its ends.
         if (range && auth.IsItemControlled(QStringLiteral("department"))
-            && !common::CheckDeptRangeAuth(auth, *sys.AccConn(), cond.start, cond.end, prompt))
+            && !common::CheckRangeAuth(auth, *sys.AccConn(), common::AuthDepartment, cond.start, cond.end, prompt))
             return false;
         return true;
     }

@@ -56,13 +56,20 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (t.size() != 1 || t[0].unicode() < 32) return false; // editing and control keys pass
-        const int k = t[0].unicode();
+        // Grade and number boxes read what an input method types in full-width mode as its
+        // plain form and hold the plain character.
+        const bool numeric = kind_ == 1 || kind_ == 2;
+        const QString plain = numeric ? foldWidth(t) : t;
+        const int k = plain[0].unicode();
         int r = k;
         if (kind_ == 0) r = BlockQuoteKey(k);
         else if (kind_ == 3) r = BlockAccountKey(k);
         else if (kind_ == 1) r = GradeKeyPress(k);
         else r = NumKeyPress(k, box_->text(), box_->cursorPosition());
-        return r == 0;
+        if (r == 0) return true;
+        if (plain == t) return false;
+        box_->insert(plain);
+        return true;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "books/ledger/ZzEngine.h"
 
 #include "books/frame/CurrencyTotal.h"
+#include "common/DataRights.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -403,16 +404,8 @@ bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, cons
     if (!sys.AccInfo().QryByKm || isAdmin) return true;
     DataAuth auth;
     auth.Init(sys.AccConn(), userId, isAdmin);
-    const AuthSubQuery q = auth.AuthSql(QStringLiteral("code"), QString(), QStringLiteral("R"));
-    if (q.isUnrestricted()) return true;
-    for (const QString& item : ZzAccounts(sys, c)) {
-        const QString code = item.section(QLatin1Char(' '), 0, 0);
-        if (q.none || !auth.HasRight(QStringLiteral("code"), code, QString(), QStringLiteral("R"))) {
-            prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
-            return false;
-        }
-    }
-    return true;
+    return common::CheckAccGradeAuth(auth, *sys.AccConn(), c.allEnd ? QStringLiteral("EndGrade") : QStringLiteral("Grade"), prompt,
+                                     c.kmStart, c.kmEnd, c.gradeStart, c.gradeEnd);
 }
 
 QString AccountRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c)

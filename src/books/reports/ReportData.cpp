@@ -693,7 +693,7 @@ QString assAuxRefusal(SysObject& sys, const RptFilter& f)
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     QString prompt;
-    if (k.IsDept && !common::CheckDeptAuth(auth, acc, f.dept, prompt)) return prompt;
+    if (k.IsDept && !common::CheckDataAuth(auth, acc, common::AuthDepartment, f.dept, prompt)) return prompt;
     if (k.IsPerson && !common::CheckGridDeptPersonAuth(auth, acc, {f.person}, QStringLiteral("Person"), 0, prompt)) return prompt;
     const struct {
         bool kept;

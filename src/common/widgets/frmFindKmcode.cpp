@@ -57,6 +57,8 @@ frmFindKmcode::frmFindKmcode(SysObject& sys, QWidget* parent) : QDialog(parent),
             sys_.RefParam().Chosen = false;
             common::ShowAccountRefShared(sys_);
             if (sys_.RefParam().Chosen) Text1->setText(sys_.RefParam().Result1.toString().trimmed());
+            // The pick fills the box; only 确认 chooses.
+            sys_.RefParam().Chosen = false;
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
         }
@@ -64,11 +66,14 @@ frmFindKmcode::frmFindKmcode(SysObject& sys, QWidget* parent) : QDialog(parent),
     };
     connect(Command3, &QPushButton::clicked, this, refer);
     connect(Command1, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        sys_.RefParam().Chosen = false;
-        reject();
-    });
+    connect(Command2, &QPushButton::clicked, this, &frmFindKmcode::reject);
     sys_.RefParam().Chosen = false;
+}
+
+void frmFindKmcode::reject()
+{
+    sys_.RefParam().Chosen = false;
+    QDialog::reject();
 }
 
 bool frmFindKmcode::eventFilter(QObject* o, QEvent* e)

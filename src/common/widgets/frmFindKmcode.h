@@ -14,6 +14,8 @@ class frmFindKmcode : public QDialog {
     Q_OBJECT
 public:
     void done(int r) override;
+    // 取消, Esc and the close box: nothing chosen, also after a pick from the list.
+    void reject() override;
     explicit frmFindKmcode(SysObject& sys, QWidget* parent = nullptr);
     QLineEdit* Text1;
     QPushButton *Command1, *Command2, *Command3;

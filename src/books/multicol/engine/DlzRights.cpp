@@ -43,7 +43,7 @@ QString DlzAuxRights::dept(const QString& code)
 {
     if (!applies_) return {};
     QString prompt;
-    return common::CheckDeptAuth(*auth_, *sys_.AccConn(), code, prompt) ? QString() : prompt;
+    return common::CheckDataAuth(*auth_, *sys_.AccConn(), common::AuthDepartment, code, prompt) ? QString() : prompt;
 }
 
 QString DlzAuxRights::listedDepts(const QStringList& entries)
