@@ -8,6 +8,7 @@
 
 #include "Peltra.h"
 #include "glshared/BookPrint.h"
+#include "platform/suite/ReferDialog.h"
 #include "voucher/VellExchange.h"
 #include "voucher/bat/TransNotice.h"
 #include "voucher/bat/frmReport.h"
@@ -622,3 +623,57 @@ TEST_F(BatWindowTest, KeysOfTheListAndItsFilter)
 }
 
 } // namespace
+
+// The keys of the transfer notice, one table: F2 on an account or unit cell opens the account
+// reference and nothing elsewhere; Enter presses the focused button; Esc closes as 取消 does.
+TEST_F(BatWindowTest, KeysOfTheTransferNotice)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '1001'"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("1234.50"));
+    QString referTitle;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        referTitle = r.windowTitle();
+        r.reject();
+    });
+    struct Row {
+        const char* name;
+        int column;        // the grid's current cell, -1 a button has the focus
+        const char* button;
+        Qt::Key key;
+        bool refer;        // the account reference opened
+        const char* said;  // the message shown; "" none
+        bool closes;
+    };
+    const Row rows[] = {
+        {"F2 on the account cell", 1, "", Qt::Key_F2, true, "", false},
+        {"F2 on the unit cell", 3, "", Qt::Key_F2, true, "", false},
+        {"F2 on the digest: nothing", 4, "", Qt::Key_F2, false, "", false},
+        {"Esc in the grid: 取消", 4, "", Qt::Key_Escape, false, "", true},
+        {"Enter on 取消", -1, "cmdCancel", Qt::Key_Return, false, "", true},
+        {"Enter on 打印 with no line ticked", -1, "cmdPrn", Qt::Key_Return, false, "请选择打印内容！", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmReport w;
+        w.csign = QStringLiteral("记");
+        w.iNoID = 1;
+        w.dBillDate = QDate(2026, 1, 1);
+        w.load();
+        ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
+        w.toggleMark(0); // no line ticked
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QWidget* target = w.SuperGrid1;
+        if (r.column >= 0) w.SuperGrid1->setCurrentCell(0, r.column);
+        else target = w.findChild<QPushButton*>(QString::fromLatin1(r.button));
+        ASSERT_TRUE(target);
+        target->setFocus();
+        referTitle.clear();
+        ui::clearShownMessages();
+        QTest::keyClick(target, r.key);
+        EXPECT_EQ(!referTitle.isEmpty(), r.refer) << referTitle.toStdString();
+        EXPECT_EQ(messages(), *r.said ? QStringList{QString::fromUtf8(r.said)} : QStringList{});
+        EXPECT_EQ(!w.isVisible(), r.closes);
+    }
+    suite::clearReferHook();
+}
