@@ -26,7 +26,32 @@ CompareLine typed(const QString& code, const QString& side, const QString& amoun
     return l;
 }
 
-class CompareTest : public test::AuditTest {};
+class CompareTest : public test::AuditTest {
+protected:
+    std::unique_ptr<PzCallScope> scope_;
+    std::unique_ptr<frmpzcx> query_;
+    std::unique_ptr<frmPZT> list_;
+    // The auditor's list of the month's vouchers, on its first.
+    frmPZT& auditorsList()
+    {
+        pzg().sys = auditor->session;
+        scope_ = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+        pzc().mode = ModeAudit;
+        query_ = std::make_unique<frmpzcx>();
+        EXPECT_TRUE(query_->confirm());
+        list_ = std::make_unique<frmPZT>();
+        list_->fill();
+        list_->MSFlexGrid1->setCurrentCell(0, 2);
+        return *list_;
+    }
+    void TearDown() override
+    {
+        list_.reset();
+        query_.reset();
+        scope_.reset();
+        test::AuditTest::TearDown();
+    }
+};
 
 TEST_F(CompareTest, TypedLinesMatchStoredOnesInAnyOrderEachPartnerOnce)
 {
@@ -73,16 +98,9 @@ TEST_F(CompareTest, ListAuditsByTypingTheLinesAgain)
 {
     addCash(3, 1, maker(), QStringLiteral("300"));
     addCash(3, 2, maker(), QStringLiteral("80"));
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
+    frmPZT& list = auditorsList();
     ASSERT_EQ(list.MSFlexGrid1->rowCount(), 2);
     ASSERT_TRUE(list.cmdCheck->isVisibleTo(&list));
-    list.MSFlexGrid1->setCurrentCell(0, 2);
 
     QString tableMarks;
     bool finished = false;
@@ -149,15 +167,7 @@ TEST_F(CompareTest, RefusedCellsOfATypedLineNameTheirOwnFault)
     conn->Execute(QStringLiteral("UPDATE code SET bperson = 1, bdept = 1 WHERE ccode = '1001'"));
     conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = NULL WHERE ccode = '5001'"));
     addCash(3, 1, maker());
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
-    list.MSFlexGrid1->setCurrentCell(0, 2);
-    frmYHCheck y(&list);
+    frmYHCheck y(&auditorsList());
 
     const struct { const char* account; int col; const char* typed; const char* dept; const char* message; int icon; } cases[] = {
         {"1001", 10, "P8", "Q9", "个人不属于该部门!", ui::vbCritical}, // a person of another department
@@ -209,15 +219,7 @@ namespace {
 TEST_F(CompareTest, NewLineFollowsOnlyAMatchedLine)
 {
     addCash(3, 1, maker());
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
-    list.MSFlexGrid1->setCurrentCell(0, 2);
-    frmYHCheck y(&list);
+    frmYHCheck y(&auditorsList());
     y.show();
     QTableWidget* g = y.SuperGrid1;
     ASSERT_EQ(g->rowCount(), 1);
@@ -266,15 +268,8 @@ TEST_F(CompareTest, TheNextVoucherStartsWithoutTheLinesOrMarksOfTheOneBefore)
     addVoucher(3, 2, maker(), {{QStringLiteral("1001"), QStringLiteral("50"), QStringLiteral("0")},
                                {QStringLiteral("1001"), QStringLiteral("30"), QStringLiteral("0")},
                                {QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("80")}});
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
+    frmPZT& list = auditorsList();
     ASSERT_EQ(list.MSFlexGrid1->rowCount(), 2);
-    list.MSFlexGrid1->setCurrentCell(0, 2);
     QStringList storedMarks, typedRows;
     int typedCount = -1, storedCount = -1;
     setModalRunner([&](QDialog* d) -> int {

@@ -552,3 +552,42 @@ TEST_F(ClosingWindows, UndoWindowChoosesItsModeAfreshWhenActivatedAgain)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(w.isVisible());
 }
+
+// What the wizard keeps when the user goes back: from the report to the check page the check is
+// due again, its state marks cleared and the error list offered only while errors are recorded;
+// back to the month page and on again, the recorded errors are gone. The chosen month stays.
+TEST_F(ClosingWindows, GoingBackMakesTheCheckDueAgainAndKeepsTheMonth)
+{
+    frmJZGuide w(*st->sys);
+    w.show();
+    QLabel* state = w.findChild<QLabel*>(QStringLiteral("lblDZstate(0)"));
+    ASSERT_TRUE(state);
+    w.cmdNext->click();
+    w.cmdNext->click(); // the check
+    ASSERT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
+    ASSERT_EQ(state->text(), QStringLiteral("Y"));
+    w.cmdNext->click();
+    ASSERT_EQ(w.page(), 2);
+    // An error recorded meanwhile (as a failed check leaves it).
+    conn->Execute(QStringLiteral("INSERT INTO gl_merror (cchecktype, cMonth, cCode, cMsg) VALUES ('1', '01', '1001', 'x')"));
+
+    w.cmdPre->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_TRUE(state->text().isEmpty());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    w.cmdNext->click(); // due again: the check runs, the page stays
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(state->text(), QStringLiteral("Y"));
+
+    w.cmdPre->click();
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_TRUE(state->text().isEmpty());
+    EXPECT_EQ(w.chosenMonth(), 1);
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM gl_merror")), 0);
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_EQ(w.lblYM->text(), QStringLiteral("2026年01月"));
+}

@@ -45,6 +45,14 @@ struct Partner : VellPartner {
 
 class BatWindowTest : public VoucherTest {
 protected:
+    // The transfer notice of voucher 记-no dated d, loaded.
+    static void loadNotice(frmReport& w, int no, const QDate& d)
+    {
+        w.csign = QStringLiteral("记");
+        w.iNoID = no;
+        w.dBillDate = d;
+        w.load();
+    }
     QTemporaryDir tmp;
     std::function<QString(const QString&)> answer;
 
@@ -402,10 +410,7 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
     addVoucher(2, QString(), QString(), QStringLiteral("1002"), QStringLiteral("5"));
 
     frmReport w;
-    w.csign = QStringLiteral("记");
-    w.iNoID = 1;
-    w.dBillDate = QDate(2026, 1, 1);
-    w.load();
+    loadNotice(w, 1, QDate(2026, 1, 1));
     ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
     EXPECT_EQ(w.lblPZNum->text(), QStringLiteral("记-0001"));
     EXPECT_EQ(w.lblMonth->text(), QStringLiteral("2026年01月01日"));
@@ -442,10 +447,7 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
 
     // A voucher without notice lines cannot be printed.
     frmReport none;
-    none.csign = QStringLiteral("记");
-    none.iNoID = 2;
-    none.dBillDate = QDate(2026, 1, 2);
-    none.load();
+    loadNotice(none, 2, QDate(2026, 1, 2));
     EXPECT_EQ(none.SuperGrid1->rowCount(), 0);
     EXPECT_FALSE(none.cmdPrn->isEnabled());
     EXPECT_FALSE(none.cmdPrnPreview->isEnabled());
@@ -464,10 +466,7 @@ TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
     const QString amount = QStringLiteral("12,345,678.90");
 
     frmReport w;
-    w.csign = QStringLiteral("记");
-    w.iNoID = 1;
-    w.dBillDate = QDate(2026, 1, 1);
-    w.load();
+    loadNotice(w, 1, QDate(2026, 1, 1));
     w.show();
     QApplication::processEvents();
     ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
@@ -501,10 +500,7 @@ TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
     conn->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault) "
                                  "VALUES ('GL', '92', 'bOther', 'x', 'Boolean', 'False', 'False')"));
     frmReport own;
-    own.csign = QStringLiteral("记");
-    own.iNoID = 1;
-    own.dBillDate = QDate(2026, 1, 1);
-    own.load();
+    loadNotice(own, 1, QDate(2026, 1, 1));
     EXPECT_EQ(own.lblDW->text(), QStringLiteral("填报单位:"));
     EXPECT_EQ(own.Label2->text(), QStringLiteral("经办人:"));
     EXPECT_EQ(own.Label3->text(), QStringLiteral("凭证号:"));
@@ -524,10 +520,7 @@ TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)
         bookPrintEnv().getPrnSetup = [&](const QString& key) { return key == QLatin1String("GLReport") ? k.setup : QStringList(); };
         ui::clearShownMessages();
         frmReport w;
-        w.csign = QStringLiteral("记");
-        w.iNoID = 1;
-        w.dBillDate = QDate(2026, 1, 1);
-        w.load();
+        loadNotice(w, 1, QDate(2026, 1, 1));
         ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << k.what;
         w.pdfFile = tmp.filePath(QStringLiteral("small%1.pdf"));
         (k.preview ? w.cmdPrnPreview : w.cmdPrn)->click();
@@ -655,10 +648,7 @@ TEST_F(BatWindowTest, KeysOfTheTransferNotice)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         frmReport w;
-        w.csign = QStringLiteral("记");
-        w.iNoID = 1;
-        w.dBillDate = QDate(2026, 1, 1);
-        w.load();
+        loadNotice(w, 1, QDate(2026, 1, 1));
         ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
         w.toggleMark(0); // no line ticked
         w.show();
