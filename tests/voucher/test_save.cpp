@@ -7,6 +7,7 @@
 #include "voucher/window/PzAudit.h"
 #include "voucher/window/PzSign.h"
 
+#include "platform/schema/Operators.h"
 #include "platform/schema/SampleVouchers.h"
 
 using namespace gl;
@@ -560,6 +561,39 @@ TEST_F(VoucherTest, DraftSavedAtTwoStationsAtOnceLeavesOneWholeDraft)
     // On PostgreSQL the other station waited first and wrote first; this one then replaced its draft.
     if (usingPostgres()) EXPECT_EQ(rows, mine);
     else EXPECT_TRUE(rows == mine || rows == other) << rows.join(QLatin1Char(' ')).toStdString();
+}
+
+// Two operators at two stations keep a draft each: neither save touches the other's, and each
+// brings in only their own.
+TEST_F(VoucherTest, DraftsOfTwoOperatorsAtTwoStationsStayApart)
+{
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    Station other(db.settings(), QStringLiteral("u2"));
+    auto digests = [](const QList<pz::PzLine>& lines) {
+        QStringList out;
+        for (const pz::PzLine& l : lines) out << l.cdigest;
+        return out;
+    };
+    auto scope = openCall();
+    ASSERT_TRUE(pz::StoreDraft({line(1, "1001", "10.00", "0", "甲"), line(2, "4001", "0", "10.00", "甲")}, QStringLiteral("记"), 0));
+    const pz::PzCallState mine = pz::pzc();
+    {
+        pz::PzCallScope b(other.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+        ASSERT_TRUE(pz::StoreDraft({line(1, "1001", "20.00", "0", "乙")}, QStringLiteral("记"), 0));
+        QString csign;
+        int idoc = -1;
+        QList<pz::PzLine> lines;
+        ASSERT_TRUE(pz::ReadDraft(csign, idoc, lines));
+        EXPECT_EQ(digests(lines), QStringList{QStringLiteral("乙")});
+    }
+    pz::pzg().sys = st->session;
+    pz::pzc() = mine;
+    QString csign;
+    int idoc = -1;
+    QList<pz::PzLine> lines;
+    ASSERT_TRUE(pz::ReadDraft(csign, idoc, lines));
+    EXPECT_EQ(digests(lines), (QStringList{QStringLiteral("甲"), QStringLiteral("甲")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 3);
 }
 
 // A voucher another station holds (it is changing it) is neither voided nor restored here: the
