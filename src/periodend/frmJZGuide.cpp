@@ -135,6 +135,15 @@ frmInpt::frmInpt(QWidget* parent) : QDialog(parent)
     });
 }
 
+void frmInpt::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 QString InputText(QWidget* parent, const QString& prompt, const QString& caption, const QString& defaultText, int maxLength,
                   bool password, bool* cancelled)
 {
@@ -697,9 +706,40 @@ frmunpost::frmunpost(SysObject& sys, int minm, QWidget* parent) : QDialog(parent
     });
 }
 
+void frmunpost::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !running_) {
+        try {
+            activated();
+        } catch (const DbError& ex) {
+            showError(QString::number(ex.number()) + QLatin1Char(' ') + ex.description());
+        }
+    }
+}
+
+void frmunpost::activated()
+{
+    lbljiz->hide();
+    // Neither mode stays chosen: radio buttons of one group are cleared with their exclusivity off.
+    for (QRadioButton* o : {optLast, optFirst}) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    optLast->setEnabled(lastRunMonth(*sys_.AccConn()) > 0);
+}
+
 void frmunpost::commit()
 {
     if (!optLast->isChecked() && !optFirst->isChecked()) return;
+    // The mode chosen when 确定 was pressed: the password box in between activates the window again.
+    const bool lastRun = optLast->isChecked();
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running{running_};
     const QString closedText = QStringLiteral("本月已结账，不能恢复记账前状态！");
     DbConnection& c = *sys_.AccConn();
     if (isMonthClosed(c, iMinm)) {
@@ -720,7 +760,7 @@ void frmunpost::commit()
     }
     if (!ok) return;
     UnpostRequest r;
-    r.lastRun = optLast->isChecked();
+    r.lastRun = lastRun;
     r.clear = chkClear->isChecked();
     int month = iMinm;
     if (r.lastRun) {

@@ -40,6 +40,10 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     bool Succeeded = false;
+
+protected:
+    // Esc leaves the box as 放弃 does; the close box leaves it without the cancel flag.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Asks for a text; cancelled (and the shared flag inputCancelled()) set after 放弃.
@@ -124,9 +128,16 @@ public:
     QPushButton* CmdExit = nullptr;
     int iMinm = 0;
 
+protected:
+    // Each time the window becomes active the mode is chosen afresh, and 最近一次记账前状态 is
+    // offered only while a last posting run is on record (another station may have undone it).
+    void changeEvent(QEvent* e) override;
+
 private:
     void commit();
+    void activated();
     SysObject& sys_;
+    bool running_ = false;
 };
 
 // The menu entries: 结账 (GL1512) and 恢复记账前状态 (GL0209).

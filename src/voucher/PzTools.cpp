@@ -382,6 +382,9 @@ bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc)
     DbConnection& db = acc();
     try {
         DbTransaction tr(db);
+        // The operator's draft is written by one station at a time: another station of the same
+        // operator saving at the same moment replaces it whole, never adding its rows to these.
+        db.lockRows(QStringLiteral("GL_VouchDraft"), QStringLiteral("cUserId = ?"), {pzsys().userId()});
         // The old draft goes in the same transaction: a failed write keeps it.
         db.Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()});
         int inid = 1;

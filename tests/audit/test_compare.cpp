@@ -26,7 +26,32 @@ CompareLine typed(const QString& code, const QString& side, const QString& amoun
     return l;
 }
 
-class CompareTest : public test::AuditTest {};
+class CompareTest : public test::AuditTest {
+protected:
+    std::unique_ptr<PzCallScope> scope_;
+    std::unique_ptr<frmpzcx> query_;
+    std::unique_ptr<frmPZT> list_;
+    // The auditor's list of the month's vouchers, on its first.
+    frmPZT& auditorsList()
+    {
+        pzg().sys = auditor->session;
+        scope_ = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+        pzc().mode = ModeAudit;
+        query_ = std::make_unique<frmpzcx>();
+        EXPECT_TRUE(query_->confirm());
+        list_ = std::make_unique<frmPZT>();
+        list_->fill();
+        list_->MSFlexGrid1->setCurrentCell(0, 2);
+        return *list_;
+    }
+    void TearDown() override
+    {
+        list_.reset();
+        query_.reset();
+        scope_.reset();
+        test::AuditTest::TearDown();
+    }
+};
 
 TEST_F(CompareTest, TypedLinesMatchStoredOnesInAnyOrderEachPartnerOnce)
 {
@@ -73,16 +98,9 @@ TEST_F(CompareTest, ListAuditsByTypingTheLinesAgain)
 {
     addCash(3, 1, maker(), QStringLiteral("300"));
     addCash(3, 2, maker(), QStringLiteral("80"));
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
+    frmPZT& list = auditorsList();
     ASSERT_EQ(list.MSFlexGrid1->rowCount(), 2);
     ASSERT_TRUE(list.cmdCheck->isVisibleTo(&list));
-    list.MSFlexGrid1->setCurrentCell(0, 2);
 
     QString tableMarks;
     bool finished = false;
@@ -149,15 +167,7 @@ TEST_F(CompareTest, RefusedCellsOfATypedLineNameTheirOwnFault)
     conn->Execute(QStringLiteral("UPDATE code SET bperson = 1, bdept = 1 WHERE ccode = '1001'"));
     conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = NULL WHERE ccode = '5001'"));
     addCash(3, 1, maker());
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
-    list.MSFlexGrid1->setCurrentCell(0, 2);
-    frmYHCheck y(&list);
+    frmYHCheck y(&auditorsList());
 
     const struct { const char* account; int col; const char* typed; const char* dept; const char* message; int icon; } cases[] = {
         {"1001", 10, "P8", "Q9", "个人不属于该部门!", ui::vbCritical}, // a person of another department
@@ -209,15 +219,7 @@ namespace {
 TEST_F(CompareTest, NewLineFollowsOnlyAMatchedLine)
 {
     addCash(3, 1, maker());
-    pzg().sys = auditor->session;
-    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
-    pzc().mode = ModeAudit;
-    frmpzcx q;
-    ASSERT_TRUE(q.confirm());
-    frmPZT list;
-    list.fill();
-    list.MSFlexGrid1->setCurrentCell(0, 2);
-    frmYHCheck y(&list);
+    frmYHCheck y(&auditorsList());
     y.show();
     QTableWidget* g = y.SuperGrid1;
     ASSERT_EQ(g->rowCount(), 1);
@@ -255,6 +257,53 @@ TEST_F(CompareTest, NewLineFollowsOnlyAMatchedLine)
     y.cmdAdd->click();
     EXPECT_EQ(g->rowCount(), 2);
     EXPECT_TRUE(y.cmp.canAudit());
+}
+
+// The compare window fills again with the next voucher of the list after each audit: nothing of
+// the voucher before stays, neither its typed lines nor the match marks of its stored lines;
+// the next starts with one blank line.
+TEST_F(CompareTest, TheNextVoucherStartsWithoutTheLinesOrMarksOfTheOneBefore)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    addVoucher(3, 2, maker(), {{QStringLiteral("1001"), QStringLiteral("50"), QStringLiteral("0")},
+                               {QStringLiteral("1001"), QStringLiteral("30"), QStringLiteral("0")},
+                               {QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("80")}});
+    frmPZT& list = auditorsList();
+    ASSERT_EQ(list.MSFlexGrid1->rowCount(), 2);
+    QStringList storedMarks, typedRows;
+    int typedCount = -1, storedCount = -1;
+    setModalRunner([&](QDialog* d) -> int {
+        auto* w = qobject_cast<frmYHCheck*>(d);
+        if (!w) return QDialog::Accepted;
+        auto type = [&](int r, const char* code, const char* side, const char* amount) {
+            w->SuperGrid1->item(r, 7)->setText(QString::fromLatin1(code));
+            w->SuperGrid1->item(r, 14)->setText(QString::fromUtf8(side));
+            w->SuperGrid1->item(r, 15)->setText(QString::fromLatin1(amount));
+        };
+        type(0, "1001", "借", "300");
+        w->cmdAdd->click();
+        type(1, "5001", "贷", "300");
+        w->cmdCheckRef->click(); // both stored lines matched and marked
+        EXPECT_FALSE(w->OldPZGrid->item(0, 0)->text().isEmpty());
+        w->cmdCheck->click();    // audited; the next voucher is loaded
+        EXPECT_EQ(w->lblPZNum->text(), QStringLiteral("凭证号：记 - 0002"));
+        storedCount = w->OldPZGrid->rowCount();
+        for (int r = 0; r < storedCount; ++r) storedMarks << (w->OldPZGrid->item(r, 0) ? w->OldPZGrid->item(r, 0)->text() : QString());
+        typedCount = w->SuperGrid1->rowCount();
+        for (int r = 0; r < typedCount; ++r) {
+            QString row;
+            for (int c = 0; c < w->SuperGrid1->columnCount(); ++c) row += w->SuperGrid1->item(r, c) ? w->SuperGrid1->item(r, c)->text() : QString();
+            typedRows << row;
+        }
+        return QDialog::Rejected;
+    });
+    list.cmdCheck->click();
+    setModalRunner({});
+    EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
+    EXPECT_EQ(storedCount, 3);
+    EXPECT_EQ(storedMarks, (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(typedCount, 1);
+    EXPECT_EQ(typedRows, QStringList{QString()});
 }
 
 } // namespace

@@ -446,6 +446,122 @@ TEST_F(FindTest, CompareAuditKeys)
     }
 }
 
+// The keys of the user-defined item dialog, one table: Enter moves on as Tab does, F2 and F9 run
+// the item's lookup (also on the numeric items without a button), quotes and the bar are refused,
+// Esc leaves the condition as it was.
+TEST_F(FindTest, EachKeyOfTheUserDefinedItemDialogDoesWhatItsPartSays)
+{
+    defineItem(1, QStringLiteral("合同号"), QStringLiteral("文本"));
+    defineItem(4, QStringLiteral("签约日"), QStringLiteral("日期"));
+    defineItem(5, QStringLiteral("件数"), QStringLiteral("整型"));
+    call(*st, ModeQuery);
+    frmpzcx q;
+    QString referTitle;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        referTitle = r.windowTitle();
+        r.reject();
+    });
+    dialogs[QStringLiteral("CalendarPopup")] = [](QDialog* d) {
+        d->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 3, 9));
+        return int(QDialog::Accepted);
+    };
+    dialogs[QStringLiteral("CalculatorPopup")] = [](QDialog*) { return int(QDialog::Rejected); };
+    struct Row {
+        const char* name;
+        int box; // the item's box with the focus (index), -1 the 取消 button
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* opened; // the lookup that opens: a dialog's name, "refer", or "" none
+        const char* text;   // the box's text after the key
+        bool focusMoves;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"Enter in a box: on as Tab", 0, Qt::Key_Return, {}, "", "x", true, false},
+        {"F2 in a text item: its value list", 0, Qt::Key_F2, {}, "refer", "x", false, false},
+        {"F9 in a text item: its value list", 0, Qt::Key_F9, {}, "refer", "x", false, false},
+        {"F2 in a date item: the calendar", 3, Qt::Key_F2, {}, "CalendarPopup", "2026.03.09", false, false},
+        {"F9 in an integer item: the calculator, no button", 4, Qt::Key_F9, {}, "CalculatorPopup", "x", false, false},
+        {"' refused", 0, Qt::Key_Apostrophe, {}, "", "x", false, false},
+        {"\" refused", 0, Qt::Key_QuoteDbl, Qt::ShiftModifier, "", "x", false, false},
+        {"| refused", 0, Qt::Key_Bar, Qt::ShiftModifier, "", "x", false, false},
+        {"Esc: 取消", 0, Qt::Key_Escape, {}, "", "x", false, true},
+        {"Enter on 取消", -1, Qt::Key_Return, {}, "", "", false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmZYX z(&q);
+        q.zyxStr = QStringLiteral("1=1 AND kept");
+        z.show();
+        z.activateWindow();
+        QApplication::setActiveWindow(&z);
+        QWidget* target = r.box >= 0 ? static_cast<QWidget*>(z.text1[r.box]) : z.Command2;
+        if (r.box >= 0) {
+            z.text1[r.box]->setText(QStringLiteral("x"));
+            z.text1[r.box]->setCursorPosition(1);
+        }
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus());
+        referTitle.clear();
+        shown.clear();
+        QTest::keyClick(target, r.key, r.mods);
+        const QString opened = QString::fromUtf8(r.opened);
+        if (opened == QLatin1String("refer")) EXPECT_EQ(referTitle, QStringLiteral("自定义项参照"));
+        else EXPECT_TRUE(referTitle.isEmpty());
+        EXPECT_EQ(shown, opened.isEmpty() || opened == QLatin1String("refer") ? QStringList() : QStringList{opened});
+        if (r.box >= 0) EXPECT_EQ(z.text1[r.box]->text(), QString::fromUtf8(r.text));
+        EXPECT_EQ(!target->hasFocus(), r.focusMoves || r.closes);
+        EXPECT_EQ(!z.isVisible(), r.closes);
+        EXPECT_EQ(q.zyxStr, QStringLiteral("1=1 AND kept")); // only 确定 hands a condition over
+    }
+    suite::clearReferHook();
+}
+
+// The comparison table closes with 退出, Enter or Esc from wherever the focus is; the arrows
+// move between its three views as a click does.
+TEST_F(FindTest, ComparisonTableKeys)
+{
+    addCash(3, 1, maker());
+    frmPZT& list = listForAudit();
+    frmYHCheck y(&list);
+    // One of the two lines typed again: the stored credit line stays unmatched.
+    y.SuperGrid1->item(0, 7)->setText(QStringLiteral("1001"));
+    y.SuperGrid1->item(0, 14)->setText(QStringLiteral("借"));
+    y.SuperGrid1->item(0, 15)->setText(QStringLiteral("100"));
+    y.cmdCheckRef->click(); // the marks as the table shows them
+    ASSERT_EQ(y.cmp.stored.size(), 2);
+    struct Row {
+        const char* name;
+        const char* focus; // the control with the focus
+        Qt::Key key;
+        bool closes;
+        bool matchedHidden; // the matched stored line hidden after the key (view 未审核错误 / 已审核)
+        bool unmatchedHidden;
+    };
+    const Row rows[] = {
+        {"Enter in the stored grid: 退出", "OldPZGrid", Qt::Key_Return, true, false, false},
+        {"Esc in the typed grid: 退出", "SuperGrid1", Qt::Key_Escape, true, false, false},
+        {"Enter on 退出", "cmdExit", Qt::Key_Return, true, false, false},
+        {"Right on 全部: 已审核", "optAll", Qt::Key_Right, false, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmYHCheckTable t(y.cmp);
+        t.show();
+        t.activateWindow();
+        QApplication::setActiveWindow(&t);
+        auto* w = t.findChild<QWidget*>(QString::fromLatin1(r.focus));
+        ASSERT_TRUE(w);
+        w->setFocus();
+        ASSERT_TRUE(w->hasFocus());
+        QTest::keyClick(w, r.key);
+        EXPECT_EQ(!t.isVisible(), r.closes);
+        const int matched = y.cmp.stored[0].mark.isEmpty() ? 1 : 0;
+        EXPECT_EQ(t.OldPZGrid->isRowHidden(matched), r.matchedHidden);
+        EXPECT_EQ(t.OldPZGrid->isRowHidden(1 - matched), r.unmatchedHidden);
+    }
+}
+
 // ---- locate and the outside-voucher table
 
 class LocateTest : public FindTest {

@@ -2,10 +2,16 @@
 #include "AuditFixture.h"
 
 #include "voucher/window/PzSettle.h"
+#include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmSettle.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <functional>
 
 using namespace gl;
 using namespace gl::pz;
@@ -80,6 +86,74 @@ TEST_F(SettleTest, VoucherWithoutSuchLinesClosesWithoutSigning)
     EXPECT_EQ(dlg.SuperGrid1->rowCount(), 0);
     EXPECT_TRUE(dlg.ok());
     EXPECT_TRUE(col(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccashier").isNull());
+}
+
+// The keys of the settlement dialog, one table: Esc and 取消 leave without writing or signing,
+// Enter presses the focused button, F2 on a settlement-method cell opens its pick list (Enter
+// there takes the method) and does nothing on the other cells.
+TEST_F(SettleTest, EachKeyOfTheSettlementDialogDoesWhatItsButtonDoes)
+{
+    conn->Execute(QStringLiteral("INSERT INTO SettleStyle (cSSCode, cSSName, bSSEnd) VALUES ('Z1', '现金支票', 1)"));
+    addVoucher(3, 1, maker(), {{QStringLiteral("100201"), QStringLiteral("100"), QStringLiteral("0")},
+                               {QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("100")}});
+    int picks = 0;
+    QString picked;
+    setModalRunner([&](QDialog* d) -> int {
+        if (d->objectName() != QLatin1String("frmSign")) return QDialog::Rejected;
+        ++picks;
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("List1"));
+        if (list && list->currentItem()) picked = list->currentItem()->text().section(QStringLiteral("  "), 0, 0);
+        QTest::keyClick(d, Qt::Key_Return); // the method the list stands on
+        return d->result();
+    });
+    struct Row {
+        const char* name;
+        const char* focus; // "grid" (on the cell of column), or a button
+        int column;
+        Qt::Key key;
+        bool closes;
+        bool signedAfter; // the voucher signed by the cashier
+        int picks;        // pick lists shown
+        bool methodPicked; // the row's settlement-method cell holds the method picked (else empty)
+    };
+    const Row rows[] = {
+        {"Esc in the grid: 取消", "grid", 6, Qt::Key_Escape, true, false, 0, false},
+        {"Enter on 确定", "cmdOk", 0, Qt::Key_Return, true, true, 0, false},
+        {"Enter on 取消", "cmdCancel", 0, Qt::Key_Return, true, false, 0, false},
+        {"Esc on 确定: 取消", "cmdOk", 0, Qt::Key_Escape, true, false, 0, false},
+        {"F2 on the method cell: its pick list", "grid", 4, Qt::Key_F2, false, false, 1, true},
+        {"F2 on the bill number: nothing", "grid", 6, Qt::Key_F2, false, false, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = NULL, csettle = NULL"));
+        showVoucher(1);
+        picks = 0;
+        picked.clear();
+        frmSettle dlg;
+        ASSERT_EQ(dlg.SuperGrid1->rowCount(), 1);
+        dlg.show();
+        dlg.activateWindow();
+        QApplication::setActiveWindow(&dlg);
+        QWidget* target = nullptr;
+        if (QString::fromLatin1(r.focus) == QLatin1String("grid")) {
+            dlg.SuperGrid1->setCurrentCell(0, r.column);
+            target = dlg.SuperGrid1;
+        } else {
+            target = dlg.findChild<QPushButton*>(QString::fromLatin1(r.focus));
+        }
+        ASSERT_TRUE(target);
+        target->setFocus();
+        ui::clearShownMessages();
+        QTest::keyClick(target, r.key);
+        EXPECT_EQ(!dlg.isVisible(), r.closes);
+        EXPECT_EQ(picks, r.picks);
+        EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), r.methodPicked ? picked : QString());
+        if (r.methodPicked) EXPECT_FALSE(picked.isEmpty());
+        EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccashier", QStringLiteral("李四")), r.signedAfter ? 2 : 0);
+        scope.reset();
+    }
+    setModalRunner({});
 }
 
 } // namespace

@@ -325,3 +325,58 @@ TEST(JzWindow, KeyboardReachesEveryButtonAndReturnConfirmsTheTrialBalance)
     EXPECT_TRUE(messageShown("期初余额试算不平衡，不能记账！请在[期初余额]中调平后再记账。"));
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1"), 0);
 }
+
+// Esc closes the posting wizard from every page with nothing posted and its task ended; Enter on
+// 上一步 goes back a page. One table: the page the key comes on, the control with the focus.
+TEST(JzWindow, EscClosesFromEveryPageAndEnterOnBackGoesBack)
+{
+    JzEnv e;
+    e.vouchers(60, 4);
+    e.audit(1, 1, 1, 3);
+    {
+        auto jp = e.posting();
+        ASSERT_TRUE(jp.JzSelect(1, {false, {procs::JzRange{1, {{1, 1}}}}}));
+        ASSERT_TRUE(jp.JzRun(1));
+    }
+    const int posted = e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1");
+    Session s(e);
+    struct Row {
+        const char* name;
+        int page;          // the page the key comes on
+        const char* focus; // the control with the focus
+        Qt::Key key;
+        bool closes;
+        int pageAfter;     // when it stays
+    };
+    const Row rows[] = {
+        {"Esc in the range grid", 0, "grdDis", Qt::Key_Escape, true, 0},
+        {"Esc in the report", 1, "KvGrdHz", Qt::Key_Escape, true, 0},
+        {"Esc on 记账", 2, "cmdNext", Qt::Key_Escape, true, 0},
+        {"Enter on 上一步 of the posting page", 2, "cmdUp", Qt::Key_Return, false, 1},
+        {"Enter on 上一步 of the report page", 1, "cmdUp", Qt::Key_Return, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto w = s.wizard();
+        ASSERT_EQ(w->CreateData(), -1);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->findChild<QPushButton*>("cmdSelectAll")->click();
+        for (int p = 0; p < r.page; ++p) w->findChild<QPushButton*>("cmdNext")->click();
+        ASSERT_EQ(w->Page, r.page);
+        auto* f = w->findChild<QWidget*>(QString::fromLatin1(r.focus));
+        ASSERT_TRUE(f);
+        f->setFocus();
+        ASSERT_TRUE(f->hasFocus());
+        QTest::keyClick(f, r.key);
+        EXPECT_EQ(!w->isVisible(), r.closes);
+        if (!r.closes) EXPECT_EQ(w->Page, r.pageAfter);
+        EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1"), posted);
+        if (r.closes) {
+            // The task ended with the window: another station may post now.
+            auto other = login(e.db.settings());
+            EXPECT_TRUE(other->TaskExec(QStringLiteral("GL0208"), taskBegin));
+            other->TaskExec(QStringLiteral("GL0208"), taskEnd);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
+#include "periodend/Closing.h"
 #include "periodend/PostingRun.h"
 #include "periodend/frmJZGuide.h"
 #include "platform/login/PasswordHash.h"
@@ -463,4 +464,130 @@ TEST_F(ClosingWindows, ReopenKeyActsOnlyAsTheWizardSays)
         EXPECT_EQ(messages(), *k.said ? QStringList{QString::fromUtf8(k.said)} : QStringList{});
         EXPECT_EQ(closed(1), 1);
     }
+}
+
+// The keys of the password box of the reopening, one table: Enter confirms what was typed,
+// Esc and Enter on 放弃 leave it as 放弃 does, so the wizard ends without a message and the
+// month stays closed.
+TEST_F(ClosingWindows, PasswordBoxKeysOfTheReopening)
+{
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1"));
+    struct Row {
+        const char* name;
+        const char* typed;
+        const char* focus; // the control of the box with the focus
+        Qt::Key key;
+        const char* said;  // the wizard's message after the box; "" none
+        int closedAfter;   // month 1's closing flag
+    };
+    const Row rows[] = {
+        {"Enter in the box: 确认", "Pw9", "Text1", Qt::Key_Return, "", 0},
+        {"Enter with a wrong password", "wrong", "Text1", Qt::Key_Return, "口令不对，您不能取消结账!", 1},
+        {"Esc in the box: 放弃", "Pw9", "Text1", Qt::Key_Escape, "", 1},
+        {"Enter on 放弃", "Pw9", "cmdCancel", Qt::Key_Return, "", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1"));
+        frmJZGuide w(*st->sys);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Grid1->setCurrentCell(0, 1);
+        w.Grid1->setFocus();
+        ui::clearShownMessages();
+        int asked = 0;
+        bool boxGone = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<frmInpt*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || asked) return;
+            ++asked;
+            box->Text1->setText(QString::fromLatin1(r.typed));
+            auto* f = box->findChild<QWidget*>(QString::fromLatin1(r.focus));
+            ASSERT_TRUE(f);
+            f->setFocus();
+            QTest::keyClick(f, r.key);
+            boxGone = !box->isVisible();
+        });
+        t.start(10);
+        QTest::keyClick(w.Grid1, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        t.stop();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(boxGone);
+        EXPECT_EQ(messages(), *r.said ? QStringList{QString::fromUtf8(r.said)} : QStringList{});
+        EXPECT_EQ(closed(1), r.closedAfter);
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+// The undo window chooses its mode afresh each time it becomes active: another station that
+// undid the last posting run meanwhile leaves 最近一次记账前状态 no longer offered, and a mode
+// chosen before is not taken for granted. The mode chosen when 确定 is pressed is the one run,
+// though the password box in between activates the window again.
+TEST_F(ClosingWindows, UndoWindowChoosesItsModeAfreshWhenActivatedAgain)
+{
+    frmunpost w(*st->sys, 1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(w.optLast->isEnabled());
+    w.optLast->setChecked(true);
+
+    // Another station undoes the last posting run while this window waits behind another.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    {
+        UnpostRequest r;
+        r.lastRun = true;
+        ASSERT_EQ(RunUnpost(db.company(), 1, r), QString()); // the other station's own connection
+    }
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
+    QApplication::setActiveWindow(&w);
+    EXPECT_FALSE(w.optLast->isEnabled());
+    EXPECT_FALSE(w.optLast->isChecked());
+    EXPECT_FALSE(w.optFirst->isChecked());
+    EXPECT_TRUE(w.lbljiz->isHidden());
+    ui::clearShownMessages();
+    w.cmdCommit->click(); // nothing chosen: nothing happens
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+// What the wizard keeps when the user goes back: from the report to the check page the check is
+// due again, its state marks cleared and the error list offered only while errors are recorded;
+// back to the month page and on again, the recorded errors are gone. The chosen month stays.
+TEST_F(ClosingWindows, GoingBackMakesTheCheckDueAgainAndKeepsTheMonth)
+{
+    frmJZGuide w(*st->sys);
+    w.show();
+    QLabel* state = w.findChild<QLabel*>(QStringLiteral("lblDZstate(0)"));
+    ASSERT_TRUE(state);
+    w.cmdNext->click();
+    w.cmdNext->click(); // the check
+    ASSERT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
+    ASSERT_EQ(state->text(), QStringLiteral("Y"));
+    w.cmdNext->click();
+    ASSERT_EQ(w.page(), 2);
+    // An error recorded meanwhile (as a failed check leaves it).
+    conn->Execute(QStringLiteral("INSERT INTO gl_merror (cchecktype, cMonth, cCode, cMsg) VALUES ('1', '01', '1001', 'x')"));
+
+    w.cmdPre->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_TRUE(state->text().isEmpty());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    w.cmdNext->click(); // due again: the check runs, the page stays
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(state->text(), QStringLiteral("Y"));
+
+    w.cmdPre->click();
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_TRUE(state->text().isEmpty());
+    EXPECT_EQ(w.chosenMonth(), 1);
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM gl_merror")), 0);
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_EQ(w.lblYM->text(), QStringLiteral("2026年01月"));
 }

@@ -7,6 +7,7 @@
 #include "voucher/window/frmFZXLR.h"
 #include "voucher/window/frmFzFLInput.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
@@ -670,5 +671,174 @@ TEST_F(PzLinesTest, EachKeyOfTheAuxiliaryDialogsDoesWhatItsPartSays)
         EXPECT_FALSE(m->isVisible()) << messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m->result(), confirm ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (!confirm) EXPECT_TRUE(messages().contains(QStringLiteral("已经录入数据，你要保存吗？")));
+    }
+}
+
+// F11 in the merged line input works the current row back from the two other figures, by the
+// current column; elsewhere, or without all three figures, it does nothing. The row's amount was
+// typed off its foreign amount × rate and confirmed at the error question first.
+TEST_F(PzLinesTest, F11InTheMergedInputWorksTheCurrentColumnBack)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元' WHERE ccode = '1122'"));
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 0 WHERE cexch_name = '美元'"));
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+    struct Row {
+        const char* name;
+        int column;          // the current column when F11 is pressed
+        bool rateEmpty;      // the row has no rate
+        const char* amount;  // the row's stored figures after the key
+        const char* foreign;
+        const char* rate;
+    };
+    const Row rows[] = {
+        {"amount column: foreign × rate", frmFzFLInput::ColAmount, false, "7100.00", "1000.00", "7.1000"},
+        {"foreign column: amount ÷ rate", frmFzFLInput::ColForeign, false, "7200.00", "1014.08", "7.1000"},
+        {"rate column: amount ÷ foreign", frmFzFLInput::ColRate, false, "7200.00", "1000.00", "7.2000"},
+        {"another column: nothing", frmFzFLInput::ColCus, false, "7200.00", "1000.00", "7.1000"},
+        {"no rate: nothing", frmFzFLInput::ColAmount, true, "7200.00", "1000.00", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto aux = auxDialog(QStringLiteral("1122"));
+        auto m = mergeDialog(*aux);
+        LineGrid* g = m->SuperGrid1;
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QStringLiteral("7.1")));
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColForeign, QStringLiteral("1000")));
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColAmount, QStringLiteral("7200")));
+        if (r.rateEmpty) ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QString()));
+        auto figure = [&](int c) { return m->stored(0, c).isEmpty() ? QString() : QString::number(m->stored(0, c).toDouble(), 'f', c == frmFzFLInput::ColRate ? 4 : 2); };
+        ASSERT_EQ(figure(frmFzFLInput::ColAmount), QStringLiteral("7200.00"));
+        m->activateWindow();
+        QApplication::setActiveWindow(m.get());
+        g->setCurrentCell(0, r.column);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F11);
+        EXPECT_EQ(figure(frmFzFLInput::ColAmount), QString::fromLatin1(r.amount));
+        EXPECT_EQ(figure(frmFzFLInput::ColForeign), QString::fromLatin1(r.foreign));
+        EXPECT_EQ(figure(frmFzFLInput::ColRate), QString::fromLatin1(r.rate));
+        EXPECT_TRUE(m->isVisible());
+    }
+}
+
+// The keys of the project-asset items: Esc leaves without writing, as 取消 does; Enter on a
+// focused button presses it.
+TEST_F(PzLinesTest, ProjectAssetKeys)
+{
+    call();
+    auto rows = [&] { return conn->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = 3").arg(pzc().tmpXmZc)).toInt(); };
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        const char* focus; // the control with the focus
+        bool closes;
+        int stored;        // rows of the line after the key
+    };
+    const Row keys[] = {
+        {"Esc in the grid: 取消", Qt::Key_Escape, "grdItem", true, 0},
+        {"Esc on 确定: 取消", Qt::Key_Escape, "cmdOK", true, 0},
+        {"Enter on 确定", Qt::Key_Return, "cmdOK", true, 1},
+        {"Enter on 取消", Qt::Key_Return, "cmdCancel", true, 0},
+    };
+    for (const Row& k : keys) {
+        SCOPED_TRACE(k.name);
+        conn->Execute(QStringLiteral("DELETE FROM %1").arg(pzc().tmpXmZc));
+        frmFZXLR f;
+        f.inid = 3;
+        f.dBill_date = QDate(2026, 3, 15);
+        ASSERT_TRUE(f.load());
+        f.show();
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        f.cmdAdd->click();
+        ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColNote, QStringLiteral("备用")));
+        auto* w = f.findChild<QWidget*>(QString::fromLatin1(k.focus));
+        ASSERT_TRUE(w);
+        w->setFocus();
+        QTest::keyClick(w, k.key);
+        EXPECT_EQ(!f.isVisible(), k.closes);
+        EXPECT_EQ(rows(), k.stored);
+    }
+}
+
+// The one button of the auxiliary detail is its default and its Cancel button: while the detail
+// loads, Enter stops the load and the window stays with what it read; Esc stops it and closes
+// the window. Once complete, both close it.
+TEST_F(AuxDetailTest, EnterAndEscStopTheLoadOrCloseTheWindow)
+{
+    fixture();
+    scope = openCall(ModeEntry);
+    struct Row {
+        const char* name;
+        bool whileLoading;
+        Qt::Key key;
+        bool closes;
+        const char* button; // the button's text after the key, when the window stays
+    };
+    const Row rows[] = {
+        {"Enter while loading: 停止", true, Qt::Key_Return, false, "退出"},
+        {"Esc while loading: stops and closes", true, Qt::Key_Escape, true, ""},
+        {"Enter when complete: 退出", false, Qt::Key_Return, true, ""},
+        {"Esc when complete: 退出", false, Qt::Key_Escape, true, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmFZMX f;
+        f.KmProp = km(QStringLiteral("660201"));
+        f.KmCode = QStringLiteral("660201");
+        f.BmCode = QStringLiteral("01");
+        f.dBillDate = QDate(2026, 3, 15);
+        f.iperiod = 3;
+        f.dYCDate = QDate(2026, 3, 1);
+        f.load();
+        f.show();
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        QString buttonAtKey;
+        auto press = [&] {
+            buttonAtKey = f.cmdExit->text();
+            QTest::keyClick(&f, r.key);
+        };
+        if (r.whileLoading) {
+            // The load lets the events through after each line read: the key comes at the first.
+            QTimer::singleShot(0, &f, press);
+            f.ThreadProc();
+            EXPECT_EQ(buttonAtKey, QStringLiteral("停止"));
+            // Stopped at its first line: the opening row and that line only.
+            EXPECT_LT(f.KvGridSp1->rowCount() - 2, 5);
+        } else {
+            f.ThreadProc();
+            ASSERT_TRUE(f.bUnLoad);
+            press();
+            EXPECT_EQ(buttonAtKey, QStringLiteral("退出"));
+        }
+        for (int i = 0; i < 50 && f.isVisible() && r.closes; ++i) QTest::qWait(10);
+        EXPECT_EQ(!f.isVisible(), r.closes);
+        if (!r.closes) EXPECT_EQ(f.cmdExit->text(), QString::fromUtf8(r.button));
+    }
+}
+
+// Enter on a focused button of the merged line input presses it.
+TEST_F(PzLinesTest, EnterPressesTheFocusedButtonOfTheMergedInput)
+{
+    struct Row {
+        const char* button;
+        int rowsAfter; // data rows after the key (one to start with)
+        bool closes;
+    };
+    const Row rows[] = {{"cmdAdd", 2, false}, {"cmdDel", 0, false}, {"cmdCancel", 1, true}};
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); }); // leaving unsaved rows: not kept
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        auto aux = auxDialog(QStringLiteral("660201"));
+        auto m = mergeDialog(*aux);
+        ASSERT_EQ(m->SuperGrid1->rowCount(), 1);
+        m->activateWindow();
+        QApplication::setActiveWindow(m.get());
+        auto* b = m->findChild<QPushButton*>(QString::fromLatin1(r.button));
+        ASSERT_TRUE(b);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(!m->isVisible(), r.closes);
+        if (!r.closes) EXPECT_EQ(m->SuperGrid1->rowCount(), r.rowsAfter);
     }
 }

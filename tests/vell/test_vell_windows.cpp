@@ -8,6 +8,7 @@
 
 #include "Peltra.h"
 #include "glshared/BookPrint.h"
+#include "platform/suite/ReferDialog.h"
 #include "voucher/VellExchange.h"
 #include "voucher/bat/TransNotice.h"
 #include "voucher/bat/frmReport.h"
@@ -44,6 +45,14 @@ struct Partner : VellPartner {
 
 class BatWindowTest : public VoucherTest {
 protected:
+    // The transfer notice of voucher 记-no dated d, loaded.
+    static void loadNotice(frmReport& w, int no, const QDate& d)
+    {
+        w.csign = QStringLiteral("记");
+        w.iNoID = no;
+        w.dBillDate = d;
+        w.load();
+    }
     QTemporaryDir tmp;
     std::function<QString(const QString&)> answer;
 
@@ -401,10 +410,7 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
     addVoucher(2, QString(), QString(), QStringLiteral("1002"), QStringLiteral("5"));
 
     frmReport w;
-    w.csign = QStringLiteral("记");
-    w.iNoID = 1;
-    w.dBillDate = QDate(2026, 1, 1);
-    w.load();
+    loadNotice(w, 1, QDate(2026, 1, 1));
     ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
     EXPECT_EQ(w.lblPZNum->text(), QStringLiteral("记-0001"));
     EXPECT_EQ(w.lblMonth->text(), QStringLiteral("2026年01月01日"));
@@ -441,10 +447,7 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
 
     // A voucher without notice lines cannot be printed.
     frmReport none;
-    none.csign = QStringLiteral("记");
-    none.iNoID = 2;
-    none.dBillDate = QDate(2026, 1, 2);
-    none.load();
+    loadNotice(none, 2, QDate(2026, 1, 2));
     EXPECT_EQ(none.SuperGrid1->rowCount(), 0);
     EXPECT_FALSE(none.cmdPrn->isEnabled());
     EXPECT_FALSE(none.cmdPrnPreview->isEnabled());
@@ -463,10 +466,7 @@ TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
     const QString amount = QStringLiteral("12,345,678.90");
 
     frmReport w;
-    w.csign = QStringLiteral("记");
-    w.iNoID = 1;
-    w.dBillDate = QDate(2026, 1, 1);
-    w.load();
+    loadNotice(w, 1, QDate(2026, 1, 1));
     w.show();
     QApplication::processEvents();
     ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
@@ -500,10 +500,7 @@ TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
     conn->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault) "
                                  "VALUES ('GL', '92', 'bOther', 'x', 'Boolean', 'False', 'False')"));
     frmReport own;
-    own.csign = QStringLiteral("记");
-    own.iNoID = 1;
-    own.dBillDate = QDate(2026, 1, 1);
-    own.load();
+    loadNotice(own, 1, QDate(2026, 1, 1));
     EXPECT_EQ(own.lblDW->text(), QStringLiteral("填报单位:"));
     EXPECT_EQ(own.Label2->text(), QStringLiteral("经办人:"));
     EXPECT_EQ(own.Label3->text(), QStringLiteral("凭证号:"));
@@ -523,10 +520,7 @@ TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)
         bookPrintEnv().getPrnSetup = [&](const QString& key) { return key == QLatin1String("GLReport") ? k.setup : QStringList(); };
         ui::clearShownMessages();
         frmReport w;
-        w.csign = QStringLiteral("记");
-        w.iNoID = 1;
-        w.dBillDate = QDate(2026, 1, 1);
-        w.load();
+        loadNotice(w, 1, QDate(2026, 1, 1));
         ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << k.what;
         w.pdfFile = tmp.filePath(QStringLiteral("small%1.pdf"));
         (k.preview ? w.cmdPrnPreview : w.cmdPrn)->click();
@@ -622,3 +616,54 @@ TEST_F(BatWindowTest, KeysOfTheListAndItsFilter)
 }
 
 } // namespace
+
+// The keys of the transfer notice, one table: F2 on an account or unit cell opens the account
+// reference and nothing elsewhere; Enter presses the focused button; Esc closes as 取消 does.
+TEST_F(BatWindowTest, KeysOfTheTransferNotice)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '1001'"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("1234.50"));
+    QString referTitle;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        referTitle = r.windowTitle();
+        r.reject();
+    });
+    struct Row {
+        const char* name;
+        int column;        // the grid's current cell, -1 a button has the focus
+        const char* button;
+        Qt::Key key;
+        bool refer;        // the account reference opened
+        const char* said;  // the message shown; "" none
+        bool closes;
+    };
+    const Row rows[] = {
+        {"F2 on the account cell", 1, "", Qt::Key_F2, true, "", false},
+        {"F2 on the unit cell", 3, "", Qt::Key_F2, true, "", false},
+        {"F2 on the digest: nothing", 4, "", Qt::Key_F2, false, "", false},
+        {"Esc in the grid: 取消", 4, "", Qt::Key_Escape, false, "", true},
+        {"Enter on 取消", -1, "cmdCancel", Qt::Key_Return, false, "", true},
+        {"Enter on 打印 with no line ticked", -1, "cmdPrn", Qt::Key_Return, false, "请选择打印内容！", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmReport w;
+        loadNotice(w, 1, QDate(2026, 1, 1));
+        ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
+        w.toggleMark(0); // no line ticked
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QWidget* target = w.SuperGrid1;
+        if (r.column >= 0) w.SuperGrid1->setCurrentCell(0, r.column);
+        else target = w.findChild<QPushButton*>(QString::fromLatin1(r.button));
+        ASSERT_TRUE(target);
+        target->setFocus();
+        referTitle.clear();
+        ui::clearShownMessages();
+        QTest::keyClick(target, r.key);
+        EXPECT_EQ(!referTitle.isEmpty(), r.refer) << referTitle.toStdString();
+        EXPECT_EQ(messages(), *r.said ? QStringList{QString::fromUtf8(r.said)} : QStringList{});
+        EXPECT_EQ(!w.isVisible(), r.closes);
+    }
+    suite::clearReferHook();
+}

@@ -2,8 +2,12 @@
 #include "VoucherFixture.h"
 
 #include "voucher/PzNumber.h"
+#include "voucher/PzTools.h"
 #include "voucher/PzUtil.h"
+#include "voucher/window/PzAudit.h"
+#include "voucher/window/PzSign.h"
 
+#include "platform/schema/Operators.h"
 #include "platform/schema/SampleVouchers.h"
 
 using namespace gl;
@@ -517,5 +521,141 @@ TEST_F(VoucherTest, SaveAtTheSameMomentAsAnotherStationsWriteIsRefused)
     } else {
         EXPECT_EQ(r.a, pz::ChangedMeanwhileText());
         EXPECT_EQ(stored, (QStringList{QStringLiteral("一/出纳"), QStringLiteral("二/出纳")}));
+    }
+}
+
+// ---- drafts and void/restore at two stations
+
+// One operator saves a draft at two stations at one moment, a third connection holding the old
+// draft: the draft left is the whole draft of the station that wrote last, never the two mixed
+// or doubled. The other station writes as the program does, one transaction for the operator's rows.
+TEST_F(VoucherTest, DraftSavedAtTwoStationsAtOnceLeavesOneWholeDraft)
+{
+    auto scope = openCall();
+    const QString me = st->login->UserId();
+    conn->Execute(QStringLiteral("INSERT INTO GL_VouchDraft (cUserId, inid, csign, cdigest) VALUES (?, 1, ?, '旧')"), {me, QStringLiteral("记")});
+    auto otherStation = [me](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        DbTransaction tr(*c);
+        c->lockRows(QStringLiteral("GL_VouchDraft"), QStringLiteral("cUserId = ?"), {me});
+        c->Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {me});
+        for (int i = 1; i <= 3; ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_VouchDraft (cUserId, inid, csign, cdigest) VALUES (?, ?, ?, 'B')"), {me, i, QStringLiteral("记")});
+        tr.commit();
+        return {};
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(db, QStringLiteral("UPDATE GL_VouchDraft SET cdigest = cdigest WHERE cUserId = ?"), {me}, otherStation,
+                                        pz::acc(), [this] {
+                                            const bool ok = pz::StoreDraft({line(1, "1001", "100.00", "0", "A"), line(2, "4001", "0", "100.00", "A")},
+                                                                           QStringLiteral("记"), 0);
+                                            return ok ? QString() : lastMessage();
+                                        });
+    EXPECT_EQ(r.a, QString());
+    EXPECT_EQ(r.b, QString());
+    QStringList rows;
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT inid, cdigest FROM GL_VouchDraft WHERE cUserId = ? ORDER BY inid, cdigest"), {me});
+    for (; !rs.Eof(); rs.MoveNext()) rows << rs.str("inid") + rs.str("cdigest");
+    const QStringList mine{QStringLiteral("1A"), QStringLiteral("2A")};
+    const QStringList other{QStringLiteral("1B"), QStringLiteral("2B"), QStringLiteral("3B")};
+    // On PostgreSQL the other station waited first and wrote first; this one then replaced its draft.
+    if (usingPostgres()) EXPECT_EQ(rows, mine);
+    else EXPECT_TRUE(rows == mine || rows == other) << rows.join(QLatin1Char(' ')).toStdString();
+}
+
+// Two operators at two stations keep a draft each: neither save touches the other's, and each
+// brings in only their own.
+TEST_F(VoucherTest, DraftsOfTwoOperatorsAtTwoStationsStayApart)
+{
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    Station other(db.settings(), QStringLiteral("u2"));
+    auto digests = [](const QList<pz::PzLine>& lines) {
+        QStringList out;
+        for (const pz::PzLine& l : lines) out << l.cdigest;
+        return out;
+    };
+    auto scope = openCall();
+    ASSERT_TRUE(pz::StoreDraft({line(1, "1001", "10.00", "0", "甲"), line(2, "4001", "0", "10.00", "甲")}, QStringLiteral("记"), 0));
+    const pz::PzCallState mine = pz::pzc();
+    {
+        pz::PzCallScope b(other.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+        ASSERT_TRUE(pz::StoreDraft({line(1, "1001", "20.00", "0", "乙")}, QStringLiteral("记"), 0));
+        QString csign;
+        int idoc = -1;
+        QList<pz::PzLine> lines;
+        ASSERT_TRUE(pz::ReadDraft(csign, idoc, lines));
+        EXPECT_EQ(digests(lines), QStringList{QStringLiteral("乙")});
+    }
+    pz::pzg().sys = st->session;
+    pz::pzc() = mine;
+    QString csign;
+    int idoc = -1;
+    QList<pz::PzLine> lines;
+    ASSERT_TRUE(pz::ReadDraft(csign, idoc, lines));
+    EXPECT_EQ(digests(lines), (QStringList{QStringLiteral("甲"), QStringLiteral("甲")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 3);
+}
+
+// A voucher another station holds (it is changing it) is neither voided nor restored here: the
+// refusal names the holder; once the holder lets go, the void goes through and no reservation stays.
+TEST_F(VoucherTest, VoidIsRefusedWhileAnotherStationHoldsTheVoucher)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    pz::GetFlagInfor();
+    Station other(db.settings());
+    ASSERT_NE(other.station(), st->station());
+    ASSERT_TRUE(other.session->lockVouch(3, QStringLiteral("记"), 1, QStringLiteral("GL0201")));
+
+    for (const bool voiding : {true, false}) {
+        SCOPED_TRACE(voiding ? "void" : "restore");
+        ui::clearShownMessages();
+        EXPECT_EQ(pz::VoidOrRestore(pz::StateShown, QStringLiteral("GL0201")), pz::PzResult::Refused);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("该凭证已被别的用户锁定,请稍候再试..."))) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("\r\n锁定者：工作站["))) << lastMessage().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflag = 1")), voiding ? 0 : 2);
+
+        other.session->unlockVouch(3, QStringLiteral("记"), 1, false);
+        EXPECT_EQ(pz::VoidOrRestore(pz::StateShown, QStringLiteral("GL0201")), pz::PzResult::Done) << lastMessage().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iflag = 1")), voiding ? 2 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+        ASSERT_TRUE(other.session->lockVouch(3, QStringLiteral("记"), 1, QStringLiteral("GL0201")));
+    }
+    other.session->unlockVouch(3, QStringLiteral("记"), 1, false);
+}
+
+// A void at the same moment as another station's cashier signature, a third connection holding
+// the lines: never a voided voucher that lost a signature given after it was read. The signature
+// waited first and goes first on PostgreSQL: the void is refused and the window reads the voucher
+// again. SQLite may take the void first; the signature then finds a voided voucher and signs nothing.
+TEST_F(VoucherTest, VoidAtTheSameMomentAsAnotherStationsSignatureIsRefused)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    pz::GetFlagInfor();
+    auto sign = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        const qint64 n = c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = '出纳', iverno = coalesce(iverno, 0) + 1"
+                                                   " WHERE iperiod = 3 AND ino_id = 1 AND ccashier IS NULL AND iflag IS NULL"));
+        return n > 0 ? QString() : QStringLiteral("nothing signed");
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(db, QStringLiteral("UPDATE GL_accvouch SET cdigest = cdigest WHERE iperiod = 3 AND ino_id = 1"), {}, sign,
+                                        pz::acc(), [this] { return pz::VoidVoucher(true) ? QString() : lastMessage(); });
+    QStringList stored;
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT iflag, ccashier FROM GL_accvouch WHERE iperiod = 3 AND ino_id = 1 ORDER BY inid"));
+    for (; !rs.Eof(); rs.MoveNext()) stored << (rs.isNull("iflag") ? QStringLiteral("-") : rs.str("iflag")) + QLatin1Char('/') + rs.str("ccashier");
+    if (r.a.isEmpty()) {
+        EXPECT_FALSE(usingPostgres());
+        EXPECT_EQ(r.b, QStringLiteral("nothing signed"));
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("1/"), QStringLiteral("1/")}));
+    } else {
+        EXPECT_EQ(r.a, pz::ChangedMeanwhileText());
+        EXPECT_EQ(r.b, QString());
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("-/出纳"), QStringLiteral("-/出纳")}));
+        EXPECT_EQ(pz::head().ccashier, QStringLiteral("出纳")); // the window shows the stored voucher again
     }
 }

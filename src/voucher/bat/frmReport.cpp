@@ -145,10 +145,24 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
         }
         it->setText(it->text().left(kMaxLen[c]));
     });
+    SuperGrid1->installEventFilter(this);
     EnterPressesButtons(this, cmdPrn);
 }
 
 frmReport::~frmReport() = default;
+
+bool frmReport::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SuperGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int c = SuperGrid1->currentColumn();
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && (c == cCode || c == cUnit)) {
+            refer(SuperGrid1->currentRow(), c);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
 
 void frmReport::keyPressEvent(QKeyEvent* e)
 {

@@ -52,6 +52,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // F2 reaches the window before the grid would open the cell's editor with it.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     NoticeLine lineOf(int row) const;

@@ -175,8 +175,11 @@ bool frmYHCheck::loadCurrent()
     cmp = PzComparer();
     cmp.load(pzsys(), period_, csign_, no_, &isignseq_, &ibook_);
     OldPZGrid->setRowCount(int(cmp.stored.size()));
-    for (int i = 0; i < cmp.stored.size(); ++i)
+    // Every cell anew, the match marks too: none of the voucher before stays.
+    for (int i = 0; i < cmp.stored.size(); ++i) {
+        setCell(OldPZGrid, i, 0, QString());
         for (int c = 0; c < 11; ++c) setCell(OldPZGrid, i, c + 1, cmp.stored[i].f[c]);
+    }
     SuperGrid1->setRowCount(0);
     addLine();
     return true;

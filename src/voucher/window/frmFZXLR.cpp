@@ -1,5 +1,6 @@
 #include "frmFZXLR.h"
 #include "frmCashFL.h"
+#include "PzWinUtil.h"
 #include "frmPzEdit.h"
 
 #include "platform/db/DbRecordset.h"
@@ -139,6 +140,7 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 480);
+    EnterPressesButtons(this);
 }
 
 bool frmFZXLR::load()

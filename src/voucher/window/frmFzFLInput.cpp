@@ -1,6 +1,7 @@
 #include "frmFzFLInput.h"
 #include "platform/ui/Captions.h"
 #include "frmCashFL.h"
+#include "PzWinUtil.h"
 #include "frmFZXInfor.h"
 #include "frmPz.h"
 
@@ -108,6 +109,7 @@ frmFzFLInput::frmFzFLInput(frmFZXInfor& aux, const FzxContext& ctx, QWidget* par
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmFzFLInput::cmdCancel_Click);
     resize(1100, 520);
+    EnterPressesButtons(this);
 }
 
 bool frmFzFLInput::boxShown(int box) const { return aux_.isShown(box); }
