@@ -3,6 +3,7 @@
 // of filling again: the filter is set, the window is filled again, and no row of the new fill
 // may stay hidden. The ledgers' balance column then runs on from row to row.
 #include "CashFixture.h"
+#include "KeepRows.h"
 #include "BookWindowScope.h"
 #include "OnDialog.h"
 #include "PdfText.h"
@@ -387,25 +388,6 @@ TEST(Refill, EveryNewFillShowsEachRowItsQueryAsks)
 }
 
 namespace {
-
-// What a window keeps (or clears) over one way of filling it again: the thing is set, the
-// window is filled again, and the check says what differs from its Part ("" when it holds).
-struct Keep {
-    const char* window;
-    const char* thing;
-    const char* way;
-    std::function<void()> set;
-    std::function<void()> again;
-    std::function<QString()> check;
-};
-
-void check(const Keep& k)
-{
-    SCOPED_TRACE(std::string(k.window) + " / " + k.thing + " / " + k.way);
-    k.set();
-    k.again();
-    EXPECT_EQ(k.check(), QString());
-}
 
 // A window closed as the user closes it (its widths are kept on the way out).
 void closeNow(QWidget* w)

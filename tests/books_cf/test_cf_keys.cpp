@@ -6,6 +6,7 @@
 #include "../books_zz/OwnSettings.h"
 #include "BookKeyEffect.h"
 #include "BookKeys.h"
+#include "KeepRows.h"
 #include "OnDialog.h"
 
 #include "books/cashflow/CashFlowArea.h"
@@ -188,16 +189,6 @@ TEST(CashFlowKeys, EachKeyOfTheStatementsAndTheDigestSummaryDoesWhatItsWindowNam
 
 namespace {
 
-// What a window keeps (or clears) over one way of filling it again.
-struct Keep {
-    const char* window;
-    const char* thing;
-    const char* way;
-    std::function<void()> set;
-    std::function<void()> again;
-    std::function<QString()> check;
-};
-
 // F3 in w and OK in its dialog, after ask has read or changed it.
 template <class D>
 void askAgain(BookWindow* w, std::function<void(D*)> ask)
@@ -281,12 +272,7 @@ TEST(CashFlowRefill, WhatTheStatementsAndTheDigestSummaryKeepBetweenFills)
          },
          [&] { return expectText("items of the drill kept", det()->cf()->items.join(QLatin1Char(',')), QStringLiteral("01")); }},
     };
-    for (const Keep& k : statements) {
-        SCOPED_TRACE(std::string(k.window) + " / " + k.thing + " / " + k.way);
-        k.set();
-        k.again();
-        EXPECT_EQ(k.check(), QString());
-    }
+    for (const Keep& k : statements) check(k);
 
     auto digestsShown = [&] { return cellsOf(dig(), 0); };
     auto reopenDigest = [&] {
@@ -328,10 +314,5 @@ TEST(CashFlowRefill, WhatTheStatementsAndTheDigestSummaryKeepBetweenFills)
          },
          [&] { return digestsShown().contains(QStringLiteral("他人")) ? QString() : digestsShown(); }},
     };
-    for (const Keep& k : digest) {
-        SCOPED_TRACE(std::string(k.window) + " / " + k.thing + " / " + k.way);
-        k.set();
-        k.again();
-        EXPECT_EQ(k.check(), QString());
-    }
+    for (const Keep& k : digest) check(k);
 }
