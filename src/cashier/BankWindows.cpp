@@ -594,7 +594,9 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     registerCommand(QStringLiteral("rBankCheck"), [this] { guarded([this] { AutoBankCheck(); }); });
     registerCommand(QStringLiteral("rBankUnCheck"), [this] { guarded([this] { UnAuto(); }); });
     registerCommand(QStringLiteral("rFilt"), [this] { guarded([this] { FilterRows(); }); });
-    registerCommand(QStringLiteral("rRef"), [ref] { ref->toggle(); });
+    registerCommand(QStringLiteral("rRef"), [this, ref] {
+        if (!matching_) ref->toggle();
+    });
     registerCommand(QStringLiteral("rCheck"), [this] { guarded([this] { BalanceCheck(); }); });
     registerCommand(QStringLiteral("rHelp"), [this] { sendHelpKey(this); });
     registerCommand(QStringLiteral("rExit"), [this] { ui::closeWholeWindow(this); });
@@ -659,6 +661,14 @@ frmYHDZNew::~frmYHDZNew()
 
 void frmYHDZNew::closeEvent(QCloseEvent* e)
 {
+    if (matching_) {
+        // The account stays locked until the run's transaction has ended: the run is asked to
+        // stop, and the window closes once it has.
+        closeAfterRun_ = true;
+        if (auto* p = qobject_cast<common::frmUpgradeProgress*>(runProgress_.data()); p && p->cmdStop->isEnabled()) p->cmdStop->click();
+        e->ignore();
+        return;
+    }
     if (locked_) sys_.LockCode(acc_.code, 0, kWorkbenchId);
     locked_ = false;
     if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
@@ -669,6 +679,7 @@ void frmYHDZNew::closeEvent(QCloseEvent* e)
 template <class F>
 void frmYHDZNew::guarded(F f)
 {
+    if (matching_) return;
     try {
         f();
     } catch (const std::exception& e) {
@@ -783,6 +794,19 @@ void frmYHDZNew::AutoBankCheck()
     progress.setWindowTitle(QStringLiteral("自动对账"));
     progress.lblMsg->setText(QStringLiteral("正在对账，请等待...(如数据量大则时间较长)"));
     progress.show();
+    struct Running {
+        frmYHDZNew* w;
+        explicit Running(frmYHDZNew* x, QDialog* p) : w(x)
+        {
+            w->matching_ = true;
+            w->runProgress_ = p;
+        }
+        ~Running()
+        {
+            w->matching_ = false;
+            if (w->closeAfterRun_) QMetaObject::invokeMethod(w, [w = w] { ui::closeWholeWindow(w); }, Qt::QueuedConnection);
+        }
+    } running(this, &progress);
     MatchResult r;
     try {
         r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); },
@@ -952,7 +976,7 @@ bool frmYHDZNew::eventFilter(QObject* o, QEvent* e)
         for (QTableWidget* g : {MSGrid1, MsGrid2}) {
             if (o != g) continue;
             const bool bank = g == MsGrid2;
-            if (g->currentColumn() == (bank ? 5 : 6)) guarded([this, bank] { TickRow(bank); });
+            if (g->currentColumn() == (bank ? 5 : 6)) guarded([this, bank] { TickRow(bank); }); // not while matching
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "cashier/BankRec.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -125,6 +126,11 @@ private:
     QString taskId_;
     bool locked_ = false;
     QWidget* body_ = nullptr;
+    // While automatic matching runs (its transaction open, events let through for its stop
+    // button) the window neither ticks, nor runs a command, nor closes before the run ends.
+    bool matching_ = false;
+    bool closeAfterRun_ = false;
+    QPointer<QDialog> runProgress_;
 };
 
 // 银行存款余额调节表: one row per bank account.

@@ -48,7 +48,8 @@ void showDialog(const QString& form, const char* prop = nullptr, int value = 0)
     if (!d) return;
     if (prop) d->setProperty(prop, value);
     d->exec();
-    if (d->testAttribute(Qt::WA_DeleteOnClose) == false) d->deleteLater();
+    // A dialog its book window keeps (its last conditions) lives as long as that window does.
+    if (d->testAttribute(Qt::WA_DeleteOnClose) == false && !d->property("keptByItsWindow").toBool()) d->deleteLater();
 }
 
 bool begin(const char* functionId)

@@ -3,6 +3,7 @@
 // of filling again: the filter is set, the window is filled again, and no row of the new fill
 // may stay hidden. The ledgers' balance column then runs on from row to row.
 #include "CashFixture.h"
+#include "KeepRows.h"
 #include "BookWindowScope.h"
 #include "OnDialog.h"
 #include "PdfText.h"
@@ -15,6 +16,13 @@
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
 #include "books/cashier/rjzFilter.h"
+#include "books/chrono/ChronoArea.h"
+#include "books/chrono/XszEngine.h"
+#include "books/chrono/mxcond1.h"
+#include "books/chrono/mxz_x.h"
+#include "books/daily/DailyArea.h"
+#include "books/daily/frmrbb.h"
+#include "books/daily/frmrbbcond.h"
 #include "books/detail/DetailArea.h"
 #include "books/detail/MxFilterRows.h"
 #include "books/detail/mxfind.h"
@@ -30,6 +38,7 @@
 #include "cashier/frmYHFilter.h"
 #include "cashier/query/QueryWindows.h"
 #include "cashier/stmt/StmtWindows.h"
+#include "common/BookLaunchers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +137,8 @@ struct BooksEnv : CashEnv {
         balance::YeCond::resetLastCondition();
         ledger::RegisterLedgerArea({});
         detail::RegisterDetailArea({});
+        chrono::RegisterChronoArea({});
+        daily::RegisterDailyArea({});
     }
     ~BooksEnv()
     {
@@ -135,6 +146,8 @@ struct BooksEnv : CashEnv {
         delete ledger::openZzWindow();
         delete balance::openYeWindow();
         for (int k = 0; k < 3; ++k) delete rj::openRjzWindow(k);
+        delete chrono::openXszWindow();
+        for (int k : {daily::rbbDaily, daily::rbbFunds}) delete daily::openRbbWindow(k);
         for (const QString& t : {drillVoucher(), drillGeneralLedger(), drillDetailLedger()}) registerDrillTarget(t, {});
     }
 
@@ -172,6 +185,26 @@ struct BooksEnv : CashEnv {
         d.txtGradeEnd->setText(QStringLiteral("1"));
         d.cmdOK->click();
         return balance::openYeWindow();
+    }
+    // The chronological ledger of the year, unposted lines too, as its dialog first opens it.
+    chrono::mxz_x* xs()
+    {
+        auto* d = new chrono::mxcond1(sp);
+        d->txtBeginDate->setText(QStringLiteral("2026.01.01"));
+        d->txtEndDate->setText(QStringLiteral("2026.12.31"));
+        d->chkInclude->setChecked(true);
+        d->cmdCommit_Click();
+        if (!chrono::openXszWindow()) delete d;
+        return chrono::openXszWindow();
+    }
+    // The daily report of a day, as its dialog first opens it.
+    daily::frmrbb* rbb(const char* day)
+    {
+        daily::frmrbbcond d(sp, daily::rbbDaily);
+        d.txtDate->setText(QString::fromLatin1(day));
+        d.chkInclude->setChecked(true);
+        d.cmdCommit_Click();
+        return daily::openRbbWindow(daily::rbbDaily);
     }
     // From the general ledger's row of month 1 of the account into the detail ledger.
     void drillFromLedger(const char* account)
@@ -355,25 +388,6 @@ TEST(Refill, EveryNewFillShowsEachRowItsQueryAsks)
 }
 
 namespace {
-
-// What a window keeps (or clears) over one way of filling it again: the thing is set, the
-// window is filled again, and the check says what differs from its Part ("" when it holds).
-struct Keep {
-    const char* window;
-    const char* thing;
-    const char* way;
-    std::function<void()> set;
-    std::function<void()> again;
-    std::function<QString()> check;
-};
-
-void check(const Keep& k)
-{
-    SCOPED_TRACE(std::string(k.window) + " / " + k.thing + " / " + k.way);
-    k.set();
-    k.again();
-    EXPECT_EQ(k.check(), QString());
-}
 
 // A window closed as the user closes it (its widths are kept on the way out).
 void closeNow(QWidget* w)
@@ -606,6 +620,150 @@ TEST(Refill, WhatEachWindowKeepsBetweenFills)
     };
     for (const Keep& k : ledgers) check(k);
     closeNow(zz());
+
+    // The chronological ledger of the year. Its dialog stays with the window: Ctrl+K and the
+    // menu entry ask again with the last conditions; 上级 and the name column come back with the
+    // widths kept at closing; 还原 gives the default widths and leaves 上级 as it is.
+    using chrono::mxcond1;
+    auto xs = [] { return chrono::openXszWindow(); };
+    auto xsDigests = [&] {
+        QStringList out;
+        for (const BookRow& r : xs()->grid()->bookRows())
+            if (r.kind == BookRowKind::Line) out << r.cell(chrono::xsDigest);
+        return out;
+    };
+    // Ctrl+K and the dialog's OK, after ask has read or changed the dialog.
+    auto askAgain = [&](std::function<void(mxcond1*)> ask) {
+        onDialog<mxcond1>([ask](mxcond1* d) {
+            if (ask) ask(d);
+            d->cmdCommit->click();
+        });
+        QTest::keyClick(xs(), Qt::Key_K, Qt::ControlModifier);
+    };
+    auto digestIs = [](const char* want) {
+        return [want](mxcond1* d) { EXPECT_EQ(d->txtDigest->text(), QString::fromUtf8(want)) << "the dialog's digest"; };
+    };
+    auto upkm = [&](int width) {
+        if (!xs()) return QStringLiteral("no window");
+        if (!toolDown(xs(), "rUpgrade")) return QStringLiteral("上级 no longer down");
+        return width ? expectInt("上级科目 width", xs()->grid()->colWidthTwips(chrono::xsUpkm), width)
+                     : xs()->grid()->colWidthTwips(chrono::xsUpkm) > 0 ? QString() : QStringLiteral("上级科目 hidden");
+    };
+    auto reopenXs = [&] {
+        closeNow(xs());
+        e.xs();
+    };
+    ASSERT_NE(e.xs(), nullptr);
+    const Keep chronological[] = {
+        {"序时账", "上级", "查询 asked again (Ctrl+K)", [&] { if (!toolDown(xs(), "rUpgrade")) xs()->runCommand(QStringLiteral("rUpgrade")); },
+         [&] { askAgain({}); }, [&] { return upkm(1200); }},
+        {"序时账", "上级 and its column width", "closing and opening again",
+         [&] { xs()->grid()->setColWidthTwips(chrono::xsUpkm, 1650); }, reopenXs, [&] { return upkm(1650); }},
+        {"序时账", "上级", "还原 (default widths, 上级 down at its default width)",
+         [&] { xs()->grid()->setColWidthTwips(chrono::xsDigest, 3330); }, [&] { xs()->runCommand(QStringLiteral("rRestore")); },
+         [&] {
+             const QString w = defaultWidth(xs(), chrono::xsDigest);
+             return w.isEmpty() ? upkm(1200) : w;
+         }},
+        {"序时账", "the English account name (转换)", "closing and opening again",
+         [&] { if (xs()->grid()->colWidthTwips(chrono::xsName) > 0) xs()->runCommand(QStringLiteral("rCode")); }, reopenXs,
+         [&] {
+             const int zh = xs()->grid()->colWidthTwips(chrono::xsName), en = xs()->grid()->colWidthTwips(chrono::xsNameEng);
+             return zh == 0 && en > 0 ? QString() : QStringLiteral("Chinese %1, English %2").arg(zh).arg(en);
+         }},
+        {"序时账", "the Chinese account name", "还原", [] {}, [&] { xs()->runCommand(QStringLiteral("rRestore")); },
+         [&] {
+             const int zh = xs()->grid()->colWidthTwips(chrono::xsName), en = xs()->grid()->colWidthTwips(chrono::xsNameEng);
+             return en == 0 && std::abs(zh - 1900) < 15 ? QString() : QStringLiteral("Chinese %1, English %2").arg(zh).arg(en);
+         }},
+        {"序时账", "digest width", "closing and opening again", [&] { xs()->grid()->setColWidthTwips(chrono::xsDigest, 2715); }, reopenXs,
+         [&] { return expectInt("digest width", xs()->grid()->colWidthTwips(chrono::xsDigest), 2715); }},
+        {"序时账", "the dialog's digest", "查询 asked again (Ctrl+K)",
+         [&] { askAgain([](mxcond1* d) { d->txtDigest->setText(QStringLiteral("收款")); }); }, [&] { askAgain(digestIs("收款")); },
+         [&] { return xsDigests() == QStringList{"收款", "收款", "收款2", "收款2"} ? QString() : xsDigests().join(QLatin1Char(',')); }},
+        {"序时账", "the dialog's digest", "the menu entry again while the ledger is open",
+         [] {}, [&] {
+             onDialog<mxcond1>([](mxcond1* d) {
+                 EXPECT_EQ(d->txtDigest->text(), QStringLiteral("收款")) << "the dialog's digest";
+                 d->txtDigest->setText(QStringLiteral("付款"));
+                 d->cmdCommit->click();
+             });
+             common::OpenChronoLedgerBook();
+         },
+         [&] { return xsDigests() == QStringList{"付款", "付款", "付款3", "付款3"} ? QString() : xsDigests().join(QLatin1Char(',')); }},
+        {"序时账", "the dialog's digest", "查询 asked again (Ctrl+K) after the menu's query", [] {}, [&] { askAgain(digestIs("付款")); },
+         [&] { return xsDigests().size() == 4 ? QString() : xsDigests().join(QLatin1Char(',')); }},
+        {"序时账", "another operator's voucher", "查询 asked again (Ctrl+K)",
+         [&] { e.voucher(2, 8, 26, QStringLiteral("1001"), Y(66), QStringLiteral("6001"), "付款他人"); }, [&] { askAgain(digestIs("付款")); },
+         [&] { return expectInt("rows of the new voucher", rowsHolding(xs(), QStringLiteral("付款他人")), 2); }},
+    };
+    for (const Keep& k : chronological) check(k);
+    closeNow(xs());
+
+    // The daily report (accounts other than cash and bank) of January 5th: 昨日 comes back with the widths kept at closing, 还原
+    // leaves it as it is; F3 and the menu entry ask again with the last conditions.
+    using daily::frmrbbcond;
+    auto rbb = [] { return daily::openRbbWindow(daily::rbbDaily); };
+    auto f3 = [&](std::function<void(frmrbbcond*)> ask) {
+        onDialog<frmrbbcond>([ask](frmrbbcond* d) {
+            if (ask) ask(d);
+            d->cmdCommit->click();
+        });
+        QTest::keyClick(rbb(), Qt::Key_F3);
+    };
+    auto yesterday = [&](bool shown) {
+        if (!rbb()) return QStringLiteral("no window");
+        if (toolDown(rbb(), "rLastDay") != shown) return QStringLiteral("昨日 button wrong");
+        const int w = rbb()->grid()->colWidthTwips(daily::rbMb);
+        return (w > 0) == shown ? QString() : QStringLiteral("昨日余额 width %1").arg(w);
+    };
+    auto setYesterday = [&](bool shown) {
+        if (toolDown(rbb(), "rLastDay") != shown) rbb()->runCommand(QStringLiteral("rLastDay"));
+    };
+    auto reopenRbb = [&] {
+        closeNow(rbb());
+        e.rbb("2026.01.05");
+    };
+    auto dayOfReport = [&] { return rbb()->query().date.toString(QStringLiteral("yyyy.MM.dd")); };
+    ASSERT_NE(e.rbb("2026.01.05"), nullptr);
+    const Keep dailyReport[] = {
+        {"日报表", "昨日", "查询 (F3)", [&] { setYesterday(true); }, [&] { f3({}); }, [&] { return yesterday(true); }},
+        {"日报表", "昨日", "closing and opening again", [&] { setYesterday(true); }, reopenRbb, [&] { return yesterday(true); }},
+        {"日报表", "昨日 up", "closing and opening again", [&] { setYesterday(false); }, reopenRbb, [&] { return yesterday(false); }},
+        {"日报表", "name width", "查询 (F3)", [&] { rbb()->grid()->setColWidthTwips(daily::rbName, 2895); }, [&] { f3({}); },
+         [&] { return expectInt("name width", rbb()->grid()->colWidthTwips(daily::rbName), 2895); }},
+        {"日报表", "name width", "closing and opening again", [] {}, reopenRbb,
+         [&] { return expectInt("name width", rbb()->grid()->colWidthTwips(daily::rbName), 2895); }},
+        {"日报表", "昨日", "还原 (default widths, 昨日 kept)", [&] { setYesterday(true); }, [&] { rbb()->runCommand(QStringLiteral("rRestore")); },
+         [&] {
+             const QString w = defaultWidth(rbb(), daily::rbName);
+             return w.isEmpty() ? yesterday(true) : w;
+         }},
+        {"日报表", "the dialog's date", "查询 asked again (F3)", [&] { f3([](frmrbbcond* d) { d->txtDate->setText(QStringLiteral("2026.01.20")); }); },
+         [&] { f3([](frmrbbcond* d) { EXPECT_EQ(d->txtDate->text(), QStringLiteral("2026.01.20")); }); },
+         [&] { return dayOfReport() == QStringLiteral("2026.01.20") ? QString() : dayOfReport(); }},
+        {"日报表", "the dialog's date and unposted vouchers", "the menu entry again while the report is open", [] {},
+         [&] {
+             onDialog<frmrbbcond>([](frmrbbcond* d) {
+                 EXPECT_EQ(d->txtDate->text(), QStringLiteral("2026.01.20"));
+                 EXPECT_TRUE(d->chkInclude->isChecked());
+                 d->cmdCommit->click();
+             });
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // F3's dialog is gone
+             common::OpenDailyReport();
+         },
+         [&] { return dayOfReport() == QStringLiteral("2026.01.20") && rbb()->query().includeUnposted ? QString() : dayOfReport(); }},
+        {"日报表", "another operator's voucher", "查询 (F3)",
+         [&] { e.voucher(1, 9, 20, QStringLiteral("1001"), Y(66.6), QStringLiteral("6001"), "他人凭证"); }, [&] { f3({}); },
+         [&] {
+             for (const BookRow& r : rbb()->grid()->bookRows())
+                 if (r.cell(daily::rbCode) == QStringLiteral("6001"))
+                     return r.cell(daily::rbMc) == QStringLiteral("116.60") ? QString() : QStringLiteral("6001 credit ") + r.cell(daily::rbMc);
+             return QStringLiteral("no row of 6001");
+         }},
+    };
+    for (const Keep& k : dailyReport) check(k);
+    closeNow(rbb());
 }
 
 // A filtered page prints what the window shows: the lines the filter kept with its total,

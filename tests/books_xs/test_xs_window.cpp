@@ -221,7 +221,11 @@ TEST(XszWindow, RowsTotalsAndColumnCommands)
     EXPECT_EQ(w->grid()->colWidthTwips(xsNameEng), 0);
     w->rUpgrade();
     EXPECT_EQ(w->grid()->colWidthTwips(xsUpkm), 1200);
+    // 还原 gives the default widths and leaves 上级 down: its column at its default width.
+    w->grid()->setColWidthTwips(xsUpkm, 2000);
     w->rRestore();
+    EXPECT_EQ(w->grid()->colWidthTwips(xsUpkm), 1200);
+    w->rUpgrade();
     EXPECT_EQ(w->grid()->colWidthTwips(xsUpkm), 0);
 }
 

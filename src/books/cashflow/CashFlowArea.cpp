@@ -11,6 +11,15 @@
 namespace gl::books::cashflow {
 
 namespace {
+// A dialog of the menu that filled a window lives as long as that window (its 查询 shows it
+// again); one that filled nothing goes at once.
+template <class W>
+void keepWithItsWindow(QDialog* d, W* w)
+{
+    if (w && w->condDialog == d) QObject::connect(w, &QObject::destroyed, d, &QObject::deleteLater);
+    else delete d;
+}
+
 // The statements' entry: the task, the check of the item definitions, then the dialog (shown
 // again without a new task while its statement is open).
 void openStatement(bool summary)
@@ -28,8 +37,10 @@ void openStatement(bool summary)
         bookTask(fid, 0);
         return;
     }
-    CfCondDialog d(sys, summary);
-    d.exec();
+    // The statement it opens keeps it until it closes; a dialog that opened nothing goes.
+    auto* d = new CfCondDialog(sys, summary);
+    d->exec();
+    keepWithItsWindow(d, d->window());
 }
 } // namespace
 
@@ -54,8 +65,10 @@ void RegisterCashFlowArea(const LauncherSetter& setLauncher)
                 return;
             }
             if (!bookTask(QStringLiteral("GL0212"), -1)) return;
-            frmZYHZcon d(bookSession());
-            d.exec();
+            auto* d = new frmZYHZcon(bookSession());
+            d->exec();
+            keepWithItsWindow(d, d->window());
+
         });
     }
 }

@@ -178,7 +178,7 @@ void CfWindow::rSearch()
 {
     if (!condDialog) {
         condDialog = new CfCondDialog(sys_, summary_, this);
-        static_cast<CfCondDialog*>(condDialog)->setWindow(this);
+        static_cast<CfCondDialog*>(condDialog.data())->setWindow(this);
     }
     condDialog->exec();
 }
@@ -544,6 +544,9 @@ bool CfCondDialog::cmdCommit_Click()
         w = new CfWindow(sys_, summary_);
         win_ = w;
     }
+    // The window keeps the dialog that filled it: 查询 shows it again as it was left.
+    win_ = w;
+    if (!w->condDialog) w->condDialog = this;
     w->cf()->range = r;
     w->cf()->dateCaption = caption;
     if (summary_) {

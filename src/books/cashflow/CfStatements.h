@@ -7,6 +7,8 @@
 #include "books/frame/SavedConditions.h"
 #include "books/cashflow/CashFlowEngine.h"
 
+#include <QPointer>
+
 class QRadioButton;
 
 namespace gl::books::cashflow {
@@ -44,7 +46,7 @@ public:
     void rDrillMXZ(); // summary: detail of the item
     void rDrillPZ();  // detail: voucher of the row
     void rFind() override; // detail: the rows of a chosen item
-    QDialog* condDialog = nullptr;
+    QPointer<QDialog> condDialog; // the dialog that filled it, kept for 查询
 
 protected:
     void onPageShown() override;

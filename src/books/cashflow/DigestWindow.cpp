@@ -423,6 +423,8 @@ bool frmZYHZcon::cmdOK_Click()
     const bool fresh = !w;
     if (fresh) w = new frmZYHZ(sys_);
     win_ = w;
+    // The window keeps the dialog that filled it: 查询 shows it again with all its values.
+    if (!w->condDialog) w->condDialog = this;
     c.sortType = w->digest()->cond.sortType;
     w->digest()->cond = c;
     w->digest()->head = head;

@@ -4,6 +4,8 @@
 #include "books/frame/BookWindow.h"
 #include "books/cashflow/DigestSummary.h"
 
+#include <QPointer>
+
 class QRadioButton;
 
 namespace gl::books::cashflow {
@@ -28,7 +30,7 @@ public:
     // The print's head: the account under Km, the shown department, project, person, customer
     // and supplier together under Bm.
     QMap<QString, QString> printHead() const override;
-    QDialog* condDialog = nullptr;
+    QPointer<QDialog> condDialog; // the dialog that filled it, kept for 查询
 
 protected:
     void onPageShown() override;

@@ -66,12 +66,33 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
                      QStringLiteral("se6"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
     enablePageCommands(false);
+    // The superior column and the name language come up as the window was left: the widths kept
+    // at its last closing show column 3 (上级 pressed) and the one name column that had a width.
+    if (sys_) {
+        try {
+            const QList<int> saved = sys_->LoadColWidths(widthKey(), pageStyleIndex(PageStyle::Je));
+            if (saved.size() > xsNameEng) {
+                src_->upkmShown = saved[xsUpkm] > 0;
+                src_->englishName = saved[xsName] == 0 && saved[xsNameEng] > 0;
+            }
+        } catch (const std::exception&) {
+            // No widths kept: the default layout.
+        }
+        setToolPressed(QStringLiteral("rUpgrade"), src_->upkmShown);
+    }
     current() = this;
 }
 
 mxz_x::~mxz_x()
 {
     if (cond_) cond_->deleteLater();
+}
+
+void mxz_x::setCondDialog(mxcond1* d)
+{
+    cond_ = d;
+    // The window keeps its dialog (and so the last conditions) for as long as it is open.
+    if (d) d->setProperty("keptByItsWindow", true);
 }
 
 void mxz_x::setQuery(const XszCond& c, const QString& dateText)
@@ -100,7 +121,7 @@ void mxz_x::enablePageCommands(bool on)
 void mxz_x::rSearch()
 {
     if (isFilling()) return;
-    if (!cond_) cond_ = new mxcond1(sys_, this);
+    if (!cond_) setCondDialog(new mxcond1(sys_, this));
     cond_->setWindow(this);
     cond_->exec();
 }
@@ -122,8 +143,7 @@ void mxz_x::rCode()
 
 void mxz_x::rRestore()
 {
-    src_->upkmShown = false;
-    setToolPressed(QStringLiteral("rUpgrade"), false);
+    // Default widths; 上级 stays as it is, its column at its default width while it is pressed.
     src_->englishName = false;
     QList<int> widths;
     for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;

@@ -23,7 +23,7 @@ public:
 
     // Runs the query; dateText is the caption "日期：…-…".
     void setQuery(const XszCond& c, const QString& dateText);
-    void setCondDialog(mxcond1* d) { cond_ = d; }
+    void setCondDialog(mxcond1* d);
     mxcond1* condDialog() const { return cond_; }
 
     void rSearch();

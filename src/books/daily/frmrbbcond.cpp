@@ -131,6 +131,13 @@ void frmrbbcond::showEvent(QShowEvent* e)
     // The launcher names the kind through a property before showing the dialog.
     const QVariant k = property("iRbbType");
     if (k.isValid() && k.toInt() != kind_) setKind(k.toInt());
+    // A second start from the menu while the report is open asks again with its last conditions.
+    if (!window_) {
+        if (frmrbb* w = openRbbWindow(kind_)) {
+            window_ = w;
+            setQuery(w->query());
+        }
+    }
     QDialog::showEvent(e);
 }
 
