@@ -70,6 +70,23 @@ void press(QWidget* w, Qt::Key key)
     QTest::keyClick(w, key);
 }
 
+// Shows d, types typed into the emptied box (nothing when empty), presses key there (none:
+// Qt::Key_unknown) and tells what came of it: the box's text, the last message, whether the box
+// keeps the focus and whether the dialog is still open.
+QString keyIn(QDialog& d, QLineEdit* box, Qt::Key key, const QString& typed = QString())
+{
+    d.show();
+    if (!typed.isEmpty()) {
+        box->clear();
+        box->setFocus();
+        typeText(box, typed);
+    }
+    ui::clearShownMessages();
+    if (key != Qt::Key_unknown) press(box, key);
+    return box->text() + QLatin1Char('|') + lastMessage() + QLatin1Char('|') + (d.isVisible() && d.focusWidget() == box ? "box" : "elsewhere") +
+           QLatin1Char('|') + (d.isVisible() ? "open" : "closed");
+}
+
 } // namespace
 
 TEST_F(CondKeys, EachKeyOfTheConditionDialogsDoesWhatItsDialogSays)
@@ -85,59 +102,33 @@ TEST_F(CondKeys, EachKeyOfTheConditionDialogsDoesWhatItsDialogSays)
         {"books: F2 in the department box picks a department",
          [&] {
              WlCondDialog d(sys, 4);
-             d.show();
              pick.choose = QStringLiteral("Q2");
              d.txtItem->setText(QStringLiteral("Q"));
-             press(d.txtItem, Qt::Key_F2);
-             return d.txtItem->text() + QLatin1Char('|') + (d.focusWidget() == d.txtItem ? "box" : "elsewhere");
+             return keyIn(d, d.txtItem, Qt::Key_F2);
          },
-         "销售二部|box"},
+         "销售二部||box|open"},
         {"books: quotes typed into a unit box are dropped",
-         [&] {
-             WlCondDialog d(sys, 4);
-             d.show();
-             d.txtUnitFrom->setFocus();
-             typeText(d.txtUnitFrom, QStringLiteral("C'99\"01"));
-             return d.txtUnitFrom->text();
-         },
-         "C9901"},
+         [&] { WlCondDialog d(sys, 4); return keyIn(d, d.txtUnitFrom, Qt::Key_unknown, QStringLiteral("C'99\"01")); }, "C9901||box|open"},
         {"books: full-width digits in the balance range",
          [&] {
              WlCondDialog d(sys, 4);
-             d.show();
-             d.txtYE1->setFocus();
-             typeText(d.txtYE1, QStringLiteral("１２０．５"));
+             keyIn(d, d.txtYE1, Qt::Key_unknown, QStringLiteral("１２０．５"));
              QString why;
              const WlCond c = d.condition(&why);
              return why + QLatin1Char('|') + (c.balanceFrom ? c.balanceFrom->toString(2) : QStringLiteral("none"));
          },
          "|120.50"},
-        {"books: Esc closes",
-         [&] {
-             WlCondDialog d(sys, 4);
-             d.show();
-             press(d.txtItem, Qt::Key_Escape);
-             return QString::fromLatin1(d.isVisible() ? "open" : "closed");
-         },
-         "closed"},
+        {"books: Esc closes", [&] { WlCondDialog d(sys, 4); return keyIn(d, d.txtItem, Qt::Key_Escape); }, "||elsewhere|closed"},
         // Batch print of the customer books.
         {"print: F2 in the first unit picks a unit",
          [&] {
              FrmZBPrint d(sys, WlSide::Customer, true);
-             d.show();
              pick.choose = QStringLiteral("C9902");
-             press(d.TxtItem, Qt::Key_F2);
-             return d.TxtItem->text() + QLatin1Char('|') + (d.focusWidget() == d.TxtItem ? "box" : "elsewhere");
+             return keyIn(d, d.TxtItem, Qt::Key_F2);
          },
-         "乙公司|box"},
-        {"print: Esc closes when idle",
-         [&] {
-             FrmZBPrint d(sys, WlSide::Customer, true);
-             d.show();
-             press(d.Combkm, Qt::Key_Escape);
-             return QString::fromLatin1(d.isVisible() ? "open" : "closed");
-         },
-         "closed"},
+         "乙公司||box|open"},
+        {"print: Esc closes when idle", [&] { FrmZBPrint d(sys, WlSide::Customer, true); return keyIn(d, d.TxtItem, Qt::Key_Escape); },
+         "||elsewhere|closed"},
         {"print: Esc during a run is refused",
          [&] {
              FrmZBPrint d(sys, WlSide::Customer, true);
@@ -158,114 +149,69 @@ TEST_F(CondKeys, EachKeyOfTheConditionDialogsDoesWhatItsDialogSays)
         {"clearing: F2 in the unit box picks a customer",
          [&] {
              clearing::FrmYeKHQL1 d(sys, clearing::ClearKind::Customer);
-             d.show();
              pick.choose = QStringLiteral("C9901");
-             press(d.Txtkh, Qt::Key_F2);
-             return d.Txtkh->text();
+             return keyIn(d, d.Txtkh, Qt::Key_F2);
          },
-         "甲公司"},
+         "甲公司||box|open"},
         {"clearing: an apostrophe typed into the unit box is dropped",
          [&] {
              clearing::FrmYeKHQL1 d(sys, clearing::ClearKind::Customer);
-             d.show();
-             d.Txtkh->setFocus();
-             typeText(d.Txtkh, QStringLiteral("C99'01"));
-             return d.Txtkh->text();
+             return keyIn(d, d.Txtkh, Qt::Key_unknown, QStringLiteral("C99'01"));
          },
-         "C9901"},
+         "C9901||box|open"},
         {"clearing: Enter resolves a full-width department code",
          [&] {
              clearing::FrmYeKHQL1 d(sys, clearing::ClearKind::Customer);
-             d.show();
              chooseAccount(d.Combkm, QStringLiteral("8822"));
-             d.txtBM->setFocus();
-             typeText(d.txtBM, QStringLiteral("Ｑ１"));
-             press(d.txtBM, Qt::Key_Return);
-             return d.Bm_Code + QLatin1Char('|') + d.Bm_Name + QLatin1Char('|') + (d.isVisible() ? "open" : "closed");
+             return keyIn(d, d.txtBM, Qt::Key_Return, QStringLiteral("Ｑ１")) + QLatin1Char('|') + d.Bm_Code + d.Bm_Name;
          },
-         "Q1|销售一部|open"},
+         "Q1||box|open|Q1销售一部"},
         {"clearing: Enter on an unknown department says so and keeps the focus",
          [&] {
              clearing::FrmYeKHQL1 d(sys, clearing::ClearKind::Customer);
-             d.show();
              chooseAccount(d.Combkm, QStringLiteral("8822"));
-             d.txtBM->setFocus();
-             typeText(d.txtBM, QStringLiteral("Q9"));
-             ui::clearShownMessages();
-             press(d.txtBM, Qt::Key_Return);
-             return lastMessage() + QLatin1Char('|') + (d.focusWidget() == d.txtBM ? "box" : "elsewhere") + QLatin1Char('|') + d.Bm_Code;
+             return keyIn(d, d.txtBM, Qt::Key_Return, QStringLiteral("Q9")) + QLatin1Char('|') + d.Bm_Code;
          },
-         "输入有误,请重输!|box|"},
+         "Q9|输入有误,请重输!|box|open|"},
         {"clearing: Esc closes",
          [&] {
              clearing::FrmYeKHQL1 d(sys, clearing::ClearKind::Customer);
-             d.show();
-             press(d.Txtkh, Qt::Key_Escape);
-             return QString::fromLatin1(d.isVisible() ? "open" : "closed");
+             return keyIn(d, d.Txtkh, Qt::Key_Escape);
          },
-         "closed"},
+         "||elsewhere|closed"},
         // Aging conditions of the customers.
         {"aging: F2 in the first object box picks a customer",
          [&] {
              books::aging::frmYEZLFX1 d(sys, false);
-             d.show();
              d.chkRange->setChecked(true);
              pick.choose = QStringLiteral("C9902");
-             press(d.txtRange1, Qt::Key_F2);
-             return d.txtRange1->text();
+             return keyIn(d, d.txtRange1, Qt::Key_F2);
          },
-         "乙公司"},
+         "乙公司||box|open"},
         {"aging: a full-width cut-off date and Enter",
          [&] {
              books::aging::frmYEZLFX1 d(sys, false);
-             d.show();
-             d.txtLastDate->clear();
-             d.txtLastDate->setFocus();
-             typeText(d.txtLastDate, QStringLiteral("２０２６－０３－３１"));
-             ui::clearShownMessages();
-             press(d.txtLastDate, Qt::Key_Return);
-             return lastMessage() + QLatin1Char('|') + d.txtLastDate->text();
+             return keyIn(d, d.txtLastDate, Qt::Key_Return, QStringLiteral("２０２６－０３－３１")).section(QLatin1Char('|'), 0, 1);
          },
-         "|2026-03-31"},
-        {"aging: Esc closes",
-         [&] {
-             books::aging::frmYEZLFX1 d(sys, false);
-             d.show();
-             press(d.cboKM, Qt::Key_Escape);
-             return QString::fromLatin1(d.isVisible() ? "open" : "closed");
-         },
-         "closed"},
+         "2026-03-31|"},
+        {"aging: Esc closes", [&] { books::aging::frmYEZLFX1 d(sys, false); return keyIn(d, d.txtLastDate, Qt::Key_Escape).section(QLatin1Char('|'), 1); }, "|elsewhere|closed"},
         // Dunning conditions of the customers.
         {"dunning: F2 in the last object box picks a customer",
          [&] {
              dunning::frmYECKD d(sys, 0);
-             d.show();
              d.chkRange->setChecked(true);
              pick.choose = QStringLiteral("C9901");
-             press(d.txtRange2, Qt::Key_F2);
-             return d.txtRange2->text();
+             return keyIn(d, d.txtRange2, Qt::Key_F2);
          },
-         "甲公司"},
+         "甲公司||box|open"},
         {"dunning: a full-width cut-off date and Enter",
          [&] {
              dunning::frmYECKD d(sys, 0);
-             d.show();
-             d.txtLastDate->clear();
-             d.txtLastDate->setFocus();
-             typeText(d.txtLastDate, QStringLiteral("２０２６－０３－３１"));
-             ui::clearShownMessages();
-             press(d.txtLastDate, Qt::Key_Return);
-             return lastMessage() + QLatin1Char('|') + d.cond().cutoff.toString(QStringLiteral("yyyy-MM-dd"));
+             const QString seen = keyIn(d, d.txtLastDate, Qt::Key_Return, QStringLiteral("２０２６－０３－３１"));
+             return seen.section(QLatin1Char('|'), 1, 1) + QLatin1Char('|') + d.cond().cutoff.toString(QStringLiteral("yyyy-MM-dd"));
          },
          "|2026-03-31"},
-        {"dunning: Esc closes",
-         [&] {
-             dunning::frmYECKD d(sys, 0);
-             d.show();
-             press(d.cboKM, Qt::Key_Escape);
-             return QString::fromLatin1(d.isVisible() ? "open" : "closed");
-         },
-         "closed"},
+        {"dunning: Esc closes", [&] { dunning::frmYECKD d(sys, 0); return keyIn(d, d.txtLastDate, Qt::Key_Escape).section(QLatin1Char('|'), 1); }, "|elsewhere|closed"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
