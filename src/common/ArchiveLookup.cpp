@@ -2,6 +2,7 @@
 #include "common/ledger/AgeIntervals.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -163,7 +164,8 @@ aging::AgeIntervals LoadGrAgeingIntervals(DbConnection& c) { return aging::readA
 
 QString CheckDateText(const QVariant& text, bool showMessage)
 {
-    const QString t = text.toString().trimmed().replace(u'.', u'-');
+    // Typed full-width digits and separators read as their plain forms.
+    const QString t = foldWidth(text.toString()).trimmed().replace(u'.', u'-');
     if (t.isEmpty()) {
         if (showMessage) ShowMsg(QStringLiteral("日期不能为空!"), ui::vbCritical);
         return {};

@@ -1479,3 +1479,31 @@ TEST(DlzPrintDialogs, KeysWhileIdleAndWhileTheBooksPrint)
         }
     }
 }
+
+// What the category ledger keeps when another category is picked in its head: the analysis it
+// was asked with (金额分析 here: one-sided columns) and the month range; the first category
+// picked again shows its ledger as before.
+TEST(DlzAuxWindows, AnotherCategoryKeepsTheAnalysisAndTheMonths)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    std::unique_ptr<frmAuxDlmx> fl(gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1"), true));
+    ASSERT_TRUE(fl);
+    ASSERT_TRUE(fl->definition().oneSided());
+    const QStringList first = texts(fl->currentPage().rows);
+    const QString months = headText(fl.get(), "lblDate");
+    auto* box = fl->findChild<QComboBox*>(QStringLiteral("cboItem"));
+    ASSERT_TRUE(box);
+    for (const char* pick : {"2 ", "1 "}) {
+        SCOPED_TRACE(pick);
+        const int at = box->findText(QLatin1String(pick), Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+        EXPECT_EQ(fl->condition().category, QString::fromLatin1(pick).trimmed());
+        EXPECT_TRUE(fl->definition().oneSided());
+        EXPECT_EQ(headText(fl.get(), "lblDate"), months);
+    }
+    EXPECT_EQ(texts(fl->currentPage().rows), first);
+}

@@ -8,6 +8,14 @@
 #include "books/frame/BookServices.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
+#include "books/project/XmMxzCond.h"
+#include "ReferPick.h"
+#include "Typing.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTest>
 
 
 #include <variant>
@@ -125,4 +133,59 @@ TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
         const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] { return KeyEnv::drilled(w); });
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
+}
+
+// The keys of the project and department boxes of the project detail-ledger conditions: a
+// typed apostrophe is dropped in every one; in 项目明细账's dialog Enter resolves the box at once
+// (the project or department shown by code and name, the focus kept; a text naming nothing is
+// refused with the focus back in the box) and opens no window; F2 picks from the list; Esc
+// closes the dialog.
+TEST(XmKeys, KeysOfTheProjectAndDepartmentBoxesOfTheConditions)
+{
+    KeyEnv e;
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    struct Case {
+        XmBook book;
+        const char* box;   // "txtXm" or "txtBm"
+        const char* typed; // typed into the emptied box ("" none)
+        Qt::Key key;       // pressed after (Qt::Key_unknown: none)
+        const char* pick;  // code the lookup list picks
+        const char* effect; // box text | message | focus in the box | dialog open | window opened
+    };
+    const Case cases[] = {
+        {XmBook::XmMxz, "txtXm", "0'01", Qt::Key_unknown, "", "001||box|open|"},
+        {XmBook::SlMxz, "txtXm", "0'01", Qt::Key_unknown, "", "001||box|open|"},
+        {XmBook::BmXmMxz, "txtBm", "0'1", Qt::Key_unknown, "", "01||box|open|"},
+        {XmBook::XmMxz, "txtBm", "0'1", Qt::Key_unknown, "", "01||box|open|"},
+        {XmBook::XmMxz, "txtXm", "001", Qt::Key_Return, "", "001 办公楼工程||box|open|"},
+        {XmBook::XmMxz, "txtXm", "999", Qt::Key_Enter, "", "999|输入有误,请重输!|box|open|"},
+        {XmBook::XmMxz, "txtBm", "01", Qt::Key_Return, "", "01 办公室||box|open|"},
+        {XmBook::XmMxz, "txtBm", "99", Qt::Key_Return, "", "99|输入有误,请重输!|box|open|"},
+        {XmBook::XmMxz, "txtXm", "", Qt::Key_F2, "002", "仓库扩建||box|open|"},
+        {XmBook::XmMxz, "txtXm", "", Qt::Key_Escape, "", "||elsewhere|closed|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(xmMxzCaption(c.book).toStdString() + " " + c.box + " " + c.typed + " " + QKeySequence(c.key).toString().toStdString());
+        KeyEnv::closeAll();
+        XmMxzCondDialog d(c.book, sp);
+        d.show();
+        for (int i = 0; i < d.cboClass->count(); ++i)
+            if (d.cboClass->itemText(i).startsWith(QLatin1String("01"))) d.cboClass->setCurrentIndex(i);
+        auto* box = d.findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        box->setFocus();
+        typeText(box, QString::fromUtf8(c.typed));
+        ui::clearShownMessages();
+        ReferPick pick;
+        pick.choose = QString::fromLatin1(c.pick);
+        if (c.key != Qt::Key_unknown) QTest::keyClick(box, c.key);
+        QCoreApplication::processEvents();
+        const QString message = ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text;
+        const QString seen = box->text() + QLatin1Char('|') + message + QLatin1Char('|') + (d.focusWidget() == box && d.isVisible() ? "box" : "elsewhere") +
+                             QLatin1Char('|') + (d.isVisible() ? "open" : "closed") + QLatin1Char('|') + KeyEnv::drilled(nullptr);
+        EXPECT_EQ(seen, QString::fromUtf8(c.effect));
+    }
+    ui::clearMessageScript();
 }

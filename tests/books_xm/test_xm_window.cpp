@@ -2852,3 +2852,76 @@ TEST(XmWindow, ANewSelectionHidesTheListColumns)
         EXPECT_FALSE(xmToolPressed(w, "tbList"));
     }
 }
+
+// What the two views of 部门项目总账 and 部门项目明细账 keep between fills: the view chosen (按项目查)
+// stays, with its grid, through another page style, another account, 还原 and 查询 again.
+TEST(XmWindow, TheChosenViewOfTheDepartmentProjectBooksIsKeptBetweenFills)
+{
+    XmWindowEnv e;
+    const XmQuery q{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8830"), .m1 = 1, .m2 = 4, .include = true};
+    struct Book {
+        const char* name;
+        std::function<BookWindow*()> open;
+        std::function<QComboBox*()> view;
+        std::function<void()> searchAgain; // 查询, the dialog answered with its OK
+        int keyColumn;
+    };
+    const Book books[] = {
+        {"部门项目总账", [&] { return showXmBook(XmKind::BmZZ, q, true); }, [] { return openXmWindow(XmKind::BmZZ)->cboQueryType; },
+         [] {
+             QTimer::singleShot(0, [] {
+                 if (auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget())) d->cmdOK_Click();
+             });
+             openXmWindow(XmKind::BmZZ)->runCommand(QStringLiteral("rSearch"));
+         },
+         1},
+        {"部门项目明细账", [&] { return showXmMxzBook(XmBook::BmXmMxz, q, true); },
+         [] { return openXmMxzWindow(XmBook::BmXmMxz)->cboQueryType; },
+         [] {
+             QTimer::singleShot(0, [] {
+                 if (auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget())) d->cmdOK_Click();
+             });
+             openXmMxzWindow(XmBook::BmXmMxz)->runCommand(QStringLiteral("rSearch"));
+         },
+         7},
+    };
+    // What the window shows: the view's name and the caption over the column of the view's
+    // first key (部门... by department, 项目... by project).
+    auto shown = [](BookWindow* w, QComboBox* view, int keyColumn) {
+        return view->currentText() + QLatin1Char('|') + w->grid()->bookLayout().columns.value(keyColumn).caption;
+    };
+    for (const Book& b : books) {
+        SCOPED_TRACE(b.name);
+        BookWindow* w = b.open();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QCoreApplication::processEvents();
+        const struct {
+            const char* fill;
+            std::function<void()> run;
+        } fills[] = {
+            {"another page style",
+             [&] {
+                 ASSERT_TRUE(w->styleCombo() && w->styleCombo()->count() > 1);
+                 w->styleCombo()->setCurrentIndex((w->styleCombo()->currentIndex() + 1) % w->styleCombo()->count());
+             }},
+            {"another account",
+             [&] {
+                 ASSERT_TRUE(w->pageCombo() && w->pageCombo()->count() > 1);
+                 w->pageCombo()->setCurrentIndex((w->pageCombo()->currentIndex() + 1) % w->pageCombo()->count());
+             }},
+            {"还原", [&] { w->runCommand(QStringLiteral("rRestore")); }},
+            {"查询 again", b.searchAgain},
+        };
+        for (const auto& f : fills) {
+            SCOPED_TRACE(f.fill);
+            b.view()->setCurrentIndex(1);
+            const QString before = shown(w, b.view(), b.keyColumn);
+            ASSERT_TRUE(before.startsWith(QStringLiteral("按项目查|项目"))) << before.toStdString();
+            f.run();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown(w, b.view(), b.keyColumn), before);
+            EXPECT_GT(w->grid()->Rows(), 0);
+        }
+    }
+}

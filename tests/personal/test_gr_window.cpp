@@ -1363,3 +1363,62 @@ TEST(GrWindows, ConditionMonthsStartAtJanuaryAndPullEachOther)
         EXPECT_EQ(start->currentIndex(), 0);
     }
 }
+
+// What the personal multi-column ledger keeps between fills: its 查询 shows the dialog with the
+// account, department, person, months and analysis the window shows; cancelled, the ledger
+// stays as it was; confirmed again, a line posted in between by another operator shows.
+TEST(GrWindows, WhatTheMultiColumnLedgerKeepsBetweenFills)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.code(QStringLiteral("882002"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('882001', '882002')"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 2, QStringLiteral("882002"), Y(99), QStringLiteral("D2"), QStringLiteral("P2"));
+    ASSERT_TRUE(e.post(4));
+    {
+        frmGrDlCond dlg(e.sp, nullptr);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith));
+        dlg.txtDept->setText(QStringLiteral("一部"));
+        dlg.txtPerson->setText(QStringLiteral("张三"));
+        dlg.cboMonthStart->setCurrentIndex(4);
+        dlg.cboMonthEnd->setCurrentIndex(4);
+        dlg.opt2->setChecked(true);
+        dlg.cmdCommit_Click();
+    }
+    frmGrDlmx* w = frmGrDlmx::openWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    auto rowsText = [w] {
+        QString out;
+        for (const BookRow& r : w->rows()) out += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        return out;
+    };
+    const QString first = rowsText();
+    ASSERT_TRUE(first.contains(QStringLiteral("30.00")));
+    // 查询: the dialog as the window shows; answered by answer.
+    auto search = [w](std::function<void(frmGrDlCond*)> answer) {
+        QString held;
+        QTimer::singleShot(0, [&held, answer] {
+            auto* d = qobject_cast<frmGrDlCond*>(QApplication::activeModalWidget());
+            if (!d) return;
+            held = d->cboKM->currentText().section(QLatin1Char(' '), 0, 0) + QLatin1Char('|') + d->txtDept->text() + QLatin1Char('|') +
+                   d->txtPerson->text() + QLatin1Char('|') + QString::number(d->cboMonthStart->currentIndex()) + QLatin1Char('-') +
+                   QString::number(d->cboMonthEnd->currentIndex()) + QLatin1Char('|') + (d->opt2->isChecked() ? "金额分析" : "余额分析");
+            answer(d);
+        });
+        w->runCommand(QStringLiteral("rSearch"));
+        return held;
+    };
+    EXPECT_EQ(search([](frmGrDlCond* d) { d->reject(); }), QStringLiteral("8820|一部|张三|4-4|金额分析"));
+    EXPECT_EQ(rowsText(), first);
+    // Another operator's voucher of April, posted while the window was open.
+    e.aux(4, 3, QStringLiteral("882002"), Y(15), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(4));
+    EXPECT_EQ(search([](frmGrDlCond* d) { d->cmdCommit_Click(); }), QStringLiteral("8820|一部|张三|4-4|金额分析"));
+    const QString again = rowsText();
+    EXPECT_TRUE(again.contains(QStringLiteral("15.00"))) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("99.00"))) << again.toStdString();
+    delete w;
+}

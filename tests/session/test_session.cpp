@@ -483,6 +483,15 @@ TEST(TaskRegistry, PairsOfFunctionsAtTwoStations)
         {"GL1301", "GL1301", 0},
         {"GL0207", "GL0207", 0},
         {"GL0305", "GL0305", 0},
+        // The account auxiliary ledgers and the linked-set reconciliation are queries: two
+        // stations run them at once, beside posting; closing the month stops them.
+        {"GL8902", "GL8902", 0},
+        {"GL1208", "GL1208", 0},
+        {"GL1802", "GL1208", 0},
+        {"GL0208", "GL1208", 0},
+        {"GL0208", "GL8902", 0},
+        {"GL1512", "GL1208", leYearExclusive},
+        {"GL1512", "GL8902", leYearExclusive},
     };
     for (const Case& c : cases) {
         const QString held = QString::fromLatin1(c.held), asked = QString::fromLatin1(c.asked);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +70,12 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     if (book != XmBook::XmMxz) cboKM = XmAccountRow(this, g, row);
     if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRefRow(this, g, row, sys_.get(), [this] { return cboClass->currentText().trimmed().section(QLatin1Char(' '), 0, 0); });
     if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) txtBm = XmDeptRow(this, g, row);
+    // No apostrophe in a project or department; in 项目明细账's dialog Enter resolves the box.
+    for (QLineEdit* b : {txtXm, txtBm}) {
+        if (!b) continue;
+        refuseApostrophe(b);
+        if (book == XmBook::XmMxz) b->installEventFilter(this);
+    }
     if (book == XmBook::FlMxz) {
         txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));
         // The category selection: its display text into the box (the box keeps its text when none).
@@ -191,6 +198,31 @@ bool XmMxzCondDialog::check(XmQuery& q)
         return XmRefuse(cboKM, QStringLiteral("所选科目,项目没有发生!"));
     }
     return true;
+}
+
+bool XmMxzCondDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (o == txtXm || o == txtBm)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The box is resolved at once and keeps the focus; an empty box names nothing.
+            auto* box = static_cast<QLineEdit*>(o);
+            try {
+                if (!sys_ || box->text().trimmed().isEmpty()) return true;
+                if (box == txtXm) {
+                    ItemRec it;
+                    resolveProject(xmMxzWord(cboClass->currentText()), it);
+                } else {
+                    QString code;
+                    if (resolveDept(code)) txtBm->setText(code + QLatin1Char(' ') + bmDeptText(code));
+                }
+            } catch (const std::exception& ex) {
+                XmRefuse(box, QString::fromUtf8(ex.what()));
+            }
+            return true;
+        }
+    }
+    return CondDialog::eventFilter(o, e);
 }
 
 bool XmMxzCondDialog::resolveProject(const QString& cls, ItemRec& it)

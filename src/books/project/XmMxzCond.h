@@ -34,6 +34,10 @@ public:
     class XmStructFilter* xmFilter = nullptr; // 项目科目明细账, 部门项目明细账: the project filter
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
 
+protected:
+    // Enter in the project and department boxes of 项目明细账's dialog resolves them.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void classChosen();
     // Each resolves its box and shows what it found, or refuses (the dialog says why).
