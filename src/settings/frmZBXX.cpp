@@ -461,7 +461,6 @@ void frmZBXX::build()
     pageHelp();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this, pageHelp](int) {
         if (SSTab1->currentIndex() != 3) frameZB->setVisible(false);
-        keyCounter_ = 0;
         pageHelp();
     });
     connect(cmdEDIT, &QPushButton::clicked, this, [this] {
@@ -716,16 +715,19 @@ void frmZBXX::checkDisplay(QCheckBox* box, bool customers)
 
 void frmZBXX::keyPressEvent(QKeyEvent* e)
 {
-    // Ctrl+Z then Ctrl+B on page "其他" shows (or hides again) the special-edition frame.
+    // On page "其他" Ctrl+Z arms the counter and Ctrl+B adds one; at two the special-edition
+    // frame is shown, or hidden again by the next sequence.
     if ((e->modifiers() & Qt::ControlModifier) && SSTab1->currentIndex() == 3) {
         if (e->key() == Qt::Key_Z) {
             keyCounter_ = 1;
             return;
         }
-        if (e->key() == Qt::Key_B && keyCounter_ == 1) {
-            keyCounter_ = 0;
-            frameZB->setVisible(!zbShown_);
-            zbShown_ = !zbShown_;
+        if (e->key() == Qt::Key_B) {
+            if (++keyCounter_ >= 2) {
+                keyCounter_ = 0;
+                frameZB->setVisible(!zbShown_);
+                zbShown_ = !zbShown_;
+            }
             return;
         }
     }
