@@ -29,6 +29,20 @@ namespace {
 
 void posted(TransferEnv& e, int no, const char* code, double amt, double fc) { e.againstCash(3, no, code, amt, fc); }
 
+// 1,000 dollars posted on 100202 in month 3 at 8.27, revalued at 8.2765 into 660302.
+bool dollarsToRevalue(TransferEnv& e)
+{
+    posted(e, 1, "100202", 8270, 1000);
+    if (!e.post(3)) return false;
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+    return true;
+}
+
 QStringList voucher(const std::vector<OneTempRow>& lines)
 {
     QStringList out;
@@ -188,14 +202,7 @@ TEST(ExchangeRevaluation, PostingAccountChecks)
 TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
 {
     TransferEnv e(false);
-    posted(e, 1, "100202", 8270, 1000);
-    ASSERT_TRUE(e.post(3));
-    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
-    ExchangeDef d;
-    d.sign = QStringLiteral("记");
-    d.entryCode = QStringLiteral("660302");
-    d.exchangeCodes = {QStringLiteral("100202")};
-    saveExchange(*e.c, d, d.exchangeCodes);
+    ASSERT_TRUE(dollarsToRevalue(e));
 
     QStringList shown;
     std::unique_ptr<DrawnTexts> progress; // what the trial's progress line showed while the voucher was written
@@ -292,14 +299,7 @@ TEST(ExchangeRevaluation, CurrencyListOffersEveryCurrencyAndFiltersTheRows)
 TEST(ExchangeRevaluation, KeyTableOfTheTrial)
 {
     TransferEnv e(false);
-    posted(e, 1, "100202", 8270, 1000);
-    ASSERT_TRUE(e.post(3));
-    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
-    ExchangeDef d;
-    d.sign = QStringLiteral("记");
-    d.entryCode = QStringLiteral("660302");
-    d.exchangeCodes = {QStringLiteral("100202")};
-    saveExchange(*e.c, d, d.exchangeCodes);
+    ASSERT_TRUE(dollarsToRevalue(e));
     QString entry;
     const QList<ExchItem> items = exchangeItems(e.sys, &entry);
     ASSERT_EQ(items.size(), 1);
