@@ -440,7 +440,8 @@ TEST(OptionsWindow, ASaveAtTheSameMomentAsAnotherStationsChangeIsRefused)
 // The hidden key sequence, typed on the tab strip with Ctrl held: on page 其他 Ctrl+Z arms and
 // Ctrl+B completes (it adds one, so a second Ctrl+B completes too); each completed sequence shows
 // the special-edition frame with the stored edition, the next one hides it. On other pages the
-// keys do nothing, and leaving 其他 hides the frame. A choice made in the frame is not stored.
+// keys do nothing, nor do they typed in a box, and leaving 其他 hides the frame. A choice made in
+// the frame is not stored.
 TEST(OptionsWindow, HiddenKeySequenceOfTheOtherPage)
 {
     SettingsSession s;
@@ -475,6 +476,13 @@ TEST(OptionsWindow, HiddenKeySequenceOfTheOtherPage)
         QTest::keyClick(strip, r.key, r.mods);
         EXPECT_EQ(w->frameZB->isVisible(), r.shown);
     }
+    // Typed in a box of the page rather than on the strip, the keys count nothing.
+    ASSERT_TRUE(w->frameZB->isVisible());
+    auto* decimals = w->findChild<QLineEdit*>(QStringLiteral("Edit7"));
+    ASSERT_TRUE(decimals);
+    decimals->setFocus();
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_B, Qt::Key_B}) QTest::keyClick(decimals, k, ctrl);
+    EXPECT_TRUE(w->frameZB->isVisible());
     auto* zb3 = w->frameZB->findChild<QRadioButton*>(QStringLiteral("optZB3"));
     ASSERT_TRUE(zb3);
     EXPECT_TRUE(zb3->isChecked());
