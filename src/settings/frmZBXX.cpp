@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -459,9 +460,9 @@ void frmZBXX::build()
         if (page >= 0 && page <= 3) setProperty("helpTopic", QString::number(90200423 + page));
     };
     pageHelp();
+    SSTab1->tabBar()->installEventFilter(this);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this, pageHelp](int) {
         if (SSTab1->currentIndex() != 3) frameZB->setVisible(false);
-        keyCounter_ = 0;
         pageHelp();
     });
     connect(cmdEDIT, &QPushButton::clicked, this, [this] {
@@ -714,22 +715,28 @@ void frmZBXX::checkDisplay(QCheckBox* box, bool customers)
     }
 }
 
-void frmZBXX::keyPressEvent(QKeyEvent* e)
+bool frmZBXX::eventFilter(QObject* o, QEvent* e)
 {
-    // Ctrl+Z then Ctrl+B on page "其他" shows (or hides again) the special-edition frame.
-    if ((e->modifiers() & Qt::ControlModifier) && SSTab1->currentIndex() == 3) {
-        if (e->key() == Qt::Key_Z) {
-            keyCounter_ = 1;
-            return;
-        }
-        if (e->key() == Qt::Key_B && keyCounter_ == 1) {
-            keyCounter_ = 0;
-            frameZB->setVisible(!zbShown_);
-            zbShown_ = !zbShown_;
-            return;
+    // Typed on the tab strip of page "其他" with Ctrl held: Ctrl+Z arms the counter and Ctrl+B
+    // adds one; at two the special-edition frame is shown, or hidden again by the next sequence.
+    if (o == SSTab1->tabBar() && e->type() == QEvent::KeyPress && SSTab1->currentIndex() == 3) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & Qt::ControlModifier) {
+            if (k->key() == Qt::Key_Z) {
+                keyCounter_ = 1;
+                return true;
+            }
+            if (k->key() == Qt::Key_B) {
+                if (++keyCounter_ >= 2) {
+                    keyCounter_ = 0;
+                    frameZB->setVisible(!zbShown_);
+                    zbShown_ = !zbShown_;
+                }
+                return true;
+            }
         }
     }
-    QDialog::keyPressEvent(e);
+    return QDialog::eventFilter(o, e);
 }
 
 void frmZBXX::onEdit()

@@ -63,7 +63,7 @@ public:
     QString paperTemplateFile;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void build();

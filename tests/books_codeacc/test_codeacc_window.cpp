@@ -3,6 +3,7 @@
 // drills between the two books and into vouchers, print and output read back.
 // With GL_CODEACC_SHOT=<dir> the windows are saved as pictures.
 #include "ModalOfKey.h"
+#include "Typing.h"
 #include "CodeAccFixture.h"
 #include "ProgFolder.h"
 #include "books/frame/BookDrill.h"
@@ -10,6 +11,7 @@
 #include "books/codeacc/clsBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +26,9 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -474,4 +478,73 @@ TEST_F(CodeAccWindow, TasksBegunAndEndedOnce)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(ops, (QStringList{QStringLiteral("GL8902 -1"), QStringLiteral("GL8902 0")}));
+}
+
+// Every range box of the conditions: a quote typed is dropped; a name typed shows code and
+// name once the box is left with Tab, an unknown text stays for the check at OK; F2 opens the
+// box's lookup with the text typed and a choice ticks the box's kind.
+TEST_F(CodeAccWindow, RangeBoxesOfEveryKindResolveWhatIsTyped)
+{
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('E1', '林晓', 'D1')"));
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('K1', '九号客户有限公司', '九号客户')"));
+    c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
+    frmBookCodeAccCond d(sys, CodeAccMode::Detail);
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    struct Row {
+        QLineEdit* box;
+        QCheckBox* kind; // ticked by a lookup's choice; none for the account
+        const char* typed; // with a quote in it
+        const char* shown;
+        const char* lookupCode; // the row chosen in the lookup; none for the account
+    };
+    const Row rows[] = {
+        {d.txtCode[1], nullptr, "科目'8811", "8811 科目8811", nullptr},
+        {d.txtDept[0], d.chkDept, "二'部", "D2 二部", "D1"},
+        {d.txtPerson[1], d.chkPerson, "林'晓", "E1 林晓", "E1"},
+        {d.txtCust[0], d.chkCust, "九号'客户", "K1 九号客户有限公司", "K1"},
+        {d.txtSup[1], d.chkSup, "丁贸易'", "V1 丁贸易公司", "V1"},
+        {d.txtItem[0], d.chkXmClass, "厂房'二", "P02 厂房二", "P01"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.box->objectName().toStdString());
+        for (QCheckBox* k : {d.chkDept, d.chkPerson, d.chkCust, d.chkSup, d.chkXmClass})
+            if (k->isChecked()) k->click();
+        r.box->clear();
+        r.box->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), r.box);
+        typeText(r.box, QString::fromUtf8(r.typed));
+        EXPECT_FALSE(r.box->text().contains(QLatin1Char('\'')));
+        QTest::keyClick(r.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), r.box);
+        EXPECT_EQ(r.box->text(), QString::fromUtf8(r.shown));
+
+        // A text that names nothing stays as typed.
+        r.box->setFocus();
+        r.box->clear();
+        typeText(r.box, QStringLiteral("无此"));
+        QTest::keyClick(r.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(r.box->text(), QStringLiteral("无此"));
+
+        if (!r.lookupCode) continue;
+        QString filter;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& ref) {
+            filter = ref.txtFilter->text();
+            for (int i = 0; i < ref.rowCount(); ++i)
+                if (ref.grdRefer->item(i, 0)->text() == QString::fromLatin1(r.lookupCode)) ref.chooseRow(i);
+        });
+        r.box->setFocus();
+        r.box->clear();
+        typeText(r.box, QString::fromLatin1(r.lookupCode));
+        QTest::keyClick(r.box, Qt::Key_F2);
+        gl::suite::clearReferHook();
+        EXPECT_TRUE(filter.endsWith(QString::fromLatin1(r.lookupCode))) << filter.toStdString();
+        EXPECT_TRUE(r.box->text().startsWith(QString::fromLatin1(r.lookupCode) + QLatin1Char(' '))) << r.box->text().toStdString();
+        EXPECT_TRUE(r.kind->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), r.box);
+    }
 }

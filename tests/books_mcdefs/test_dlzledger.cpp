@@ -471,6 +471,182 @@ TEST(DlzAuxWindows, SavedConditionsComeBack)
     EXPECT_TRUE(again.chkInclude->isChecked());
 }
 
+// The saved conditions of the three dialogs: 增加 asks a name, 保存 on a condition overwrites it
+// and on the root adds one, 删除 needs a condition; each comes back into its boxes in a dialog
+// opened later. An account no longer listed leaves the last one chosen; a condition that
+// cannot be read leaves the dialog alone.
+TEST(DlzAuxWindows, SavedConditionsOfEachDialogKeepTheirBoxes)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    env.code(QStringLiteral("8856"), 1, false);
+    for (const char* code : {"885501", "885502", "885601"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    for (const auto& [code, name] : {std::pair{"01", "基建"}, std::pair{"02", "技改"}})
+        env.c->Execute(QStringLiteral("INSERT INTO fitemss01class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES (?, ?, 1, 1)"),
+                       {QString::fromLatin1(code), QString::fromUtf8(name)});
+    for (const auto& [code, name, cat] : {std::tuple{"P01", "厂房一", "01"}, std::tuple{"P02", "厂房二", "02"}})
+        env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, ?, 0)"),
+                       {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(cat)});
+    struct Fill {
+        const char* account;
+        const char* object; // department, project or category typed
+        int from, to;
+        bool byBalance, include;
+    };
+    struct Case {
+        int kind;
+        const char* key;
+        Fill first, second;
+        const char* objectShown[2]; // the object box after a load of first and second
+    };
+    const Case cases[] = {
+        {dlzDept, "BMD", {"8866", "01", 2, 3, false, true}, {"8866", "财务部", 1, 1, true, false}, {"办公室", "财务部"}},
+        {dlzItem, "XMD", {"8855", "P01", 1, 2, false, true}, {"8856", "厂房二", 2, 2, true, false}, {"厂房一", "厂房二"}},
+        {dlzItemCategory, "XMFLD", {"8856", "01", 3, 3, true, true}, {"8855", "技改", 1, 2, false, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto fill = [](frmAuxDlCond& d, const Fill& f) {
+            d.cboKM->setCurrentIndex(d.cboKM->findText(QString::fromLatin1(f.account) + QLatin1Char(' '), Qt::MatchStartsWith));
+            ASSERT_GE(d.cboKM->currentIndex(), 0);
+            (d.kind() == dlzDept ? d.txtDept : d.txtItem)->setText(QString::fromUtf8(f.object));
+            d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(f.from));
+            d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(f.to));
+            (f.byBalance ? d.opt1 : d.opt2)->setChecked(true);
+            d.chkInclude->setChecked(f.include);
+        };
+        auto same = [](frmAuxDlCond& d, const Fill& f, const QString& shown) {
+            EXPECT_TRUE(d.cboKM->currentText().startsWith(QString::fromLatin1(f.account) + QLatin1Char(' '))) << d.cboKM->currentText().toStdString();
+            if (!shown.isEmpty()) EXPECT_EQ((d.kind() == dlzDept ? d.txtDept : d.txtItem)->text(), shown);
+            EXPECT_EQ(d.cboMonthStart->currentData().toInt(), f.from);
+            EXPECT_EQ(d.cboMonthEnd->currentData().toInt(), f.to);
+            EXPECT_EQ(d.opt1->isChecked(), f.byBalance);
+            EXPECT_EQ(d.opt2->isChecked(), !f.byBalance);
+            EXPECT_EQ(d.chkInclude->isChecked(), f.include);
+        };
+        auto node = [](frmAuxDlCond& d, const QString& name) -> QTreeWidgetItem* {
+            QTreeWidgetItem* root = d.trvMyAcc->topLevelItem(0);
+            for (int i = 0; root && i < root->childCount(); ++i)
+                if (root->child(i)->text(0) == name) return root->child(i);
+            return nullptr;
+        };
+        QString category[2];
+        {
+            frmAuxDlCond d(env.shared, c.kind);
+            QStringList asked;
+            QString answer;
+            d.saved().asker = [&](QWidget*) {
+                asked << answer;
+                return answer;
+            };
+            // 删除 with the root alone does nothing.
+            d.cmdButton[2]->click();
+            EXPECT_EQ(d.trvMyAcc->topLevelItem(0)->childCount(), 0);
+            fill(d, c.first);
+            answer = QStringLiteral("甲");
+            d.cmdButton[0]->click();
+            ASSERT_TRUE(node(d, QStringLiteral("甲")));
+            // 保存 on 甲 overwrites it without asking.
+            d.trvMyAcc->setCurrentItem(node(d, QStringLiteral("甲")));
+            fill(d, c.second);
+            if (c.kind == dlzItemCategory) category[1] = d.txtItem->text();
+            answer = QStringLiteral("不该");
+            d.cmdButton[1]->click();
+            EXPECT_EQ(asked, QStringList{QStringLiteral("甲")});
+            EXPECT_EQ(d.trvMyAcc->topLevelItem(0)->childCount(), 1);
+            // 保存 on the root adds a new one.
+            d.trvMyAcc->setCurrentItem(d.trvMyAcc->topLevelItem(0));
+            fill(d, c.first);
+            if (c.kind == dlzItemCategory) category[0] = d.txtItem->text();
+            answer = QStringLiteral("乙");
+            d.cmdButton[1]->click();
+            EXPECT_EQ(asked.size(), 2);
+            EXPECT_EQ(d.trvMyAcc->topLevelItem(0)->childCount(), 2);
+        }
+        frmAuxDlCond again(env.shared, c.kind);
+        ASSERT_TRUE(node(again, QStringLiteral("甲")));
+        ASSERT_TRUE(node(again, QStringLiteral("乙")));
+        const QString shown0 = c.objectShown[0] ? QString::fromUtf8(c.objectShown[0]) : QString();
+        const QString shown1 = c.objectShown[1] ? QString::fromUtf8(c.objectShown[1]) : QString();
+        again.saved().clicked(node(again, QStringLiteral("甲")));
+        same(again, c.second, shown1);
+        again.saved().clicked(node(again, QStringLiteral("乙")));
+        same(again, c.first, shown0);
+
+        // An account gone from the list: the last account stays chosen, the rest comes back.
+        QList<CondItem> items = again.items();
+        const int accountRow = c.kind == dlzDept ? 0 : 1;
+        items[accountRow].Value = QStringLiteral("9999*");
+        items[items.size() - 1].Value = QStringLiteral("2"); // any value other than 0 ticks
+        ASSERT_TRUE(SaveQuery(*env.c, QString::fromLatin1(c.key), env.sys.CurUser().Id, QStringLiteral("丙"), items));
+        // A condition cut short cannot be read.
+        ASSERT_TRUE(SaveQuery(*env.c, QString::fromLatin1(c.key), env.sys.CurUser().Id, QStringLiteral("丁"), items.mid(0, 2)));
+        frmAuxDlCond third(env.shared, c.kind);
+        fill(third, c.second);
+        third.chkInclude->setChecked(false);
+        third.saved().clicked(node(third, QStringLiteral("丙")));
+        EXPECT_EQ(third.cboKM->currentIndex(), third.cboKM->count() - 1);
+        EXPECT_TRUE(third.chkInclude->isChecked());
+        EXPECT_EQ(third.cboMonthStart->currentData().toInt(), c.first.from);
+        const int before = third.cboKM->currentIndex();
+        const QString object = (c.kind == dlzDept ? third.txtDept : third.txtItem)->text();
+        third.cboMonthEnd->setCurrentIndex(third.cboMonthEnd->findData(12));
+        third.saved().clicked(node(third, QStringLiteral("丁")));
+        EXPECT_EQ(third.cboKM->currentIndex(), before);
+        EXPECT_EQ((c.kind == dlzDept ? third.txtDept : third.txtItem)->text(), object);
+        EXPECT_EQ(third.cboMonthEnd->currentData().toInt(), 12);
+        EXPECT_TRUE(third.chkInclude->isChecked());
+
+        // 删除 takes the chosen condition away, and only that one.
+        third.trvMyAcc->setCurrentItem(node(third, QStringLiteral("乙")));
+        third.cmdButton[2]->click();
+        EXPECT_FALSE(node(third, QStringLiteral("乙")));
+        EXPECT_TRUE(node(third, QStringLiteral("甲")));
+        EXPECT_EQ(QueryNames(*env.c, QString::fromLatin1(c.key), env.sys.CurUser().Id).size(), 3);
+    }
+}
+
+// A project condition with a department comes back into the department box even where the
+// box is disabled (no account of the class keeps departments), and OK then uses it; one saved
+// with the box empty or disabled stores an empty department item.
+TEST(DlzAuxWindows, ProjectConditionsCarryTheirDepartment)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    env.code(QStringLiteral("885501"), 2, true);
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = '885501'"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    frmAuxDlCond d(env.shared, dlzItem);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+    ASSERT_FALSE(d.txtDept->isEnabled());
+    d.txtItem->setText(QStringLiteral("P01"));
+    const QList<CondItem> items = d.items();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[3].Caption, QStringLiteral("部门"));
+    EXPECT_TRUE(items[3].Operator.isEmpty());
+    EXPECT_TRUE(items[3].Value.isEmpty());
+    EXPECT_TRUE(items[3].Logic.isEmpty());
+    QList<CondItem> withDept = items;
+    withDept[3].Value = QStringLiteral("01");
+    withDept[3].Operator = QStringLiteral("=");
+    ASSERT_TRUE(SaveQuery(*env.c, QStringLiteral("XMD"), env.sys.CurUser().Id, QStringLiteral("带部门"), withDept));
+    frmAuxDlCond again(env.shared, dlzItem);
+    QTreeWidgetItem* root = again.trvMyAcc->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    again.saved().clicked(root->child(0));
+    EXPECT_FALSE(again.txtDept->isEnabled());
+    EXPECT_EQ(again.txtDept->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(again.txtItem->text(), QStringLiteral("厂房一"));
+    DlzDef def;
+    DlzCond cond;
+    ASSERT_TRUE(again.check(def, cond)) << messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cond.deptCode, QStringLiteral("01"));
+    EXPECT_EQ(cond.itemCode, QStringLiteral("P01"));
+}
+
 // 增加 and 保存 refuse a condition whose department, project or category box is empty or names
 // nothing; nothing is saved then.
 TEST(DlzAuxWindows, SavingAConditionChecksItsBoxFirst)

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -434,4 +435,59 @@ TEST(OptionsWindow, ASaveAtTheSameMomentAsAnotherStationsChangeIsRefused)
         EXPECT_EQ(s.c->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'bProofSign'")).toString(),
                   QStringLiteral("False"));
     }
+}
+
+// The hidden key sequence, typed on the tab strip with Ctrl held: on page 其他 Ctrl+Z arms and
+// Ctrl+B completes (it adds one, so a second Ctrl+B completes too); each completed sequence shows
+// the special-edition frame with the stored edition, the next one hides it. On other pages the
+// keys do nothing, nor do they typed in a box, and leaving 其他 hides the frame. A choice made in
+// the frame is not stored.
+TEST(OptionsWindow, HiddenKeySequenceOfTheOtherPage)
+{
+    SettingsSession s;
+    ASSERT_TRUE(s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("iZBMsg"), QStringLiteral("3")));
+    auto w = openEditable();
+    QTabBar* strip = w->SSTab1->tabBar();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    struct Row {
+        int page;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool shown; // the frame afterwards
+    };
+    const Row rows[] = {
+        {0, Qt::Key_Z, ctrl, false}, {0, Qt::Key_B, ctrl, false},  // another page: nothing
+        {3, Qt::Key_B, ctrl, false},                               // counter 1
+        {3, Qt::Key_B, ctrl, true},                                // counter 2: shown
+        {3, Qt::Key_B, Qt::NoModifier, true},                      // without Ctrl: nothing
+        {3, Qt::Key_Z, ctrl, true}, {3, Qt::Key_X, ctrl, true},    // armed; another letter counts nothing
+        {3, Qt::Key_B, ctrl, false},                               // hidden again
+        {3, Qt::Key_Z, ctrl, false}, {3, Qt::Key_Z, ctrl, false},  // arming twice still arms once
+        {3, Qt::Key_B, ctrl, true},
+        {1, Qt::Key_B, ctrl, false},                               // leaving 其他 hides it
+        {3, Qt::Key_Z, ctrl, false}, {3, Qt::Key_B, ctrl, false},  // the flag still says shown: hides
+        {3, Qt::Key_Z, ctrl, false}, {3, Qt::Key_B, ctrl, true},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(i++);
+        w->SSTab1->setCurrentIndex(r.page);
+        strip->setFocus();
+        QTest::keyClick(strip, r.key, r.mods);
+        EXPECT_EQ(w->frameZB->isVisible(), r.shown);
+    }
+    // Typed in a box of the page rather than on the strip, the keys count nothing.
+    ASSERT_TRUE(w->frameZB->isVisible());
+    auto* decimals = w->findChild<QLineEdit*>(QStringLiteral("Edit7"));
+    ASSERT_TRUE(decimals);
+    decimals->setFocus();
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_B, Qt::Key_B}) QTest::keyClick(decimals, k, ctrl);
+    EXPECT_TRUE(w->frameZB->isVisible());
+    auto* zb3 = w->frameZB->findChild<QRadioButton*>(QStringLiteral("optZB3"));
+    ASSERT_TRUE(zb3);
+    EXPECT_TRUE(zb3->isChecked());
+    w->frameZB->findChild<QRadioButton*>(QStringLiteral("optZB1"))->click();
+    w->Command1->click();
+    EXPECT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.option(QStringLiteral("iZBMsg")), QStringLiteral("3"));
 }

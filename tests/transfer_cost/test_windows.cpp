@@ -1,6 +1,7 @@
 // The sales-cost definition windows, and the list window reached from the generation window.
 #include "SalesFixture.h"
 #include "DrawnTexts.h"
+#include "../transfer_gen/TrialKeys.h"
 
 #include "periodend/transfer/def/frmSJXSJZdy.h"
 #include "periodend/transfer/def/frmXSJZdy.h"
@@ -271,4 +272,44 @@ TEST(SellingPriceWindow, TrialOkNamesEachLineAsItIsWritten)
         << progress.seen.join('|').toStdString();
     EXPECT_EQ(progress.seen.last(), QString());
     EXPECT_EQ(e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("售价法销售成本")}), 3);
+}
+
+// The keys of the sales-cost list and of the selling-price trial table: Esc and Enter on
+// 取消 (放弃) close with nothing written, Enter on 显示 shows the hidden columns and stays, Enter
+// on 确定 writes the voucher and hands it over.
+TEST(SalesCostWindow, KeyTablesOfTheListAndTheTrial)
+{
+    SalesEnv e;
+    e.defineSalesCost(true, false);
+    answerQuestions(true);
+    SalesCostRun run;
+    ASSERT_TRUE(GenerateSalesCost(e.sys, 1, 3, QStringLiteral("2026.03"), run));
+    WindowSession session(e);
+    using Effect = TrialKeyEffect;
+    expectTrialKeys<frmXSJZdy1>(
+        [&] { return std::make_unique<frmXSJZdy1>(e.sys, e.lo.get(), run, QStringLiteral("d")); },
+        [&] { return e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("销售成本")}); },
+        {
+            {"Esc in the grid", [](frmXSJZdy1& w) { return w.MSFlexGrid1; }, Qt::Key_Escape, Effect::Closed},
+            {"Enter on 取消", [](frmXSJZdy1& w) { return w.Command3; }, Qt::Key_Return, Effect::Closed},
+            {"Space on 取消", [](frmXSJZdy1& w) { return w.Command3; }, Qt::Key_Space, Effect::Closed},
+            {"Enter on 确定", [](frmXSJZdy1& w) { return w.Command2; }, Qt::Key_Return, Effect::Written},
+        });
+
+    e.defineByPrice("售价法", "综合差异率", "月末结转成本", "差异科目期初余额+差异科目本期净额", "库存科目期初余额+库存科目本期净额");
+    SjRun sj;
+    ASSERT_TRUE(GenerateSalesCostByPrice(e.sys, 2, 3, QStringLiteral("2026.03"), sj)) << shownTexts().join('|').toStdString();
+    expectTrialKeys<frmSJXSCBJZss>(
+        [&] { return std::make_unique<frmSJXSCBJZss>(e.sys, e.lo.get(), sj, QStringLiteral("d")); },
+        [&] { return e.count(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("售价法销售成本")}); },
+        {
+            {"Esc in the grid", [](frmSJXSCBJZss& w) { return w.MSFlexGrid1; }, Qt::Key_Escape, Effect::Closed},
+            {"Enter on 放弃", [](frmSJXSCBJZss& w) { return w.cmdCancel; }, Qt::Key_Return, Effect::Closed},
+            {"Enter on 显示", [](frmSJXSCBJZss& w) { return w.Command1; }, Qt::Key_Return, Effect::Stays,
+             [](frmSJXSCBJZss& w) {
+                 EXPECT_EQ(w.Command1->text(), QStringLiteral("隐藏"));
+                 EXPECT_FALSE(w.MSFlexGrid1->isColumnHidden(13));
+             }},
+            {"Enter on 确定", [](frmSJXSCBJZss& w) { return w.cmdYes; }, Qt::Key_Return, Effect::Written},
+        });
 }

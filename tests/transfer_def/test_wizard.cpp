@@ -1,9 +1,11 @@
 // The formula wizard driven through its named controls: the term each kind of argument
 // gives, the refusals of page 2, terms joined by operators, and going back to a term.
 #include "DefFixture.h"
+#include "Typing.h"
 
 #include "periodend/transfer/def/frmZZDYGuide.h"
 #include "periodend/transfer/formula/TransferSources.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QApplication>
 
 using namespace gl;
 using namespace gl::test;
@@ -187,4 +193,136 @@ TEST(FormulaWizard, TermsJoinedAndGoingBack)
     e.sys->RefParam().Chosen = true;
     c.cmdCancel1->click();
     EXPECT_FALSE(e.sys->RefParam().Chosen);
+}
+
+// The wizard's keys, sent to the window: Enter on page 1 goes on with the chosen entry (as a
+// double click does), Enter on page 2 finishes, Esc leaves either page with nothing handed
+// back, and F2 in a box runs the box's lookup with the box's text (the project box asks for an
+// account first).
+TEST(FormulaWizard, KeyTable)
+{
+    DefEnv e;
+    e.account(QStringLiteral("8840"), 1, true, QStringLiteral("c"), QStringLiteral("01"));
+    e.account(QStringLiteral("8843"), 1, true, QStringLiteral("s"));
+    e.c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('K1', '九号客户有限公司', '九号客户')"));
+    e.c->Execute(QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName) VALUES ('V1', '丁贸易公司', '丁贸易')"));
+    const QString item = e.c->scalar(QStringLiteral("SELECT min(citemcode) FROM fitemss01")).toString();
+    const QString itemName = e.c->scalar(QStringLiteral("SELECT citemname FROM fitemss01 WHERE citemcode = ?"), {item}).toString();
+    struct Row {
+        const char* name;
+        const char* account; // the grid line's account
+        int page;            // 1 or 2 (page 2 of entry 0, 期初余额)
+        std::function<QWidget*(frmZZDYGuide&)> focus;
+        const char* typed;   // typed into the focused box first
+        Qt::Key key;
+        const char* pick;    // code chosen in the lookup, if one opens
+        std::function<void(frmZZDYGuide&, const QString& lookupFilter)> check;
+    };
+    auto page2 = [](frmZZDYGuide& g) { return g.pages->currentWidget() == g.frmZZDYGuide2; };
+    auto closedEmpty = [&e](frmZZDYGuide& g, const QString&) {
+        EXPECT_FALSE(g.isVisible());
+        EXPECT_EQ(g.result(), int(QDialog::Rejected));
+        EXPECT_FALSE(e.sys->RefParam().Chosen);
+    };
+    const Row rows[] = {
+        {"page 1 Enter", "1001", 1, [](frmZZDYGuide& g) { return g.List1; }, "", Qt::Key_Return, nullptr,
+         [&](frmZZDYGuide& g, const QString&) {
+             EXPECT_TRUE(page2(g));
+             EXPECT_EQ(g.iGsIndex, 3);
+         }},
+        {"page 1 Esc", "1001", 1, [](frmZZDYGuide& g) { return g.List1; }, "", Qt::Key_Escape, nullptr, closedEmpty},
+        {"page 2 Enter finishes", "1001", 2, [](frmZZDYGuide& g) { return g.cboQJ; }, "", Qt::Key_Return, nullptr,
+         [&](frmZZDYGuide& g, const QString&) {
+             EXPECT_TRUE(e.sys->RefParam().Chosen);
+             EXPECT_EQ(e.sys->RefParam().Result1.toString(), QStringLiteral("QC(1001,月)"));
+             EXPECT_EQ(g.result(), int(QDialog::Accepted));
+         }},
+        {"page 2 Esc", "1001", 2, [](frmZZDYGuide& g) { return g.txtKm; }, "", Qt::Key_Escape, nullptr, closedEmpty},
+        {"F2 account", "", 2, [](frmZZDYGuide& g) { return g.txtKm; }, "88", Qt::Key_F2, "8843",
+         [](frmZZDYGuide& g, const QString& filter) {
+             EXPECT_EQ(filter, QStringLiteral("88"));
+             EXPECT_EQ(g.txtKm->text(), QStringLiteral("8843"));
+             EXPECT_EQ(g.focusWidget(), g.txtKm);
+         }},
+        {"F2 department", "660201", 2, [](frmZZDYGuide& g) { return g.txtBm; }, "", Qt::Key_F2, "01",
+         [](frmZZDYGuide& g, const QString&) { EXPECT_EQ(g.txtBm->text(), QStringLiteral("办公室")); }},
+        {"F2 person brings the department", "1221", 2, [](frmZZDYGuide& g) { return g.txtGr; }, "", Qt::Key_F2, "001",
+         [](frmZZDYGuide& g, const QString&) {
+             EXPECT_EQ(g.txtGr->text(), QStringLiteral("张伟"));
+             EXPECT_EQ(g.txtBm->text(), QStringLiteral("办公室"));
+         }},
+        {"F2 customer", "8840", 2, [](frmZZDYGuide& g) { return g.txtKh; }, "九", Qt::Key_F2, "K1",
+         [](frmZZDYGuide& g, const QString& filter) {
+             EXPECT_EQ(filter, QStringLiteral("九"));
+             EXPECT_TRUE(g.txtKh->text().startsWith(QStringLiteral("九号客户"))) << g.txtKh->text().toStdString();
+         }},
+        {"F2 supplier", "8843", 2, [](frmZZDYGuide& g) { return g.txtGys; }, "", Qt::Key_F2, "V1",
+         [](frmZZDYGuide& g, const QString&) { EXPECT_TRUE(g.txtGys->text().startsWith(QStringLiteral("丁贸易"))) << g.txtGys->text().toStdString(); }},
+        {"F2 project", "8840", 2, [](frmZZDYGuide& g) { return g.txtXm; }, "", Qt::Key_F2, nullptr,
+         [&](frmZZDYGuide& g, const QString&) { EXPECT_EQ(g.txtXm->text(), itemName); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        GuideLine line;
+        line.account = QString::fromLatin1(r.account);
+        frmZZDYGuide g(*e.sys, line);
+        g.show();
+        g.activateWindow();
+        e.sys->RefParam().Chosen = false;
+        ui::clearShownMessages();
+        g.List1->setCurrentRow(r.page == 1 ? 3 : 0);
+        if (r.page == 2) g.cmdNext1->click();
+        QWidget* f = r.focus(g);
+        f->setFocus();
+        QApplication::processEvents();
+        if (auto* box = qobject_cast<QLineEdit*>(f)) {
+            box->clear();
+            typeText(box, QString::fromUtf8(r.typed));
+        }
+        QString filter;
+        bool looked = false;
+        const QString pick = r.pick ? QString::fromLatin1(r.pick) : item;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& d) {
+            looked = true;
+            filter = d.txtFilter->text();
+            for (int i = 0; i < d.rowCount(); ++i)
+                if (d.grdRefer->item(i, 0)->text() == pick) d.chooseRow(i);
+        });
+        QTest::keyClick(f, r.key);
+        gl::suite::clearReferHook();
+        EXPECT_EQ(looked, r.key == Qt::Key_F2);
+        r.check(g, filter);
+    }
+
+    // A double click on an entry of page 1 goes on with it.
+    frmZZDYGuide g(*e.sys, GuideLine{});
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QListWidgetItem* entry = g.List1->item(6);
+    g.List1->scrollToItem(entry);
+    g.List1->setCurrentItem(entry);
+    const QPoint at = g.List1->visualItemRect(entry).center();
+    QTest::mouseClick(g.List1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g.List1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(g.pages->currentWidget(), g.frmZZDYGuide2);
+    EXPECT_EQ(g.iGsIndex, 6);
+
+    // F2 in the project box without an account asks for one.
+    GuideLine projects;
+    projects.account = QStringLiteral("8840");
+    frmZZDYGuide p(*e.sys, projects);
+    p.show();
+    p.List1->setCurrentRow(0);
+    p.cmdNext1->click();
+    ASSERT_FALSE(p.txtXm->isReadOnly());
+    ui::clearShownMessages();
+    p.txtKm->setText(QString());
+    p.txtXm->setFocus();
+    QApplication::processEvents();
+    bool looked = false;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog&) { looked = true; });
+    QTest::keyClick(p.txtXm, Qt::Key_F2);
+    gl::suite::clearReferHook();
+    EXPECT_FALSE(looked);
+    EXPECT_EQ(e.messages(), QStringList{QStringLiteral("请先输入科目")});
 }

@@ -2,6 +2,7 @@
 // the trial rows and the voucher lines balanced on the posting account.
 #include "../transfer_gen/TransferFixture.h"
 #include "DrawnTexts.h"
+#include "../transfer_gen/TrialKeys.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/gen/ExchangeGenerate.h"
@@ -27,6 +28,20 @@ using namespace gl::test;
 namespace {
 
 void posted(TransferEnv& e, int no, const char* code, double amt, double fc) { e.againstCash(3, no, code, amt, fc); }
+
+// 1,000 dollars posted on 100202 in month 3 at 8.27, revalued at 8.2765 into 660302.
+bool dollarsToRevalue(TransferEnv& e)
+{
+    posted(e, 1, "100202", 8270, 1000);
+    if (!e.post(3)) return false;
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+    return true;
+}
 
 QStringList voucher(const std::vector<OneTempRow>& lines)
 {
@@ -187,14 +202,7 @@ TEST(ExchangeRevaluation, PostingAccountChecks)
 TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
 {
     TransferEnv e(false);
-    posted(e, 1, "100202", 8270, 1000);
-    ASSERT_TRUE(e.post(3));
-    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
-    ExchangeDef d;
-    d.sign = QStringLiteral("记");
-    d.entryCode = QStringLiteral("660302");
-    d.exchangeCodes = {QStringLiteral("100202")};
-    saveExchange(*e.c, d, d.exchangeCodes);
+    ASSERT_TRUE(dollarsToRevalue(e));
 
     QStringList shown;
     std::unique_ptr<DrawnTexts> progress; // what the trial's progress line showed while the voucher was written
@@ -284,4 +292,27 @@ TEST(ExchangeRevaluation, CurrencyListOffersEveryCurrencyAndFiltersTheRows)
     EXPECT_FALSE(w.scGrid->isRowHidden(0));
     w.cboWB->setCurrentIndex(0);
     EXPECT_FALSE(w.scGrid->isRowHidden(0));
+}
+
+// The keys of the exchange trial table: Esc and Enter on 取消 close with nothing written, Enter
+// on 确定 writes the voucher and hands it over.
+TEST(ExchangeRevaluation, KeyTableOfTheTrial)
+{
+    TransferEnv e(false);
+    ASSERT_TRUE(dollarsToRevalue(e));
+    QString entry;
+    const QList<ExchItem> items = exchangeItems(e.sys, &entry);
+    ASSERT_EQ(items.size(), 1);
+    const QList<ExchTrialRow> rows = exchangeTrial(e.sys, 3, items);
+    ASSERT_EQ(rows.size(), 1);
+    WindowSession session(e);
+    using Effect = TrialKeyEffect;
+    expectTrialKeys<frmHDSYzxssb>(
+        [&] { return std::make_unique<frmHDSYzxssb>(e.sys, e.lo.get(), rows, entry); },
+        [&] { return e.c->scalar(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE coutsign = ?"), {QStringLiteral("汇兑损益")}).toInt(); },
+        {
+            {"Esc in the grid", [](frmHDSYzxssb& w) { return w.ssGrid; }, Qt::Key_Escape, Effect::Closed},
+            {"Enter on 取消", [](frmHDSYzxssb& w) { return w.cmdCancel; }, Qt::Key_Return, Effect::Closed},
+            {"Enter on 确定", [](frmHDSYzxssb& w) { return w.cmdOk; }, Qt::Key_Return, Effect::Written},
+        });
 }

@@ -256,7 +256,8 @@ void frmBookCodeAccCond::reference(QLineEdit* box)
     else if (box == txtItem[0] || box == txtItem[1]) kind = common::rfItem, tick = chkXmClass, text = sClassCode + QLatin1Char(' ') + text;
     QString code;
     QVariant name, extra;
-    common::ShowRefer(kind, text, code, name, &extra);
+    // The lookup lists what the dialog's own operator may see.
+    common::ShowRefer(common::referContextOf(sys_.get()), kind, text, code, name, &extra);
     if (!code.isEmpty()) {
         const QString shown = (kind == common::rfCustomer || kind == common::rfVendor) && !extra.toString().isEmpty() ? extra.toString()
                                                                                                                 : name.toString();

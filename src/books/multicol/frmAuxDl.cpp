@@ -359,25 +359,36 @@ QList<CondItem> frmAuxDlCond::items() const
 
 void frmAuxDlCond::applyItems(const QList<CondItem>& items)
 {
+    // A condition that cannot be read (too few items) leaves the dialog as it was.
+    const int expected = kind_ == dlzDept ? 6 : kind_ == dlzItem ? 8 : 7;
+    if (items.size() < expected) return;
     int i = 0;
-    auto next = [&]() { return i < items.size() ? items[i++].Value : QString(); };
+    auto next = [&]() { return items[i++].Value; };
     if (kind_ != dlzDept) {
-        const QString cls = next();
+        if (!cboKM->isEnabled()) {
+            cboKM->setEnabled(true);
+            txtItem->setEnabled(true);
+            txtDept->setEnabled(true);
+        }
+        const QString cls = next().trimmed();
+        itemClass = cls;
         for (int k = 0; cboClass && k < cboClass->count(); ++k)
-            if (auxCodeOf(cboClass->itemText(k)) == cls) {
-                cboClass->setCurrentIndex(k);
-                itemClass = cls;
-                fillAccounts();
-            }
+            if (auxCodeOf(cboClass->itemText(k)) == cls) cboClass->setCurrentIndex(k);
+        fillAccounts();
     }
+    // The account list is walked from its top; with no match its last account stays chosen.
     QString account = next();
     account.remove(QLatin1Char('*'));
-    const int a = cboKM->findText(account + QLatin1Char(' '), Qt::MatchStartsWith);
-    if (a >= 0) cboKM->setCurrentIndex(a);
+    account = account.trimmed();
+    for (int k = 0; k < cboKM->count(); ++k) {
+        cboKM->setCurrentIndex(k);
+        if (auxCodeOf(cboKM->itemText(k)) == account) break;
+    }
     if (kind_ == dlzDept) {
         txtDept->setText(sys_->ResolveDept(next(), 1));
     } else if (kind_ == dlzItem) {
         txtItem->setText(sys_->ResolveItem(itemClass, next(), 1));
+        // The department's name goes in even where the box is disabled; OK then uses it.
         const QString d = next();
         txtDept->setText(d.isEmpty() ? QString() : sys_->ResolveDept(d, 1));
     } else {
@@ -386,10 +397,10 @@ void frmAuxDlCond::applyItems(const QList<CondItem>& items)
     const int from = next().toInt(), to = next().toInt();
     cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(from)));
     cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(to)));
-    const bool balance = next() == QStringLiteral("余额");
-    opt1->setChecked(balance);
-    opt2->setChecked(!balance);
-    chkInclude->setChecked(next() == QStringLiteral("1"));
+    const QString analysis = next();
+    if (analysis == QStringLiteral("余额")) opt1->setChecked(true);
+    else if (analysis == QStringLiteral("金额")) opt2->setChecked(true);
+    chkInclude->setChecked(next().trimmed().toInt() != 0);
 }
 
 void OpenAuxDlCond(int kind, QWidget* parent)
