@@ -114,22 +114,22 @@ frmInpt::frmInpt(QWidget* parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    cmdOK = makeButton(this, "cmdOK", QStringLiteral("确认"));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("放弃"));
-    cmdOK->setDefault(true);
+    Command1 = makeButton(this, "Command1", QStringLiteral("确认"));
+    Command2 = makeButton(this, "Command2", QStringLiteral("放弃"));
+    Command1->setDefault(true);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Text1);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
-    h->addWidget(cmdOK);
-    h->addWidget(cmdCancel);
+    h->addWidget(Command1);
+    h->addWidget(Command2);
     v->addLayout(h);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
+    connect(Command1, &QPushButton::clicked, this, [this] {
         Succeeded = true;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+    connect(Command2, &QPushButton::clicked, this, [this] {
         inputCancelled() = true;
         reject();
     });
@@ -138,7 +138,7 @@ frmInpt::frmInpt(QWidget* parent) : QDialog(parent)
 void frmInpt::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
+        Command2->click();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -37,8 +37,8 @@ public:
     explicit frmInpt(QWidget* parent = nullptr);
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QPushButton* Command1 = nullptr; // 确认
+    QPushButton* Command2 = nullptr; // 放弃
     bool Succeeded = false;
 
 protected:

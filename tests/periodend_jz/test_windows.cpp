@@ -79,7 +79,7 @@ protected:
             EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
             EXPECT_EQ(w->Text1->maxLength(), 50);
             w->Text1->setText(answers.takeFirst());
-            w->cmdOK->click();
+            w->Command1->click();
         });
         t.start(10);
     }
@@ -484,7 +484,7 @@ TEST_F(ClosingWindows, PasswordBoxKeysOfTheReopening)
         {"Enter in the box: 确认", "Pw9", "Text1", Qt::Key_Return, "", 0},
         {"Enter with a wrong password", "wrong", "Text1", Qt::Key_Return, "口令不对，您不能取消结账!", 1},
         {"Esc in the box: 放弃", "Pw9", "Text1", Qt::Key_Escape, "", 1},
-        {"Enter on 放弃", "Pw9", "cmdCancel", Qt::Key_Return, "", 1},
+        {"Enter on 放弃", "Pw9", "Command2", Qt::Key_Return, "", 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
