@@ -240,56 +240,22 @@ bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names,
     return true;
 }
 
-namespace {
-// The classified units of one side matching where (after the class join), in the given order;
-// false with the prompt of the first one refused.
-bool classUnitsReadable(SysObject& sys, WlSide side, const QString& where, const QVariantList& params, const QString& order,
-                        QString& prompt)
-{
-    const bool cus = side == WlSide::Customer;
-    const QString sql =
-        (cus ? QStringLiteral("SELECT u.cCusCode AS c, u.cCusAbbName AS n FROM customer u INNER JOIN customerclass k ON u.cCCCode = k.cCCCode")
-             : QStringLiteral("SELECT u.cVenCode AS c, u.cVenAbbName AS n FROM vendor u INNER JOIN vendorclass k ON u.cVCCode = k.cVCCode"))
-        + where + order;
-    const QList<std::pair<QString, QString>> units = wlReadCodes(sys, sql, params);
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
-    for (const auto& [code, name] : units)
-        if (!common::CheckDwAuth(auth, *sys.AccConn(), table, code, prompt, name)) return false;
-    return true;
-}
-} // namespace
-
 bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt)
 {
     if (admin || !sys.AccInfo().AssRight) return true;
-    const bool cus = side == WlSide::Customer;
-    QString where;
-    QVariantList params;
-    if (!cls.trimmed().isEmpty()) {
-        where = cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
-        params << likeEscape(cls.trimmed()) + QLatin1Char('%');
-    }
-    return classUnitsReadable(sys, side, where, params, QString(), prompt);
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return common::CheckDwClassAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"),
+                                    cls, prompt);
 }
 
 bool wlClassRangeReadable(SysObject& sys, bool admin, WlSide side, const QString& from, const QString& to, QString& prompt)
 {
     if (admin || !sys.AccInfo().AssRight) return true;
-    const QString col = side == WlSide::Customer ? QStringLiteral("u.cCCCode") : QStringLiteral("u.cVCCode");
-    QString where = QStringLiteral(" WHERE 1 = 1");
-    QVariantList params;
-    if (!from.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND %1 >= ?").arg(col);
-        params << from.trimmed();
-    }
-    if (!to.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND %1 <= ?").arg(col);
-        params << to.trimmed();
-    }
-    const QString unit = side == WlSide::Customer ? QStringLiteral("u.cCusCode") : QStringLiteral("u.cVenCode");
-    return classUnitsReadable(sys, side, where, params, QStringLiteral(" ORDER BY %1, %2").arg(col, unit), prompt);
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return common::LoadDwByClass(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"),
+                                 from, to, prompt);
 }
 
 bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts, QString& prompt)
