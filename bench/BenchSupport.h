@@ -94,6 +94,7 @@ struct Installation {
     {
         if (pgDb.isEmpty()) return;
         try {
+            DbConnection::closeIdleConnections();
             DbConnection::openSystem(DbSettings::postgres(pgAdmin), true)->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb));
         } catch (...) {
         }
@@ -114,6 +115,7 @@ inline std::unique_ptr<Installation> install(bool pg, const QString& name, const
         auto admin = DbConnection::openSystem(DbSettings::postgres(in->pgAdmin), true);
         admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(in->pgDb));
         if (from) {
+            DbConnection::closeIdleConnections(); // this process's idle sessions would block the template
             // A backend that has not quite gone yet still blocks the template.
             for (int tries = 0;; ++tries) {
                 try {

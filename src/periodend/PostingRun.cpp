@@ -463,7 +463,7 @@ bool JzPosting::JzRun(int p)
     }
     // After a failure the next run starts on a fresh connection.
     if (!ok && c) {
-        c->Close();
+        c->CloseSession();
         runConn_.reset();
     }
     if (ownTask) endTask();

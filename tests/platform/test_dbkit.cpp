@@ -9,6 +9,7 @@
 #include "platform/ui/BoxInTransaction.h"
 
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -641,4 +642,49 @@ TEST_F(Kit, ABoxAskedForInsideATransactionRollsItBackFirst)
     ui::MsgBox(QStringLiteral("完成"));
     ui::clearMessageScript();
     EXPECT_EQ(told.size(), 1);
+}
+
+// A closed server connection waits for the next open of its database: it comes back with
+// nothing of the last owner's session (no transaction, no row lock held), a connection the
+// server ended meanwhile is replaced, and a session closed for good is never handed out again.
+TEST_F(Kit, ClosedConnectionsComeBackWithNothingOfTheirSession)
+{
+    if (c->isSqlite()) GTEST_SKIP() << "server sessions only";
+    auto backendOf = [](DbConnection& on) { return on.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); };
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 1)"));
+
+    // Closed inside a transaction that holds a row: the row is free and nothing is written.
+    auto a = c->reopen();
+    const int pidA = backendOf(*a);
+    a->BeginTrans();
+    a->Execute(QStringLiteral("UPDATE lines SET cdigest = 'a' WHERE ccode = '1001'"));
+    a->Close();
+    EXPECT_FALSE(a->isOpen());
+    auto b = c->reopen();
+    EXPECT_EQ(backendOf(*b), pidA) << "the closed connection was not used again";
+    EXPECT_EQ(b->transactionDepth(), 0);
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'transactionid'")).toInt(), 0);
+    EXPECT_TRUE(b->scalar(QStringLiteral("SELECT cdigest FROM lines WHERE ccode = '1001'")).toString().isEmpty());
+    EXPECT_EQ(b->scalar(QStringLiteral("SHOW search_path")).toString(), QStringLiteral("kvdata_001_2026, public"));
+    c->BeginTrans();
+    c->Execute(QStringLiteral("UPDATE lines SET cdigest = 'c' WHERE ccode = '1001'")); // waits for no one
+    c->CommitTrans();
+
+    // Ended by the server while it waited: the next open gets a working connection.
+    b->Close();
+    c->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pidA});
+    for (int i = 0; i < 50 && c->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pidA}).toInt() > 0; ++i)
+        QThread::msleep(20);
+    auto d = c->reopen();
+    EXPECT_NE(backendOf(*d), pidA);
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT cdigest FROM lines WHERE ccode = '1001'")).toString(), QStringLiteral("c"));
+
+    // A session closed for good is not handed out again; another database's never is.
+    const int pidD = backendOf(*d);
+    d->CloseSession();
+    auto e = c->reopen();
+    EXPECT_NE(backendOf(*e), pidD);
+    e->Close();
+    auto s = DbConnection::openSystem(tdb.settings());
+    EXPECT_EQ(s->scalar(QStringLiteral("SHOW search_path")).toString(), QStringLiteral("kvsystem, public"));
 }

@@ -72,6 +72,7 @@ TestDb::~TestDb()
 {
     if (created_) {
         try {
+            DbConnection::closeIdleConnections(settings_.pgConnInfo);
             adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb_));
         } catch (...) {
         }
@@ -196,6 +197,9 @@ bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
                 DbSettings::postgres(qEnvironmentVariable("GL_TEST_PG", QStringLiteral("host=/var/run/postgresql"))
                                      + QStringLiteral(" dbname=") + building),
                 o);
+            // a database is renamed only with no session on it
+            DbConnection::closeIdleConnections(qEnvironmentVariable("GL_TEST_PG", QStringLiteral("host=/var/run/postgresql"))
+                                               + QStringLiteral(" dbname=") + building);
             admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, tpl));
         }
         // A file copy of the small template is about twice as quick as the default block-by-block

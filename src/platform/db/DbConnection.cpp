@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -97,6 +98,61 @@ QString sqlitePrefixFor(const QString& schemaLower)
     return schemaLower;
 }
 
+// PostgreSQL connections closed in this process wait here, open and idle, for the next open
+// of the same database and schema on the same thread: starting a server process for each
+// connection costs far more than the statements most of them run. A connection is kept only
+// when nothing of its session is left (no transaction, no rows still coming); its next owner
+// checks that it still answers, else opens a new one.
+struct IdleConn {
+    QString name;
+    QString key;
+    std::thread::id thread;
+};
+std::mutex g_idleMutex;
+std::deque<IdleConn> g_idle; // the most recently closed last
+constexpr std::size_t kIdleMax = 6;
+
+void dropConnection(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString takeIdle(const QString& key)
+{
+    std::lock_guard<std::mutex> lock(g_idleMutex);
+    for (auto it = g_idle.rbegin(); it != g_idle.rend(); ++it) {
+        if (it->key == key && it->thread == std::this_thread::get_id()) {
+            QString name = it->name;
+            g_idle.erase(std::next(it).base());
+            return name;
+        }
+    }
+    return {};
+}
+
+void putIdle(const QString& name, const QString& key)
+{
+    QStringList drop;
+    {
+        std::lock_guard<std::mutex> lock(g_idleMutex);
+        g_idle.push_back(IdleConn{name, key, std::this_thread::get_id()});
+        // The oldest of this thread's go first; another thread's are closed by that thread.
+        for (auto it = g_idle.begin(); g_idle.size() > kIdleMax && it != g_idle.end();) {
+            if (it->thread == std::this_thread::get_id()) {
+                drop << it->name;
+                it = g_idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const QString& n : drop) dropConnection(n);
+}
+
 DbError errorOf(const QSqlError& e, const QString& sql)
 {
     bool ok = false;
@@ -124,7 +180,11 @@ void DbConnection::holdPendingRows()
     if (streaming_) streaming_->holdRest();
 }
 
-void DbConnection::Close()
+void DbConnection::Close() { close(true); }
+
+void DbConnection::CloseSession() { close(false); }
+
+void DbConnection::close(bool mayKeep)
 {
     if (streaming_) streaming_->unwatch();
     if (reader_ && reader_.use_count() == 1) reader_->Close();
@@ -139,18 +199,47 @@ void DbConnection::Close()
         depth_ = 0;
         return;
     }
+    const bool abandoned = depth_ > 0 && !rollback;
+    bool keep = mayKeep && settings_.backend == Backend::PostgreSQL && !abandoned && !streaming_;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen()) {
-            if (rollback) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("ROLLBACK"));
-            }
-            db.close();
+        keep = keep && db.isOpen();
+        if (db.isOpen() && rollback) {
+            QSqlQuery q(db);
+            keep = q.exec(QStringLiteral("ROLLBACK")) && keep;
         }
     }
     depth_ = 0;
-    QSqlDatabase::removeDatabase(name_);
+    attached_.clear();
+    if (keep) {
+        putIdle(name_, idleKey());
+        name_ = QStringLiteral("gl%1").arg(++g_connCounter); // closed: this name is nobody's
+        return;
+    }
+    dropConnection(name_);
+}
+
+QString DbConnection::idleKey() const
+{
+    return settings_.pgConnInfo + QChar(0x1f) + main_.toLower();
+}
+
+void DbConnection::closeIdleConnections(const QString& pgConnInfo)
+{
+    const QString prefix = pgConnInfo.isEmpty() ? QString() : pgConnInfo + QChar(0x1f);
+    QStringList drop;
+    {
+        std::lock_guard<std::mutex> lock(g_idleMutex);
+        for (auto it = g_idle.begin(); it != g_idle.end();) {
+            if (it->thread == std::this_thread::get_id() && it->key.startsWith(prefix)) {
+                drop << it->name;
+                it = g_idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const QString& n : drop) dropConnection(n);
 }
 
 bool DbConnection::isOpen() const
@@ -219,7 +308,7 @@ void DbConnection::releaseReader(std::shared_ptr<DbConnection>& reader) noexcept
         if (reader.use_count() <= 1) reader->Close();
     } catch (...) {
         try {
-            reader->Close();
+            reader->CloseSession();
         } catch (...) {
         }
     }
@@ -251,26 +340,22 @@ void DbConnection::open(bool create)
         return;
     }
 
-    const auto info = parseConnInfo(settings_.pgConnInfo);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    QStringList opts;
-    for (auto it = info.begin(); it != info.end(); ++it) {
-        const QString& k = it.key();
-        if (k == QLatin1String("host")) db.setHostName(it.value());
-        else if (k == QLatin1String("port")) db.setPort(it.value().toInt());
-        else if (k == QLatin1String("dbname")) db.setDatabaseName(it.value());
-        else if (k == QLatin1String("user")) db.setUserName(it.value());
-        else if (k == QLatin1String("password")) db.setPassword(it.value());
-        else opts << k + QLatin1Char('=') + it.value();
+    bool reused = false;
+    while (!reused) {
+        const QString idle = takeIdle(idleKey());
+        if (idle.isEmpty()) break;
+        const QString fresh = name_;
+        name_ = idle;
+        try {
+            Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+            reused = true;
+        } catch (const DbError&) {
+            dropConnection(idle); // the server ended it meanwhile
+            name_ = fresh;
+        }
     }
-    if (!opts.isEmpty()) db.setConnectOptions(opts.join(QLatin1Char(';')));
-    if (!db.open()) {
-        DbError e = errorOf(db.lastError(), {});
-        Close();
-        throw e;
-    }
+    if (!reused) connectPostgres();
     const QString schema = main_.toLower();
-    Execute(QStringLiteral("SET client_min_messages TO WARNING"));
     // CREATE SCHEMA IF NOT EXISTS is not safe against a second connection doing the same at
     // that moment: a failure is fine when the schema is there afterwards.
     auto ensureSchema = [this](const QString& name) {
@@ -291,6 +376,29 @@ void DbConnection::open(bool create)
         throw DbError(4, QStringLiteral("数据库不存在: %1").arg(main_));
     }
     Execute(QStringLiteral("SET search_path TO %1, public").arg(checkedIdentifier(schema)));
+}
+
+void DbConnection::connectPostgres()
+{
+    const auto info = parseConnInfo(settings_.pgConnInfo);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    QStringList opts;
+    for (auto it = info.begin(); it != info.end(); ++it) {
+        const QString& k = it.key();
+        if (k == QLatin1String("host")) db.setHostName(it.value());
+        else if (k == QLatin1String("port")) db.setPort(it.value().toInt());
+        else if (k == QLatin1String("dbname")) db.setDatabaseName(it.value());
+        else if (k == QLatin1String("user")) db.setUserName(it.value());
+        else if (k == QLatin1String("password")) db.setPassword(it.value());
+        else opts << k + QLatin1Char('=') + it.value();
+    }
+    if (!opts.isEmpty()) db.setConnectOptions(opts.join(QLatin1Char(';')));
+    if (!db.open()) {
+        DbError e = errorOf(db.lastError(), {});
+        Close();
+        throw e;
+    }
+    Execute(QStringLiteral("SET client_min_messages TO WARNING"));
 }
 
 void DbConnection::ensureAttached(const QString& schemaLower)

@@ -53,8 +53,15 @@ public:
     std::shared_ptr<DbConnection> readerConnection();
     // Ends the read's transaction; closes the connection unless it is kept for the next read.
     static void releaseReader(std::shared_ptr<DbConnection>& reader) noexcept;
+    // On PostgreSQL an open connection with nothing left of its session is kept, idle, for
+    // the next open of the same database by this thread (at most a few per process).
     void Close();
+    // Closes the connection and ends its server session: the next open starts a new one.
+    void CloseSession();
     bool isOpen() const;
+    // Closes this thread's idle connections (those to the database of pgConnInfo, when given):
+    // before a database is renamed, dropped or copied, which another session on it would stop.
+    static void closeIdleConnections(const QString& pgConnInfo = {});
 
     // Client-side recordset positioned on the first row.
     DbRecordset OpenRecordset(const QString& sql, const QVariantList& params = {}, int type = rsReadOnly);
@@ -109,6 +116,9 @@ public:
 private:
     DbConnection(const DbSettings& s, QString main, QString acc, int year);
     void open(bool create);
+    void close(bool mayKeep);
+    QString idleKey() const;
+    void connectPostgres();
     void ensureAttached(const QString& schemaLower);
     std::pair<QString, QString> splitName(const QString& table) const; // (schema for catalogue, bare)
 
