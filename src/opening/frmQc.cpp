@@ -15,6 +15,7 @@
 #include "platform/ui/WindowClose.h"
 #include "platform/ui/WorkArea.h"
 #include "common/core/Globals.h"
+#include "platform/ui/WidthFolding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ public:
         auto* e = new QLineEdit(parent);
         const int dec = form_->engine().rows()[index.row()].Dec;
         const QString frac = dec > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(std::min(dec, 4)) : QString();
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9,]{0,15}") + frac + QStringLiteral("$")), e));
+        e->setValidator(new ui::FoldingRegexValidator(QRegularExpression(QStringLiteral("^-?[0-9,]{0,15}") + frac + QStringLiteral("$")), e));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return e;
     }

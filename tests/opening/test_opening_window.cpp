@@ -1,5 +1,6 @@
 // The opening-balance window driven through its named controls.
 #include "OpeningFixture.h"
+#include "Typing.h"
 
 #include "opening/frmQc.h"
 #include "platform/session/SysObject.h"
@@ -50,7 +51,7 @@ struct OpeningWindowWindow {
         if (editor) {
             editor->selectAll();
             QTest::keyClick(editor, Qt::Key_Backspace);
-            QTest::keyClicks(editor, text);
+            typeText(editor, text);
             QTest::keyClick(editor, Qt::Key_Return);
         }
         grid->setCurrentCell(row == 0 ? 1 : 0, col);
@@ -86,6 +87,12 @@ TEST(OpeningWindow, TypedOpeningIsStoredForAccountAndSuperior)
     EXPECT_EQ(t.set.row(QStringLiteral("1002"), 12), QStringLiteral("借/Dr 1000.00 0.00 0.00 借/Dr 1000.00"));
     EXPECT_EQ(t.cell(leaf, colQcYe), QStringLiteral("1,000.00"));
     EXPECT_EQ(t.cell(top, colQcYe), QStringLiteral("1,000.00"));
+
+    // What an input method types in full-width mode is the same amount.
+    t.type(leaf, colQcYe, QString::fromUtf8("２５００．５"));
+    EXPECT_TRUE(t.messages().isEmpty()) << t.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.set.row(QStringLiteral("1002"), 12), QStringLiteral("借/Dr 2500.50 0.00 0.00 借/Dr 2500.50"));
+    EXPECT_EQ(t.cell(top, colQcYe), QStringLiteral("2,500.50"));
 }
 
 TEST(OpeningWindow, SubRowRulesRefuseWithTheirMessages)

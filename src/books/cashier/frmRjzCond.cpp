@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "common/widgets/BoxLookups.h"
+#include "platform/ui/WidthFolding.h"
 
 #include <QApplication>
 #include <QIntValidator>
@@ -109,7 +110,7 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     Label22->installEventFilter(this);
     txtOnePageNum = new QLineEdit(QStringLiteral("12000"), this);
     txtOnePageNum->setObjectName(QStringLiteral("txtOnePageNum"));
-    txtOnePageNum->setValidator(new QIntValidator(1, 125000, txtOnePageNum));
+    txtOnePageNum->setValidator(new ui::FoldingIntValidator(1, 125000, txtOnePageNum));
     g->addWidget(Label22, 3, 0);
     g->addWidget(txtOnePageNum, 3, 1);
     Label22->hide();

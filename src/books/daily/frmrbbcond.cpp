@@ -9,6 +9,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/BoxPopups.h"
+#include "platform/ui/WidthFolding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +61,7 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         QLineEdit* e = condEdit(this, QLatin1String(name), QStringLiteral("1"));
         e->setMaxLength(1);
         e->setMaximumWidth(40);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-6]?")), e));
+        e->setValidator(new ui::FoldingRegexValidator(QRegularExpression(QStringLiteral("[1-6]?")), e));
         return e;
     };
     txtGradeStart = mkGrade("txtGradeStart");

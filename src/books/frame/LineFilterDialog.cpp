@@ -12,6 +12,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WidthFolding.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,7 +82,7 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     });
     cmdItem->setEnabled(false);
     for (QLineEdit* e : {txtDigest, txtDept, txtKh, txtPerson, txtItem, txtJsh, txtGys, txtKm2}) refuseApostrophe(e);
-    for (QLineEdit* e : {txtNo, txtno2}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), e));
+    for (QLineEdit* e : {txtNo, txtno2}) e->setValidator(new ui::FoldingRegexValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), e));
     int row = 0;
     auto pair = [&](const char* caption, QWidget* a, QWidget* b = nullptr) {
         g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);

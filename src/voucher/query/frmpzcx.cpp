@@ -14,6 +14,7 @@
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
+#include "platform/ui/WidthFolding.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -103,7 +104,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     optDate = named(new QRadioButton(QStringLiteral("日期"), modes), "optDate");
     txtBeginDate = named(new QLineEdit(modes), "txtBeginDate");
     txtEndDate = named(new QLineEdit(modes), "txtEndDate");
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this);
+    auto* digits = new ui::FoldingRegexValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this);
     for (QLineEdit* e : {txtNo, txtNo1}) {
         e->setMaxLength(5);
         e->setValidator(digits);
@@ -194,7 +195,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     pair("txtJsh", "txtjsh1", "票  号", txtJsh, txtjsh1);
     txtJsh->setMaxLength(30);
     txtjsh1->setMaxLength(30);
-    auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), this);
+    auto* number = new ui::FoldingRegexValidator(QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), this);
     for (QLineEdit* e : {txtJe1, txtJe2, txtWb1, txtWb2, txtSL1, txtSL2}) e->setValidator(number);
     for (QLineEdit* e : {txtJe1, txtJe2, txtWb1, txtWb2}) installKeyFilter(e, BoxKind::Money, 2, true);
     for (QLineEdit* e : {txtSL1, txtSL2}) installKeyFilter(e, BoxKind::Money, pzsys().qtyDecimals(), true);
