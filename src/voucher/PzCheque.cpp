@@ -105,8 +105,18 @@ void ChequeBook::Register(bool flag)
     if (!flag) return;
     try {
         const QDate issued = TextToDate(dtDate_).isValid() ? TextToDate(dtDate_) : TextToDate(billDate_);
-        acc().Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney) VALUES (?, ?, ?, ?)"),
-                      {ccode_, issued, chequeNo_, Money::parse(amount_).toDb()});
+        DbConnection& db = acc();
+        DbTransaction tr(db);
+        // The cheque was unknown when its state was read; another station (the register, or a
+        // voucher there) may have registered it while the operator answered.
+        db.lockRows(QStringLiteral("RP_cheque"), QStringLiteral("ccode = ? AND ccheque_id = ?"), {ccode_, chequeNo_});
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = ? AND ccheque_id = ?"), {ccode_, chequeNo_}).toLongLong() > 0) {
+            err_ = QStringLiteral("支票号重复");
+            return;
+        }
+        db.Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney) VALUES (?, ?, ?, ?)"),
+                   {ccode_, issued, chequeNo_, Money::parse(amount_).toDb()});
+        tr.commit();
         state_ = Registered;
     } catch (const DbError& e) {
         err_ = e.description();

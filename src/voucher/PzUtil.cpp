@@ -206,12 +206,19 @@ bool ValueInTable(const QString& value, const QString& table, const QString& fie
     return acc().scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(t, f), {v}).toInt() > 0;
 }
 
-void AddUserDefine(const QString& value, int n)
+void AddUserDefine(const QString& value, int n) { AddUserDefine(acc(), value, n); }
+
+void AddUserDefine(DbConnection& db, const QString& value, int n)
 {
     try {
-        if (UserDefineExists(value, n)) return;
-        acc().Execute(QStringLiteral("insert into userdefine (cid, cValue, cAlias, cBarcode) values (?, ?, NULL, NULL)"),
-                      {userDefineCid(n), value.trimmed()});
+        const QVariantList key{userDefineCid(n), value.trimmed()};
+        DbTransaction tr(db);
+        // The test and the insert are one step: another station adding the value meanwhile
+        // waits here, and then finds it.
+        db.lockRows(QStringLiteral("userdefine"), QStringLiteral("cid = ? and cValue = ?"), key);
+        if (db.scalar(QStringLiteral("select count(*) from userdefine where cid = ? and cValue = ?"), key).toInt() > 0) return;
+        db.Execute(QStringLiteral("insert into userdefine (cid, cValue, cAlias, cBarcode) values (?, ?, NULL, NULL)"), key);
+        tr.commit();
     } catch (...) {
     }
 }

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace gl {
+class DbConnection;
+}
+
 namespace gl::pz {
 
 // Date texts ("yyyy.mm.dd").
@@ -42,5 +46,8 @@ QVariant UserDefToValue(int n, const QString& text);
 bool UserDefineExists(const QString& value, int n);
 bool ValueInTable(const QString& value, const QString& table, const QString& field, const QString& type);
 void AddUserDefine(const QString& value, int n);
+// The same on a connection of the caller's: a value another station adds at the same moment is
+// kept once.
+void AddUserDefine(DbConnection& db, const QString& value, int n);
 
 } // namespace gl::pz

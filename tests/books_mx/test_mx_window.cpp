@@ -13,6 +13,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/MxzLayout.h"
 #include "books/detail/DetailArea.h"
 #include "books/detail/MxSource.h"
 #include "books/detail/mxz.h"
@@ -174,6 +175,35 @@ TEST(MxWindow, MergedDisplayTurnsFilterAndDigestOff)
     }
     EXPECT_FALSE(w->chkUnit->isChecked());
     EXPECT_FALSE(w->chkUnit->isEnabled());
+}
+
+// Widths kept from an earlier query come back, but the counter-account column is as wide as the
+// condition makes it: 1440 twips when the query expands by counter account, hidden when not.
+TEST(MxWindow, KeptWidthsComeBackButTheCounterColumnFollowsTheCondition)
+{
+    WindowEnv e;
+    QList<int> kept(49, 0);
+    kept[mxYue] = kept[mxRi] = 450;
+    kept[mxPzh] = 1500;
+    kept[mxDigest] = 3000;
+    kept[mxEqual] = 2400;
+    kept[mxDir] = 405;
+    for (int c : {int(mxMd), int(mxMc), int(mxMe)}) kept[c] = 1800;
+    for (int style = 0; style < 4; ++style) e.sys.SaveColWidths(MxzWidthKey(false, false), style, kept);
+    for (const bool expand : {true, false}) {
+        SCOPED_TRACE(expand ? "expanded" : "not expanded");
+        {
+            mxzCond d(e.sp);
+            d.txtKm1->setText(QStringLiteral("880101"));
+            d.txtKm2->setText(QStringLiteral("880101"));
+            d.chkOpen->setChecked(expand);
+            d.cmdOK->click();
+        }
+        mxz* w = openMxzWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->grid()->colWidthTwips(mxDigest), 3000);
+        EXPECT_EQ(w->grid()->colWidthTwips(mxEqual), expand ? 1440 : 0);
+    }
 }
 
 // A new condition dialog offers the counter accounts at the first grade and keeps the rows per

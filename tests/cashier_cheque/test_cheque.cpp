@@ -494,6 +494,36 @@ TEST_F(ChequeRegisterTest, TwoStationsSavingAtOnceTheSecondIsRefused)
     }
 }
 
+// A voucher line registers its cheque (the operator answered Yes) at the moment the cashier adds
+// the same cheque in the register at another station, a third connection holding the register:
+// the cheque is stored once and the one that came second is refused with the register's reason.
+TEST_F(ChequeRegisterTest, ChequeRegisteredFromAVoucherWhileTheRegisterAddsItIsStoredOnce)
+{
+    auto scope = openCall();
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    pz::ChequeBook book;
+    bool ok = false;
+    book.LoadXml(pz::ChequeHandOverText(chequeLine(QStringLiteral("ZP7")), pz::head().cdate_text), ok);
+    ASSERT_TRUE(ok) << book.ErrText().toStdString();
+    ASSERT_EQ(book.State(), int(pz::ChequeBook::NotRegistered));
+    auto cashier = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        SysObject own;
+        own.Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 15));
+        ChequeRow row;
+        row.cells[zcBill] = QStringLiteral("2026.03.09");
+        row.cells[zcNo] = QStringLiteral("ZP7");
+        readDone();
+        return SaveCheque(own, QStringLiteral("100201"), row, nullptr);
+    };
+    const QString hold = usingPostgres() ? QStringLiteral("LOCK TABLE RP_cheque IN SHARE MODE") : QStringLiteral("UPDATE RP_cheque SET cdesp = cdesp");
+    const RaceResult r = raceSavesAfter(db, hold, {}, cashier, pz::acc(), [&book] {
+        book.Register(true);
+        return book.ErrText();
+    });
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("支票号重复"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = 'ZP7'")), 1);
+}
+
 // The keys of the register pressed in its grid: each does what the window names, and Delete or
 // Ctrl+D on the new row not yet saved does nothing.
 TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)

@@ -1,3 +1,4 @@
+#include "StationRace.h"
 #include "VoucherFixture.h"
 
 #include "voucher/PzUtil.h"
@@ -125,6 +126,28 @@ TEST_F(VoucherTest, DateTextsAndUserDefinedItems)
     EXPECT_THROW(pz::ValueInTable(QStringLiteral("demo"), QStringLiteral("kvsystem.UA_User"), QStringLiteral("cUser_Id"), QStringLiteral("文本")),
                  DbError);
     EXPECT_FALSE(pz::ValueInTable(QStringLiteral("demo"), QStringLiteral("UA_User"), QStringLiteral("cUser_Id"), QStringLiteral("文本")));
+}
+
+// A new value of a user-defined item typed at two stations at the same moment, a third
+// connection holding the value list: the list keeps it once.
+TEST_F(VoucherTest, UserDefinedValueAddedAtTwoStationsAtOnceIsKeptOnce)
+{
+    auto scope = openCall();
+    conn->Execute(QStringLiteral("INSERT INTO userdefine (cid, cValue) VALUES ('37', '蓝')"));
+    auto other = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        pz::AddUserDefine(*c, QStringLiteral("红"), 12);
+        return {};
+    };
+    const QString hold = usingPostgres() ? QStringLiteral("LOCK TABLE userdefine IN SHARE MODE")
+                                         : QStringLiteral("UPDATE userdefine SET cAlias = cAlias");
+    const RaceResult r = raceSavesAfter(db, hold, {}, other, pz::acc(), [] {
+        pz::AddUserDefine(QStringLiteral("红"), 12);
+        return QString();
+    });
+    EXPECT_EQ(r.a + r.b, QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM userdefine WHERE cid = '37' AND cValue = '红'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM userdefine WHERE cid = '37'")), 2);
 }
 
 TEST_F(VoucherTest, PrintTemplates)

@@ -167,6 +167,14 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
 
 QString mxz::cCode() const { return pageAccountCode(); }
 
+QList<int> mxz::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
+{
+    QList<int> out = BookWindow::keptWidthsFor(layout, kept);
+    // The counter-account column is as wide as the condition makes it, whatever was kept.
+    if (out.size() > mxEqual) out[mxEqual] = 0;
+    return out;
+}
+
 void mxz::onPageShown()
 {
     const QMap<QString, QString>& h = currentPage().head;
