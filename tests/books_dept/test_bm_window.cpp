@@ -1096,6 +1096,40 @@ TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
     }
 }
 
+// Each page style keeps the widths the user set in it, also those of the English account
+// names while 转换 shows them: away to another style and back, each comes back as it was.
+TEST(BmWindow, EachPageStyleKeepsItsWidthsWithEnglishNamesShown)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.dept = QStringLiteral("01");
+    for (BmKind k : {BmKind::BmZZ, BmKind::Mxz}) {
+        SCOPED_TRACE(bmCondName(k).toStdString());
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        w->runCommand(QStringLiteral("rCode"));
+        BookGrid* g = w->grid();
+        const int cn = g->bookLayout().indexOf(QStringLiteral("ccode_name")), en = g->bookLayout().indexOf(QStringLiteral("ccode_engl"));
+        ASSERT_TRUE(cn >= 0 && en >= 0);
+        ASSERT_FALSE(g->isColumnHidden(en));
+        // Widths on whole pixels (15 twips each), none of them a default.
+        g->setColWidthTwips(en, 2250);
+        w->setPageStyle(PageStyle::SlJe);
+        ASSERT_FALSE(g->isColumnHidden(en));
+        g->setColWidthTwips(en, 1950);
+        w->setPageStyle(PageStyle::Je);
+        EXPECT_EQ(g->colWidthTwips(en), 2250);
+        EXPECT_TRUE(g->isColumnHidden(cn));
+        w->setPageStyle(PageStyle::SlJe);
+        EXPECT_EQ(g->colWidthTwips(en), 1950);
+        // The Chinese names shown again take the width the English ones had.
+        w->runCommand(QStringLiteral("rCode"));
+        EXPECT_EQ(g->colWidthTwips(cn), 1950);
+        EXPECT_TRUE(g->isColumnHidden(en));
+        bmCloseNow(k);
+    }
+}
+
 // 部门总账's total row: an empty code, "合  计" under the name and "Sum" under the English
 // name, which 转换 shows.
 TEST(BmWindow, DepartmentLedgerTotalRow)
