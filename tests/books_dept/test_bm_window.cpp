@@ -1066,8 +1066,9 @@ TEST(BmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
     }
 }
 
-// 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows.
-TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
+// 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows, and each page
+// style keeps the width the user gives it.
+TEST(BmWindow, EnglishAccountNamesFillTheirColumnAndKeepTheirWidths)
 {
     BmWindowEnv e;
     e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Office expenses' WHERE ccode = '8810'"));
@@ -1092,27 +1093,9 @@ TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
         }
         // 部门明细账: the opening and the two posted lines.
         EXPECT_GE(rows, k == BmKind::Mxz ? 3 : 1);
-        bmCloseNow(k);
-    }
-}
-
-// Each page style keeps the widths the user set in it, also those of the English account
-// names while 转换 shows them: away to another style and back, each comes back as it was.
-TEST(BmWindow, EachPageStyleKeepsItsWidthsWithEnglishNamesShown)
-{
-    BmWindowEnv e;
-    BmQuery q;
-    q.dept = QStringLiteral("01");
-    for (BmKind k : {BmKind::BmZZ, BmKind::Mxz}) {
-        SCOPED_TRACE(bmCondName(k).toStdString());
-        BmWindow* w = showBmBook(k, q);
-        ASSERT_NE(w, nullptr);
-        w->runCommand(QStringLiteral("rCode"));
-        BookGrid* g = w->grid();
-        const int cn = g->bookLayout().indexOf(QStringLiteral("ccode_name")), en = g->bookLayout().indexOf(QStringLiteral("ccode_engl"));
-        ASSERT_TRUE(cn >= 0 && en >= 0);
-        ASSERT_FALSE(g->isColumnHidden(en));
-        // Widths on whole pixels (15 twips each), none of them a default.
+        // Each page style keeps the widths the user set in it, the English names' too: away
+        // to another style and back, each comes back as it was (widths on whole pixels, 15
+        // twips each, none of them a default).
         g->setColWidthTwips(en, 2250);
         w->setPageStyle(PageStyle::SlJe);
         ASSERT_FALSE(g->isColumnHidden(en));
