@@ -1066,8 +1066,9 @@ TEST(BmWindow, RightClickOnTheStripsOpensTheWindowsMenu)
     }
 }
 
-// 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows.
-TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
+// 转换 in 部门总账 and 部门明细账 shows each account's English name on its rows, and each page
+// style keeps the width the user gives it.
+TEST(BmWindow, EnglishAccountNamesFillTheirColumnAndKeepTheirWidths)
 {
     BmWindowEnv e;
     e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Office expenses' WHERE ccode = '8810'"));
@@ -1092,6 +1093,22 @@ TEST(BmWindow, EnglishAccountNamesFillTheirColumn)
         }
         // 部门明细账: the opening and the two posted lines.
         EXPECT_GE(rows, k == BmKind::Mxz ? 3 : 1);
+        // Each page style keeps the widths the user set in it, the English names' too: away
+        // to another style and back, each comes back as it was (widths on whole pixels, 15
+        // twips each, none of them a default).
+        g->setColWidthTwips(en, 2250);
+        w->setPageStyle(PageStyle::SlJe);
+        ASSERT_FALSE(g->isColumnHidden(en));
+        g->setColWidthTwips(en, 1950);
+        w->setPageStyle(PageStyle::Je);
+        EXPECT_EQ(g->colWidthTwips(en), 2250);
+        EXPECT_TRUE(g->isColumnHidden(cn));
+        w->setPageStyle(PageStyle::SlJe);
+        EXPECT_EQ(g->colWidthTwips(en), 1950);
+        // The Chinese names shown again take the width the English ones had.
+        w->runCommand(QStringLiteral("rCode"));
+        EXPECT_EQ(g->colWidthTwips(cn), 1950);
+        EXPECT_TRUE(g->isColumnHidden(en));
         bmCloseNow(k);
     }
 }

@@ -1101,6 +1101,41 @@ TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
     EXPECT_EQ(calls, (Calls{{id, 0}}));
 }
 
+// Under the group-finance system the department entry begins and ends the group-finance task,
+// and so does the window it opens; the project entries keep theirs.
+TEST(DlzAuxWindows, GroupFinanceDepartmentEntryChecksItsOwnTask)
+{
+    DlzWindowEnv env;
+    using Calls = QList<std::pair<QString, int>>;
+    Calls calls;
+    books::bookServices().taskCheck = [&](const QString& id, int op) {
+        calls.append({id, op});
+        return true;
+    };
+    books::bookServices().systemId = [] { return QStringLiteral("GF"); };
+    auto cancelTheDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget())) d->cmdExit->click();
+        });
+    };
+    cancelTheDialog();
+    OpenAuxDlCond(dlzDept);
+    EXPECT_EQ(calls, (Calls{{QStringLiteral("GF110204"), -1}, {QStringLiteral("GF110204"), 0}}));
+    calls.clear();
+    cancelTheDialog();
+    OpenAuxDlCond(dlzItem);
+    EXPECT_EQ(calls, (Calls{{QStringLiteral("GL120406"), -1}, {QStringLiteral("GL120406"), 0}}));
+
+    calls.clear();
+    frmBmDlCond dlg(env.shared);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
+    ASSERT_TRUE(w);
+    w->close();
+    EXPECT_EQ(calls, (Calls{{QStringLiteral("GF110204"), 0}}));
+    books::bookServices().systemId = {};
+}
+
 TEST(DlzLedgerWindow, ListComesBackWhenTheLedgerItOpenedCloses)
 {
     DlzWindowEnv env;

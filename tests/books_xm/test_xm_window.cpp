@@ -2067,6 +2067,35 @@ TEST(XmWindow, DetailLedgerDigestOptionsChangeTheDigests)
     }
 }
 
+// 项目总账(详细) keeps the widths the user set in each page style, also that of the English
+// account names while 转换 shows them.
+TEST(XmWindow, EachPageStyleKeepsItsWidthsWithEnglishNamesShown)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    XmWindow* w = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    w->runCommand(QStringLiteral("rCode"));
+    BookGrid* g = w->grid();
+    ASSERT_TRUE(g->isColumnHidden(2));
+    ASSERT_FALSE(g->isColumnHidden(3));
+    // Widths on whole pixels (15 twips each), none of them a default.
+    g->setColWidthTwips(3, 2250);
+    w->setPageStyle(PageStyle::SlJe);
+    g->setColWidthTwips(3, 1950);
+    w->setPageStyle(PageStyle::Je);
+    EXPECT_EQ(g->colWidthTwips(3), 2250);
+    EXPECT_TRUE(g->isColumnHidden(2));
+    w->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(g->colWidthTwips(3), 1950);
+    // The Chinese names shown again take the width the English ones had.
+    w->runCommand(QStringLiteral("rCode"));
+    EXPECT_EQ(g->colWidthTwips(2), 1950);
+    EXPECT_TRUE(g->isColumnHidden(3));
+}
+
 // 项目总账(详细) printed and exported names its project, the department asked for and the
 // currency; without a department there is no 部门 item.
 TEST(XmWindow, ProjectLedgerPrintAndExportNameProjectAndDepartment)

@@ -459,6 +459,14 @@ QList<int> BmWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWidth
     return deptproj::SwapNameWidths(gridWidths, n[0], n[1]);
 }
 
+QList<int> BmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
+{
+    const QList<int> k = BookWindow::keptWidthsFor(layout, kept);
+    if (!englishName_ || k.isEmpty()) return k;
+    const QList<int> n = nameColumns();
+    return deptproj::SwapNameWidths(k, n[0], n[1]);
+}
+
 void BmWindow::rRestore()
 {
     if (zz_) {

@@ -78,6 +78,8 @@ protected:
     void widthsSaved(const QList<int>& gridWidths) override;
     // Widths are kept with the Chinese account names shown.
     QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
+    // ... and laid back with the English names in their place while those are shown.
+    QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
 
 private:
     bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }

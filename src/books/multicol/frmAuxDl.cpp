@@ -63,6 +63,14 @@ QString auxMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1C
 
 void auxInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, kAuxTitle); }
 
+// The task of a ledger; the department ledger's is the group-finance one under that system.
+QString auxTaskId(int kind)
+{
+    if (kind == dlzDept)
+        return bookServices().systemId && bookServices().systemId() == QLatin1String("GF") ? QStringLiteral("GF110204") : QStringLiteral("GL110204");
+    return kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407");
+}
+
 // The account (with its sub-accounts) has lines of the department (with its sub-departments)
 // in the year, posted ones or with include any valid one, or a balance there.
 bool auxDeptHasEntries(SysObject& sys, const QString& account, const QString& dept, bool include)
@@ -162,10 +170,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     }
 }
 
-QString frmAuxDlCond::functionId() const
-{
-    return kind_ == dlzDept ? QStringLiteral("GL110204") : kind_ == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407");
-}
+QString frmAuxDlCond::functionId() const { return auxTaskId(kind_); }
 
 QString frmAuxDlCond::bookKey() const
 {
@@ -407,7 +412,7 @@ void OpenAuxDlCond(int kind, QWidget* parent)
 {
     std::shared_ptr<SysObject> sys = bookSession();
     if (!sys) return;
-    const QString id = kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407");
+    const QString id = auxTaskId(kind);
     if (kind == dlzItemCategory && !sys->AccConn()->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch LIMIT 1")).isValid()) {
         auxInfo(QStringLiteral("目前尚无任何明细账数据！"));
         return;
@@ -440,7 +445,9 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlmx") : kind == dlzItem ? QStringLiteral("frmXmDlmx")
                                                                                   : QStringLiteral("frmXmFLDlmx"));
     setSession(sys_);
-    setTaskId(kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407"));
+    setTaskId(auxTaskId(kind));
+    // Widths are kept under the ledger's own id whatever system runs it.
+    setWidthKey(kind == dlzDept ? QStringLiteral("GL110204") : auxTaskId(kind));
     setPrintKey(kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"));
     titleLabel()->setObjectName(QStringLiteral("lblheader"));
     titleLabel()->setText(auxTitle(kind));

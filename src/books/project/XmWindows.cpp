@@ -565,7 +565,9 @@ QList<int> XmWindow::widthsToKeep(const BookLayout& shown, const QList<int>& gri
 
 QList<int> XmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
 {
-    return kind_ == XmKind::SLZZ ? BookWindow::keptWidthsFor(layout, kept) : XmKeptToColumns(layout, kept);
+    if (kind_ == XmKind::SLZZ) return BookWindow::keptWidthsFor(layout, kept);
+    // Laid back with the English names in their place while those are shown.
+    return XmKeptToColumns(layout, englishName_ ? deptproj::SwapNameWidths(kept, 2, 3) : kept);
 }
 
 void XmWindow::widthsSaved(const QList<int>& gridWidths)
