@@ -3,9 +3,9 @@
 // names, and nothing where it names nothing — also while automatic matching runs, when the
 // workbench lets events through for the run's stop button.
 #include "BankWindowKit.h"
+#include "GridKeyEffect.h"
 #include "ModalShown.h"
 #include "OnDialog.h"
-#include "RealBoxes.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/stmt/StmtWindows.h"
@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <optional>
+#include <variant>
 
 using namespace gl;
 using namespace gl::cashier;
@@ -30,15 +31,10 @@ using namespace gl::test;
 
 namespace {
 
-enum class Effect {
-    RowAppended,  // a new empty row at the end, the cursor in it
-    AsksDelete,   // the delete question, answered 否: the row stays, the grid keeps the focus
-    SaysTicked,   // "已勾对，不能删除", the row stays
-    Nothing,      // no question, no message, no row more or less, no tick changed
-    Prints,       // the print (to a file here, no printer)
-    Calendar,     // the accounting calendar (F7) or the date cell's calendar (F2)
-    Calculator,   // the calculator
-    Closes,       // the window closes; the workbench gives its account back
+// What a key does in the workbench (the opening items do what every entry grid does).
+enum class Bench {
+    Nothing,      // no question, no message, no tick changed
+    Closes,       // the window closes and gives its account back
     Ticks,        // the line is ticked by hand (12 + the business date's period) and shows "Y"
     Unticks,      // the tick goes (NULL) and the mark with it
     StopsThenCloses, // the run is stopped (it keeps nothing) and the window closes after it
@@ -61,7 +57,7 @@ struct KeyRow {
     const char* key;  // as the cashier names it
     At at;
     bool whileMatching;
-    Effect effect;
+    std::variant<GridEffect, Bench> effect;
 };
 
 // The key (or the double click) on a cell of a grid, as the user gives it.
@@ -124,30 +120,30 @@ TEST(BankKeys, EachKeyOfTheCompanyOpeningItemsAndTheWorkbenchDoesWhatItsWindowNa
     const qint64 openYh = e.yh(e.d(3, 20), true, Y(12.5));
 
     const KeyRow rows[] = {
-        {"企业方期初", "Ctrl+I", At::EnteredItem, false, Effect::RowAppended},
-        {"企业方期初", "Del", At::EnteredItem, false, Effect::AsksDelete},
-        {"企业方期初", "Shift+Del", At::EnteredItem, false, Effect::AsksDelete},
-        {"企业方期初", "Ctrl+D", At::VoucherLine, false, Effect::AsksDelete},
-        {"企业方期初", "Del", At::TickedLine, false, Effect::SaysTicked},
-        {"企业方期初", "Del", At::NewRow, false, Effect::Nothing},
-        {"企业方期初", "Ctrl+D", At::NewRow, false, Effect::Nothing},
-        {"企业方期初", "Ctrl+P", At::EnteredItem, false, Effect::Prints},
-        {"企业方期初", "F7", At::VoucherLine, false, Effect::Calendar},
-        {"企业方期初", "F9", At::VoucherLine, false, Effect::Calculator},
-        {"企业方期初", "F2", At::EnteredItem, false, Effect::Calendar},
-        {"企业方期初", "F2", At::VoucherLine, false, Effect::Nothing},
-        {"企业方期初", "Esc", At::EnteredItem, false, Effect::Closes},
-        {"银行对账", "Space", At::CompanyTick, false, Effect::Ticks},
-        {"银行对账", "Space", At::CompanyTicked, false, Effect::Unticks},
-        {"银行对账", "Space", At::BankTick, false, Effect::Ticks},
-        {"银行对账", "Space", At::CompanyAmount, false, Effect::Nothing},
-        {"银行对账", "double click", At::BankTick, false, Effect::Ticks},
-        {"银行对账", "double click", At::CompanyAmount, false, Effect::Nothing},
-        {"银行对账", "Esc", At::CompanyTick, false, Effect::Closes},
-        {"银行对账", "Space", At::CompanyTick, true, Effect::Nothing},
-        {"银行对账", "Space", At::BankTick, true, Effect::Nothing},
-        {"银行对账", "double click", At::CompanyTick, true, Effect::Nothing},
-        {"银行对账", "Esc", At::CompanyTick, true, Effect::StopsThenCloses},
+        {"企业方期初", "Ctrl+I", At::EnteredItem, false, GridEffect::RowAppended},
+        {"企业方期初", "Del", At::EnteredItem, false, GridEffect::AsksDelete},
+        {"企业方期初", "Shift+Del", At::EnteredItem, false, GridEffect::AsksDelete},
+        {"企业方期初", "Ctrl+D", At::VoucherLine, false, GridEffect::AsksDelete},
+        {"企业方期初", "Del", At::TickedLine, false, GridEffect::Says},
+        {"企业方期初", "Del", At::NewRow, false, GridEffect::Nothing},
+        {"企业方期初", "Ctrl+D", At::NewRow, false, GridEffect::Nothing},
+        {"企业方期初", "Ctrl+P", At::EnteredItem, false, GridEffect::Prints},
+        {"企业方期初", "F7", At::VoucherLine, false, GridEffect::Calendar},
+        {"企业方期初", "F9", At::VoucherLine, false, GridEffect::Calculator},
+        {"企业方期初", "F2", At::EnteredItem, false, GridEffect::Calendar},
+        {"企业方期初", "F2", At::VoucherLine, false, GridEffect::Nothing},
+        {"企业方期初", "Esc", At::EnteredItem, false, GridEffect::Closes},
+        {"银行对账", "Space", At::CompanyTick, false, Bench::Ticks},
+        {"银行对账", "Space", At::CompanyTicked, false, Bench::Unticks},
+        {"银行对账", "Space", At::BankTick, false, Bench::Ticks},
+        {"银行对账", "Space", At::CompanyAmount, false, Bench::Nothing},
+        {"银行对账", "double click", At::BankTick, false, Bench::Ticks},
+        {"银行对账", "double click", At::CompanyAmount, false, Bench::Nothing},
+        {"银行对账", "Esc", At::CompanyTick, false, Bench::Closes},
+        {"银行对账", "Space", At::CompanyTick, true, Bench::Nothing},
+        {"银行对账", "Space", At::BankTick, true, Bench::Nothing},
+        {"银行对账", "double click", At::CompanyTick, true, Bench::Nothing},
+        {"银行对账", "Esc", At::CompanyTick, true, Bench::StopsThenCloses},
     };
     const int locks = 0; // rows of GL_mccontrol for 1002 with no workbench open
     auto lockRows = [&e] { return e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")); };
@@ -174,43 +170,14 @@ TEST(BankKeys, EachKeyOfTheCompanyOpeningItemsAndTheWorkbenchDoesWhatItsWindowNa
                 for (int r = 0; r < g->rowCount(); ++r)
                     if (w->itemAt(r).id == id) row = r;
             ASSERT_TRUE(k.at == At::NewRow || w->itemAt(row).id == id);
-            const int count = g->rowCount();
-            RealBoxes boxes(k.effect == Effect::AsksDelete ? QStringList{QStringLiteral("否")} : QStringList{});
-            std::optional<ModalShown> modal;
-            if (k.effect != Effect::AsksDelete) modal.emplace();
+            GridKeyWatch watch(w, g, std::get<GridEffect>(k.effect));
             press(g, k.key, row, 0);
             QTest::qWait(20);
-            switch (k.effect) {
-            case Effect::RowAppended:
-                EXPECT_EQ(g->rowCount(), count + 1);
-                EXPECT_EQ(g->currentRow(), count);
-                break;
-            case Effect::AsksDelete:
-                ASSERT_EQ(boxes.asked.size(), 1);
-                EXPECT_TRUE(boxes.asked[0].endsWith(QStringLiteral("是否删除当前行？"))) << boxes.asked[0].toStdString();
-                EXPECT_EQ(g->rowCount(), count);
-                EXPECT_EQ(w->focusWidget(), g);
-                break;
-            case Effect::SaysTicked:
-                EXPECT_EQ(ui::shownMessages().size(), 1);
-                if (!ui::shownMessages().isEmpty()) EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("已勾对，不能删除"));
-                EXPECT_EQ(g->rowCount(), count);
-                break;
-            case Effect::Nothing:
-                EXPECT_TRUE(boxes.asked.isEmpty());
-                EXPECT_TRUE(ui::shownMessages().isEmpty());
-                EXPECT_EQ(g->rowCount(), count);
-                EXPECT_TRUE(modal->name.isEmpty()) << modal->name.toStdString();
-                break;
-            case Effect::Prints: EXPECT_EQ(modal->name, QStringLiteral("rtpPdfFile")); break;
-            case Effect::Calendar:
-                EXPECT_EQ(modal->name, QString::fromLatin1(k.key) == QLatin1String("F2") ? QStringLiteral("CalendarPopup")
-                                                                                         : QStringLiteral("frmKJYL"));
-                break;
-            case Effect::Calculator: EXPECT_EQ(modal->name, QStringLiteral("CalculatorPopup")); break;
-            case Effect::Closes: EXPECT_TRUE(!alive || !w->isVisible()); break;
-            default: ADD_FAILURE() << "no such effect in this window";
-            }
+            GridKeyWant want;
+            want.questionWhole = false;
+            want.said = QStringLiteral("已勾对，不能删除");
+            if (QString::fromLatin1(k.key) == QLatin1String("F2")) want.calendar = QStringLiteral("CalendarPopup");
+            watch.check(want);
             if (alive) delete w; // unsaved rows go with it
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             continue;
@@ -236,28 +203,29 @@ TEST(BankKeys, EachKeyOfTheCompanyOpeningItemsAndTheWorkbenchDoesWhatItsWindowNa
         const int tickBefore = tickOf();
         const QString markBefore = g->item(row, bank ? 5 : 6)->text();
 
+        const Bench effect = std::get<Bench>(k.effect);
         if (!k.whileMatching) {
             std::optional<ModalShown> modal;
             modal.emplace();
             press(g, k.key, row, col);
             QTest::qWait(20);
-            switch (k.effect) {
-            case Effect::Ticks:
+            switch (effect) {
+            case Bench::Ticks:
                 EXPECT_EQ(tickOf(), 15);
                 EXPECT_EQ(g->item(row, bank ? 5 : 6)->text(), QStringLiteral("Y"));
                 break;
-            case Effect::Unticks:
+            case Bench::Unticks:
                 EXPECT_EQ(tickOf(), 0);
                 EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflagbank FROM GL_accvouch WHERE i_id = ?"), {id}).isNull());
                 EXPECT_EQ(g->item(row, 6)->text(), QString());
                 break;
-            case Effect::Nothing:
+            case Bench::Nothing:
                 EXPECT_EQ(tickOf(), tickBefore);
                 EXPECT_EQ(g->item(row, bank ? 5 : 6)->text(), markBefore);
                 EXPECT_TRUE(ui::shownMessages().isEmpty());
                 EXPECT_TRUE(modal->name.isEmpty()) << modal->name.toStdString();
                 break;
-            case Effect::Closes:
+            case Bench::Closes:
                 QApplication::processEvents();
                 EXPECT_TRUE(!alive || !w->isVisible());
                 EXPECT_EQ(lockRows(), locks);
@@ -292,14 +260,14 @@ TEST(BankKeys, EachKeyOfTheCompanyOpeningItemsAndTheWorkbenchDoesWhatItsWindowNa
             EXPECT_TRUE(ui::shownMessages().isEmpty());
             EXPECT_TRUE(second && second->name.isEmpty()) << (second ? second->name.toStdString() : std::string());
             second.reset();
-            switch (k.effect) {
-            case Effect::Nothing:
+            switch (effect) {
+            case Bench::Nothing:
                 EXPECT_EQ(tickOf(), tickBefore) << "the key ticked while matching";
                 EXPECT_GT(e.qyTick(pairQy), 0) << "the run did not tick the pair";
                 ASSERT_TRUE(alive);
                 EXPECT_EQ(g->item(row, bank ? 5 : 6)->text(), markBefore);
                 break;
-            case Effect::StopsThenCloses:
+            case Bench::StopsThenCloses:
                 EXPECT_EQ(e.qyTick(pairQy), 0) << "a stopped run keeps nothing";
                 EXPECT_EQ(e.yhTick(pairYh), 0);
                 QApplication::processEvents();

@@ -1,8 +1,7 @@
 // The keys of the statement and of the bank-side opening items, pressed in the grid as the
 // cashier presses them: each does what the window names, and nothing where it names nothing.
 #include "../cashier_bank/BankWindowKit.h"
-#include "ModalShown.h"
-#include "RealBoxes.h"
+#include "GridKeyEffect.h"
 
 #include "cashier/stmt/StmtWindows.h"
 #include "platform/ui/MsgBox.h"
@@ -12,23 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 using namespace gl;
 using namespace gl::cashier;
 using namespace gl::test;
 
 namespace {
-
-enum class Effect {
-    RowAppended,    // a new empty row at the end, the cursor in it
-    AsksDelete,     // "是否删除当前行？", answered 否: the row stays, the grid keeps the focus
-    Nothing,        // no question, no row more or less
-    Prints,         // the print (to a file here, no printer)
-    Calendar,       // the accounting calendar
-    Calculator,     // the calculator
-    Closes,         // the window closes
-};
 
 enum class At { SavedRow, NewRow };
 
@@ -36,7 +23,7 @@ struct KeyCase {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     At at;
-    Effect effect;
+    GridEffect effect;
 };
 
 } // namespace
@@ -52,16 +39,16 @@ TEST(StatementKeys, EachKeyOfTheStatementAndTheOpeningItemsDoesWhatItsWindowName
     e.yh(e.d(2, 3), true, Y(200), "3");   // a statement line
 
     const KeyCase cases[] = {
-        {Qt::Key_I, Qt::ControlModifier, At::SavedRow, Effect::RowAppended},
-        {Qt::Key_Delete, Qt::NoModifier, At::SavedRow, Effect::AsksDelete},
-        {Qt::Key_Delete, Qt::ShiftModifier, At::SavedRow, Effect::AsksDelete},
-        {Qt::Key_D, Qt::ControlModifier, At::SavedRow, Effect::AsksDelete},
-        {Qt::Key_D, Qt::ControlModifier, At::NewRow, Effect::Nothing},
-        {Qt::Key_Delete, Qt::NoModifier, At::NewRow, Effect::Nothing},
-        {Qt::Key_P, Qt::ControlModifier, At::SavedRow, Effect::Prints},
-        {Qt::Key_F7, Qt::NoModifier, At::SavedRow, Effect::Calendar},
-        {Qt::Key_F9, Qt::NoModifier, At::SavedRow, Effect::Calculator},
-        {Qt::Key_Escape, Qt::NoModifier, At::SavedRow, Effect::Closes},
+        {Qt::Key_I, Qt::ControlModifier, At::SavedRow, GridEffect::RowAppended},
+        {Qt::Key_Delete, Qt::NoModifier, At::SavedRow, GridEffect::AsksDelete},
+        {Qt::Key_Delete, Qt::ShiftModifier, At::SavedRow, GridEffect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, At::SavedRow, GridEffect::AsksDelete},
+        {Qt::Key_D, Qt::ControlModifier, At::NewRow, GridEffect::Nothing},
+        {Qt::Key_Delete, Qt::NoModifier, At::NewRow, GridEffect::Nothing},
+        {Qt::Key_P, Qt::ControlModifier, At::SavedRow, GridEffect::Prints},
+        {Qt::Key_F7, Qt::NoModifier, At::SavedRow, GridEffect::Calendar},
+        {Qt::Key_F9, Qt::NoModifier, At::SavedRow, GridEffect::Calculator},
+        {Qt::Key_Escape, Qt::NoModifier, At::SavedRow, GridEffect::Closes},
     };
     for (int kind = 0; kind < 2; ++kind) {
         for (const KeyCase& k : cases) {
@@ -92,41 +79,11 @@ TEST(StatementKeys, EachKeyOfTheStatementAndTheOpeningItemsDoesWhatItsWindowName
             ui::clearShownMessages();
 
             // A question is answered 否 (or closed); any other modal window is named and closed.
-            RealBoxes boxes(k.effect == Effect::AsksDelete ? QStringList{QStringLiteral("否")} : QStringList{});
-            std::optional<ModalShown> modal;
-            if (k.effect != Effect::AsksDelete) modal.emplace();
+            GridKeyWatch watch(w.get(), g, k.effect);
             QPointer<QWidget> alive(w.get());
             QTest::keyClick(g, k.key, k.mods);
             QTest::qWait(20);
-            switch (k.effect) {
-            case Effect::RowAppended:
-                EXPECT_EQ(g->rowCount(), rows + 1);
-                EXPECT_EQ(g->currentRow(), rows);
-                break;
-            case Effect::AsksDelete:
-                EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("是否删除当前行？")});
-                EXPECT_EQ(g->rowCount(), rows);
-                EXPECT_EQ(w->focusWidget(), g);
-                break;
-            case Effect::Nothing:
-                EXPECT_TRUE(boxes.asked.isEmpty());
-                EXPECT_TRUE(ui::shownMessages().isEmpty());
-                EXPECT_EQ(g->rowCount(), rows);
-                EXPECT_TRUE(modal->name.isEmpty()) << modal->name.toStdString();
-                break;
-            case Effect::Prints:
-                EXPECT_EQ(modal->name, QStringLiteral("rtpPdfFile"));
-                break;
-            case Effect::Calendar:
-                EXPECT_EQ(modal->name, QStringLiteral("frmKJYL"));
-                break;
-            case Effect::Calculator:
-                EXPECT_EQ(modal->name, QStringLiteral("CalculatorPopup"));
-                break;
-            case Effect::Closes:
-                EXPECT_TRUE(!alive || !w->isVisible());
-                break;
-            }
+            watch.check();
             if (alive) w->hide();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (!alive) w.release();

@@ -2,19 +2,13 @@
 // year's layouts, tried by an operator who holds the tool's right in this set but not in the
 // other one, and by one who holds it in both; the formal multi-column books printed from the
 // book-print menu by an operator who may read one account, department or project only.
-#include "DoorTable.h"
-#include "DoorSeenText.h"
-
-#include "../multicol/DlzFixture.h"
-#include "ClerkRights.h"
+#include "DoorClerkKit.h"
 #include "PdfText.h"
-#include "ProgFolder.h"
 
 #include "books/frame/BookServices.h"
 #include "books/multicol/frmAuxDl.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/reports/ReportsArea.h"
-#include "glshared/BookPrint.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/schema/Rights.h"
 #include "printing/TdTemplateStore.h"
@@ -103,30 +97,14 @@ DoorSeen copyFromLastYear(bool rightThere)
 DoorSeen printAsClerk(gl::test::DlzEnv& e, const char* object, const QString& code, const QString& cls,
                       const std::function<long(const std::shared_ptr<SysObject>&, const QString& pdf)>& print)
 {
-    const bool accounts = QLatin1String(object) == QLatin1String("code");
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), accounts ? QStringLiteral("bQryCtlSubj") : QStringLiteral("bPZFZCtlFZ"),
-                                QStringLiteral("True")));
-    controlRights(*e.c, {QString::fromLatin1(object)});
-    grantRead(*e.c, QString::fromLatin1(object), QStringLiteral("u2"), code, cls);
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    grantClerkOne(e, object, code, cls);
+    ClerkBooksScope u2(e, true);
     DoorSeen seen;
-    if (!u2.sys) return seen;
-    QTemporaryDir dir;
-    BookPrintEnv& env = bookPrintEnv();
-    env = BookPrintEnv{};
-    env.progPath = progFolder();
-    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-    books::bookServices().session = [&u2] { return u2.sys; };
-    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
-    ui::clearShownMessages();
-    const QString pdf = dir.filePath(QStringLiteral("books.pdf"));
-    seen.opened = print(u2.sys, pdf) == -1;
+    if (!u2.clerk.sys) return seen;
+    const QString pdf = u2.dir.filePath(QStringLiteral("books.pdf"));
+    seen.opened = print(u2.clerk.sys, pdf) == -1;
     seen.messages = messageTexts();
     if (QFile::exists(pdf)) seen.shown = gl::test::pdfText(pdf);
-    books::bookServices() = books::BookServices{};
-    bookPrintEnv() = BookPrintEnv{};
-    ui::setMessageScript({});
-    u2.lo->ShutDown();
     return seen;
 }
 

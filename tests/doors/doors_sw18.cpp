@@ -1,20 +1,12 @@
 // The saved conditions of the department multi-column ledger: a condition the clerk saved is
 // another way into the ledger, and its OK checks the department right as the dialog does.
-#include "DoorTable.h"
-#include "DoorSeenText.h"
+#include "DoorClerkKit.h"
 
-#include "../multicol/DlzFixture.h"
-#include "ClerkRights.h"
-#include "ProgFolder.h"
-
-#include "books/frame/BookServices.h"
 #include "books/multicol/frmAuxDl.h"
-#include "glshared/BookPrint.h"
 #include "platform/session/QueryStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace gl;
@@ -28,9 +20,7 @@ namespace {
 DoorSeen savedDepartmentCondition(const char* dept)
 {
     DlzEnv e;
-    EXPECT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    controlRights(*e.c, {QStringLiteral("department")});
-    grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
+    grantClerkOne(e, "department", QStringLiteral("01"));
     const QList<CondItem> items{
         {1, QStringLiteral("8866*"), QStringLiteral("like"), QStringLiteral("and"), QStringLiteral("科目")},
         {2, QString::fromLatin1(dept), QStringLiteral("="), QStringLiteral("and"), QStringLiteral("部门")},
@@ -40,20 +30,12 @@ DoorSeen savedDepartmentCondition(const char* dept)
         {6, QStringLiteral("0"), {}, {}, QStringLiteral("是否包含未记账")},
     };
     EXPECT_TRUE(SaveQuery(*e.c, QStringLiteral("BMD"), QStringLiteral("u2"), QStringLiteral("我的部门"), items));
-    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ClerkBooksScope u2(e, false);
     DoorSeen seen;
-    if (!u2.sys) return seen;
-    QTemporaryDir dir;
-    BookPrintEnv& env = bookPrintEnv();
-    env = BookPrintEnv{};
-    env.progPath = progFolder();
-    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-    books::bookServices().session = [s = u2.sys] { return s; };
-    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-    ui::clearShownMessages();
+    if (!u2.clerk.sys) return seen;
     {
         using namespace books::multicol;
-        frmAuxDlCond d(u2.sys, dlzDept);
+        frmAuxDlCond d(u2.clerk.sys, dlzDept);
         QTreeWidgetItem* root = d.trvMyAcc->topLevelItem(0);
         if (root && root->childCount() == 1) d.saved().clicked(root->child(0));
         d.commit();
@@ -62,10 +44,6 @@ DoorSeen savedDepartmentCondition(const char* dept)
         if (w) seen.shown = gridText(w->grid());
         seen.messages = messageTexts();
     }
-    books::bookServices() = books::BookServices{};
-    bookPrintEnv() = BookPrintEnv{};
-    ui::clearMessageScript();
-    u2.lo->ShutDown();
     return seen;
 }
 

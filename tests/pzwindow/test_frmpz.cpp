@@ -163,6 +163,25 @@ TEST_F(PzWindowTest, KeyboardVoucherIsSavedAndNumbered)
     EXPECT_FALSE(w->bill()->HeadEnabled(0) && w->bill()->HeadEnabled(1)); // the type of a saved voucher stays
 }
 
+// The line code an outside caller hands the voucher component (NewFLCode) goes into every entry
+// line the window clears for new input, and so into each line saved.
+TEST_F(PzWindowTest, CallersNewLineCodeGoesIntoEveryNewLine)
+{
+    {
+        clsPZ pz;
+        pz.NewFLCode(QStringLiteral("***"));
+        EXPECT_EQ(pz.NewFLCode(), QStringLiteral("***"));
+    }
+    struct Forget {
+        ~Forget() { pzg().newFLCode.clear(); }
+    } forget;
+    openWindow();
+    enterTwoLines(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccodecontrol = '***'")), 2);
+}
+
 TEST_F(PzWindowTest, UnbalancedVoucherIsRefusedAndNothingStored)
 {
     openWindow();

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/HoldCounts.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/login/TaskRegistry.h"
@@ -314,9 +315,12 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     EXPECT_EQ(gtaskCount(*db.system(), a.stationId()), 0);
 }
 
-// Two windows of one station that run one function or hold one account: the first window
-// that closes leaves the function running and the account locked until the second closes.
-TEST(TaskRegistry, TwoWindowsOfOneStationHoldUntilTheLastCloses)
+// Two windows of one station hold one shared row: a running task, a locked account, a reserved
+// voucher or outside voucher (the voucher window edits it while the audit window of the same
+// station audits it). The station counts the holds: the first window that lets go leaves the
+// row held, another station is refused, naming the holder, until the last lets go, and a release
+// of every hold of the station forgets the counts with the rows.
+TEST(TaskRegistry, TwoWindowsOfOneStationHoldUntilTheLastLetsGo)
 {
     test::TestDb db;
     db.createAccountSet();
@@ -327,80 +331,95 @@ TEST(TaskRegistry, TwoWindowsOfOneStationHoldUntilTheLastCloses)
     sa.Init(a);
     sb.Init(b);
     const QString task = QStringLiteral("GL0208"), code = QStringLiteral("1002");
-    // Station a runs posting in two windows, and holds account 1002 in its bank workbench and
-    // in its cheque register.
-    ASSERT_TRUE(a.TaskExec(task, taskBegin));
-    ASSERT_TRUE(a.TaskExec(task, taskBegin));
-    ASSERT_TRUE(sa.LockCode(code, -1, QStringLiteral("GL040703")));
-    ASSERT_TRUE(sa.LockCode(code, -1, QStringLiteral("GL0406")));
-    struct Step {
-        const char* what;
-        bool taskFree, codeFree;
-    };
-    const Step steps[] = {{"both windows open", false, false}, {"one window closed", false, false}, {"both closed", true, true}};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(steps[i].what);
-        if (i > 0) {
-            EXPECT_TRUE(a.TaskExec(task, taskEnd));
-            EXPECT_TRUE(sa.LockCode(code, 0));
-        }
-        EXPECT_EQ(b.TaskExec(task, taskBegin), steps[i].taskFree) << b.ErrDescription().toStdString();
-        if (!steps[i].taskFree) EXPECT_EQ(b.ErrNumber(), leExclusiveRunning);
-        b.ClearError();
-        EXPECT_EQ(sb.LockCode(code, -1, QStringLiteral("GL040702")), steps[i].codeFree) << sb.LockHolder().toStdString();
-        if (!steps[i].codeFree) EXPECT_EQ(sb.LockHolder(), QStringLiteral("工作站[%1]，操作员[演示]").arg(session::hostName()));
-    }
-    // A third end of what was begun twice counts as done (nothing left to end), and releasing
-    // every lock of the session with "*" forgets the holds with the rows.
-    EXPECT_TRUE(b.TaskExec(task, taskEnd));
-    EXPECT_FALSE(a.TaskExec(task, taskEnd));
-    EXPECT_EQ(a.ErrNumber(), leNoSuchTask);
-    a.ClearError();
-    ASSERT_TRUE(sb.LockCode(code, 0));
-    ASSERT_TRUE(sa.LockCode(code, -1));
-    ASSERT_TRUE(sa.LockCode(code, -1));
-    ASSERT_TRUE(sa.LockCode(QStringLiteral("*"), 0));
-    EXPECT_TRUE(sb.LockCode(code, -1));
-}
-
-// The voucher window edits a voucher while the audit window of the same station audits it:
-// the audit's release must not hand the voucher to another station while the edit goes on.
-TEST(TaskRegistry, TwoWindowsOfOneStationHoldAVoucherUntilTheLastReleases)
-{
-    test::TestDb db;
-    db.createAccountSet();
-    LoginObject a(db.settings()), b(db.settings());
-    ASSERT_TRUE(login(a));
-    ASSERT_TRUE(login(b));
-    SysObject sa, sb;
-    sa.Init(a);
-    sb.Init(b);
     const QString j = QStringLiteral("记"), fn = QStringLiteral("GL0201");
-    const QString sys = QStringLiteral("AR"), outNo = QStringLiteral("0000000012");
+    const QString outSys = QStringLiteral("AR"), outNo = QStringLiteral("0000000012");
+    const QString holder = QStringLiteral("工作站[%1]，操作员[演示]").arg(session::hostName());
+    struct At {
+        LoginObject& lo;
+        SysObject& s;
+    };
+    const At atA{a, sa}, atB{b, sb};
+    // window 0 and 1 are two windows of station a, window 2 one of station b.
     struct Kind {
         const char* what;
-        std::function<bool(SysObject&)> lock;
-        std::function<void(SysObject&)> unlock;
+        std::function<bool(const At&, int window)> take;
+        std::function<bool(const At&)> release;
+        std::function<void(const At&)> refused;   // checks what the refused station was told
+        std::function<bool(const At&)> releaseAll; // every hold of the station at once; null: none
     };
+    auto namesHolder = [&](const At& at) { EXPECT_EQ(at.s.LockHolder(), holder); };
     const Kind kinds[] = {
-        {"stored voucher", [&](SysObject& s) { return s.LockVouch(2, j, 7, fn); }, [&](SysObject& s) { s.UnlockVouch(2, j, 7); }},
-        {"outside voucher", [&](SysObject& s) { return s.LockOutVouch(2, j, outNo, fn, sys); },
-         [&](SysObject& s) { s.UnlockOutVouch(2, j, outNo, false, sys); }},
+        {"running task (posting in two windows)", [&](const At& at, int) { return at.lo.TaskExec(task, taskBegin); },
+         [&](const At& at) { return at.lo.TaskExec(task, taskEnd); },
+         [&](const At& at) {
+             EXPECT_EQ(at.lo.ErrNumber(), leExclusiveRunning) << at.lo.ErrDescription().toStdString();
+             at.lo.ClearError();
+         },
+         nullptr},
+        {"locked account (bank workbench and cheque register)",
+         [&](const At& at, int window) {
+             static const char* const fns[] = {"GL040703", "GL0406", "GL040702"};
+             return at.s.LockCode(code, -1, QString::fromLatin1(fns[window]));
+         },
+         [&](const At& at) { return at.s.LockCode(code, 0); }, namesHolder,
+         [&](const At& at) { return at.s.LockCode(QStringLiteral("*"), 0); }},
+        {"stored voucher", [&](const At& at, int) { return at.s.LockVouch(2, j, 7, fn); },
+         [&](const At& at) {
+             at.s.UnlockVouch(2, j, 7);
+             return true;
+         },
+         namesHolder,
+         [&](const At& at) {
+             at.s.UnlockAll(); // logging out
+             return true;
+         }},
+        {"outside voucher", [&](const At& at, int) { return at.s.LockOutVouch(2, j, outNo, fn, outSys); },
+         [&](const At& at) {
+             at.s.UnlockOutVouch(2, j, outNo, false, outSys);
+             return true;
+         },
+         namesHolder,
+         [&](const At& at) {
+             at.s.UnlockAll();
+             return true;
+         }},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
-        ASSERT_TRUE(k.lock(sa)); // voucher window
-        ASSERT_TRUE(k.lock(sa)); // audit window of the same station
-        EXPECT_FALSE(k.lock(sb));
-        k.unlock(sa); // the audit is done
-        EXPECT_FALSE(k.lock(sb)) << "the edit still holds it";
-        EXPECT_EQ(sb.LockHolder(), QStringLiteral("工作站[%1]，操作员[演示]").arg(session::hostName()));
-        k.unlock(sa); // the edit is saved
-        EXPECT_TRUE(k.lock(sb));
-        k.unlock(sb);
+        HoldCounts holds; // station a's holds, as the station is to count them
+        const QString key = QString::fromLatin1(k.what);
+        for (int window : {0, 1}) {
+            ASSERT_TRUE(k.take(atA, window));
+            holds.take(key);
+        }
+        bool free = false;
+        const char* const steps[] = {"both windows hold it", "one window let go", "both let go"};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(steps[i]);
+            if (i > 0) {
+                EXPECT_TRUE(k.release(atA));
+                free = holds.release(key);
+            }
+            EXPECT_EQ(k.take(atB, 2), free);
+            if (!free) k.refused(atB);
+        }
+        EXPECT_TRUE(free);
+        EXPECT_TRUE(k.release(atB));
+        if (!k.releaseAll) continue;
+        SCOPED_TRACE("every hold of the station released at once");
+        ASSERT_TRUE(k.take(atA, 0));
+        ASSERT_TRUE(k.take(atA, 1));
+        EXPECT_TRUE(k.releaseAll(atA));
+        EXPECT_TRUE(k.take(atB, 2));
+        EXPECT_TRUE(k.release(atB));
     }
-    // A station-wide release (a voucher window unloading) drops the rows with their holds: a
-    // later reservation of the same voucher goes with its own single release.
+    // An end of a task nobody runs any more (a third end of what was begun twice) finds no task.
+    EXPECT_FALSE(a.TaskExec(task, taskEnd));
+    EXPECT_EQ(a.ErrNumber(), leNoSuchTask);
+    a.ClearError();
+    // A station-wide release of the rows (a voucher window unloading) drops the holds with
+    // them: a later reservation of the same voucher starts a fresh count and goes with its own
+    // single release.
     ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
     ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
     sa.AccConn()->Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE cmachine = ?"), {sa.StationId()});
@@ -408,11 +427,6 @@ TEST(TaskRegistry, TwoWindowsOfOneStationHoldAVoucherUntilTheLastReleases)
     sa.UnlockVouch(2, j, 7);
     EXPECT_TRUE(sb.LockVouch(2, j, 7, fn));
     sb.UnlockVouch(2, j, 7);
-    // Logging out forgets every hold.
-    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
-    ASSERT_TRUE(sa.LockVouch(2, j, 7, fn));
-    sa.UnlockAll();
-    EXPECT_TRUE(sb.LockVouch(2, j, 7, fn));
 }
 
 // Function A held at one station, function B asked at another: which may run beside which,

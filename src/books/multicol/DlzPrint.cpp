@@ -5,6 +5,7 @@
 #include "books/frame/BookTypeColumns.h"
 #include "books/frame/DigestDisp.h"
 
+#include "common/DataRights.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
@@ -581,7 +582,7 @@ QList<DlzAuxBook> DlzAuxBooks(SysObject& sys, const DlzAuxBookPrint& p)
     }
     // Books of departments or projects the operator may not read are left out; a parent
     // department needs every department under it.
-    if (!sys.CurUser().IsMaster && sys.AccInfo().AssRight) {
+    if (common::NeedAuthCheck(sys.AccInfo().AssRight ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0)) {
         DataAuth auth;
         auth.Init(sys.AccConn(), sys.CurUser().Id, false);
         QList<DlzAuxBook> allowed;

@@ -6,6 +6,7 @@
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzUi.h"
 #include "books/multicol/frmdlz.h"
+#include "common/DataRights.h"
 #include "common/core/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/session/DataAuth.h"
@@ -41,7 +42,7 @@ QString dlzMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1C
 
 QString DlzAccountRefusal(SysObject& sys, const QString& account)
 {
-    if (sys.CurUser().IsMaster || !sys.AccInfo().QryByKm || account.isEmpty()) return {};
+    if (!common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0) || account.isEmpty()) return {};
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     if (auth.HasRight(QStringLiteral("code"), account)) return {};

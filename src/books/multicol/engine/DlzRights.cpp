@@ -2,24 +2,28 @@
 
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
-#include "platform/db/DbRecordset.h"
-#include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+
+#include <optional>
 
 namespace gl::books::multicol {
 
 namespace {
 
-bool dlzInventoryClass(const QString& itemClass) { return itemClass.trimmed().compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0; }
-
-QString dlzItemPrompt(const QString& name) { return QStringLiteral("此操作员无项目：") + name + QStringLiteral("的权限"); }
+// The project class of the multi-column books; null when the class is gone (nothing to check).
+std::optional<ItemClassRec> dlzItemClass(SysObject& sys, const QString& itemClass)
+{
+    ItemClassRec cls;
+    if (!sys.GetItemClass(itemClass.trimmed(), cls)) return std::nullopt;
+    return cls;
+}
 
 } // namespace
 
 DlzAuxRights::DlzAuxRights(SysObject& sys) : sys_(sys), auth_(std::make_unique<DataAuth>())
 {
-    applies_ = sys.AccInfo().AssRight && !sys.CurUser().IsMaster;
+    applies_ = common::NeedAuthCheck(sys.AccInfo().AssRight ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0);
     if (applies_) auth_->Init(sys.AccConn(), sys.CurUser().Id, false);
 }
 
@@ -27,23 +31,25 @@ DlzAuxRights::~DlzAuxRights() = default;
 
 bool DlzAuxRights::deptControlled() { return applies_ && auth_->IsItemControlled(QStringLiteral("department")); }
 
-bool DlzAuxRights::itemControlled() { return applies_ && auth_->IsItemControlled(QStringLiteral("fitem")); }
+bool DlzAuxRights::itemControlled() { return applies_ && common::OpenDataAuth(*auth_, 2); }
 
 QString DlzAuxRights::item(const QString& itemClass, const QString& code)
 {
     const QString c = code.trimmed();
-    if (!applies_ || c.isEmpty() || dlzInventoryClass(itemClass)) return {};
-    if (auth_->HasRight(QStringLiteral("fitem"), c, itemClass.trimmed())) return {};
-    ItemRec it;
-    sys_.GetItem(itemClass.trimmed(), c, it);
-    return dlzItemPrompt(it.Name.trimmed());
+    if (!applies_ || c.isEmpty()) return {};
+    const auto cls = dlzItemClass(sys_, itemClass);
+    QString prompt;
+    if (!cls || common::CheckItemAuth(*auth_, *sys_.AccConn(), 1, *cls, prompt, c)) return {};
+    return prompt;
 }
 
 QString DlzAuxRights::dept(const QString& code)
 {
     if (!applies_) return {};
     QString prompt;
-    return common::CheckDataAuth(*auth_, *sys_.AccConn(), common::AuthDepartment, code, prompt) ? QString() : prompt;
+    const bool ok = code.trimmed().isEmpty() ? common::CheckAllDeptAuth(*auth_, *sys_.AccConn(), prompt)
+                                             : common::CheckDataAuth(*auth_, *sys_.AccConn(), common::AuthDepartment, code, prompt);
+    return ok ? QString() : prompt;
 }
 
 QString DlzAuxRights::listedDepts(const QStringList& entries)
@@ -56,18 +62,11 @@ QString DlzAuxRights::listedDepts(const QStringList& entries)
 
 QString DlzAuxRights::category(const QString& itemClass, const QString& name)
 {
-    const QString cls = itemClass.trimmed(), n = name.trimmed();
-    if (!applies_ || n.isEmpty() || dlzInventoryClass(cls)) return {};
-    DbConnection& c = *sys_.AccConn();
-    const QString items = QStringLiteral("fitemss") + cls, cats = items + QStringLiteral("class");
-    if (!DbConnection::isSafeIdentifier(cats) || !c.tableExists(items) || !c.tableExists(cats)) return {};
-    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT i.citemcode AS c, i.citemname AS n FROM %1 i INNER JOIN %2 k ON i.citemccode = k.citemccode"
-                                                    " WHERE k.citemcname LIKE ? ESCAPE '!' ORDER BY i.citemcode")
-                                         .arg(items, cats),
-                                     {likeEscape(n) + QLatin1Char('%')});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!auth_->HasRight(QStringLiteral("fitem"), rs.str(QStringLiteral("c")).trimmed(), cls)) return dlzItemPrompt(rs.str(QStringLiteral("n")).trimmed());
-    return {};
+    if (!applies_) return {};
+    const auto cls = dlzItemClass(sys_, itemClass);
+    QString prompt;
+    if (!cls || !sys_.AccConn()->tableExists(cls->ItemTable) || !sys_.AccConn()->tableExists(cls->CatTable)) return {};
+    return common::CheckItemClassAuth(*auth_, *sys_.AccConn(), *cls, name.trimmed(), prompt) ? QString() : prompt;
 }
 
 } // namespace gl::books::multicol
