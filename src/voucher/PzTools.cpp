@@ -377,14 +377,19 @@ bool DraftExists()
     return acc().scalar(QStringLiteral("SELECT count(*) FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()}).toInt() > 0;
 }
 
-bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc)
+bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc, bool replace, bool* found)
 {
+    if (found) *found = false;
     DbConnection& db = acc();
     try {
         DbTransaction tr(db);
         // The operator's draft is written by one station at a time: another station of the same
         // operator saving at the same moment replaces it whole, never adding its rows to these.
         db.lockRows(QStringLiteral("GL_VouchDraft"), QStringLiteral("cUserId = ?"), {pzsys().userId()});
+        if (!replace && DraftExists()) {
+            if (found) *found = true;
+            return false; // rolled back as the transaction goes
+        }
         // The old draft goes in the same transaction: a failed write keeps it.
         db.Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()});
         int inid = 1;

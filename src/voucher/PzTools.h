@@ -58,7 +58,10 @@ bool ReadCommonVoucher(const QString& code, QString& csign, int& idoc, QList<PzL
 
 bool DraftExists();
 // Replaces the operator's draft with the lines in one transaction; false (message shown) on failure.
-bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc);
+// Without replace, a draft found there (another station of the operator saved one since the
+// caller looked) is left alone: false with *found set and nothing shown, so that the caller
+// asks before replacing it.
+bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc, bool replace = true, bool* found = nullptr);
 bool ReadDraft(QString& csign, int& idoc, QList<PzLine>& lines);
 
 // A copied line fitted to what its account keeps now (common voucher or draft copy).

@@ -4,6 +4,7 @@
 // shows the counts and rows, opens both breakdowns, and prints in both styles to PDF.
 #include "DailyFixture.h"
 #include "SumFixture.h"
+#include "BookKeys.h"
 #include "DrawnTexts.h"
 #include "ModalOfKey.h"
 #include "ProgFolder.h"
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -542,6 +544,61 @@ TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
         if (effect == QLatin1String("frmrbbcond")) EXPECT_EQ(lastDate, date);
         delete w.data();
     }
+}
+
+// The keys of the daily report while a new query fills it: F3, Ctrl+P and Enter do nothing (its
+// commands are refused meanwhile), F7 and F9 still open the calendar and the calculator, F1 the
+// help, and Esc stops the fill and closes the window, whose task ends.
+TEST(RbbWindow, KeysWhileTheReportFills)
+{
+    WindowEnv<DailyEnv> e;
+    using namespace gl::books::daily;
+    auto query = [&] {
+        frmrbbcond d(e.sp, rbbFunds);
+        d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
+        d.txtGradeStart->setText(QStringLiteral("1"));
+        d.txtGradeEnd->setText(QStringLiteral("2"));
+        d.chkInclude->setChecked(true);
+        d.cmdCommit->click();
+        return openRbbWindow(rbbFunds);
+    };
+    QPointer<frmrbb> w = query();
+    ASSERT_TRUE(w);
+    ASSERT_GT(w->grid()->Rows(), 0);
+    w->show();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool onGrid;
+        const char* effect; // the modal window named, "print", or "" (nothing)
+    } cases[] = {
+        {Qt::Key_F3, Qt::NoModifier, false, ""},
+        {Qt::Key_P, Qt::ControlModifier, false, ""},
+        {Qt::Key_Return, Qt::NoModifier, true, ""},
+        {Qt::Key_F7, Qt::NoModifier, false, "frmKJYL"},
+        {Qt::Key_F9, Qt::NoModifier, false, "CalculatorPopup"},
+    };
+    QStringList seen;
+    int helps = -1;
+    bool pressed = false, openAfterEsc = false;
+    QObject::connect(w, &BookWindow::progressText, w, [&] {
+        if (pressed || !w->isFilling()) return;
+        pressed = true;
+        for (const auto& k : cases) seen << effectOfKey(k.onGrid ? static_cast<QWidget*>(w->grid()) : w.data(), k.key, k.mods);
+        helps = int(helpTopicsOfF1(w).size());
+        QTest::keyClick(w, Qt::Key_Escape);
+        openAfterEsc = w && w->isVisible(); // it closes once the fill has stopped
+    });
+    e.ended.clear();
+    query();
+    ASSERT_TRUE(pressed);
+    QStringList want;
+    for (const auto& k : cases) want << QString::fromUtf8(k.effect);
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(helps, 1);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(e.ended.contains(QStringLiteral("GL0405"))) << e.ended.join(QLatin1Char(' ')).toStdString();
 }
 
 // The keys of the account summary and its two breakdowns, sent as the accountant presses them:

@@ -735,6 +735,60 @@ TEST(BankWorkbench, FilterOnTheGridClickedLastAndCompareAfterIt)
     ui::clearMessageScript();
 }
 
+// A reload of the account (as automatic matching reloads it after its run) shows every line of
+// both sides again and lets a pressed 对照 up, but keeps the conditions: the next 过滤 offers the
+// kept ones, and 对照 pressed again compares from the line under the cursor.
+TEST(BankWorkbench, AReloadShowsEveryLineAndKeepsTheConditions)
+{
+    BankEnv e;
+    Session s(e);
+    march(e);
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+    QTableWidget* qy = w->MSGrid1;
+    QTableWidget* yh = w->MsGrid2;
+    QAction* ref = w->findChild<QAction*>(QStringLiteral("ref"));
+    ASSERT_NE(ref, nullptr);
+    auto click = [](QTableWidget* g, int r, int c) { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(r, c)).center()); };
+
+    // 过滤 of the statement: unticked lines from the 17th, then a reload.
+    click(yh, 0, 0);
+    onDialog<frmYHFilter>([](frmYHFilter* d) {
+        d->Text1->setText(QStringLiteral("2026.03.17"));
+        d->cboType->setCurrentIndex(0);
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    ASSERT_EQ(visibleRows(yh), QStringLiteral("00011"));
+    w->LoadData();
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("11111"));
+    // The next 过滤 offers them; "取消过滤" there leaves every line shown.
+    QString offered = QStringLiteral("<no dialog>");
+    onDialog<frmYHFilter>([&offered](frmYHFilter* d) {
+        offered = d->Text1->text();
+        d->Check1->setChecked(true);
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_EQ(offered, QStringLiteral("2026.03.17"));
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+
+    // 对照 from the company payment of 60.00, then a reload: every line, 对照 up.
+    click(qy, 4, 5);
+    ref->setChecked(true);
+    ASSERT_EQ(visibleRows(yh), QStringLiteral("00100"));
+    w->LoadData();
+    EXPECT_FALSE(ref->isChecked());
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("11111"));
+    click(qy, 4, 5);
+    ref->setChecked(true);
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("00100"));
+    ref->setChecked(false);
+    w->close();
+}
+
 namespace {
 // Presses 停止 of a matching progress at its first step.
 struct StopAtFirstStep : QObject {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,6 +372,106 @@ TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE i_id = ? AND bdelete = 1"), {voucher}), 1);
     EXPECT_EQ(q->Label18->text(), QStringLiteral("60.00"));
     EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
+}
+
+// What the company-side items keep between fills: the conditions of the last 过滤 while the
+// window lives. Each 过滤 tests every row again and offers the kept conditions; a row added
+// meanwhile shows until the next 过滤; "取消过滤" shows every row and keeps the conditions; a
+// cancelled dialog changes nothing; the window opened again starts with every row and no
+// condition.
+TEST(OpeningItemsWindows, CompanySideFilterKeptWhileTheWindowLives)
+{
+    BankEnv e;
+    StmtSession s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    e.qy(e.d(1, 10), Y(10), {}, "3", "B1");
+    e.qy(e.d(1, 12), {}, Y(20), "3", "B2");
+    e.qy(e.d(1, 15), Y(30), {}, "202", "B1");
+    std::unique_ptr<frmYHDZQCNew> q(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(q);
+    struct Offered {
+        QString bill;
+        int side = -1;
+    };
+    // 过滤 through the dialog: what it offered, then its answer.
+    auto filter = [](CashierGridWindow* w, const std::function<void(frmYHFilter*)>& answer) {
+        Offered o;
+        onDialog<frmYHFilter>([&](frmYHFilter* d) {
+            o.bill = d->Text3->text();
+            for (int i = 0; i < 3; ++i)
+                if (d->Option1[i]->isChecked()) o.side = i;
+            answer(d);
+        });
+        w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+        return o;
+    };
+    auto ok = [](frmYHFilter* d) { d->Command1->click(); };
+    setStmtDialogScript([&](QDialog* d) {
+        auto* w = d->findChild<frmQYFQCNew*>();
+        if (!w) return int(QDialog::Rejected);
+        QTableWidget* g = w->MsGrid1;
+        EXPECT_EQ(shownRows(g), QStringLiteral("111"));
+        Offered o = filter(w, [](frmYHFilter* f) {
+            f->Text3->setText(QStringLiteral("B1"));
+            f->Command1->click();
+        });
+        EXPECT_EQ(o.bill, QString());
+        EXPECT_EQ(o.side, 0);
+        EXPECT_EQ(shownRows(g), QStringLiteral("101"));
+        EXPECT_EQ(g->currentRow(), 0);
+        // The next 过滤 offers B1 and tests every row again: credits of any bill.
+        o = filter(w, [](frmYHFilter* f) {
+            f->Text3->clear();
+            f->Option1[2]->setChecked(true);
+            f->Command1->click();
+        });
+        EXPECT_EQ(o.bill, QStringLiteral("B1"));
+        EXPECT_EQ(shownRows(g), QStringLiteral("010"));
+        EXPECT_EQ(g->currentRow(), 1);
+        // A debit item added under the filter shows until the next 过滤.
+        w->rAdd();
+        type(g, 3, 0, QStringLiteral("2026.01.20"));
+        type(g, 3, 5, QStringLiteral("记 记账凭证"));
+        type(g, 3, 9, QStringLiteral("5"));
+        EXPECT_TRUE(w->commit());
+        EXPECT_EQ(shownRows(g), QStringLiteral("0101"));
+        // "取消过滤": every row, the conditions kept for the next 过滤.
+        filter(w, [](frmYHFilter* f) {
+            f->Check1->setChecked(true);
+            f->Command1->click();
+        });
+        EXPECT_EQ(shownRows(g), QStringLiteral("1111"));
+        o = filter(w, [](frmYHFilter* f) { f->Command2->click(); });
+        EXPECT_EQ(o.side, 2);
+        EXPECT_EQ(shownRows(g), QStringLiteral("1111"));
+        o = filter(w, ok);
+        EXPECT_EQ(shownRows(g), QStringLiteral("0100"));
+        // 删除 on a row the filter hides does nothing.
+        g->setCurrentCell(0, 0);
+        EXPECT_EQ(g->currentRow(), 0);
+        if (g->currentRow() == 0) {
+            messages();
+            w->rDel();
+            EXPECT_EQ(g->rowCount(), 4);
+            EXPECT_EQ(messages(), QStringList());
+        }
+        d->accept();
+        return d->result();
+    });
+    QTest::mouseClick(q->Command2, Qt::LeftButton);
+    // Opened again: every row, nothing offered.
+    Offered again;
+    setStmtDialogScript([&](QDialog* d) {
+        auto* w = d->findChild<frmQYFQCNew*>();
+        if (!w) return int(QDialog::Rejected);
+        EXPECT_EQ(shownRows(w->MsGrid1), QStringLiteral("1111"));
+        again = filter(w, [](frmYHFilter* f) { f->Command2->click(); });
+        d->accept();
+        return d->result();
+    });
+    QTest::mouseClick(q->Command2, Qt::LeftButton);
+    EXPECT_EQ(again.bill, QString());
+    EXPECT_EQ(again.side, 0);
 }
 
 // The amount cells of the statement and of the opening items of both sides take an amount as

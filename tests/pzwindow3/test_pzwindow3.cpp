@@ -1,5 +1,6 @@
 // Whole-voucher commands of the voucher window: reversal, tidy, common vouchers, drafts, line
 // insert and delete, and the generation of transfer and outside vouchers.
+#include "StationRace.h"
 #include "Typing.h"
 #include "../voucher/SourceVouchers.h"
 #include "../voucher/VoucherFixture.h"
@@ -406,6 +407,129 @@ TEST_F(PzWin3Test, DraftIsKeptAndResumed)
     EXPECT_EQ(count("SELECT count(*) FROM GL_VouchDraft"), 0);
     run("menuDraftOut");
     EXPECT_EQ(lastMessage(), QStringLiteral("该操作员无凭证草稿！"));
+}
+
+namespace {
+
+// A call of the voucher program at another station (its own login), the window's call kept.
+void atStation(test::Station& station, const std::function<void()>& work)
+{
+    const PzCallState mine = pzc();
+    const PzSessionPtr sys = pzg().sys;
+    {
+        PzCallScope call(station.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+        work();
+    }
+    pzg().sys = sys;
+    pzc() = mine;
+}
+
+QStringList digestsOf(const QList<PzLine>& lines)
+{
+    QStringList out;
+    for (const PzLine& l : lines) out << l.cdigest;
+    return out;
+}
+
+} // namespace
+
+// One operator logged in at two stations: the draft one station saved meets the other with the
+// question; No keeps it whole, Yes replaces it, and the first station then brings in the
+// second's draft. The voucher on screen stays as it is either way.
+TEST_F(PzWin3Test, DraftOfTheOperatorsOtherStationIsReplacedOnlyAfterTheQuestion)
+{
+    test::Station a(db.settings());
+    ASSERT_NE(a.station(), st->station());
+    atStation(a, [this] {
+        ASSERT_TRUE(StoreDraft({line(1, "1001", "10.00", "0", "甲站"), line(2, "4001", "0", "10.00", "甲站")}, QStringLiteral("记"), 0, false));
+    });
+    auto draftRows = [this] {
+        QStringList out;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cdigest FROM GL_VouchDraft WHERE cUserId = ? ORDER BY inid"), {st->login->UserId()});
+        for (; !rs.Eof(); rs.MoveNext()) out << rs.str("cdigest");
+        return out;
+    };
+    openWindow();
+    run("menuPzzj");
+    storeLine(line(1, "1001", "80.00", "0", "乙站"));
+    storeLine(line(2, "4001", "0", "80.00", "乙站"));
+    int answer = ui::vbNo, asked = 0;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if (m.text != QStringLiteral("已存在一张未完成凭证，是否覆盖？")) return int(ui::vbOK);
+        ++asked;
+        return answer;
+    });
+    run("menuDraftSave");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(draftRows(), (QStringList{QStringLiteral("甲站"), QStringLiteral("甲站")}));
+    EXPECT_EQ(pzc().state, StateNew);
+    EXPECT_EQ(digestsOf(readLines()), (QStringList{QStringLiteral("乙站"), QStringLiteral("乙站")}));
+    answer = ui::vbYes;
+    asked = 0;
+    run("menuDraftSave");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证草稿保存成功！"));
+    EXPECT_EQ(draftRows(), (QStringList{QStringLiteral("乙站"), QStringLiteral("乙站")}));
+    EXPECT_EQ(pzc().state, StateNew);
+    QStringList broughtIn;
+    atStation(a, [&broughtIn] {
+        QString csign;
+        int idoc = -1;
+        QList<PzLine> lines;
+        ASSERT_TRUE(ReadDraft(csign, idoc, lines));
+        broughtIn = digestsOf(lines);
+    });
+    EXPECT_EQ(broughtIn, (QStringList{QStringLiteral("乙站"), QStringLiteral("乙站")}));
+}
+
+// The operator's other station saves a draft while this one saves, having found none: the race
+// made certain by a third connection holding the operator's drafts. The station that writes
+// second replaces nothing unasked: it asks after its rollback, and No keeps the other's draft
+// whole. On PostgreSQL the other station, waiting first, writes first.
+TEST_F(PzWin3Test, DraftSavedMeanwhileAtTheOtherStationIsReplacedOnlyAfterTheQuestion)
+{
+    const QString me = st->login->UserId();
+    openWindow();
+    run("menuPzzj");
+    storeLine(line(1, "1001", "80.00", "0", "B"));
+    storeLine(line(2, "4001", "0", "80.00", "B"));
+    // The other station writes as the program does: a draft it did not ask about stays.
+    auto otherStation = [me](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone(); // it found no draft
+        DbTransaction tr(*c);
+        c->lockRows(QStringLiteral("GL_VouchDraft"), QStringLiteral("cUserId = ?"), {me});
+        if (c->scalar(QStringLiteral("SELECT count(*) FROM GL_VouchDraft WHERE cUserId = ?"), {me}).toInt() > 0) return QStringLiteral("asked");
+        for (int i = 1; i <= 3; ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_VouchDraft (cUserId, inid, csign, cdigest) VALUES (?, ?, ?, 'A')"), {me, i, QStringLiteral("记")});
+        tr.commit();
+        return {};
+    };
+    int asked = 0;
+    ui::setMessageScript([&asked](const ui::ShownMessage& m) {
+        if (m.text != QStringLiteral("已存在一张未完成凭证，是否覆盖？")) return int(ui::vbOK);
+        ++asked;
+        return int(ui::vbNo);
+    });
+    // The holder keeps every writer of the operator's drafts out: on PostgreSQL by the lock a
+    // save of those rows takes (there are none yet), on SQLite by its write transaction.
+    const bool pg = test::usingPostgres();
+    const QString hold = pg ? QStringLiteral("SELECT pg_advisory_xact_lock(18252, hashtext(?))")
+                            : QStringLiteral("UPDATE GL_VouchDraft SET cdigest = cdigest WHERE cUserId = ?");
+    const QVariantList holdParams{pg ? QVariant((acc().mainSchema() + QStringLiteral(".GL_VouchDraft")).toLower()) : QVariant(me)};
+    const test::RaceResult r = test::raceSavesAfter(db, hold, holdParams, otherStation, acc(), [&] {
+        asked = 0;
+        run("menuDraftSave");
+        return asked > 0 ? QStringLiteral("asked") : QString();
+    });
+    EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("asked"))) << r.a.toStdString() << " / " << r.b.toStdString();
+    if (pg) EXPECT_FALSE(r.aSaved());
+    QStringList rows;
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cdigest FROM GL_VouchDraft WHERE cUserId = ? ORDER BY inid"), {me});
+    for (; !rs.Eof(); rs.MoveNext()) rows << rs.str("cdigest");
+    EXPECT_EQ(rows, r.aSaved() ? QStringList(2, QStringLiteral("B")) : QStringList(3, QStringLiteral("A")));
+    // This station keeps its voucher on screen.
+    EXPECT_EQ(pzc().state, StateNew);
+    EXPECT_EQ(digestsOf(readLines()), QStringList(2, QStringLiteral("B")));
 }
 
 // ---- line insert and delete

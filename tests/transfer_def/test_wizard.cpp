@@ -10,13 +10,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QApplication>
 
 using namespace gl;
@@ -325,4 +329,55 @@ TEST(FormulaWizard, KeyTable)
     gl::suite::clearReferHook();
     EXPECT_FALSE(looked);
     EXPECT_EQ(e.messages(), QStringList{QStringLiteral("请先输入科目")});
+}
+
+// F2 in the file box of the database and report terms opens the file choice on the file the
+// box names, with the term's kind of file; the file chosen goes into the box, which keeps the
+// focus.
+TEST(FormulaWizard, F2InTheFileBoxChoosesStartingOnTheFileTyped)
+{
+    DefEnv e;
+    QTemporaryDir files;
+    setTransferDataFolder(files.path());
+    for (const char* f : {"a.mdb", "b.mdb", "r.rep", "s.rep"}) {
+        QFile file(files.filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        int row;
+        const char* typed;
+        const char* filter;
+        const char* chosen;
+    } rows[] = {
+        {21, "a.mdb", "*.mdb (*.mdb)", "b.mdb"},
+        {22, "r.rep", "*.rep (*.rep)", "s.rep"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        frmZZDYGuide g(*e.sys, GuideLine{});
+        g.show();
+        g.activateWindow();
+        g.List1->setCurrentRow(r.row);
+        g.cmdNext1->click();
+        g.txtKmc->setText(QString::fromLatin1(r.typed));
+        g.txtKmc->setFocus();
+        QApplication::processEvents();
+        QString proposed, filter;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            asked = true;
+            proposed = d->selectedFiles().value(0);
+            filter = d->selectedNameFilter();
+            d->selectFile(files.filePath(QString::fromLatin1(r.chosen)));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        QTest::keyClick(g.txtKmc, Qt::Key_F2);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(QFileInfo(proposed).canonicalFilePath(), QFileInfo(files.filePath(QString::fromLatin1(r.typed))).canonicalFilePath());
+        EXPECT_EQ(filter, QString::fromLatin1(r.filter));
+        EXPECT_EQ(g.txtKmc->text(), QString::fromLatin1(r.chosen));
+        EXPECT_EQ(g.focusWidget(), g.txtKmc);
+    }
 }

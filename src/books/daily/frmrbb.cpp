@@ -56,6 +56,8 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setTaskId(rbbFunctionId(kind_));
     setHelpTopic(kind_ == rbbFunds ? QStringLiteral("90200217") : QStringLiteral("90200122"));
     setPrintKey(QStringLiteral("GLRbb"), QStringLiteral("Rbbprn"));
+    // Print, preview and output wait for the report: nothing while it fills or when it has no row.
+    setPrintNeedsRows(true);
     setStyles({PageStyle::Je});
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
@@ -121,8 +123,15 @@ void frmrbb::rLastDay()
 
 void frmrbb::rRestore()
 {
+    if (isFilling()) return;
     restoreWidths();
     applyYesterday();
+}
+
+void frmrbb::rSetup()
+{
+    if (isFilling()) return;
+    BookWindow::rSetup();
 }
 
 void frmrbb::rSearch()

@@ -40,6 +40,9 @@ public:
     // "日期:yyyy.mm.dd" of the report.
     QString dateText() const;
 
+    // While the report fills, its commands do nothing but 昨日, 帮助 and closing the window
+    // (F7 and F9 still open the calendar and the calculator).
+    void rSetup() override;
     void rSearch();
     void rRbd();
     void rLastDay();

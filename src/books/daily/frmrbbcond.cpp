@@ -203,7 +203,8 @@ void frmrbbcond::cmdCommit_Click()
     showBookWindow(window_);
     QPointer<frmrbb> w = window_;
     w->setQuery(q);
-    if (w) showBookWindow(w);
+    // A window closed while it filled stays closed.
+    if (w && w->isVisible()) showBookWindow(w);
     accept();
 }
 

@@ -336,7 +336,9 @@ void frmPz::menuDraftSave_Click()
         return;
     }
     Busy busy(mbInCommand);
-    if (DraftExists() && msgFrmPzMore(QStringLiteral("已存在一张未完成凭证，是否覆盖？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+    const auto mayReplace = [] { return msgFrmPzMore(QStringLiteral("已存在一张未完成凭证，是否覆盖？"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes; };
+    bool replace = DraftExists();
+    if (replace && !mayReplace()) return;
     QList<PzLine> lines = readLines();
     // The line being typed below the stored lines comes last.
     if (PZBill1->Row() >= 0 && lines.size() < PZBill1->CurLine()) {
@@ -350,11 +352,21 @@ void frmPz::menuDraftSave_Click()
         msgFrmPzMore(QStringLiteral("无凭证分录，无法保存草稿！"), ui::vbInformation);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString csign = c.head.csign.isEmpty() ? PZBill1->HeadText(1).trimmed() : c.head.csign;
-    const bool ok = StoreDraft(lines, csign, c.head.idoc);
-    QApplication::restoreOverrideCursor();
-    if (ok) msgFrmPzMore(QStringLiteral("凭证草稿保存成功！"), ui::vbInformation);
+    for (;;) {
+        bool found = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool ok = StoreDraft(lines, csign, c.head.idoc, replace, &found);
+        QApplication::restoreOverrideCursor();
+        if (ok) {
+            msgFrmPzMore(QStringLiteral("凭证草稿保存成功！"), ui::vbInformation);
+            return;
+        }
+        // Another station of this operator saved a draft since it was looked for: it is
+        // replaced only when the operator says so now (asked after the rollback).
+        if (!found || !mayReplace()) return;
+        replace = true;
+    }
 }
 
 void frmPz::menuDraftOut_Click()

@@ -628,10 +628,16 @@ void frmZZDYGuide::lookup(int which)
 void frmZZDYGuide::pickFile()
 {
     const bool ty = iGsIndex == 21;
-    // The files of the outside data folder; a term names one by its file name.
+    // The files of the outside data folder; a term names one by its file name. The choice
+    // starts on the file the box names.
     const QString folder = transferDataFolder();
-    const QString f = QFileDialog::getOpenFileName(this, QString(), folder,
-                                                   ty ? QStringLiteral("*.mdb (*.mdb)") : QStringLiteral("*.rep (*.rep)"));
+    QFileDialog dlg(this, QString(), folder, ty ? QStringLiteral("*.mdb (*.mdb)") : QStringLiteral("*.rep (*.rep)"));
+    dlg.setObjectName(QStringLiteral("dlgKmcFile"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (const QString typed = txtKmc->text().trimmed(); !typed.isEmpty())
+        dlg.selectFile(QFileInfo(typed).isAbsolute() ? typed : QDir(folder).filePath(typed));
+    const QString f = dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     if (!f.isEmpty()) {
         const QFileInfo fi(f);
         txtKmc->setText(fi.absoluteDir().canonicalPath() == QFileInfo(folder).canonicalFilePath() ? fi.fileName() : f);
