@@ -30,14 +30,6 @@ namespace xm = gl::books::project;
 const xm::XmKind kXmKinds[] = {xm::XmKind::KmZZ, xm::XmKind::KmYE, xm::XmKind::ZZ,   xm::XmKind::SLZZ,
                                xm::XmKind::BmZZ, xm::XmKind::FLZZ1, xm::XmKind::FLZZ2};
 
-QString rowsOf(const BookWindow* w)
-{
-    QString out;
-    if (!w) return out;
-    for (const BookRow& r : w->currentPage().rows) out += r.cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    return out;
-}
-
 void pick(QComboBox* box, const char* firstWord)
 {
     for (int i = 0; box && i < box->count(); ++i)
@@ -114,7 +106,7 @@ struct XmDoor20 : test::XmEnv {
         for (xm::XmKind k : kinds)
             if (const xm::XmWindow* w = xm::openXmWindow(k)) {
                 s.opened = true;
-                s.shown += rowsOf(w) + gridText(w->grid());
+                s.shown += gridText(w->grid());
             }
         return s;
     }
