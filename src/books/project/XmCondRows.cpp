@@ -5,8 +5,11 @@
 #include "books/project/XmStructFilter.h"
 #include "books/dept/BmEngine.h"
 #include "books/project/XmZzEngine.h"
+#include "books/deptproj/mdlXmZ.h"
+#include "common/DataRights.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SelList.h"
@@ -22,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace gl::books::project {
 
@@ -177,10 +182,10 @@ void XmShowDept(QComboBox* box, const QString& code)
 
 QString XmDeptOf(const QComboBox* box) { return box->currentText().section(QLatin1Char(' '), 0, 0); }
 
-bool XmDeptReadable(SysObject& sys, const QString& code)
+bool XmDeptReadable(SysObject& sys, const QString& code, bool every)
 {
-    if (code.isEmpty() || dept::BmMayReadDept(sys, code)) return true;
-    return XmRefuse(nullptr, dept::BmDeptRefusal(sys, code));
+    const QString refused = XmDeptRefusal(sys, code, every);
+    return refused.isEmpty() || XmRefuse(nullptr, refused);
 }
 
 QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen)
@@ -200,8 +205,55 @@ QString XmProjectOf(const QComboBox* box) { return box->currentText().section(QL
 
 bool XmProjectReadable(SysObject& sys, const QString& itemClass, const QComboBox* box)
 {
-    if (XmReadRights(sys, itemClass).allows(XmProjectOf(box))) return true;
-    return XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + box->currentText().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
+    const QString refused = XmProjectRefusal(sys, itemClass, XmProjectOf(box));
+    return refused.isEmpty() || XmRefuse(nullptr, refused);
+}
+
+namespace {
+
+// The data-rights object of the session's operator, or null when option leaves him unbound.
+std::unique_ptr<DataAuth> xmRights(SysObject& sys, bool option)
+{
+    if (!common::NeedAuthCheck(option, sys.CurUser().IsMaster)) return nullptr;
+    auto auth = std::make_unique<DataAuth>();
+    auth->Init(sys.AccConn(), sys.CurUser().Id, false);
+    return auth;
+}
+
+} // namespace
+
+QString XmAccountRefusal(SysObject& sys, const QString& account)
+{
+    const QString code = account.trimmed();
+    if (code.isEmpty()) return {};
+    const auto auth = xmRights(sys, sys.AccInfo().QryByKm);
+    QString prompt;
+    if (!auth || !common::OpenDataAuth(*auth, 0) || common::CheckDataAuth(*auth, *sys.AccConn(), common::AuthAccount, code, prompt)) return {};
+    return prompt;
+}
+
+QString XmProjectRefusal(SysObject& sys, const QString& itemClass, const QString& project)
+{
+    const QString code = project.trimmed();
+    if (code.isEmpty()) return {};
+    const auto auth = xmRights(sys, sys.AccInfo().AssRight);
+    if (!auth || !common::OpenDataAuth(*auth, 2)) return {};
+    ItemClassRec cls;
+    if (!deptproj::XmGetItemClass(sys, itemClass.trimmed(), cls)) return {};
+    QString prompt;
+    return common::CheckItemAuth(*auth, *sys.AccConn(), 1, cls, prompt, code) ? QString() : prompt;
+}
+
+QString XmDeptRefusal(SysObject& sys, const QString& dept, bool every)
+{
+    const QString code = dept.trimmed();
+    if (code.isEmpty() && !every) return {};
+    const auto auth = xmRights(sys, sys.AccInfo().AssRight);
+    if (!auth || !common::OpenDataAuth(*auth, 1)) return {};
+    QString prompt;
+    const bool readable = code.isEmpty() ? common::CheckAllDeptAuth(*auth, *sys.AccConn(), prompt)
+                                         : common::CheckDataAuth(*auth, *sys.AccConn(), common::AuthDepartment, code, prompt);
+    return readable ? QString() : prompt;
 }
 
 } // namespace gl::books::project

@@ -57,8 +57,9 @@ void XmShowDept(QComboBox* box, const QString& code);
 // The department code of the box's row; "" for the blank row.
 QString XmDeptOf(const QComboBox* box);
 // A department chosen in a book window's box: true when the operator may read it (or it is
-// the blank row); else says "此操作员无部门：…的权限" and returns false.
-bool XmDeptReadable(SysObject& sys, const QString& code);
+// the blank row, unless every stands for every department); else says "此操作员无部门：…的权限"
+// and returns false.
+bool XmDeptReadable(SysObject& sys, const QString& code, bool every = false);
 
 // 项目 in a book window's top bar: RefGridXm, the projects of the window's class; chosen runs on
 // every change of row (an error it throws is shown).
@@ -70,5 +71,16 @@ QString XmProjectOf(const QComboBox* box);
 // The project of the box's row: true when the operator may read it; else says
 // "此操作员无项目：…的权限" and returns false.
 bool XmProjectReadable(SysObject& sys, const QString& itemClass, const QComboBox* box);
+
+// The operator's rights as every project condition dialog and every door into a project book
+// asks them: "" when the operator may read it, else the prompt naming the first one refused.
+// Each binds only when its option is on (accounts: 按科目控制查询权限; departments and projects:
+// the auxiliary rights), the operator is not the supervisor and the archive is under rights.
+// An account covers its sub-accounts, a department its subordinates.
+QString XmAccountRefusal(SysObject& sys, const QString& account);
+QString XmProjectRefusal(SysObject& sys, const QString& itemClass, const QString& project);
+// No department named asks nothing, or every department when every is set (the books that sum
+// all departments when none is named).
+QString XmDeptRefusal(SysObject& sys, const QString& dept, bool every = false);
 
 } // namespace gl::books::project

@@ -141,20 +141,17 @@ bool XmMxzCondDialog::check(XmQuery& q)
                                    : bm                            ? QStringLiteral("没有所选科目!")
                                    : book_ == XmBook::FlMxz ? QStringLiteral("没有所选科目.")
                                                                    : QStringLiteral("没有可选择的科目!"));
-        if (!dept::BmAccountAllowed(*sys_, q.account))
-            return XmRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
+        if (const QString refused = XmAccountRefusal(*sys_, q.account); !refused.isEmpty()) return XmRefuse(cboKM, refused);
     }
     // 部门项目明细账 takes a project only to narrow its pairs.
     if (txtXm && !(book_ == XmBook::BmXmMxz && xmMxzWord(txtXm->text()).isEmpty())) {
         ItemRec it;
         if (!resolveProject(q.itemClass, it)) return false;
         q.project = it.Code.trimmed();
-        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
-            return XmRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        if (const QString refused = XmProjectRefusal(*sys_, q.itemClass, q.project); !refused.isEmpty()) return XmRefuse(txtXm, refused);
     }
     if (txtBm && !resolveDept(q.dept)) return false;
-    if (!q.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q.dept))
-        return XmRefuse(txtBm, dept::BmDeptRefusal(*sys_, q.dept));
+    if (const QString refused = XmDeptRefusal(*sys_, q.dept); !refused.isEmpty()) return XmRefuse(txtBm, refused);
     if (txtXmFL && !resolveCategory(q.itemClass, q.category)) return false;
     if (xmFilter && xmFilter->isSet()) {
         try {
@@ -174,8 +171,7 @@ bool XmMxzCondDialog::check(XmQuery& q)
         for (int i = 0; i < lstKM->count(); ++i) {
             const QString code = xmMxzWord(lstKM->item(i)->text());
             if (lstKM->item(i)->checkState() != Qt::Checked) continue;
-            if (!dept::BmAccountAllowed(*sys_, code))
-                return XmRefuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            if (const QString refused = XmAccountRefusal(*sys_, code); !refused.isEmpty()) return XmRefuse(lstKM, refused);
             q.accountList << code;
         }
     }

@@ -240,7 +240,7 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     else
         c.code = ref.key;
     // An account the operator may not read shows its header rows only.
-    if (book_ != XmBook::XmMxz && !dept::BmAccountAllowed(*sys_, c.code)) {
+    if (book_ != XmBook::XmMxz && !XmAccountRefusal(*sys_, c.code).isEmpty()) {
         p.head = XmMxzHead(*sys_, book_, c);
         return p;
     }
@@ -443,9 +443,9 @@ void XmMxzWindow::rDrillPZ()
 bool XmMxzWindow::accountRefused() const
 {
     if (book_ == XmBook::XmMxz || pageIndex() < 0) return false;
-    const QString code = pageRefs()[pageIndex()].key;
-    if (dept::BmAccountAllowed(*sys_, code)) return false;
-    XmRefuse(nullptr, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+    const QString refused = XmAccountRefusal(*sys_, pageRefs()[pageIndex()].key);
+    if (refused.isEmpty()) return false;
+    XmRefuse(nullptr, refused);
     return true;
 }
 
@@ -457,14 +457,12 @@ void XmMxzWindow::rDrillZZ()
     // The operator's rights on what the general ledger would show come first.
     if (accountRefused()) return;
     const QString project = book_ == XmBook::XmMxz ? pageKey : book_ == XmBook::SlMxz ? q_.project : QString();
-    if (!project.isEmpty() && !XmReadRights(*sys_, q_.itemClass).allows(project)) {
-        ItemRec it;
-        deptproj::XmGetItem(*sys_, q_.itemClass, project, it);
-        XmRefuse(nullptr, QStringLiteral("此操作员无项目：") + (it.Name.isEmpty() ? project : it.Name) + QStringLiteral("的权限"));
+    if (const QString refused = XmProjectRefusal(*sys_, q_.itemClass, project); !refused.isEmpty()) {
+        XmRefuse(nullptr, refused);
         return;
     }
-    if (book_ == XmBook::XmMxz && !q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) {
-        XmRefuse(nullptr, dept::BmDeptRefusal(*sys_, q_.dept));
+    if (const QString refused = book_ == XmBook::XmMxz ? XmDeptRefusal(*sys_, q_.dept) : QString(); !refused.isEmpty()) {
+        XmRefuse(nullptr, refused);
         return;
     }
     d.account = book_ == XmBook::XmMxz ? q_.account : pageKey;

@@ -5,7 +5,6 @@
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmStructFilter.h"
 
-#include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -57,6 +56,10 @@ const char* xmObjectName(XmKind k)
 bool xmSaysEndFailure(XmKind k) { return k == XmKind::KmYE || k == XmKind::ZZ || k == XmKind::SLZZ; }
 
 bool xmAccountPages(XmKind k) { return k != XmKind::KmYE && k != XmKind::ZZ; }
+
+// 项目总账 and its detailed view sum every department when none is named: their department
+// right then covers every department.
+bool xmEveryDept(XmKind k) { return k == XmKind::KmYE || k == XmKind::ZZ; }
 
 void xmInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 
@@ -220,9 +223,9 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 {
     BookPage p;
     p.ref = ref;
-    if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
+    if (xmAccountPages(kind_) && !XmAccountRefusal(*sys_, ref.key).isEmpty()) return p;
     // A department the operator may not read shows nothing, however the window was reached.
-    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) return p;
+    if (!XmDeptRefusal(*sys_, q_.dept, xmEveryDept(kind_)).isEmpty()) return p;
     p.head.insert(QStringLiteral("Header"), xmHeading(kind_));
     p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
     if (xmAccountPages(kind_)) {
@@ -234,7 +237,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             if (account.contains(QLatin1String(k))) p.head.insert(QLatin1String(k), account.value(QLatin1String(k)));
     }
     if (kind_ == XmKind::SLZZ) {
-        if (!XmReadRights(*sys_, q_.itemClass).allows(q_.project)) return p;
+        if (!XmProjectRefusal(*sys_, q_.itemClass, q_.project).isEmpty()) return p;
         p.rows = XmSlZzRows(*sys_, ref.key, q_.itemClass, q_.project, q_.include);
         ItemRec it;
         deptproj::XmGetItem(*sys_, q_.itemClass, q_.project, it);
@@ -260,7 +263,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         z.project = ref.key;
         z.dept = q_.dept;
         if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!XmReadRights(*sys_, q_.itemClass).allows(ref.key)) return p;
+        if (!XmProjectRefusal(*sys_, q_.itemClass, ref.key).isEmpty()) return p;
         {
             // The print names the project, the department asked for and the currency.
             ItemRec it;
@@ -433,7 +436,7 @@ void XmWindow::deptChosen()
     q.dept = code;
     q.pageStyle = pageStyleText(pageStyle());
     if (kind_ == XmKind::ZZ && pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
-    if (!XmDeptReadable(*sys_, code)) {
+    if (!XmDeptReadable(*sys_, code, xmEveryDept(kind_))) {
         // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
         q_ = q;
         grid()->setRows({});
@@ -492,14 +495,14 @@ void XmWindow::onPageShown()
         if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     if (xmAccountPages(kind_) && pageIndex() >= 0) {
-        const QString code = pageRefs()[pageIndex()].key;
-        if (!dept::BmAccountAllowed(*sys_, code)) {
-            xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+        const QString refused = XmAccountRefusal(*sys_, pageRefs()[pageIndex()].key);
+        if (!refused.isEmpty()) {
+            xmInfo(refused);
             placeCursor();
             return;
         }
     }
-    if (!q_.dept.isEmpty() && !dept::BmMayReadDept(*sys_, q_.dept)) xmInfo(dept::BmDeptRefusal(*sys_, q_.dept));
+    if (const QString refused = XmDeptRefusal(*sys_, q_.dept, xmEveryDept(kind_)); !refused.isEmpty()) xmInfo(refused);
     placeCursor();
 }
 
@@ -713,28 +716,24 @@ void XmWindow::rDrillMXZ()
     drillTo(xmDetailBook(kind_), d);
 }
 
-bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept)
+bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept,
+                    bool everyDept)
 {
-    if (!account.isEmpty() && !dept::BmAccountAllowed(sys, account)) {
-        xmInfo(QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限"));
-        return true;
-    }
-    if (!project.isEmpty() && !XmReadRights(sys, itemClass).allows(project)) {
-        ItemRec it;
-        deptproj::XmGetItem(sys, itemClass, project, it);
-        xmInfo(QStringLiteral("此操作员无项目：") + (it.Name.trimmed().isEmpty() ? project : it.Name.trimmed()) + QStringLiteral("的权限"));
-        return true;
-    }
-    if (!dept.isEmpty() && !dept::BmMayReadDept(sys, dept)) {
-        xmInfo(dept::BmDeptRefusal(sys, dept));
-        return true;
-    }
-    return false;
+    for (const QString& refused : {XmAccountRefusal(sys, account), XmProjectRefusal(sys, itemClass, project)})
+        if (!refused.isEmpty()) {
+            xmInfo(refused);
+            return true;
+        }
+    // Asked last: "every department" reads the whole archive.
+    const QString refused = XmDeptRefusal(sys, dept, everyDept);
+    if (refused.isEmpty()) return false;
+    xmInfo(refused);
+    return true;
 }
 
 bool XmWindow::drillRefused(const QString& account, const QString& project, const QString& dept)
 {
-    return XmRightsRefuse(*sys_, q_.itemClass, account, project, dept);
+    return XmRightsRefuse(*sys_, q_.itemClass, account, project, dept, xmEveryDept(kind_));
 }
 
 void XmWindow::rSearch()
@@ -1014,15 +1013,12 @@ bool XmCondDialog::check(XmQuery& q)
         }
     }
     if (!resolveDept(q.dept)) return false;
-    if (!q.dept.isEmpty() && !dept::BmReadRights(*sys_).allows(q.dept))
-        return refuse(txtBm, dept::BmDeptRefusal(*sys_, q.dept));
     // 项目总账 takes a project when one is entered (code, name or abbreviation).
     if (CtlSelList1 && !xmFirstWord(txtXm->text()).isEmpty()) {
         ItemRec it;
         if (!resolveProject(q.itemClass, QStringLiteral("项目输入有误,请重输!"), it)) return false;
         q.project = it.Code.trimmed();
-        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
-            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        if (const QString refused = XmProjectRefusal(*sys_, q.itemClass, q.project); !refused.isEmpty()) return refuse(txtXm, refused);
     } else if (txtXm && !CtlSelList1) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
@@ -1030,17 +1026,18 @@ bool XmCondDialog::check(XmQuery& q)
         if (!deptproj::XmGetItem(*sys_, q.itemClass, t, it) && !deptproj::XmGetItem(*sys_, q.itemClass, gl::foldWidth(t), it))
             return refuse(txtXm, QStringLiteral("输入有误,请重输!"));
         q.project = it.Code.trimmed();
-        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
-            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        if (const QString refused = XmProjectRefusal(*sys_, q.itemClass, q.project); !refused.isEmpty()) return refuse(txtXm, refused);
         txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     }
+    // The department after the project, the accounts last.
+    if (const QString refused = XmDeptRefusal(*sys_, q.dept, xmEveryDept(kind_)); !refused.isEmpty()) return refuse(txtBm, refused);
     if (CtlSelList1) {
         // The rights over the chosen accounts, or over those offered when none is chosen.
         const bool none = CtlSelList1->RightCount() == 0;
         QStringList chosen;
         for (const QString& a : none ? CtlSelList1->LeftItems() : CtlSelList1->RightItems()) {
             const QString code = xmFirstWord(a);
-            if (!dept::BmAccountAllowed(*sys_, code)) return refuse(CtlSelList1, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            if (const QString refused = XmAccountRefusal(*sys_, code); !refused.isEmpty()) return refuse(CtlSelList1, refused);
             chosen << code;
         }
         if (none) {
@@ -1055,7 +1052,7 @@ bool XmCondDialog::check(XmQuery& q)
             return refuse(q.project.isEmpty() ? txtBm : txtXm, QStringLiteral("没有发生,请重输."));
     } else {
         const QString km = xmFirstWord(cboKM->currentText());
-        if (!dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
+        if (const QString refused = XmAccountRefusal(*sys_, km); !refused.isEmpty()) return refuse(cboKM, refused);
         q.account = km;
         // An account without anything in the year opens no empty book.
         if (kind_ != XmKind::SLZZ && !XmHasEntries(*sys_, {km, QString(), QString(), QString(), q.include})) {
@@ -1329,7 +1326,7 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) {
             // A drill from another book asks the rights the book's own condition asks.
             const XmQuery q = xmQueryOf(r);
-            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept, xmEveryDept(k))) return;
             XmWindow* w = showXmBook(k, q);
             if (!w) return;
             if (k == XmKind::FLZZ2) xmFlDrillDialog(w);

@@ -152,8 +152,10 @@ XmWindow* openXmWindow(XmKind k);
 // unless the caller began it. Null when the task was refused.
 XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun = false);
 // The operator's rights on an account, a project of the class and a department of a project
-// book (any may be empty): the first refusal is told ("提示信息") and true returned.
-bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept);
+// book (any may be empty; no department stands for every department when everyDept is set):
+// the first refusal is told ("提示信息") and true returned.
+bool XmRightsRefuse(SysObject& sys, const QString& itemClass, const QString& account, const QString& project, const QString& dept,
+                    bool everyDept = false);
 
 // The condition dialogs (frmXmKmZZCon, frmXmZZCon, frmXmSLZZCon, frmXmBmZZCon, frmXmFLZZCon).
 class XmCondDialog : public CondDialog {

@@ -73,7 +73,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
     const int p1 = byYear ? qMax(1, GetBeginMonth(sys)) : c.m1;
     for (const QString& a : accounts) {
         if (stop && stop->stopped()) break;
-        if (!dept::BmAccountAllowed(sys, a)) continue;
+        if (!XmAccountRefusal(sys, a).isEmpty()) continue;
         const std::optional<PageStyle> st = deptproj::SlAccountStyle(sys, a, c.styleMode, c.style, styleMismatch);
         if (!st) continue;
         const PageStyle style = *st;
@@ -186,8 +186,8 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
     }
     c.code = chosenAccount();
     // The account right the ledger's own condition asks.
-    if (!c.code.isEmpty() && !dept::BmAccountAllowed(*sys_, c.code)) {
-        info(QStringLiteral("此操作员无科目编码") + c.code + QStringLiteral("的权限"));
+    if (const QString refused = XmAccountRefusal(*sys_, c.code); !refused.isEmpty()) {
+        info(refused);
         cboKM->setFocus();
         return false;
     }
@@ -202,8 +202,8 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
             return false;
         }
         c.item = it.Code.trimmed();
-        if (!XmReadRights(*sys_, c.itemClass).allows(c.item)) {
-            info(QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        if (const QString refused = XmProjectRefusal(*sys_, c.itemClass, c.item); !refused.isEmpty()) {
+            info(refused);
             txtXm->setFocus();
             return false;
         }
