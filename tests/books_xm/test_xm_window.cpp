@@ -2016,6 +2016,24 @@ TEST(XmWindow, ProjectDetailLedgerSwitchesAccountNamesAndRestoresWidths)
     w->runCommand(QStringLiteral("rCode"));
     EXPECT_GT(g->colWidthTwips(cn), 0);
     EXPECT_EQ(g->colWidthTwips(en), 0);
+
+    // Each page style keeps the width the user gave the English names (whole pixels, 15
+    // twips each, none of them a default), and the Chinese names shown again take it.
+    auto width = [g](const char* field) { return g->colWidthTwips(g->bookLayout().indexOf(QLatin1String(field))); };
+    auto setWidth = [g](const char* field, int twips) { g->setColWidthTwips(g->bookLayout().indexOf(QLatin1String(field)), twips); };
+    w->runCommand(QStringLiteral("rCode"));
+    w->setPageStyle(PageStyle::Je);
+    setWidth("ccode_engl", 2250);
+    w->setPageStyle(PageStyle::SlJe);
+    setWidth("ccode_engl", 1950);
+    w->setPageStyle(PageStyle::Je);
+    EXPECT_EQ(width("ccode_engl"), 2250);
+    EXPECT_EQ(width("ccode_name"), 0);
+    w->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(width("ccode_engl"), 1950);
+    w->runCommand(QStringLiteral("rCode"));
+    EXPECT_EQ(width("ccode_name"), 1950);
+    EXPECT_EQ(width("ccode_engl"), 0);
 }
 
 // 摘要 in a project detail ledger: the department ticked, the digests of the lines carry its

@@ -536,6 +536,13 @@ QList<int> XmMxzWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWi
     return deptproj::SwapNameWidths(gridWidths, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
 }
 
+QList<int> XmMxzWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
+{
+    const QList<int> k = BookWindow::keptWidthsFor(layout, kept);
+    if (!englishName_ || k.isEmpty()) return k;
+    return deptproj::SwapNameWidths(k, layout.indexOf(QStringLiteral("ccode_name")), layout.indexOf(QStringLiteral("ccode_engl")));
+}
+
 void XmMxzWindow::onPageShown()
 {
     deptproj::HideWaitLabel(lblMsg);

@@ -107,6 +107,8 @@ protected:
     void onPageShown() override;
     // Widths are kept with the Chinese account names shown.
     QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
+    // Laid back with the English names in the Chinese names' place while those are shown.
+    QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
 
 private:
     void queryTypeChosen(bool byProject);
