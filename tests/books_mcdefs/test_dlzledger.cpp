@@ -213,6 +213,16 @@ TEST(DlzLedgerWindow, AccountWithoutTheOperatorsRightIsNotShown)
     EXPECT_FALSE(cond.commit());
     EXPECT_EQ(frmdlzcx::openWindow(), nullptr);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无科目编码8866的权限"));
+
+    // A clerk granted the account but not its sub-accounts, which are the ledger's columns.
+    test::grantRead(*env.c, QStringLiteral("code"), QStringLiteral("u3"), QStringLiteral("8866"));
+    test::Clerk u3(env.db.settings(), QStringLiteral("u3"), QStringLiteral("张三"));
+    ASSERT_TRUE(u3.sys);
+    env.shared = u3.sys;
+    frmdlzcxcond cond3(env.shared);
+    EXPECT_FALSE(cond3.commit());
+    EXPECT_EQ(frmdlzcx::openWindow(), nullptr);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无科目编码886601的权限"));
 }
 
 // The set as made carries the multi-column books' template rows: the formal print looks its

@@ -45,8 +45,10 @@ QString DlzAccountRefusal(SysObject& sys, const QString& account)
     if (!common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0) || account.isEmpty()) return {};
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    if (auth.HasRight(QStringLiteral("code"), account)) return {};
-    return QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限");
+    // The ledger's columns are the account's sub-accounts: each of them is asked too.
+    QString prompt;
+    if (common::CheckDataAuth(auth, *sys.AccConn(), common::AuthAccount, account, prompt)) return {};
+    return prompt;
 }
 
 // ---- condition dialog ----
