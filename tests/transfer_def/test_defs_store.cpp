@@ -261,8 +261,10 @@ TEST(TransferDefs, TwoStationsSavingAtOnceTheSecondIsRefused)
     auto salesCost = [](DbConnection& c) -> Save {
         const SalesCostDef read = *readSalesCost(c);
         return [=](DbConnection& c, bool first) {
+            // Both stations change what they read, so that whichever writes second finds the
+            // first one's change, in either order.
             SalesCostDef d = read;
-            d.byRevenue = first;
+            d.byRevenue = !read.byRevenue;
             saveSalesCost(c, d, [&](DbConnection& c) {
                 const auto now = readSalesCost(c);
                 return now && now->sign == read.sign && now->byRevenue == read.byRevenue && now->stockCode == read.stockCode;
@@ -289,7 +291,7 @@ TEST(TransferDefs, TwoStationsSavingAtOnceTheSecondIsRefused)
          "对应结转[0001]已被其他操作员修改或删除，请放弃修改后重新编辑", "SELECT cdigest FROM GL_bautotran WHERE itype = 20 AND inid = 2", "0.50",
          "0.60"},
         {"sales cost", salesCost, "UPDATE GL_bautotran SET ctext = ctext WHERE itype = 40", "changed",
-         "SELECT ctext FROM GL_bautotran WHERE itype = 40", "收入", "库存"},
+         "SELECT ctext FROM GL_bautotran WHERE itype = 40", "收入", "收入"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
