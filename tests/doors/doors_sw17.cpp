@@ -7,7 +7,7 @@
 
 #include "../books_xm/XmFixture.h"
 #include "../personal/PersonalFixture.h"
-#include "ClerkRights.h"
+#include "DoorClerkSession.h"
 #include "OnDialog.h"
 
 #include "books/clearing/ClearWindow.h"
@@ -70,19 +70,10 @@ struct Clerk17 {
     std::shared_ptr<LoginObject> lo;
     void become(SysObject& admin, DbConnection& c, const DbSettings& settings, const char* object, const char* code)
     {
-        const bool account = QLatin1String(object) == QLatin1String("code");
-        EXPECT_TRUE(admin.SetOption(QStringLiteral("GL"), account ? QStringLiteral("bQryCtlSubj") : QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-        test::controlRights(c, {QLatin1String(object)});
-        test::grantRead(c, QLatin1String(object), QStringLiteral("u2"), QLatin1String(code));
-        test::Clerk u2(settings, QStringLiteral("u2"), QStringLiteral("王二"));
+        grantClerkReads(admin, c, {}, QLatin1String(object), {code});
+        const ClerkSession u2 = clerkAsBooksSession(settings);
         clerk = u2.sys;
         lo = u2.lo;
-        auto s = clerk;
-        bookServices() = BookServices{};
-        bookServices().session = [s] { return s; };
-        bookServices().taskCheck = [](const QString&, int) { return true; };
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        ui::clearShownMessages();
     }
     ~Clerk17()
     {

@@ -4,7 +4,7 @@
 #include "DoorTable.h"
 
 #include "../personal/PersonalFixture.h"
-#include "ClerkRights.h"
+#include "DoorClerkSession.h"
 
 #include "books/frame/BookServices.h"
 #include "books/personal/GrBooks.h"
@@ -42,18 +42,10 @@ struct GrMenuDoor : test::PersonalEnv {
 
     GrMenuDoor(const char* option, const char* object, const char* code)
     {
-        EXPECT_TRUE(PersonalEnv::sys.SetOption(QStringLiteral("GL"), QLatin1String(option), QStringLiteral("True")));
-        test::controlRights(*c, {QLatin1String(object)});
-        test::grantRead(*c, QLatin1String(object), QStringLiteral("u2"), QLatin1String(code));
-        test::Clerk u2(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+        grantClerkReads(PersonalEnv::sys, *c, QLatin1String(option), QLatin1String(object), {code});
+        const ClerkSession u2 = clerkAsBooksSession(db.settings());
         clerk = u2.sys;
         clerkLogin = u2.lo;
-        auto s = clerk;
-        bookServices() = BookServices{};
-        bookServices().session = [s] { return s; };
-        bookServices().taskCheck = [](const QString&, int) { return true; };
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        ui::clearShownMessages();
     }
     ~GrMenuDoor()
     {

@@ -6,7 +6,7 @@
 #include "DoorSeenText.h"
 
 #include "../books_xm/XmFixture.h"
-#include "ClerkRights.h"
+#include "DoorClerkSession.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -69,21 +69,11 @@ struct XmDoor20 : test::XmEnv {
     }
     void clerkReading(const char* object, std::initializer_list<const char*> codes)
     {
-        const bool account = QLatin1String(object) == QLatin1String("code");
-        EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), account ? QStringLiteral("bQryCtlSubj") : QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-        test::controlRights(*c, {QLatin1String(object)});
-        for (const char* code : codes)
-            test::grantRead(*c, QLatin1String(object), QStringLiteral("u2"), QLatin1String(code),
-                            QLatin1String(object) == QLatin1String("fitem") ? QStringLiteral("01") : QString());
-        test::Clerk u2(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+        const QString archive = QLatin1String(object);
+        grantClerkReads(sys, *c, {}, archive, codes, archive == QLatin1String("fitem") ? QStringLiteral("01") : QString());
+        const ClerkSession u2 = clerkAsBooksSession(db.settings());
         clerk = u2.sys;
         clerkLogin = u2.lo;
-        auto s = clerk;
-        bookServices() = BookServices{};
-        bookServices().session = [s] { return s; };
-        bookServices().taskCheck = [](const QString&, int) { return true; };
-        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        ui::clearShownMessages();
     }
     // A dialog of kind filled as the operator fills it (class 01, January to April), then 确定.
     void ask(xm::XmKind kind, const char* account, const char* project = "", const char* dept = "")
