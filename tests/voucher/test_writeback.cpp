@@ -41,11 +41,7 @@ protected:
     {
         auto scope = openCall(pz::ModeOutEntry, QStringLiteral("AR"));
         pz::pzc().vouchTemp = table;
-        pz::PzHead& h = pz::head();
-        h.coutsysname = QStringLiteral("AR");
-        h.ioutperiod = 3;
-        h.coutsign = QStringLiteral("S");
-        h.coutno_id = QStringLiteral("A1");
+        outsideKey(QStringLiteral("AR"), 3, QStringLiteral("S"), QStringLiteral("A1"));
         EXPECT_TRUE(pz::LoadVoucher()) << lastMessage().toStdString();
         pz::pzc().state = pz::StateOutShown;
         EXPECT_TRUE(pz::CanModifyVoucher()) << lastMessage().toStdString();
