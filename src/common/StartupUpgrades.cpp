@@ -317,8 +317,10 @@ RebuildResult rebuildSide(DbConnection& c, const Side& s, const RebuildStep& goO
     const QList<QPair<QString, QString>> pairs = sidePairs(c, s);
     for (int i = 0; i < pairs.size(); ++i) {
         if (goOn && !goOn(i, int(pairs.size()))) return RebuildResult::Stopped;
-        // Each pair by itself: a stop or a failure keeps whole pairs only.
+        // Each pair by itself: a stop or a failure keeps whole pairs only. Stations starting at
+        // once take a pair in turn, so the second finds the first one's month rows.
         DbTransaction t(c);
+        c.lockRows(QStringLiteral("GL_accass"), QStringLiteral("ccode=? and %1=?").arg(s.col), {pairs[i].first, pairs[i].second});
         rebuildPair(c, s, pairs[i].first, pairs[i].second);
         t.commit();
     }

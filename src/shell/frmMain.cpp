@@ -840,6 +840,8 @@ void frmMain::QuickLogin()
     gbLoadFailed = 0;
     InitStatusBar();
     ReloadDesktopAfterLogin();
+    // The new set's customer and supplier books, on the menu tree just built.
+    CallDispCusSup();
 }
 
 void frmMain::ReloadDesktopAfterLogin()

@@ -142,6 +142,41 @@ TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tarn-总账"));
 }
 
+// The customer and supplier books follow the set logged into: a quick login into a set that
+// does not show them hides them, and the way back shows them again.
+TEST_F(ShellTest, QuickLoginShowsTheCustomerBooksOfTheNewSet)
+{
+    schema::AccountSetOptions o = TestDb::demoOptions();
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("第二账套");
+    db->createAccountSet(o);
+    db->company(QStringLiteral("002"))
+        ->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'False' WHERE cName IN ('bCusDisplay', 'bSupDisplay', 'iCtlStlCust', "
+                                 "'iCtlStlProvid')"));
+    start();
+    ui::CMenu* panel = main->m_oMenu;
+    ASSERT_NE(panel->shownItem(QStringLiteral("GL0501")), nullptr);
+    ASSERT_NE(panel->shownItem(QStringLiteral("GL0502")), nullptr);
+    auto quickLogin = [&](const char* acc) {
+        QTimer::singleShot(0, [acc] {
+            if (auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget())) {
+                dlg->Text1->setText(QLatin1String(acc));
+                dlg->cmdOK->click();
+            }
+        });
+        main->QuickLogin();
+        ASSERT_EQ(gLoginObj->AccId(), QLatin1String(acc));
+    };
+    quickLogin("002");
+    panel = main->m_oMenu;
+    for (const char* id : {"GL0501", "GL0502", "GL1606", "GL1707"})
+        EXPECT_EQ(panel->shownItem(QLatin1String(id)), nullptr) << id;
+    quickLogin("001");
+    panel = main->m_oMenu;
+    for (const char* id : {"GL0501", "GL0502", "GL1606", "GL1707"})
+        EXPECT_NE(panel->shownItem(QLatin1String(id)), nullptr) << id;
+}
+
 TEST_F(ShellTest, LoginDialogCancelledEndsTheLoadSilently)
 {
     main = new frmMain(db->settings());

@@ -1,6 +1,7 @@
 // Common digests and vouchers, the client print-settings file and the stoppable balance rebuild.
 #include "common/core/Launchers.h"
 #include "InsertCount.h"
+#include "StationRace.h"
 #include "TestDb.h"
 
 #include "common/BaseData.h"
@@ -380,6 +381,56 @@ TEST_F(BaseDataDb, RebuildSkipsASideThatIsDoneOrKeptByReceivables)
         const int rows = conn->scalar(QStringLiteral("select count(*) from gl_accass where ccus_id='C1'")).toInt();
         EXPECT_EQ(rows, k.rebuilt ? 12 : 0) << k.updateCus << " " << (k.ctlStl ? k.ctlStl : "-");
     }
+}
+
+// Two stations logging in at once both find the rebuild still to do. A third connection holds
+// the first pair's month row; each station has read the side's pairs before either writes.
+// Both finish and the pair's months come out once, as one station alone would leave them.
+TEST_F(BaseDataDb, TwoStationsRebuildingAtOnceBothFinishWithOneSetOfMonths)
+{
+    conn->Execute(QStringLiteral("update AccInformation set cValue='False' where cName in ('bUpdateCus','bUpdateSup','iCtlStlCust','iCtlStlProvid')"));
+    for (const char* c : {"C1", "C2"})
+        conn->Execute(QStringLiteral("insert into customer(cCusCode,cCusName,cCusAbbName) values(?,?,?)"),
+                      {QLatin1String(c), QLatin1String(c), QLatin1String(c)});
+    conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,ccus_id,md,mc,ibook) "
+                                 "values(3,'记',1,1,1,?,'1122','C1',400000,0,1)"),
+                  {QDate(2026, 3, 10)});
+    conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,ccus_id,md,mc,ibook) "
+                                 "values(5,'记',1,2,1,?,'1122','C2',0,150000,1)"),
+                  {QDate(2026, 5, 10)});
+    const test::StationWork station = [](DbConnectionPtr c, const std::function<void()>& readDone) {
+        const auto r = common::UpgradeCusSupBalances(*c, [&](int done, int) {
+            if (done == 0) readDone();
+            return true;
+        });
+        return r == common::RebuildResult::Done ? QString() : QStringLiteral("rebuild %1").arg(int(r));
+    };
+    const test::RaceResult r = test::raceSaves(
+        db, QStringLiteral("insert into gl_accass(ccode,ccus_id,iperiod,cbegind_c,cendd_c) values('1122','C1',1,'平','平')"), {},
+        station, station);
+    EXPECT_EQ(r.a, QString());
+    EXPECT_EQ(r.b, QString());
+    auto months = [&](const char* cus) {
+        QStringList out;
+        DbRecordset rs = conn->OpenRecordset(
+            QStringLiteral("select iperiod, cendd_c, me from gl_accass where ccode='1122' and ccus_id=? order by iperiod"),
+            {QLatin1String(cus)});
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QStringLiteral("%1 %2 %3").arg(rs.integer("iperiod")).arg(rs.str("cendd_c"), rs.money("me").toString(0));
+        return out;
+    };
+    const QStringList c1 = months("C1"), c2 = months("C2");
+    ASSERT_EQ(c1.size(), 12);
+    ASSERT_EQ(c2.size(), 12);
+    EXPECT_EQ(c1.at(1), QStringLiteral("2 平 0"));
+    EXPECT_EQ(c1.at(2), QStringLiteral("3 借 40"));
+    EXPECT_EQ(c1.at(11), QStringLiteral("12 借 40"));
+    EXPECT_EQ(c2.at(3), QStringLiteral("4 平 0"));
+    EXPECT_EQ(c2.at(4), QStringLiteral("5 贷 15"));
+    EXPECT_EQ(c2.at(11), QStringLiteral("12 贷 15"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='bUpdateCus'")).toString(),
+              QStringLiteral("True"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 TEST(BaseDataMenu, CommonDigestCommandOfTheMainWindowHandsBackThePickedDigest)

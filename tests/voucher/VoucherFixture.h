@@ -77,6 +77,16 @@ protected:
         return l;
     }
 
+    // The outside key of the voucher to load from the call's interchange table.
+    static void outsideKey(const QString& sys, int period, const QString& sign, const QString& no)
+    {
+        pz::PzHead& h = pz::head();
+        h.coutsysname = sys;
+        h.ioutperiod = period;
+        h.coutsign = sign;
+        h.coutno_id = no;
+    }
+
     // A credit line on the bank account 100201 paid by cheque (settlement 2) with the number.
     static pz::PzLine chequeLine(const QString& no, const char* mc = "500")
     {

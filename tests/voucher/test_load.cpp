@@ -59,11 +59,8 @@ TEST_F(VoucherTest, GeneratedVoucherIsWrittenBack)
                        (i == 2 ? Money::parse("5") : Money()).toDb()});
     conn->Execute(QStringLiteral("UPDATE code SET bend = 1 WHERE ccode = '6602'"));
     pz::pzc().vouchTemp = temp;
+    outsideKey(QStringLiteral("GL"), 3, QStringLiteral("转"), QStringLiteral("Z1"));
     pz::PzHead& h = pz::head();
-    h.coutsysname = QStringLiteral("GL");
-    h.ioutperiod = 3;
-    h.coutsign = QStringLiteral("转");
-    h.coutno_id = QStringLiteral("Z1");
     ASSERT_TRUE(pz::LoadVoucher());
     EXPECT_EQ(h.cdate_text, QStringLiteral("2026.03.31"));
     pz::pzc().state = pz::StateOutShown;
