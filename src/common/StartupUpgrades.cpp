@@ -166,6 +166,9 @@ void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
 {
     try {
         DbTransaction t(acc);
+        // Stations logging in at once take this step in turn, so that each adds only what the
+        // one before it left missing (an option or a template row is never added twice).
+        acc.lockRows(QStringLiteral("PrintEx"), QStringLiteral("cSystemName='GL'"));
         if (!option(acc, QStringLiteral("GL"), QStringLiteral("KmDCCtrl")).isValid()) {
             // cID is text: the next number is taken by value, not by text order.
             int maxId = 0;

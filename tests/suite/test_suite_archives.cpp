@@ -22,9 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
 
 
 using namespace gl;
@@ -498,6 +501,43 @@ TEST_F(SuiteDb, OptionNumberFollowsTheHighestNumberNotText)
     common::UpgradeStructAndOptions(*conn);
     EXPECT_EQ(conn->scalar(QStringLiteral("select cID from AccInformation where cSysID='GL' and cName='KmDCCtrl'")).toString(),
               QStringLiteral("121"));
+}
+
+// A station logging in while another station's login adds the missing template rows waits for
+// it and then adds nothing: every row stands once.
+TEST_F(SuiteDb, TwoStationsLoggingInAtOnceAddEachMissingRowOnce)
+{
+    // No project-name widening due, which would keep the stations apart by its own locks.
+    conn->Execute(QStringLiteral("update fitemstructure set iLength=30 where cfield_name='citemname'"));
+    conn->Execute(QStringLiteral("delete from PrintEx where cSystemName='GL' and cTableCode in ('GLWJzPzHz', 'GLQcCus')"));
+    const int before = conn->scalar(QStringLiteral("select count(*) from PrintEx")).toInt();
+    DbConnectionPtr first = db.company();
+    // The first station's login, its transaction still open.
+    first->BeginTrans();
+    common::UpgradeStructAndOptions(*first);
+    std::atomic<bool> secondDone{false};
+    std::atomic<qint64> secondPid{0};
+    std::thread second([&] {
+        try {
+            DbConnectionPtr c = db.company();
+            if (!c->isSqlite()) secondPid = c->scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+            common::UpgradeStructAndOptions(*c);
+        } catch (...) {
+        }
+        secondDone = true;
+    });
+    // The second station waits for the first one's transaction (PostgreSQL: seen in pg_locks).
+    for (int i = 0; i < (first->isSqlite() ? 30 : 2000) && !secondDone; ++i) {
+        if (secondPid && first->scalar(QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"), {qint64(secondPid)}).toInt() > 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(secondDone);
+    first->CommitTrans();
+    second.join();
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx where cSystemName='GL' and cTableCode='GLWJzPzHz'")).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx where cSystemName='GL' and cTableCode='GLQcCus'")).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx")).toInt(), before + 2);
 }
 
 TEST_F(SuiteDb, DeleteFromTheWindowAsksAndExplainsARefusal)
