@@ -1,15 +1,26 @@
-// The department books fill again from the data on every pick of another account or department
-// in the window: a voucher another station posts between two picks shows as soon as the window
-// comes back to the page it showed before, exactly as a new query shows it.
+// The department books through time. They fill again from the data on every pick of another
+// account or department in the window: a voucher another station posts between two picks shows
+// as soon as the window comes back to the page it showed before, exactly as a new query shows
+// it. And what the detail ledgers keep between fills: page style, widths, the English names,
+// the digest lock, the department chosen, the current row and the condition the dialog shows,
+// over a pick, a style change, 还原, 查询, a drill into the open window and reopening.
 #include "DeptFixture.h"
 #include "ClerkRights.h"
+#include "CommandChecks.h"
+#include "KeepRows.h"
 
+#include "books/dept/BmCond.h"
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::books;
@@ -100,4 +111,269 @@ TEST(BmRefill, AnotherPickFillsAgainFromTheData)
         delete w;
     }
     station.lo->ShutDown();
+}
+
+namespace {
+
+const BmKind kBmKinds[] = {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz};
+const char* const kBmNames[] = {"frmBmKmZZ", "frmBmBmZZ", "frmBmSLZZ", "frmBmKmMXZ", "frmBmMxz", "frmBmSLMxz"};
+
+// Closes the window of a kind as the user does (its widths kept) and lets it go.
+void shutBook(BmKind k)
+{
+    if (BmWindow* w = openBmWindow(k)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete openBmWindow(k);
+}
+
+// The window of a kind opened anew on 8810 and department 01 over the year.
+BmWindow* openAnew(BmKind k)
+{
+    shutBook(k);
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.dept = QStringLiteral("01");
+    BmWindow* w = showBmBook(k, q);
+    EXPECT_NE(w, nullptr);
+    return w;
+}
+
+// The style picked in the window's style box as the user does.
+void pickStyle(BmWindow* w, PageStyle s)
+{
+    QComboBox* box = w->styleCombo();
+    box->setCurrentIndex(box->findText(pageStyleText(s)));
+    QCoreApplication::processEvents();
+}
+
+// 查询 (F3) confirmed as the dialog shows it; what the dialog showed: account, department,
+// months and the include box.
+QString searchAsItStands(BmWindow* w)
+{
+    QString shown = QStringLiteral("(no dialog)");
+    test::f3ShowsDialog<BmCondDialog>(w, [&](BmCondDialog* d) {
+        QStringList parts;
+        parts << (d->cboKM ? d->cboKM->currentText().section(QLatin1Char(' '), 0, 0) : QString());
+        parts << (d->txtBm ? d->txtBm->text() : QString());
+        parts << d->cboMonth1->currentData().toString() << d->cboMonth2->currentData().toString();
+        parts << (d->chkInclude->isChecked() ? QStringLiteral("包含") : QStringLiteral("不含"));
+        shown = parts.join(QLatin1Char('|'));
+        d->cmdOK_Click();
+    });
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+QString expectSame(const QString& seen, const QString& wanted)
+{
+    return seen == wanted ? QString() : QStringLiteral("seen ") + seen + QStringLiteral(", wanted ") + wanted;
+}
+
+// Which account-name column 部门明细账 shows: "中文", "英文" or what else it shows.
+QString nameColumnShown(const BmWindow* w)
+{
+    const bool cn = !w->grid()->isColumnHidden(bmKmName), en = !w->grid()->isColumnHidden(bmKmNameEn);
+    return cn && !en ? QStringLiteral("中文") : en && !cn ? QStringLiteral("英文") : QStringLiteral("both or none");
+}
+
+QString lockShown(BmWindow* w)
+{
+    const QAction* a = w->toolBar()->findChild<QAction*>(QStringLiteral("tbLock"));
+    return QString::number(w->grid()->bookLayout().fixedCols) + (a && a->isChecked() ? QStringLiteral(" 锁定") : QStringLiteral(" 未锁定"));
+}
+
+} // namespace
+
+TEST(BmRefill, WhatTheDetailLedgersKeepBetweenFills)
+{
+    RefillEnv e;
+    BmWindow* w = nullptr;
+    QString noted;
+    int width = 0;
+    auto box = [&](const char* name) { return w->findChild<QComboBox*>(QLatin1String(name)); };
+    // The digest column widened as a drag does (to a width the screen can show).
+    auto widen = [&](BmWindow* at, int by) {
+        at->grid()->setColWidthTwips(bmDigest, at->grid()->colWidthTwips(bmDigest) + by);
+        width = at->grid()->colWidthTwips(bmDigest);
+    };
+    std::vector<test::Keep> rows;
+    // Every window: a style change lays the rows out again where they are.
+    for (BmKind k : kBmKinds)
+        rows.push_back({kBmNames[int(k)], "current row", "style change",
+                        [&, k] {
+                            w = openAnew(k);
+                            w->grid()->setCurrentRowIndex(1);
+                        },
+                        [&] { pickStyle(w, PageStyle::SlJe); },
+                        [&] { return expectSame(QString::number(w->grid()->currentRowIndex()), QStringLiteral("1")); }});
+    const test::Keep more[] = {
+        {"frmBmKmMXZ", "current row", "还原",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             w->grid()->setCurrentRowIndex(2);
+         },
+         [&] { w->runCommand(QStringLiteral("rRestore")); },
+         [&] { return expectSame(QString::number(w->grid()->currentRowIndex()), QStringLiteral("2")); }},
+        {"frmBmKmMXZ", "current row", "another account",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             w->grid()->setCurrentRowIndex(2);
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
+         [&] { return expectSame(QString::number(w->grid()->currentRowIndex()), QStringLiteral("0")); }},
+        {"frmBmKmMXZ", "page style", "another account",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             pickStyle(w, PageStyle::SlJe);
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
+         [&] { return expectSame(w->styleCombo()->currentText(), QStringLiteral("数量金额式")); }},
+        {"frmBmKmMXZ", "page style", "查询",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             pickStyle(w, PageStyle::WbJe);
+         },
+         [&] { searchAsItStands(w); },
+         [&] { return expectSame(w->styleCombo()->currentText(), QStringLiteral("外币金额式")); }},
+        {"frmBmMxz", "page style", "reopening",
+         [&] {
+             w = openAnew(BmKind::Mxz);
+             pickStyle(w, PageStyle::SlJe);
+         },
+         [&] { w = openAnew(BmKind::Mxz); },
+         [&] { return expectSame(w->styleCombo()->currentText(), QStringLiteral("金额式")); }},
+        {"frmBmKmMXZ", "account, months and page style", "a drill from 部门科目总账 into the open window",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             pickStyle(w, PageStyle::SlJe);
+         },
+         [&] {
+             BmQuery q;
+             q.code = QStringLiteral("8811");
+             q.m1 = 1;
+             q.m2 = 3;
+             BmWindow* zz = showBmBook(BmKind::KmZZ, q);
+             pickStyle(zz, PageStyle::WbJe);
+             zz->runCommand(QStringLiteral("rDrillMXZ"));
+         },
+         [&] {
+             return expectSame(w->SelKmCode() + QLatin1Char('|') + QString::number(w->query().m2) + QLatin1Char('|') + w->styleCombo()->currentText(),
+                               QStringLiteral("8811|3|外币金额式"));
+         }},
+        {"frmBmMxz", "department and months", "a drill from 部门总账 into the open window",
+         [&] { w = openAnew(BmKind::Mxz); },
+         [&] {
+             BmQuery q;
+             q.dept = QStringLiteral("02");
+             q.m1 = 3;
+             q.m2 = 3;
+             showBmBook(BmKind::BmZZ, q)->runCommand(QStringLiteral("rDrillMXZ"));
+         },
+         [&] { return expectSame(w->SelBmCode() + QLatin1Char('|') + QString::number(w->query().m1) + QString::number(w->query().m2), QStringLiteral("02|33")); }},
+        {"frmBmKmMXZ", "widths of the style", "another account",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             widen(w, 600);
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
+         [&] { return expectSame(QString::number(w->grid()->colWidthTwips(bmDigest)), QString::number(width)); }},
+        {"frmBmKmMXZ", "widths of the style", "another style and back",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             widen(w, 700);
+         },
+         [&] {
+             pickStyle(w, PageStyle::SlJe);
+             w->grid()->setColWidthTwips(bmDigest, width + 300);
+             pickStyle(w, PageStyle::Je);
+         },
+         [&] { return expectSame(QString::number(w->grid()->colWidthTwips(bmDigest)), QString::number(width)); }},
+        {"frmBmKmMXZ", "widths of the style", "reopening",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             pickStyle(w, PageStyle::Je);
+             widen(w, 800);
+         },
+         [&] { w = openAnew(BmKind::KmMXZ); },
+         [&] { return expectSame(QString::number(w->grid()->colWidthTwips(bmDigest)), QString::number(width)); }},
+        {"frmBmMxz", "English account names", "another department",
+         [&] {
+             w = openAnew(BmKind::Mxz);
+             w->runCommand(QStringLiteral("rCode"));
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("02")); },
+         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
+        {"frmBmMxz", "English account names", "style change",
+         [&] {
+             w = openAnew(BmKind::Mxz);
+             w->runCommand(QStringLiteral("rCode"));
+         },
+         [&] { pickStyle(w, PageStyle::SlWb); },
+         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
+        {"frmBmMxz", "English account names", "查询",
+         [&] {
+             w = openAnew(BmKind::Mxz);
+             w->runCommand(QStringLiteral("rCode"));
+         },
+         [&] { searchAsItStands(w); },
+         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
+        {"frmBmMxz", "English account names", "reopening",
+         [&] {
+             w = openAnew(BmKind::Mxz);
+             w->runCommand(QStringLiteral("rCode"));
+         },
+         [&] { w = openAnew(BmKind::Mxz); },
+         [&] { return expectSame(nameColumnShown(w), QStringLiteral("中文")); }},
+        {"frmBmSLMxz", "digest lock", "another account",
+         [&] {
+             w = openAnew(BmKind::SLMxz);
+             w->runCommand(QStringLiteral("rLock"));
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
+         [&] { return expectSame(lockShown(w), QStringLiteral("10 锁定")); }},
+        {"frmBmSLMxz", "digest lock", "another department",
+         [&] {
+             w = openAnew(BmKind::SLMxz);
+             w->runCommand(QStringLiteral("rLock"));
+         },
+         [&] { pickCode(box("RefGridBm"), QStringLiteral("02")); },
+         [&] { return expectSame(lockShown(w), QStringLiteral("10 锁定")); }},
+        {"frmBmSLMxz", "digest lock", "reopening",
+         [&] {
+             w = openAnew(BmKind::SLMxz);
+             w->runCommand(QStringLiteral("rLock"));
+         },
+         [&] { w = openAnew(BmKind::SLMxz); },
+         [&] { return expectSame(lockShown(w), QStringLiteral("4 未锁定")); }},
+        {"frmBmSLMxz", "department chosen", "another account",
+         [&] {
+             w = openAnew(BmKind::SLMxz);
+             pickCode(box("RefGridBm"), QStringLiteral("02"));
+         },
+         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
+         [&] { return expectSame(w->SelBmCode() + QLatin1Char('|') + w->currentPage().head.value(QStringLiteral("Bm")), QStringLiteral("02|部门：02 财务部")); }},
+        {"frmBmSLMxz", "condition the dialog shows", "查询 after a pick of account and department",
+         [&] {
+             w = openAnew(BmKind::SLMxz);
+             pickCode(box("RefGridBm"), QStringLiteral("02"));
+             pickCode(box("cboKM"), QStringLiteral("8811"));
+         },
+         [&] { noted = searchAsItStands(w); },
+         [&] {
+             return expectSame(noted + QLatin1Char('|') + w->SelKmCode() + QLatin1Char('/') + w->SelBmCode(),
+                               QStringLiteral("8811|02 财务部|1|12|不含|8811/02"));
+         }},
+        {"frmBmKmMXZ", "condition the dialog shows", "查询 after a pick of another account",
+         [&] {
+             w = openAnew(BmKind::KmMXZ);
+             pickCode(box("cboKM"), QStringLiteral("8811"));
+         },
+         [&] { noted = searchAsItStands(w); },
+         [&] { return expectSame(noted + QLatin1Char('|') + w->SelKmCode(), QStringLiteral("8811||1|12|不含|8811")); }},
+    };
+    for (const test::Keep& k : more) rows.push_back(k);
+    for (const test::Keep& k : rows) {
+        ui::clearShownMessages();
+        test::check(k);
+    }
 }

@@ -17,6 +17,8 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // A row carries every column whatever the style: a style change lays the rows out again.
+    bool rowsFollowStyle() const override { return false; }
 
     int kind() const { return kind_; }
     void setPages(const QStringList& items) { items_ = items; }
@@ -50,6 +52,7 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    bool rowsFollowStyle() const override { return false; }
     void setPages(const QStringList& items) { items_ = items; }
     void setDept(const QString& dept) { dept_ = dept; }
     QString dept() const { return dept_; }
@@ -77,6 +80,7 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    bool rowsFollowStyle() const override { return false; }
     BmBook book() const { return book_; }
     void setPages(const QStringList& items) { items_ = items; }
     BmCond& cond() { return cond_; }
