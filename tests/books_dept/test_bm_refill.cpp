@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace gl;
@@ -375,5 +377,62 @@ TEST(BmRefill, WhatTheDetailLedgersKeepBetweenFills)
     for (const test::Keep& k : rows) {
         ui::clearShownMessages();
         test::check(k);
+    }
+}
+
+namespace {
+
+// Runs act once while the window fills its page again for q (at its first wait text, or at the
+// first turn of the event loop inside the fill); false when no chance came.
+bool whileRefilling(BmWindow* w, const BmQuery& q, const std::function<void()>& act)
+{
+    bool done = false;
+    auto once = [&] {
+        if (done || !w->isFilling()) return;
+        done = true;
+        act();
+    };
+    const QMetaObject::Connection on = QObject::connect(w, &BookWindow::progressText, w, once);
+    QTest::qWait(150); // the fill's next turn of the event loop comes at once
+    QTimer::singleShot(0, w, once);
+    w->setQuery(q);
+    QObject::disconnect(on);
+    QCoreApplication::processEvents();
+    return done;
+}
+
+} // namespace
+
+// A two-state button clicked while the window fills is refused: it stays as the window's
+// columns are, and they stay as they were.
+TEST(BmRefill, TwoStateButtonsWaitForTheRows)
+{
+    RefillEnv e;
+    struct Case {
+        BmKind kind;
+        const char* button;
+        std::function<bool(BmWindow*)> state;
+    };
+    const Case cases[] = {
+        {BmKind::KmZZ, "tbView2", [](BmWindow* w) { return w->cumulativeShown(); }},
+        {BmKind::BmZZ, "tbView2", [](BmWindow* w) { return w->cumulativeShown(); }},
+        {BmKind::BmZZ, "tbCode", [](BmWindow* w) { return !w->grid()->isColumnHidden(2); }},
+        {BmKind::SLMxz, "tbLock", [](BmWindow* w) { return w->digestLocked(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bmCaption(c.kind).toStdString() + " " + c.button);
+        BmWindow* w = openAnew(c.kind);
+        ASSERT_NE(w, nullptr);
+        QAction* button = w->toolBar()->findChild<QAction*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        const bool before = c.state(w);
+        ASSERT_TRUE(whileRefilling(w, w->query(), [&] { button->trigger(); }));
+        EXPECT_EQ(c.state(w), before);
+        EXPECT_EQ(button->isChecked(), before);
+        // Once the rows are in, the button does its work.
+        button->trigger();
+        EXPECT_NE(c.state(w), before);
+        EXPECT_EQ(button->isChecked(), !before);
+        shutBook(c.kind);
     }
 }
