@@ -208,6 +208,37 @@ TEST(BmRefill, WhatTheDetailLedgersKeepBetweenFills)
                         },
                         [&] { pickStyle(w, PageStyle::SlJe); },
                         [&] { return expectSame(QString::number(w->grid()->currentRowIndex()), QStringLiteral("1")); }});
+    // 部门明细账's English names and 部门三栏明细账's digest lock: the switch made, the window filled again.
+    struct Way {
+        const char* way;
+        std::function<void()> again;
+        const char* kept;
+    };
+    const Way nameWays[] = {
+        {"another department", [&] { pickCode(box("cboKM"), QStringLiteral("02")); }, "英文"},
+        {"style change", [&] { pickStyle(w, PageStyle::SlWb); }, "英文"},
+        {"查询", [&] { searchAsItStands(w); }, "英文"},
+        {"reopening", [&] { w = openAnew(BmKind::Mxz); }, "中文"},
+    };
+    for (const Way& k : nameWays)
+        rows.push_back({"frmBmMxz", "English account names", k.way,
+                        [&] {
+                            w = openAnew(BmKind::Mxz);
+                            w->runCommand(QStringLiteral("rCode"));
+                        },
+                        k.again, [&, kept = k.kept] { return expectSame(nameColumnShown(w), QString::fromUtf8(kept)); }});
+    const Way lockWays[] = {
+        {"another account", [&] { pickCode(box("cboKM"), QStringLiteral("8811")); }, "10 锁定"},
+        {"another department", [&] { pickCode(box("RefGridBm"), QStringLiteral("02")); }, "10 锁定"},
+        {"reopening", [&] { w = openAnew(BmKind::SLMxz); }, "4 未锁定"},
+    };
+    for (const Way& k : lockWays)
+        rows.push_back({"frmBmSLMxz", "digest lock", k.way,
+                        [&] {
+                            w = openAnew(BmKind::SLMxz);
+                            w->runCommand(QStringLiteral("rLock"));
+                        },
+                        k.again, [&, kept = k.kept] { return expectSame(lockShown(w), QString::fromUtf8(kept)); }});
     const test::Keep more[] = {
         {"frmBmKmMXZ", "current row", "还原",
          [&] {
@@ -298,55 +329,6 @@ TEST(BmRefill, WhatTheDetailLedgersKeepBetweenFills)
          },
          [&] { w = openAnew(BmKind::KmMXZ); },
          [&] { return expectSame(QString::number(w->grid()->colWidthTwips(bmDigest)), QString::number(width)); }},
-        {"frmBmMxz", "English account names", "another department",
-         [&] {
-             w = openAnew(BmKind::Mxz);
-             w->runCommand(QStringLiteral("rCode"));
-         },
-         [&] { pickCode(box("cboKM"), QStringLiteral("02")); },
-         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
-        {"frmBmMxz", "English account names", "style change",
-         [&] {
-             w = openAnew(BmKind::Mxz);
-             w->runCommand(QStringLiteral("rCode"));
-         },
-         [&] { pickStyle(w, PageStyle::SlWb); },
-         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
-        {"frmBmMxz", "English account names", "查询",
-         [&] {
-             w = openAnew(BmKind::Mxz);
-             w->runCommand(QStringLiteral("rCode"));
-         },
-         [&] { searchAsItStands(w); },
-         [&] { return expectSame(nameColumnShown(w), QStringLiteral("英文")); }},
-        {"frmBmMxz", "English account names", "reopening",
-         [&] {
-             w = openAnew(BmKind::Mxz);
-             w->runCommand(QStringLiteral("rCode"));
-         },
-         [&] { w = openAnew(BmKind::Mxz); },
-         [&] { return expectSame(nameColumnShown(w), QStringLiteral("中文")); }},
-        {"frmBmSLMxz", "digest lock", "another account",
-         [&] {
-             w = openAnew(BmKind::SLMxz);
-             w->runCommand(QStringLiteral("rLock"));
-         },
-         [&] { pickCode(box("cboKM"), QStringLiteral("8811")); },
-         [&] { return expectSame(lockShown(w), QStringLiteral("10 锁定")); }},
-        {"frmBmSLMxz", "digest lock", "another department",
-         [&] {
-             w = openAnew(BmKind::SLMxz);
-             w->runCommand(QStringLiteral("rLock"));
-         },
-         [&] { pickCode(box("RefGridBm"), QStringLiteral("02")); },
-         [&] { return expectSame(lockShown(w), QStringLiteral("10 锁定")); }},
-        {"frmBmSLMxz", "digest lock", "reopening",
-         [&] {
-             w = openAnew(BmKind::SLMxz);
-             w->runCommand(QStringLiteral("rLock"));
-         },
-         [&] { w = openAnew(BmKind::SLMxz); },
-         [&] { return expectSame(lockShown(w), QStringLiteral("4 未锁定")); }},
         {"frmBmSLMxz", "department chosen", "another account",
          [&] {
              w = openAnew(BmKind::SLMxz);
