@@ -64,18 +64,19 @@ public:
         }
     }
 
-    // A two-line voucher; an empty department leaves the line without one.
+    // A two-line voucher (on another station's connection when given); an empty department
+    // leaves the line without one.
     void deptVoucher(int period, int no, const QString& debit, const QString& ddept, Money amt, const QString& credit,
-                     const QString& cdept)
+                     const QString& cdept, DbConnection* on = nullptr)
     {
         Line l;
         l.period = period; l.ino = no; l.inid = 1; l.ccode = debit; l.md = amt;
         if (!ddept.isEmpty()) l.cdept = ddept;
-        line(l);
+        line(l, on);
         l = Line();
         l.period = period; l.ino = no; l.inid = 2; l.ccode = credit; l.mc = amt;
         if (!cdept.isEmpty()) l.cdept = cdept;
-        line(l);
+        line(l, on);
     }
 };
 

@@ -1,14 +1,18 @@
 // The keys of the department book windows, pressed as real keys: F3 the window's condition, Ctrl+P
 // the print (P alone nothing), F7 the accounting calendar, F9 the calculator, F8 the account-name
 // switch where the window has one, Enter the window's drill, Esc closes; F3 and Ctrl+P do
-// nothing while their buttons are off.
+// nothing while their buttons are off, nor do they or F8 while the window fills.
 #include "DeptFixture.h"
 #include "BookKeyEffect.h"
 
 #include "books/dept/BmCond.h"
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+
+#include <QAction>
+#include <QToolBar>
 
 
 using namespace gl;
@@ -36,7 +40,7 @@ struct KeyEnv : test::DeptEnv, test::KeyTableScope {
 TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
 {
     KeyEnv e;
-    enum State { Idle, ButtonsOff };
+    enum State { Idle, ButtonsOff, Filling };
     struct Case {
         BmKind window;
         Qt::Key key;
@@ -66,10 +70,28 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
         {BmKind::Mxz, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
         {BmKind::SLMxz, Qt::Key_F3, Qt::NoModifier, Idle, "frmBmSLMxzCon"},
         {BmKind::SLMxz, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        // While a detail ledger fills, F3, Ctrl+P and F8 wait for the rows; the calendar and
+        // the calculator open.
+        {BmKind::KmMXZ, Qt::Key_F3, Qt::NoModifier, Filling, ""},
+        {BmKind::KmMXZ, Qt::Key_P, Qt::ControlModifier, Filling, ""},
+        {BmKind::KmMXZ, Qt::Key_F7, Qt::NoModifier, Filling, "frmKJYL"},
+        {BmKind::Mxz, Qt::Key_F8, Qt::NoModifier, Filling, ""},
+        {BmKind::Mxz, Qt::Key_F9, Qt::NoModifier, Filling, "CalculatorPopup"},
+        {BmKind::SLMxz, Qt::Key_F3, Qt::NoModifier, Filling, ""},
+        {BmKind::SLMxz, Qt::Key_P, Qt::ControlModifier, Filling, ""},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The keys every window has.
+    const char* const dialogs[] = {"frmBmKmZZCon", "frmBmBmZZCon", "frmBmSLZZCon", "frmBmKmMXZCon", "frmBmMxzCon", "frmBmSLMxzCon"};
+    for (BmKind k : {BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
+        all.push_back({k, Qt::Key_P, Qt::ControlModifier, Idle, "print"});
+        all.push_back({k, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"});
+        all.push_back({k, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"});
+        if (k == BmKind::SLZZ || k == BmKind::Mxz) all.push_back({k, Qt::Key_F3, Qt::NoModifier, Idle, dialogs[int(k)]});
+    }
+    for (const Case& c : all) {
         const std::string what = bmCaption(c.window).toStdString() + " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() +
-                                 (c.state == ButtonsOff ? " (buttons off)" : "");
+                                 (c.state == ButtonsOff ? " (buttons off)" : c.state == Filling ? " (filling)" : "");
         KeyEnv::closeAll();
         BmQuery q;
         q.code = QStringLiteral("8810");
@@ -87,11 +109,32 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
                 w->grid()->setCurrentRowIndex(r);
                 break;
             }
-        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [&] {
-            for (BmKind k : {BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz, BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ})
-                if (k != c.window && openBmWindow(k)) return QStringLiteral("drill:") + bmCaption(k);
-            return QString();
-        });
+        auto press = [&] {
+            return e.press(w, c.key, c.mods, c.state == ButtonsOff, [&] {
+                for (BmKind k : {BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz, BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ})
+                    if (k != c.window && openBmWindow(k)) return QStringLiteral("drill:") + bmCaption(k);
+                return QString();
+            });
+        };
+        QString effect = QStringLiteral("(not pressed)");
+        if (c.state == Filling) {
+            // Pressed at the first wait text of the query filled again.
+            const QMetaObject::Connection on = QObject::connect(w, &BookWindow::progressText, w, [&] {
+                if (effect == QLatin1String("(not pressed)") && w->isFilling()) effect = press();
+            });
+            w->setQuery(q);
+            QObject::disconnect(on);
+            EXPECT_FALSE(w->isFilling()) << what;
+            // Nothing switched behind the rows: the Chinese names shown, 转换 up.
+            const QAction* code = w->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"));
+            EXPECT_FALSE(code && code->isChecked()) << what;
+            if (c.window == BmKind::Mxz) {
+                w->setPageStyle(w->pageStyle());
+                EXPECT_TRUE(w->grid()->isColumnHidden(bmKmNameEn)) << what;
+            }
+        } else {
+            effect = press();
+        }
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }

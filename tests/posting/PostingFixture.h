@@ -61,9 +61,10 @@ public:
                     exch.isEmpty() ? N() : QVariant(exch), unit.isEmpty() ? N() : QVariant(unit), cus ? 1 : 0, cash ? 1 : 0});
     }
 
-    void line(const Line& l)
+    // A voucher line, written on the set's own connection or on another station's.
+    void line(const Line& l, DbConnection* on = nullptr)
     {
-        c->Execute(QStringLiteral(
+        (on ? *on : *c).Execute(QStringLiteral(
                        "INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, ccashier, iflag,"
                        " cdigest, ccode, md, mc, md_f, mc_f, nd_s, nc_s, ccus_id, cdept_id, cperson_id, citem_id, citem_class)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -72,15 +73,16 @@ public:
                     l.nd_s, l.nc_s, l.ccus, l.cdept, l.cperson, l.citem, l.citemClass});
     }
 
-    periodend::JzPosting posting(periodend::JzOptions o = {})
+    periodend::JzPosting posting(periodend::JzOptions o = {}, DbConnectionPtr on = nullptr)
     {
-        return periodend::JzPosting(c, QStringLiteral("记账人"), o);
+        return periodend::JzPosting(on ? on : c, QStringLiteral("记账人"), o);
     }
 
-    // Selects every postable voucher of p and runs; true on commit.
-    bool post(int p, periodend::JzOptions o = {})
+    // Selects every postable voucher of p and runs (on another station's connection when
+    // given); true on commit.
+    bool post(int p, periodend::JzOptions o = {}, DbConnectionPtr on = nullptr)
     {
-        auto jp = posting(o);
+        auto jp = posting(o, on);
         if (!jp.JzSelect(p, {})) return false;
         return jp.JzRun(p);
     }

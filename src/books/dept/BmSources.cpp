@@ -46,11 +46,7 @@ BookLayout BmZzSource::layout(PageStyle style) const
     return l;
 }
 
-QVector<BookPageRef> BmZzSource::pages()
-{
-    cache_.clear(); // a new query reads again
-    return bmPagesOf(items_);
-}
+QVector<BookPageRef> BmZzSource::pages() { return bmPagesOf(items_); }
 
 BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 {
@@ -75,20 +71,9 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (kind_ == fzDept && !BmAccountAllowed(*sys_, ref.key)) return p;
     FzYeResult r;
     if (kind_ == fzDept) {
-        // The page and the pages after it, up to a chunk, in one grouped read.
-        if (!cache_.contains(ref.key)) {
-            constexpr int kBmChunk = 50;
-            QStringList chunk;
-            const QVector<BookPageRef> refs = bmPagesOf(items_);
-            int at = 0;
-            while (at < refs.size() && refs[at].key != ref.key) ++at;
-            for (int i = at; i < refs.size() && chunk.size() < kBmChunk; ++i)
-                if (!cache_.contains(refs[i].key)) chunk << refs[i].key;
-            if (chunk.isEmpty()) chunk << ref.key;
-            const QHash<QString, FzYeResult> read = BmKmZzResults(*sys_, chunk, m1_, m2_, include_, from_, to_);
-            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
-        }
-        r = cache_.value(ref.key);
+        // Every page is read from the data when it is shown: a change another station made
+        // since the page was last shown is in it.
+        r = BmKmZzResults(*sys_, {ref.key}, m1_, m2_, include_, from_, to_).value(ref.key);
         if (stop.stopped()) return p;
     } else {
         r = FillFzYeRows(*sys_, q, &stop);

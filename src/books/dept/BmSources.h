@@ -4,7 +4,6 @@
 #include "books/dept/BmEngine.h"
 #include "books/frame/FzYeGrid.h"
 
-#include <QHash>
 #include <memory>
 
 namespace gl::books::dept {
@@ -18,12 +17,14 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // A row carries every column whatever the style: a style change lays the rows out again.
+    bool rowsFollowStyle() const override { return false; }
 
     int kind() const { return kind_; }
-    void setPages(const QStringList& items) { items_ = items; cache_.clear(); }
-    void setMonths(int m1, int m2) { m1_ = m1; m2_ = m2; cache_.clear(); }
-    void setInclude(bool on) { include_ = on; cache_.clear(); }
-    void setDeptRange(const QString& from, const QString& to) { from_ = from; to_ = to; cache_.clear(); }
+    void setPages(const QStringList& items) { items_ = items; }
+    void setMonths(int m1, int m2) { m1_ = m1; m2_ = m2; }
+    void setInclude(bool on) { include_ = on; }
+    void setDeptRange(const QString& from, const QString& to) { from_ = from; to_ = to; }
     void setCumulative(bool shown) { cumulative_ = shown; }
     bool cumulative() const { return cumulative_; }
     // 部门总账: the English account names shown in place of the Chinese ones.
@@ -42,8 +43,6 @@ private:
     int m1_ = 1, m2_ = 12;
     bool include_ = false, cumulative_ = false, english_ = false;
     QString from_, to_;
-    // fzDept: pages read ahead, a chunk of accounts in one statement.
-    QHash<QString, FzYeResult> cache_;
 };
 
 // 部门三栏总账: pages are the accounts; the department is chosen beside them.
@@ -53,6 +52,7 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    bool rowsFollowStyle() const override { return false; }
     void setPages(const QStringList& items) { items_ = items; }
     void setDept(const QString& dept) { dept_ = dept; }
     QString dept() const { return dept_; }
@@ -80,6 +80,7 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    bool rowsFollowStyle() const override { return false; }
     BmBook book() const { return book_; }
     void setPages(const QStringList& items) { items_ = items; }
     BmCond& cond() { return cond_; }

@@ -308,6 +308,9 @@ QMap<QString, QString> BmWindow::printHead() const
 
 void BmWindow::keyPressEvent(QKeyEvent* e)
 {
+    // While a page fills, the condition, the print and the name switch wait for its rows.
+    if (isFilling() && (e->key() == Qt::Key_F3 || e->key() == Qt::Key_F8 || (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier))))
+        return;
     if (e->key() == Qt::Key_F8 && (kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz)) {
         rCode();
         return;
@@ -408,6 +411,10 @@ void BmWindow::rDrillPZ()
 void BmWindow::rView2()
 {
     if (!zz_) return;
+    if (isFilling()) {
+        checkTool(QStringLiteral("tbView2"), zz_->cumulative()); // refused: the button as the columns are
+        return;
+    }
     showCumulative(!zz_->cumulative());
 }
 
@@ -430,6 +437,10 @@ void BmWindow::widthsSaved(const QList<int>& gridWidths)
 void BmWindow::rCode()
 {
     if (!zz_ && !mx_) return;
+    if (isFilling()) {
+        checkTool(QStringLiteral("tbCode"), englishName_);
+        return;
+    }
     layoutAgain(); // the widths kept as they are shown now
     englishName_ = !englishName_;
     if (zz_) zz_->setEnglishNames(englishName_);
@@ -492,6 +503,10 @@ void BmWindow::rRestore()
 void BmWindow::rLock()
 {
     if (!mx_) return;
+    if (isFilling()) {
+        checkTool(QStringLiteral("tbLock"), mx_->digestLocked());
+        return;
+    }
     mx_->setDigestLocked(!mx_->digestLocked());
     checkTool(QStringLiteral("tbLock"), mx_->digestLocked());
     setPageStyle(pageStyle());
@@ -508,6 +523,7 @@ void BmWindow::rDigestOpt()
 
 void BmWindow::rSearch()
 {
+    if (isFilling()) return; // a new condition waits for the rows of the one filling
     // A window a drill opened has no dialog yet: it gets its own, set to its condition.
     auto* d = qobject_cast<BmCondDialog*>(cond_.data());
     if (!d) {

@@ -412,11 +412,12 @@ void BookWindow::setPageStyle(PageStyle style)
     fillCombos();
     layoutApplied_ = false;
     if (source_) {
+        // The row the user stands on, before the new layout takes the grid's rows away.
+        const int row = grid_->currentRowIndex();
         applyLayout();
         if (pageIndex_ >= 0) {
             if (source_->rowsFollowStyle()) showPage(pageIndex_);
             else {
-                const int row = grid_->currentRowIndex();
                 grid_->setRows(page_.rows);
                 if (row >= 0 && row < page_.rows.size()) grid_->setCurrentRowIndex(row);
             }
