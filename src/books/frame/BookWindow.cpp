@@ -412,11 +412,12 @@ void BookWindow::setPageStyle(PageStyle style)
     fillCombos();
     layoutApplied_ = false;
     if (source_) {
+        // The current row, before the new layout resets the grid's cursor.
+        const int row = grid_->currentRowIndex();
         applyLayout();
         if (pageIndex_ >= 0) {
             if (source_->rowsFollowStyle()) showPage(pageIndex_);
             else {
-                const int row = grid_->currentRowIndex();
                 grid_->setRows(page_.rows);
                 if (row >= 0 && row < page_.rows.size()) grid_->setCurrentRowIndex(row);
             }
