@@ -30,6 +30,7 @@
 #include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -3147,4 +3148,23 @@ TEST(XmWindow, EachWindowKeepsWhatItKeepsBetweenFills)
     EXPECT_NE(totalOf("8830"), before8830);
     EXPECT_NE(totalOf("8831"), before8831);
     ui::clearMessageScript();
+}
+
+// The two caption rows of every project book are light grey, in every page style.
+TEST(XmWindow, CaptionRowsAreLightGrey)
+{
+    XmWindowEnv e;
+    for (XmKind k : kAllKinds) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmQuery q = test::quarterQuery(k == XmKind::ZZ ? QString() : QStringLiteral("8830"), k == XmKind::ZZ || k == XmKind::SLZZ ? QStringLiteral("001") : QString());
+        q.category = QStringLiteral("1");
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        for (int s = 0; s < w->styleCombo()->count(); ++s) {
+            w->styleCombo()->setCurrentIndex(s);
+            ASSERT_GT(w->grid()->Cols(), 0);
+            for (int c = 0; c < w->grid()->Cols(); ++c)
+                EXPECT_EQ(w->grid()->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224)) << c;
+        }
+    }
 }

@@ -183,7 +183,11 @@ void XmZzSource::setQuery(const XmQuery& q)
 
 BookLayout XmZzSource::layout(PageStyle style) const
 {
-    if (kind_ == XmKind::SLZZ) return ledger::slZzLayout(style, sys_->LoginInfo().Year);
+    if (kind_ == XmKind::SLZZ) {
+        BookLayout l = ledger::slZzLayout(style, sys_->LoginInfo().Year);
+        l.headBackColor = deptproj::kDeptProjHeadBack;
+        return l;
+    }
     XmZzLayoutArgs a;
     a.rowKind = rowKind();
     a.pageStyle = pageStyleText(style);
@@ -194,6 +198,7 @@ BookLayout XmZzSource::layout(PageStyle style) const
     a.widths = BookColWidths::fromSession(*sys_);
     BookLayout l = XmZzLayout(a);
     if (english_) deptproj::ShowEnglishNames(l, 2, 3); // 项目总账(详细): account name, English name
+    l.headBackColor = deptproj::kDeptProjHeadBack;
     return l;
 }
 
