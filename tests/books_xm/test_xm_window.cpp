@@ -3168,3 +3168,42 @@ TEST(XmWindow, CaptionRowsAreLightGrey)
         }
     }
 }
+
+// Which value columns each project general ledger shows, in every page style with 累计 up and
+// down: quantities in the quantity styles, foreign amounts in the foreign styles, amounts
+// always, the since-month-1 columns only while 累计 is down, the empty columns never.
+TEST(XmWindow, EachStyleShowsItsColumns)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) {
+        XmQuery q = test::quarterQuery(k == XmKind::ZZ ? QString() : QStringLiteral("8830"), k == XmKind::ZZ ? QStringLiteral("001") : QString());
+        q.category = QStringLiteral("1");
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        const int n = k == XmKind::FLZZ1 || k == XmKind::ZZ ? 0 : int(w->xmSource()->listCols().size());
+        for (int s = 0; s < w->styleCombo()->count(); ++s) {
+            w->styleCombo()->setCurrentIndex(s);
+            const QString style = w->styleCombo()->currentText();
+            for (bool cumulative : {false, true}) {
+                SCOPED_TRACE(xmCaption(k).toStdString() + " " + style.toStdString() + (cumulative ? " 累计" : ""));
+                if (w->xmSource()->cumulative() != cumulative) w->rView2();
+                QString seen, want;
+                for (int c = n + 5; c <= n + 26; ++c) {
+                    const int at = c - n - 6; // 0..18 over the six groups of three
+                    bool shown = c != n + 25 && c != n + 26;
+                    if (c >= n + 6 && c <= n + 24 && c != n + 21) {
+                        const int group = (c < n + 21 ? at : at - 1) / 3, member = (c < n + 21 ? at : at - 1) % 3;
+                        if (member == 0) shown = style.startsWith(QStringLiteral("数量"));
+                        if (member == 1) shown = style.contains(QStringLiteral("外币"));
+                        if (group == 3 || group == 4) shown = shown && cumulative;
+                    }
+                    want += shown ? QLatin1Char('x') : QLatin1Char('.');
+                    seen += xmColumnShown(w, c) ? QLatin1Char('x') : QLatin1Char('.');
+                }
+                EXPECT_EQ(seen, want);
+                EXPECT_FALSE(xmColumnShown(w, 0));
+            }
+        }
+    }
+}
