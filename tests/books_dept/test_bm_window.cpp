@@ -28,6 +28,7 @@
 #include "platform/schema/Operators.h"
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -1352,5 +1353,30 @@ TEST(BmWindow, LocateFindsTheRowOfTheChosenCode)
         EXPECT_EQ(w->grid()->TextMatrix(r, c.column), QLatin1String(c.typed));
         for (int i = 0; i < r; ++i) EXPECT_NE(w->grid()->TextMatrix(i, c.column), QLatin1String(c.typed)) << i;
         bmCloseNow(c.kind);
+    }
+}
+
+// The two caption rows of every department book take their grey, 部门科目总账 its own, in every
+// page style: the grid gives it as the background of each caption cell.
+TEST(BmWindow, CaptionRowsTakeTheirGrey)
+{
+    BmWindowEnv e;
+    for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
+        SCOPED_TRACE(bmCondName(k).toStdString());
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        BmWindow* w = showBmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        const QColor grey = k == BmKind::KmZZ ? QColor(212, 208, 200) : QColor(224, 224, 224);
+        for (int s = 0; s < w->styleCombo()->count(); ++s) {
+            w->styleCombo()->setCurrentIndex(s);
+            ASSERT_GT(w->grid()->Cols(), 0);
+            for (int c = 0; c < w->grid()->Cols(); ++c)
+                EXPECT_EQ(w->grid()->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), grey) << c;
+        }
+        // The rows keep the grid's own background.
+        if (w->grid()->Rows() > 0) EXPECT_FALSE(w->grid()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+        bmCloseNow(k);
     }
 }

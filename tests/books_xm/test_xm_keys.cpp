@@ -1,10 +1,12 @@
 // The keys of the project book windows, pressed as real keys: F3 the window's condition (none in
 // 项目分类总账(详细)), Ctrl+P the print (P alone nothing), F7 the accounting calendar, F9 the
-// calculator, F8 the account-name switch where the window has one, Enter the window's drill,
-// Esc closes; F3 and Ctrl+P do nothing while their buttons are off.
+// calculator, F8 the account-name switch where the window has one, Enter and a double click the
+// window's drill, Esc closes, other keys nothing; F3 and Ctrl+P do nothing while their buttons
+// are off, and F3, Ctrl+P, F8, Enter and a double click nothing while a page fills.
 #include "XmFixture.h"
 #include "BookKeyEffect.h"
 
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
@@ -67,7 +69,9 @@ void toLine(BookWindow* w)
 TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
 {
     KeyEnv e;
-    enum State { Idle, ButtonsOff };
+    enum State { Idle, ButtonsOff, Filling };
+    // Not a key: a double click on the current row of the grid.
+    constexpr Qt::Key DoubleClick = Qt::Key_unknown;
     using Window = std::variant<XmKind, XmBook>;
     struct Case {
         Window window;
@@ -95,6 +99,60 @@ TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
         {XmKind::SLZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
         {XmKind::FLZZ2, Qt::Key_F3, Qt::NoModifier, Idle, ""},
         {XmKind::FLZZ2, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::KmZZ, Qt::Key_F2, Qt::NoModifier, Idle, ""},
+        {XmKind::KmZZ, Qt::Key_F6, Qt::NoModifier, Idle, ""},
+        {XmKind::KmZZ, DoubleClick, Qt::NoModifier, Idle, "drill:项目科目明细账"},
+        {XmKind::KmZZ, Qt::Key_F3, Qt::NoModifier, Filling, ""},
+        {XmKind::KmZZ, Qt::Key_P, Qt::ControlModifier, Filling, ""},
+        {XmKind::KmZZ, Qt::Key_Return, Qt::NoModifier, Filling, ""},
+        {XmKind::KmZZ, DoubleClick, Qt::NoModifier, Filling, ""},
+        {XmKind::KmZZ, Qt::Key_F9, Qt::NoModifier, Filling, "CalculatorPopup"},
+        {XmKind::KmYE, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmZZCon"},
+        {XmKind::KmYE, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::KmYE, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::KmYE, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::KmYE, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::KmYE, DoubleClick, Qt::NoModifier, Idle, "drill:项目总账(详细)"},
+        {XmKind::KmYE, Qt::Key_Return, Qt::NoModifier, Filling, ""},
+        {XmKind::KmYE, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::ZZ, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::ZZ, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::ZZ, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::ZZ, DoubleClick, Qt::NoModifier, Idle, "drill:项目明细账"},
+        {XmKind::ZZ, Qt::Key_F8, Qt::NoModifier, Filling, ""},
+        {XmKind::ZZ, Qt::Key_F3, Qt::NoModifier, Filling, ""},
+        {XmKind::ZZ, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::SLZZ, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::SLZZ, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::SLZZ, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::SLZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目三栏明细账"},
+        {XmKind::SLZZ, DoubleClick, Qt::NoModifier, Idle, "drill:项目三栏明细账"},
+        {XmKind::SLZZ, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::BmZZ, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmBmZZCon"},
+        {XmKind::BmZZ, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::BmZZ, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::BmZZ, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::BmZZ, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::BmZZ, Qt::Key_Return, Qt::NoModifier, Idle, "drill:部门项目明细账"},
+        {XmKind::BmZZ, DoubleClick, Qt::NoModifier, Idle, "drill:部门项目明细账"},
+        {XmKind::BmZZ, Qt::Key_P, Qt::ControlModifier, Filling, ""},
+        {XmKind::BmZZ, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::FLZZ1, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmFLZZCon"},
+        {XmKind::FLZZ1, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::FLZZ1, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::FLZZ1, Qt::Key_F9, Qt::NoModifier, Idle, "CalculatorPopup"},
+        {XmKind::FLZZ1, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::FLZZ1, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目分类总账(详细)"},
+        {XmKind::FLZZ1, DoubleClick, Qt::NoModifier, Idle, "drill:项目分类总账(详细)"},
+        {XmKind::FLZZ1, Qt::Key_F3, Qt::NoModifier, Filling, ""},
+        {XmKind::FLZZ1, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
+        {XmKind::FLZZ2, Qt::Key_P, Qt::ControlModifier, Idle, "print"},
+        {XmKind::FLZZ2, Qt::Key_F7, Qt::NoModifier, Idle, "frmKJYL"},
+        {XmKind::FLZZ2, Qt::Key_F8, Qt::NoModifier, Idle, ""},
+        {XmKind::FLZZ2, Qt::Key_Return, Qt::NoModifier, Idle, "drill:项目分类明细账"},
+        {XmKind::FLZZ2, DoubleClick, Qt::NoModifier, Idle, "drill:项目分类明细账"},
+        {XmKind::FLZZ2, Qt::Key_P, Qt::ControlModifier, Filling, ""},
+        {XmKind::FLZZ2, Qt::Key_Escape, Qt::NoModifier, Idle, "closed"},
         {XmBook::XmMxz, Qt::Key_F8, Qt::NoModifier, Idle, "widths"},
         {XmBook::XmMxz, Qt::Key_F3, Qt::NoModifier, Idle, "frmXmMxzCon"},
         {XmBook::KmMxz, Qt::Key_F8, Qt::NoModifier, Idle, ""},
@@ -124,13 +182,44 @@ TEST(XmKeys, EachKeyDoesWhatItsWindowSays)
             w = showXmMxzBook(b, q, true);
             what = xmMxzCaption(b).toStdString();
         }
-        what += " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() + (c.state == ButtonsOff ? " (buttons off)" : "");
+        what += (c.key == DoubleClick ? std::string(" double click") : " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString()) +
+                (c.state == ButtonsOff ? " (buttons off)" : c.state == Filling ? " (while a page fills)" : "");
         ASSERT_NE(w, nullptr) << what;
         w->show();
         QCoreApplication::processEvents();
         ASSERT_FALSE(w->currentPage().rows.isEmpty()) << what;
         toLine(w);
-        const QString effect = e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] { return KeyEnv::drilled(w); });
+        auto press = [&] {
+            if (c.key != DoubleClick) return e.press(w, c.key, c.mods, c.state == ButtonsOff, [w] { return KeyEnv::drilled(w); });
+            // On the current row's last shown cell (right of the columns kept in view).
+            BookGrid* g = w->grid();
+            int col = g->Cols() - 1;
+            while (col > 0 && g->colWidthTwips(col) == 0) --col;
+            const QModelIndex at = g->model()->index(g->currentRowIndex(), col);
+            g->scrollTo(at);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+            QCoreApplication::processEvents();
+            return KeyEnv::drilled(w);
+        };
+        QString effect;
+        if (c.state == Filling) {
+            // Pressed once while the page is filled again (the fill lets events through).
+            bool pressed = false;
+            const int row = w->grid()->currentRowIndex();
+            const QMetaObject::Connection hook = QObject::connect(w, &BookWindow::progressText, w, [&] {
+                if (pressed || !w->isFilling()) return;
+                pressed = true;
+                effect = press();
+            });
+            w->showPage(w->pageIndex());
+            QObject::disconnect(hook);
+            ASSERT_TRUE(pressed) << what;
+            w->grid()->setCurrentRowIndex(row);
+            EXPECT_EQ(KeyEnv::drilled(w), QString()) << what << " (nothing opened after the fill)";
+        } else {
+            effect = press();
+        }
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -2969,6 +2970,240 @@ TEST(XmWindow, TheChosenViewOfTheDepartmentProjectBooksIsKeptBetweenFills)
             QCoreApplication::processEvents();
             EXPECT_EQ(shown(w, b.view(), b.keyColumn), before);
             EXPECT_GT(w->grid()->Rows(), 0);
+        }
+    }
+}
+
+// What each window keeps between two fills, refilled every way it offers: a page style, 累计,
+// 列示, 转换, 还原, another account, department or project chosen in the window, 查询 answered
+// with its OK, and 累计, another view or a drill's condition arriving while a page fills. Each
+// row names what the refill changes; everything else of the window stays as it was (the
+// current row too, unless the rows were read anew). A voucher another station posts before
+// the window shows an account again is in its figures.
+TEST(XmWindow, EachWindowKeepsWhatItKeepsBetweenFills)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    auto queryOf = [](XmKind k) {
+        XmQuery q = test::quarterQuery(k == XmKind::ZZ ? QString() : QStringLiteral("8830"), k == XmKind::ZZ || k == XmKind::SLZZ ? QStringLiteral("001") : QString());
+        if (k == XmKind::FLZZ2) q.category = QStringLiteral("1");
+        if (k == XmKind::FLZZ1) q.gradeTo = 1;
+        return q;
+    };
+    // What the window shows: style | page | 累计 | 列示 | English names | current row | its box.
+    // 累计 and 列示 read "on" only when the button is down and the columns show, "off" when
+    // neither, anything else says which of the two disagrees.
+    auto seen = [](XmWindow* w) {
+        const int v = XmValueFirst(int(w->xmSource()->listCols().size()));
+        auto two = [](bool button, bool shown) { return button == shown ? QString::fromLatin1(button ? "on" : "off") : QStringLiteral("button %1 columns %2").arg(button).arg(shown); };
+        QStringList s;
+        s << w->styleCombo()->currentText() << w->pageCombo()->currentText();
+        s << (w->kind() == XmKind::SLZZ ? QStringLiteral("-") : two(xmToolPressed(w, "tbView2"), xmColumnShown(w, v + 12)));
+        s << (w->xmSource()->listCols().isEmpty() || w->kind() == XmKind::FLZZ1 || w->kind() == XmKind::ZZ ? QStringLiteral("-")
+                                                                                                              : two(xmToolPressed(w, "tbList"), xmColumnShown(w, 5)));
+        s << (w->kind() == XmKind::ZZ ? QString::fromLatin1(xmColumnShown(w, 3) ? "english" : "chinese") : QStringLiteral("-"));
+        s << QString::number(w->grid()->currentRowIndex());
+        s << (w->RefGridBm ? w->RefGridBm->currentText() : w->RefGridXm ? w->RefGridXm->currentText() : w->cboQueryType ? w->cboQueryType->currentText() : QString());
+        return s;
+    };
+    enum Field { Style, Page, Cumulative, List, English, Row, Box };
+    struct Way {
+        const char* name;
+        std::function<bool(XmWindow*)> run; // false: the window does not offer it
+        QList<Field> changes;               // what the refill changes (the rest stays)
+        bool defaultWidths = false;         // the widths the book lays out, not the operator's
+    };
+    auto whileFilling = [](XmWindow* w, const std::function<void()>& meanwhile) {
+        bool done = false;
+        const QMetaObject::Connection c = QObject::connect(w, &BookWindow::progressText, w, [&] {
+            if (done || !w->isFilling()) return;
+            done = true;
+            meanwhile();
+        });
+        w->showPage(w->pageIndex());
+        QObject::disconnect(c);
+        EXPECT_TRUE(done);
+    };
+    auto searchAgain = [](XmWindow* w) {
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget())) {
+                d->cmdOK_Click();
+                if (d->isVisible()) d->reject();
+            }
+        });
+        return w->runCommand(QStringLiteral("rSearch"));
+    };
+    const Way ways[] = {
+        {"another page style", [](XmWindow* w) { w->styleCombo()->setCurrentIndex(1); return true; }, {Style}},
+        {"another page style and back",
+         [](XmWindow* w) {
+             w->styleCombo()->setCurrentIndex(1);
+             w->styleCombo()->setCurrentIndex(0);
+             return true;
+         },
+         {}},
+        {"累计", [](XmWindow* w) { return w->runCommand(QStringLiteral("rView2")); }, {Cumulative}},
+        {"列示", [](XmWindow* w) { return w->runCommand(QStringLiteral("rList")); }, {List}},
+        {"转换", [](XmWindow* w) { return w->runCommand(QStringLiteral("rCode")); }, {English}},
+        {"还原", [](XmWindow* w) { return w->runCommand(QStringLiteral("rRestore")); }, {}, true},
+        {"another account",
+         [](XmWindow* w) {
+             if (w->kind() == XmKind::ZZ || w->kind() == XmKind::KmYE || w->pageCount() < 2) return false;
+             w->pageCombo()->setCurrentIndex((w->pageIndex() + 1) % w->pageCount());
+             return true;
+         },
+         {Page, Row}},
+        {"another department or project",
+         [](XmWindow* w) {
+             QComboBox* box = w->RefGridBm ? w->RefGridBm : w->RefGridXm;
+             if (!box || box->count() < 2) return false;
+             box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+             return true;
+         },
+         {Box, Row}},
+        {"查询 again", [&](XmWindow* w) { return w->kind() != XmKind::FLZZ2 && searchAgain(w); }, {Row}},
+        {"累计 while a page fills",
+         [&](XmWindow* w) {
+             if (w->kind() == XmKind::SLZZ) return false; // no 累计
+             whileFilling(w, [w] {
+                 if (QAction* a = w->toolBar()->findChild<QAction*>(QStringLiteral("tbView2"))) a->trigger();
+             });
+             return true;
+         },
+         {Row}},
+        {"another view or box while a page fills",
+         [&](XmWindow* w) {
+             QComboBox* box = w->cboQueryType ? w->cboQueryType : w->RefGridBm ? w->RefGridBm : w->RefGridXm;
+             if (!box || box->count() < 2 || w->kind() == XmKind::SLZZ) return false; // its one statement says nothing meanwhile
+             whileFilling(w, [box] { box->setCurrentIndex((box->currentIndex() + 1) % box->count()); });
+             return true;
+         },
+         {Row}},
+        {"a drill's condition while a page fills",
+         [&](XmWindow* w) {
+             if (w->kind() == XmKind::SLZZ) return false;
+             XmQuery other = w->query();
+             other.m1 = other.m2 = 2;
+             other.pageStyle = QStringLiteral("数量外币式");
+             whileFilling(w, [w, other] { showXmBook(w->kind(), other, true); });
+             EXPECT_EQ(w->query().m1, 1);
+             EXPECT_EQ(w->currentPage().head.value(QStringLiteral("Month")), QStringLiteral("月份：") + e.sys.Periods().MonthText(0) + QLatin1Char('-') + e.sys.Periods().MonthText(2));
+             return true;
+         },
+         {Row}},
+    };
+    for (XmKind k : kAllKinds) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(xmCaption(k).toStdString() + ": " + way.name);
+            for (XmKind o : kAllKinds) delete openXmWindow(o);
+            XmWindow* w = showXmBook(k, queryOf(k), true);
+            ASSERT_NE(w, nullptr);
+            w->show();
+            QCoreApplication::processEvents();
+            ASSERT_GT(w->grid()->Rows(), 1);
+            // The operator's own choices first: the last row current, a column dragged wider.
+            const int row = w->grid()->Rows() - 1;
+            w->grid()->setCurrentRowIndex(row);
+            int wide = w->grid()->Cols() - 1;
+            while (wide > 0 && w->grid()->colWidthTwips(wide) == 0) --wide;
+            const int dragged = w->grid()->colWidthTwips(wide) + 600;
+            w->grid()->setColWidthTwips(wide, dragged);
+            const QStringList before = seen(w);
+            ui::clearShownMessages();
+            if (!way.run(w)) continue;
+            QCoreApplication::processEvents();
+            const QStringList after = seen(w);
+            for (int f = Style; f <= Box; ++f) {
+                const bool changes = way.changes.contains(Field(f));
+                if (f == Row && changes) {
+                    // Rows read anew: the cursor on the first row of the new fill.
+                    EXPECT_EQ(after[f], QString::number(k == XmKind::SLZZ ? 1 : 0));
+                } else if (changes && before[f] != QStringLiteral("-")) {
+                    EXPECT_NE(after[f], before[f]) << f;
+                } else {
+                    EXPECT_EQ(after[f], before[f]) << f;
+                }
+            }
+            for (const QString& s : after) EXPECT_FALSE(s.startsWith(QStringLiteral("button"))) << s.toStdString();
+            // The width dragged stays (a page style keeps its own) but where 还原 sets the defaults back.
+            if (!way.changes.contains(Style))
+                EXPECT_NEAR(w->grid()->colWidthTwips(wide), way.defaultWidths ? w->grid()->bookLayout().columns.value(wide).width : dragged, 15);
+            EXPECT_EQ(w->grid()->Rows() > 0, true);
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+        }
+    }
+    // A voucher another station posts: each account chosen again shows it.
+    for (XmKind o : kAllKinds) delete openXmWindow(o);
+    XmWindow* km = showXmBook(XmKind::KmZZ, queryOf(XmKind::KmZZ), true);
+    ASSERT_NE(km, nullptr);
+    auto totalOf = [km](const char* account) {
+        km->pageCombo()->setCurrentIndex(km->pageCombo()->findData(QLatin1String(account)));
+        return km->currentPage().rows.last().cells.join(QLatin1Char('|'));
+    };
+    const QString before8830 = totalOf("8830"), before8831 = totalOf("8831");
+    e.xmVoucher(3, 9, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("002"), test::Y(7));
+    e.xmVoucher(3, 10, QStringLiteral("8831"), QStringLiteral("01"), QStringLiteral("002"), test::Y(7));
+    ASSERT_TRUE(e.post(3));
+    EXPECT_NE(totalOf("8830"), before8830);
+    EXPECT_NE(totalOf("8831"), before8831);
+    ui::clearMessageScript();
+}
+
+// The two caption rows of every project book are light grey, in every page style.
+TEST(XmWindow, CaptionRowsAreLightGrey)
+{
+    XmWindowEnv e;
+    for (XmKind k : kAllKinds) {
+        SCOPED_TRACE(xmCaption(k).toStdString());
+        XmQuery q = test::quarterQuery(k == XmKind::ZZ ? QString() : QStringLiteral("8830"), k == XmKind::ZZ || k == XmKind::SLZZ ? QStringLiteral("001") : QString());
+        q.category = QStringLiteral("1");
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        for (int s = 0; s < w->styleCombo()->count(); ++s) {
+            w->styleCombo()->setCurrentIndex(s);
+            ASSERT_GT(w->grid()->Cols(), 0);
+            for (int c = 0; c < w->grid()->Cols(); ++c)
+                EXPECT_EQ(w->grid()->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224)) << c;
+        }
+    }
+}
+
+// Which value columns each project general ledger shows, in every page style with 累计 up and
+// down: quantities in the quantity styles, foreign amounts in the foreign styles, amounts
+// always, the since-month-1 columns only while 累计 is down, the empty columns never.
+TEST(XmWindow, EachStyleShowsItsColumns)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2}) {
+        XmQuery q = test::quarterQuery(k == XmKind::ZZ ? QString() : QStringLiteral("8830"), k == XmKind::ZZ ? QStringLiteral("001") : QString());
+        q.category = QStringLiteral("1");
+        XmWindow* w = showXmBook(k, q, true);
+        ASSERT_NE(w, nullptr);
+        const int n = k == XmKind::FLZZ1 || k == XmKind::ZZ ? 0 : int(w->xmSource()->listCols().size());
+        for (int s = 0; s < w->styleCombo()->count(); ++s) {
+            w->styleCombo()->setCurrentIndex(s);
+            const QString style = w->styleCombo()->currentText();
+            for (bool cumulative : {false, true}) {
+                SCOPED_TRACE(xmCaption(k).toStdString() + " " + style.toStdString() + (cumulative ? " 累计" : ""));
+                if (w->xmSource()->cumulative() != cumulative) w->rView2();
+                QString seen, want;
+                for (int c = n + 5; c <= n + 26; ++c) {
+                    const int at = c - n - 6; // 0..18 over the six groups of three
+                    bool shown = c != n + 25 && c != n + 26;
+                    if (c >= n + 6 && c <= n + 24 && c != n + 21) {
+                        const int group = (c < n + 21 ? at : at - 1) / 3, member = (c < n + 21 ? at : at - 1) % 3;
+                        if (member == 0) shown = style.startsWith(QStringLiteral("数量"));
+                        if (member == 1) shown = style.contains(QStringLiteral("外币"));
+                        if (group == 3 || group == 4) shown = shown && cumulative;
+                    }
+                    want += shown ? QLatin1Char('x') : QLatin1Char('.');
+                    seen += xmColumnShown(w, c) ? QLatin1Char('x') : QLatin1Char('.');
+                }
+                EXPECT_EQ(seen, want);
+                EXPECT_FALSE(xmColumnShown(w, 0));
+            }
         }
     }
 }

@@ -42,6 +42,7 @@ BmZzSource::BmZzSource(std::shared_ptr<SysObject> sys, int kind) : sys_(std::mov
 BookLayout BmZzSource::layout(PageStyle style) const
 {
     BookLayout l = SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    l.headBackColor = kind_ == fzDept ? deptproj::kDeptByAccountHeadBack : deptproj::kDeptProjHeadBack; // 部门科目总账: its own grey
     if (english_) deptproj::ShowEnglishNames(l, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
     return l;
 }
@@ -114,7 +115,12 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 
 BmSlZzSource::BmSlZzSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)) {}
 
-BookLayout BmSlZzSource::layout(PageStyle style) const { return ledger::slZzLayout(style, sys_->LoginInfo().Year); }
+BookLayout BmSlZzSource::layout(PageStyle style) const
+{
+    BookLayout l = ledger::slZzLayout(style, sys_->LoginInfo().Year);
+    l.headBackColor = deptproj::kDeptProjHeadBack;
+    return l;
+}
 
 QVector<BookPageRef> BmSlZzSource::pages() { return bmPagesOf(items_); }
 
@@ -191,6 +197,7 @@ BmMxzSource::BmMxzSource(std::shared_ptr<SysObject> sys, BmBook book) : sys_(std
 BookLayout BmMxzSource::layout(PageStyle style) const
 {
     BookLayout l = BmMxzLayout(book_, style, sys_->LoginInfo().Year);
+    l.headBackColor = deptproj::kDeptProjHeadBack;
     if (locked_) l.fixedCols = bmDigest + 1;
     if (english_) deptproj::ShowEnglishNames(l, bmKmName, bmKmNameEn);
     return l;

@@ -37,6 +37,11 @@ BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle sty
 void ShowEnglishNames(BookLayout& layout, int cn, int en);
 QList<int> SwapNameWidths(QList<int> widths, int cn, int en);
 
+// The caption rows of the department and project book windows: light grey, 部门科目总账 the
+// buttons' grey.
+constexpr int kDeptProjHeadBack = 0xE0E0E0;       // RGB(224, 224, 224)
+constexpr int kDeptByAccountHeadBack = 0xD4D0C8;  // RGB(212, 208, 200)
+
 // Print head items of a detail ledger's account: "Km" (科目：code name; none without an
 // account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& head);

@@ -68,7 +68,9 @@ QVariant BookPageModel::data(const QModelIndex& index, int role) const
 
 QVariant BookPageModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= layout_.count()) return {};
+    if (o != Qt::Horizontal || section < 0 || section >= layout_.count()) return {};
+    if (role == Qt::BackgroundRole) return layout_.headBackColor >= 0 ? QVariant(QColor(QRgb(layout_.headBackColor))) : QVariant();
+    if (role != Qt::DisplayRole) return {};
     return layout_.columns[section].caption;
 }
 
@@ -129,6 +131,12 @@ void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) c
         opt.section = logical;
         opt.position = QStyleOptionHeader::Middle;
         opt.text.clear();
+        if (layout_ && layout_->headBackColor >= 0) {
+            // The book's own colour of its caption rows.
+            const QColor back{QRgb(layout_->headBackColor)};
+            opt.palette.setColor(QPalette::Button, back);
+            opt.palette.setColor(QPalette::Window, back);
+        }
         style()->drawControl(QStyle::CE_Header, &opt, p, this);
         // The style paints a cell's frame over the whole cell, past the section's clip: a
         // group's text is drawn over the whole group too, or the next section's frame hides

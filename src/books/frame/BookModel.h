@@ -30,6 +30,7 @@ struct BookLayout {
     QVector<BookColumn> columns;
     int fixedCols = 0; // columns kept in view while scrolling right; repeated on pages across
     QVector<int> repeatCols; // further columns repeated on pages across (a row's kind beside its name)
+    int headBackColor = -1; // background of the two caption rows as 0xRRGGBB; -1 the style's own
     int indexOf(const QString& name) const;
     int count() const { return int(columns.size()); }
     // Width 0 for the named columns.

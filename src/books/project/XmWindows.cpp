@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -172,7 +173,6 @@ int XmZzSource::rowKind() const
 void XmZzSource::setQuery(const XmQuery& q)
 {
     q_ = q;
-    cache_.clear();
     listsRead_ = false;
     // Each window keeps the list columns of its own class.
     const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2 || kind_ == XmKind::BmZZ;
@@ -183,7 +183,11 @@ void XmZzSource::setQuery(const XmQuery& q)
 
 BookLayout XmZzSource::layout(PageStyle style) const
 {
-    if (kind_ == XmKind::SLZZ) return ledger::slZzLayout(style, sys_->LoginInfo().Year);
+    if (kind_ == XmKind::SLZZ) {
+        BookLayout l = ledger::slZzLayout(style, sys_->LoginInfo().Year);
+        l.headBackColor = deptproj::kDeptProjHeadBack;
+        return l;
+    }
     XmZzLayoutArgs a;
     a.rowKind = rowKind();
     a.pageStyle = pageStyleText(style);
@@ -194,14 +198,14 @@ BookLayout XmZzSource::layout(PageStyle style) const
     a.widths = BookColWidths::fromSession(*sys_);
     BookLayout l = XmZzLayout(a);
     if (english_) deptproj::ShowEnglishNames(l, 2, 3); // 项目总账(详细): account name, English name
+    l.headBackColor = deptproj::kDeptProjHeadBack;
     return l;
 }
 
 QVector<BookPageRef> XmZzSource::pages()
 {
     QVector<BookPageRef> out;
-    cache_.clear(); // a new listing reads again
-    listsRead_ = false;
+    listsRead_ = false; // a new listing reads again
     if (q_.itemClass.isEmpty()) return out;
     QStringList items;
     if (kind_ == XmKind::KmYE) {
@@ -298,21 +302,11 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     QVector<XmZzRow> rows;
     stop.say(QStringLiteral("正在处理相关数据，请稍候 ..."));
     if (kind_ == XmKind::KmZZ) {
-        // The page and the pages after it, up to a chunk, in one grouped read.
-        if (!cache_.contains(ref.key)) {
-            constexpr int kXmChunk = 50;
-            const QStringList all = XmAccounts(*sys_, q_.itemClass);
-            QStringList chunk;
-            int at = 0;
-            while (at < all.size() && xmFirstWord(all[at]) != ref.key) ++at;
-            for (int i = at; i < all.size() && chunk.size() < kXmChunk; ++i)
-                if (!cache_.contains(xmFirstWord(all[i]))) chunk << xmFirstWord(all[i]);
-            if (chunk.isEmpty()) chunk << ref.key;
-            const QHash<QString, QVector<XmZzRow>> read = FillXmKmZzRows(*sys_, z, chunk, &stop);
-            if (stop.stopped()) return p;
-            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
-        }
-        rows = cache_.value(ref.key);
+        // Each page shown reads its account afresh: a voucher posted meanwhile by another
+        // station shows when the account is chosen again.
+        const QHash<QString, QVector<XmZzRow>> read = FillXmKmZzRows(*sys_, z, {ref.key}, &stop);
+        if (stop.stopped()) return p;
+        rows = read.value(ref.key);
     } else {
         rows = FillXmZzRows(*sys_, z, &stop);
     }
@@ -361,18 +355,30 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
     lblMsg = deptproj::WaitLabel(this, stopFlag());
     topBar()->addWidget(lblMsg);
+    // While a page fills, the window's commands are refused: a button that stays down shows
+    // its state again, nothing else changes.
+    auto guarded = [this](std::function<void()> fn) {
+        return [this, fn = std::move(fn)] {
+            if (refusedWhileFilling()) return;
+            fn();
+        };
+    };
+    const std::pair<const char*, std::function<void()>> frameCommands[] = {
+        {"rSetup", [this] { rSetup(); }}, {"rPrint", [this] { rPrint(); }}, {"rPreview", [this] { rPreview(); }}, {"rFind", [this] { rFind(); }}};
+    for (const auto& [name, fn] : frameCommands) addCommand(QLatin1String(name), guarded(fn));
+    addCommand(QStringLiteral("rDataOut"), guarded([this] { rDataOut(); }));
     // 项目分类总账(详细) is opened from its class ledger only: no condition of its own.
-    if (kind != XmKind::FLZZ2) addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
-    if (kind == XmKind::ZZ) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
-    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
-    if (kind != XmKind::SLZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+    if (kind != XmKind::FLZZ2) addCommand(QStringLiteral("rSearch"), guarded([this] { rSearch(); }));
+    if (kind == XmKind::ZZ) addCommand(QStringLiteral("rCode"), guarded([this] { rCode(); }), QStringLiteral("转换"));
+    addCommand(QStringLiteral("rRestore"), guarded([this] { rRestore(); }));
+    if (kind != XmKind::SLZZ) addCommand(QStringLiteral("rView2"), guarded([this] { rView2(); }), QStringLiteral("累计"));
     if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2 || kind == XmKind::BmZZ)
-        addCommand(QStringLiteral("rList"), [this] { rList(); }, QStringLiteral("列示"));
+        addCommand(QStringLiteral("rList"), guarded([this] { rList(); }), QStringLiteral("列示"));
     if (kind == XmKind::KmYE || kind == XmKind::FLZZ1) {
-        addCommand(QStringLiteral("rDetail1"), [this] { rDetail1(); }, QStringLiteral("详细"));
+        addCommand(QStringLiteral("rDetail1"), guarded([this] { rDetail1(); }), QStringLiteral("详细"));
         setDefaultDrill(QStringLiteral("rDetail1"));
     } else {
-        addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
+        addCommand(QStringLiteral("rDrillMXZ"), guarded([this] { rDrillMXZ(); }), QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
     }
     setMenuKeywords(xmMenuKeywords(kind));
@@ -386,6 +392,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         cboQueryType->addItems({QStringLiteral("按部门查"), QStringLiteral("按项目查")});
         topBar()->addWidget(cboQueryType);
         connect(cboQueryType, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (refusedWhileFilling()) return;
             try {
                 queryTypeChosen(i == 1);
             } catch (const std::exception& e) {
@@ -409,8 +416,25 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     xmSlot(kind) = this;
 }
 
+bool XmWindow::refusedWhileFilling()
+{
+    if (!isFilling()) return false;
+    syncTools();
+    // The boxes of the window show the selection being filled again.
+    settingDept_ = true;
+    if (cboQueryType) {
+        const QSignalBlocker block(cboQueryType);
+        cboQueryType->setCurrentIndex(src_->byProject() ? 1 : 0);
+    }
+    if (RefGridBm) XmShowDept(RefGridBm, q_.dept);
+    if (RefGridXm) XmShowProject(RefGridXm, *sys_, q_.itemClass, q_.project);
+    settingDept_ = false;
+    return true;
+}
+
 void XmWindow::projectChosen()
 {
+    if (refusedWhileFilling()) return;
     const QString code = XmProjectOf(RefGridXm);
     if (code.isEmpty() || code == q_.project) return;
     XmQuery q = q_;
@@ -430,6 +454,7 @@ void XmWindow::projectChosen()
 
 void XmWindow::deptChosen()
 {
+    if (refusedWhileFilling()) return;
     const QString code = XmDeptOf(RefGridBm);
     if (code == q_.dept) return;
     XmQuery q = q_;
@@ -454,6 +479,8 @@ XmWindow* openXmWindow(XmKind k) { return xmSlot(k).data(); }
 
 void XmWindow::setQuery(const XmQuery& q)
 {
+    // A window still filling keeps the selection it fills (a drill or a condition meanwhile).
+    if (isFilling()) return;
     q_ = q;
     if (RefGridBm) {
         settingDept_ = true;
@@ -523,7 +550,7 @@ void XmWindow::placeCursor()
 void XmWindow::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F8 && kind_ == XmKind::ZZ) {
-        rCode();
+        runCommand(QStringLiteral("rCode"));
         return;
     }
     if (bookKeys(e, QStringLiteral("rSearch"))) return;

@@ -95,6 +95,8 @@ protected:
 private:
     void showCumulative(bool on);
     void syncTools();
+    // True (and the window's buttons and boxes showing what is being filled) while a page fills.
+    bool refusedWhileFilling();
     void queryTypeChosen(bool byProject);
     void deptChosen();
     void projectChosen();
@@ -119,6 +121,9 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // A page's rows are the same in every style, with the cumulative or list columns shown or
+    // not: a change lays them out again, the current row kept.
+    bool rowsFollowStyle() const override { return false; }
 
     void setQuery(const XmQuery& q);
     const XmQuery& query() const { return q_; }
@@ -141,8 +146,7 @@ private:
     QList<deptproj::XmListCol> listCols_;
     QString className_ = QStringLiteral("项目");
     bool cumulative_ = false, list_ = false, byProject_ = false, english_ = false;
-    // 项目科目总账: pages read ahead, a chunk of accounts in one statement; list values once.
-    QHash<QString, QVector<XmZzRow>> cache_;
+    // The list values, read once a listing.
     XmListValues lists_;
     bool listsRead_ = false;
 };
