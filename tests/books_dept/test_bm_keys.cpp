@@ -138,3 +138,44 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
 }
+
+// 打印, 预览 and 输出 clicked while a page fills wait for its rows: nothing goes to the print
+// control, no preview or file choice opens; once the rows are in, the same click prints.
+TEST(BmKeys, PrintButtonsWaitForTheRowsOfAPageFilling)
+{
+    KeyEnv e;
+    auto clicked = [](QAction* a) {
+        bool printed = false;
+        print::RTPrn::setDialogScript([&printed](QDialog*) {
+            printed = true;
+            return int(QDialog::Rejected);
+        });
+        const QString seen = modalOpenedBy([&] { a->trigger(); });
+        print::RTPrn::setDialogScript({});
+        return printed ? QStringLiteral("print") : seen;
+    };
+    for (BmKind k : {BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz})
+        for (const char* button : {"tbPrint", "tbPreview", "tbDataOut"}) {
+            const std::string what = bmCaption(k).toStdString() + " " + button;
+            KeyEnv::closeAll();
+            BmQuery q;
+            q.code = QStringLiteral("8810");
+            q.dept = QStringLiteral("01");
+            q.m1 = 1;
+            q.m2 = 12;
+            BmWindow* w = showBmBook(k, q);
+            ASSERT_NE(w, nullptr) << what;
+            w->show();
+            QCoreApplication::processEvents();
+            QAction* a = w->toolBar()->findChild<QAction*>(QLatin1String(button));
+            ASSERT_NE(a, nullptr) << what;
+            QString seen = QStringLiteral("(not clicked)");
+            const QMetaObject::Connection on = QObject::connect(w, &BookWindow::progressText, w, [&] {
+                if (seen == QLatin1String("(not clicked)") && w->isFilling()) seen = clicked(a);
+            });
+            w->setQuery(q);
+            QObject::disconnect(on);
+            EXPECT_EQ(seen, QString()) << what << " while filling";
+            EXPECT_NE(clicked(a), QString()) << what << " with its rows";
+        }
+}

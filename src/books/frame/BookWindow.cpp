@@ -518,21 +518,25 @@ const BookRow* BookWindow::currentRow() const
 
 void BookWindow::rSetup() { BookPrintSetup(*prn_, formatKey()); }
 
+// Print, preview and output wait for the rows of a page that fills (a half-read page is never
+// printed); some books also refuse an empty page.
+bool BookWindow::printable() const { return !filling_ && !(printNeedsRows_ && grid_->Rows() == 0); }
+
 void BookWindow::rPrint()
 {
-    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    if (!printable()) return;
     ShowPrintError(printPage(BookPrinter), 1);
 }
 
 void BookWindow::rPreview()
 {
-    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    if (!printable()) return;
     ShowPrintError(printPage(BookPreview), 2);
 }
 
 void BookWindow::rDataOut()
 {
-    if (printNeedsRows_ && (filling_ || grid_->Rows() == 0)) return;
+    if (!printable()) return;
     ShowPrintError(exportTo(), 3);
 }
 

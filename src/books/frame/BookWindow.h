@@ -200,6 +200,7 @@ protected:
     virtual void onPageShown() {}
     // Print, preview and output do nothing while a page fills or on a page without rows.
     void setPrintNeedsRows(bool on) { printNeedsRows_ = on; }
+    bool printable() const;
     // The page label of a ledger: the head's month text, then its unit and currency texts; the
     // page box's text as its tip.
     void showMonthAndUnits(const QMap<QString, QString>& head);
