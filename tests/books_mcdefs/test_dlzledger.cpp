@@ -1601,6 +1601,101 @@ TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
     expectKeyEffects(cases);
 }
 
+// A ledger window closed while its re-query refills it (Esc, or its close box): the fill stops,
+// the window closes with its task and stays closed (its dialog shows it no more), nothing is left
+// to use it; the user-defined ledger brings its list back.
+TEST(DlzLedgerWindow, ClosedWhileItRefillsStaysClosed)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    env.define(QStringLiteral("费用多栏账"), true);
+    QStringList ended;
+    books::bookServices().taskCheck = [&ended](const QString& id, int op) {
+        if (op == 0) ended << id;
+        return true;
+    };
+    int listShown = 0;
+    const auto keep = frmdlzcx::listReopener();
+    frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    struct Reset {
+        std::function<void()> keep;
+        ~Reset() { frmdlzcx::listReopener() = keep; }
+    } reset{keep};
+    const struct {
+        const char* window;
+        const char* task;
+        std::function<books::BookWindow*()> open;
+    } windows[] = {
+        {"frmdlzcx", "GL0310",
+         [&env]() -> books::BookWindow* {
+             frmdlzcx* w = test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 1);
+             if (w) w->reopenList = true;
+             return w;
+         }},
+        {"frmBmDlmx", "GL110204",
+         [&env]() -> books::BookWindow* {
+             frmBmDlCond d(env.shared);
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+             return deptLedgerOf01(d);
+         }},
+        {"frmXmDlmx", "GL120406", [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItem, QStringLiteral("001")); }},
+        {"frmXmFLDlmx", "GL120407",
+         [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1")); }},
+    };
+    const struct {
+        const char* how;
+        std::function<void(books::BookWindow*)> close;
+    } closes[] = {
+        {"Esc", [](books::BookWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Escape); }},
+        {"close box", [](books::BookWindow* w) { w->close(); }},
+    };
+    for (const auto& k : windows) {
+        for (const auto& how : closes) {
+            SCOPED_TRACE(std::string(k.window) + " closed by " + how.how);
+            QPointer<books::BookWindow> w = k.open();
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->objectName(), QLatin1String(k.window));
+            w->show();
+            ended.clear();
+            listShown = 0;
+            bool closed = false, openWhileFilling = false;
+            QObject::connect(w, &books::BookWindow::progressText, w, [&] {
+                if (closed || !w || !w->isFilling()) return;
+                closed = true;
+                how.close(w);
+                openWhileFilling = w && w->isVisible(); // it closes once the fill has stopped
+            });
+            bool asked = false, backAfterOk = true;
+            QTimer::singleShot(0, [&] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!d) return;
+                auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdCommmit"));
+                if (!ok) ok = d->findChild<QPushButton*>(QStringLiteral("cmdCommit"));
+                if (!ok) return;
+                asked = true;
+                ok->click();
+                backAfterOk = w && w->isVisible();
+                // The dialog's own loop may turn once more before it ends: the closed window goes.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
+            QTest::keyClick(w->grid(), Qt::Key_F3);
+            ASSERT_TRUE(asked);
+            ASSERT_TRUE(closed);
+            EXPECT_TRUE(openWhileFilling);
+            EXPECT_FALSE(backAfterOk);
+            QTest::qWait(20);
+            EXPECT_TRUE(!w || !w->isVisible());
+            EXPECT_EQ(ended, QStringList{QLatin1String(k.task)});
+            EXPECT_EQ(listShown, QLatin1String(k.window) == QLatin1String("frmdlzcx") ? 1 : 0);
+            for (QWidget* t : QApplication::topLevelWidgets())
+                EXPECT_FALSE(t->isVisible() && (qobject_cast<books::BookWindow*>(t) || qobject_cast<QDialog*>(t)))
+                    << t->objectName().toStdString();
+            delete w.data();
+        }
+    }
+}
+
 // The keys of the formal-book print dialogs, each sent to the dialog while it is idle or while
 // its books print (the key comes in while the print lets events through): Esc closes an idle
 // dialog and does nothing while the books print; Space on 停止处理 stops the print, which says
