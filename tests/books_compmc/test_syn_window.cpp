@@ -3,6 +3,7 @@
 // (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
 // checks and the list window's delete.
 #include "ModalOfKey.h"
+#include "BookKeys.h"
 #include "SynFixture.h"
 #include "LookupCell.h"
 #include "PdfText.h"
@@ -362,7 +363,8 @@ TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
 
 // The keys of the list and of the ledger window, pressed where the user works (the grid): F3
 // (and Enter in the list) opens the query of the definition and Ctrl+P prints, in the ledger only
-// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing.
+// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing; F1
+// asks the window's help.
 TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
 {
     SynWindowEnv e;
@@ -385,6 +387,8 @@ TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
         {w.get(), w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
         {w.get(), w->grid(), nullptr, Qt::Key_F8, {}, ""},
     });
+    EXPECT_EQ(helpTopicsOfF1(list->msGrid).size(), 1);
+    EXPECT_EQ(helpTopicsOfF1(w->grid()).size(), 1);
     delete list;
 }
 

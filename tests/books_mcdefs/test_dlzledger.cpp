@@ -6,6 +6,7 @@
 #include "WindowShot.h"
 #include "ClerkRights.h"
 #include "ModalOfKey.h"
+#include "BookKeys.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -1562,7 +1563,9 @@ TEST(DlzDrills, ProjectWindowsOpenThePostedAndTheUnpostedVoucherOfALine)
 
 // The keys of the multi-column windows, pressed where the user works (the grid): F3 queries anew
 // through the window's condition dialog and Ctrl+P prints, in the ledgers only while their
-// buttons are on; F7 opens the accounting calendar and F9 the calculator.
+// buttons are on; F7 opens the accounting calendar and F9 the calculator; F1 asks the window's
+// help; F8 turns the analysis headings of the user-defined ledger over between codes and names
+// (with 转换 off too) and does nothing in the other ledgers.
 TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
 {
     DlzWindowEnv env;
@@ -1596,9 +1599,41 @@ TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
               << KeyCase{w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
               << KeyCase{w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""}
               << KeyCase{w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"}
-              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"};
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F8, {}, ""};
     }
     expectKeyEffects(cases);
+
+    EXPECT_EQ(gl::test::helpTopicsOfF1(list.msGrid).size(), 1);
+    for (const auto& [w, dialog] : ledgers) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(gl::test::helpTopicsOfF1(w->grid()).size(), 1);
+    }
+    // F8: the headings above the analysis amounts, in the user-defined ledger and in the others.
+    auto headings = [](books::BookWindow* w, const QList<DlzCol>& cols) {
+        QStringList out;
+        for (const DlzCol& d : cols) out << w->grid()->bookLayout().columns[d.lAmtCol].caption;
+        return out;
+    };
+    const QList<DlzCol>& userCols = user->dlzSource()->def().cols;
+    const QStringList names{"差旅费", "办公费", "其他"}, codes{"886601", "886602", "886603"};
+    // The table's F8 showed the codes.
+    ASSERT_EQ(headings(user.get(), userCols), codes);
+    QAction* change = user->findChild<QAction*>(QStringLiteral("tbChange"));
+    ASSERT_TRUE(change);
+    QTest::keyClick(user->grid(), Qt::Key_F8);
+    EXPECT_EQ(headings(user.get(), userCols), names);
+    change->setEnabled(false);
+    QTest::keyClick(user->grid(), Qt::Key_F8);
+    EXPECT_EQ(headings(user.get(), userCols), codes);
+    change->setEnabled(true);
+    for (frmAuxDlmx* w : {dept.get(), item.get(), category.get()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QStringList before = headings(w, w->definition().cols);
+        ASSERT_FALSE(before.isEmpty());
+        QTest::keyClick(w->grid(), Qt::Key_F8);
+        EXPECT_EQ(headings(w, w->definition().cols), before);
+    }
 }
 
 // A ledger window closed while its re-query refills it (Esc, or its close box): the fill stops,
