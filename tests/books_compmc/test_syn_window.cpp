@@ -399,44 +399,26 @@ TEST(SynWindow, ClosedWhileItRefillsStaysClosed)
     SynWindowEnv e;
     const struct {
         const char* how;
-        std::function<void(frmSynDis*)> close;
+        std::function<void(BookWindow*)> close;
     } closes[] = {
-        {"Esc", [](frmSynDis* w) { QTest::keyClick(w->grid(), Qt::Key_Escape); }},
-        {"close box", [](frmSynDis* w) { w->close(); }},
+        {"Esc", [](BookWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Escape); }},
+        {"close box", [](BookWindow* w) { w->close(); }},
     };
     for (const auto& how : closes) {
         SCOPED_TRACE(how.how);
         QPointer<frmSynDis> w = e.query(1, 3);
         ASSERT_TRUE(w);
         w->show();
-        bool closed = false, openWhileFilling = false;
-        const auto batch = w->synSource()->onBatch;
-        w->synSource()->onBatch = [&, batch](const QVector<BookRow>& rows) {
-            if (batch) batch(rows);
-            if (closed || !w->isFilling()) return;
-            closed = true;
-            how.close(w);
-            openWhileFilling = w->isVisible(); // it closes once the fill has stopped
-        };
-        bool asked = false, backAfterOk = true;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<frmSynCond*>(QApplication::activeModalWidget());
-            if (!d) return;
-            asked = true;
-            d->cmdOK->click();
-            backAfterOk = w && w->isVisible();
-            // The dialog's own loop may turn once more before it ends: the closed window goes.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        QTest::keyClick(w->grid(), Qt::Key_F3);
-        ASSERT_TRUE(asked);
-        ASSERT_TRUE(closed);
-        EXPECT_TRUE(openWhileFilling);
-        EXPECT_FALSE(backAfterOk);
-        QTest::qWait(20);
-        EXPECT_TRUE(!w || !w->isVisible());
-        for (QWidget* t : QApplication::topLevelWidgets())
-            EXPECT_FALSE(t->isVisible() && (qobject_cast<BookWindow*>(t) || qobject_cast<QDialog*>(t))) << t->objectName().toStdString();
+        expectClosedDuringRefill(
+            w.data(), "cmdOK",
+            [&w](std::function<void()> press) {
+                const auto batch = w->synSource()->onBatch;
+                w->synSource()->onBatch = [batch, press](const QVector<BookRow>& rows) {
+                    if (batch) batch(rows);
+                    press();
+                };
+            },
+            how.close);
         delete w.data();
     }
 }

@@ -1660,22 +1660,23 @@ TEST(DlzLedgerWindow, ClosedWhileItRefillsStaysClosed)
     const struct {
         const char* window;
         const char* task;
+        const char* ok; // the OK of its condition dialog
         std::function<books::BookWindow*()> open;
     } windows[] = {
-        {"frmdlzcx", "GL0310",
+        {"frmdlzcx", "GL0310", "cmdCommmit",
          [&env]() -> books::BookWindow* {
              frmdlzcx* w = test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 1);
              if (w) w->reopenList = true;
              return w;
          }},
-        {"frmBmDlmx", "GL110204",
+        {"frmBmDlmx", "GL110204", "cmdCommit",
          [&env]() -> books::BookWindow* {
              frmBmDlCond d(env.shared);
              d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
              return deptLedgerOf01(d);
          }},
-        {"frmXmDlmx", "GL120406", [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItem, QStringLiteral("001")); }},
-        {"frmXmFLDlmx", "GL120407",
+        {"frmXmDlmx", "GL120406", "cmdCommit", [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItem, QStringLiteral("001")); }},
+        {"frmXmFLDlmx", "GL120407", "cmdCommit",
          [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1")); }},
     };
     const struct {
@@ -1694,38 +1695,11 @@ TEST(DlzLedgerWindow, ClosedWhileItRefillsStaysClosed)
             w->show();
             ended.clear();
             listShown = 0;
-            bool closed = false, openWhileFilling = false;
-            QObject::connect(w, &books::BookWindow::progressText, w, [&] {
-                if (closed || !w || !w->isFilling()) return;
-                closed = true;
-                how.close(w);
-                openWhileFilling = w && w->isVisible(); // it closes once the fill has stopped
-            });
-            bool asked = false, backAfterOk = true;
-            QTimer::singleShot(0, [&] {
-                QWidget* d = QApplication::activeModalWidget();
-                if (!d) return;
-                auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdCommmit"));
-                if (!ok) ok = d->findChild<QPushButton*>(QStringLiteral("cmdCommit"));
-                if (!ok) return;
-                asked = true;
-                ok->click();
-                backAfterOk = w && w->isVisible();
-                // The dialog's own loop may turn once more before it ends: the closed window goes.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            });
-            QTest::keyClick(w->grid(), Qt::Key_F3);
-            ASSERT_TRUE(asked);
-            ASSERT_TRUE(closed);
-            EXPECT_TRUE(openWhileFilling);
-            EXPECT_FALSE(backAfterOk);
-            QTest::qWait(20);
-            EXPECT_TRUE(!w || !w->isVisible());
+            gl::test::expectClosedDuringRefill(
+                w, k.ok, [&w](std::function<void()> press) { QObject::connect(w, &books::BookWindow::progressText, w, press); },
+                how.close);
             EXPECT_EQ(ended, QStringList{QLatin1String(k.task)});
             EXPECT_EQ(listShown, QLatin1String(k.window) == QLatin1String("frmdlzcx") ? 1 : 0);
-            for (QWidget* t : QApplication::topLevelWidgets())
-                EXPECT_FALSE(t->isVisible() && (qobject_cast<books::BookWindow*>(t) || qobject_cast<QDialog*>(t)))
-                    << t->objectName().toStdString();
             delete w.data();
         }
     }
