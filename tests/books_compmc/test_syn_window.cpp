@@ -3,6 +3,7 @@
 // (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
 // checks and the list window's delete.
 #include "ModalOfKey.h"
+#include "BookKeys.h"
 #include "SynFixture.h"
 #include "LookupCell.h"
 #include "PdfText.h"
@@ -362,7 +363,8 @@ TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
 
 // The keys of the list and of the ledger window, pressed where the user works (the grid): F3
 // (and Enter in the list) opens the query of the definition and Ctrl+P prints, in the ledger only
-// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing.
+// while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing; F1
+// asks the window's help.
 TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
 {
     SynWindowEnv e;
@@ -385,7 +387,40 @@ TEST(SynWindow, KeysOfTheListAndOfTheLedgerWindow)
         {w.get(), w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"},
         {w.get(), w->grid(), nullptr, Qt::Key_F8, {}, ""},
     });
+    EXPECT_EQ(helpTopicsOfF1(list->msGrid).size(), 1);
+    EXPECT_EQ(helpTopicsOfF1(w->grid()).size(), 1);
     delete list;
+}
+
+// The ledger closed while its re-query refills it (Esc, or its close box): the fill stops and the
+// window closes and stays closed; nothing is left to use it.
+TEST(SynWindow, ClosedWhileItRefillsStaysClosed)
+{
+    SynWindowEnv e;
+    const struct {
+        const char* how;
+        std::function<void(BookWindow*)> close;
+    } closes[] = {
+        {"Esc", [](BookWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Escape); }},
+        {"close box", [](BookWindow* w) { w->close(); }},
+    };
+    for (const auto& how : closes) {
+        SCOPED_TRACE(how.how);
+        QPointer<frmSynDis> w = e.query(1, 3);
+        ASSERT_TRUE(w);
+        w->show();
+        expectClosedDuringRefill(
+            w.data(), "cmdOK",
+            [&w](std::function<void()> press) {
+                const auto batch = w->synSource()->onBatch;
+                w->synSource()->onBatch = [batch, press](const QVector<BookRow>& rows) {
+                    if (batch) batch(rows);
+                    press();
+                };
+            },
+            how.close);
+        delete w.data();
+    }
 }
 
 TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)

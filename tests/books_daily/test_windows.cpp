@@ -40,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -548,24 +550,85 @@ TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
 
 // The keys of the daily report while a new query fills it: F3, Ctrl+P and Enter do nothing (its
 // commands are refused meanwhile), F7 and F9 still open the calendar and the calculator, F1 the
-// help, and Esc stops the fill and closes the window, whose task ends.
+// help; 昨日 clicked on the toolbar comes up pressed but the columns keep their layout until the
+// button is clicked again once the report is done; Space on the stop button stops the fill and
+// leaves the window with its commands; Esc stops the fill and closes the window, whose task ends.
+// Between fills the window keeps its widths, the conditions come back in the dialog, and each
+// fill after a stopped one shows every row of its query.
 TEST(RbbWindow, KeysWhileTheReportFills)
 {
     WindowEnv<DailyEnv> e;
     using namespace gl::books::daily;
-    auto query = [&] {
+    const QString year = QString::number(e.c->year());
+    struct Query {
+        const char* date;
+        const char* g1;
+        const char* g2;
+        bool unposted, balanceOnly;
+    };
+    const Query q7{".01.07", "1", "2", true, false}, q3{".01.03", "2", "2", true, true};
+    auto query = [&](const Query& q) {
         frmrbbcond d(e.sp, rbbFunds);
-        d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
-        d.txtGradeStart->setText(QStringLiteral("1"));
-        d.txtGradeEnd->setText(QStringLiteral("2"));
-        d.chkInclude->setChecked(true);
+        d.txtDate->setText(year + QString::fromLatin1(q.date));
+        d.txtGradeStart->setText(QString::fromLatin1(q.g1));
+        d.txtGradeEnd->setText(QString::fromLatin1(q.g2));
+        d.chkInclude->setChecked(q.unposted);
+        d.Checkye->setChecked(q.balanceOnly);
         d.cmdCommit->click();
         return openRbbWindow(rbbFunds);
     };
-    QPointer<frmrbb> w = query();
+    // The rows the engine gives for a query, as texts.
+    auto all = [&](const Query& q) {
+        RbbQuery r;
+        r.kind = rbbFunds;
+        r.date = SysObject::TextToDate(year + QString::fromLatin1(q.date));
+        r.gradeBegin = QString::fromLatin1(q.g1).toInt();
+        r.gradeEnd = QString::fromLatin1(q.g2).toInt();
+        r.includeUnposted = q.unposted;
+        r.showBalanceOnly = q.balanceOnly;
+        QStringList out;
+        for (const BookRow& row : RbbGridRows(RbbCompute(e.sys, r, nullptr))) out << row.cells.join(QLatin1Char('|'));
+        return out;
+    };
+    auto shown = [](frmrbb* w) {
+        QStringList out;
+        for (const BookRow& row : w->grid()->bookRows()) out << row.cells.join(QLatin1Char('|'));
+        return out;
+    };
+    auto lastDay = [](frmrbb* w) {
+        QAction* a = w->findChild<QAction*>(QStringLiteral("tbLastDay"));
+        return a ? qobject_cast<QToolButton*>(w->toolBar()->widgetForAction(a)) : nullptr;
+    };
+    auto yesterdayShown = [](frmrbb* w) { return w->grid()->colWidthTwips(rbDirB) > 0 && w->grid()->colWidthTwips(rbMb) > 0; };
+    // What F3 brings back in the condition dialog once the window is idle.
+    auto asked = [](frmrbb* w) {
+        QStringList got;
+        QTimer::singleShot(0, [&got] {
+            if (auto* d = qobject_cast<frmrbbcond*>(QApplication::activeModalWidget())) {
+                got << d->txtDate->text() << d->txtGradeStart->text() << d->txtGradeEnd->text()
+                    << QString::number(d->chkInclude->isChecked()) << QString::number(d->Checkye->isChecked());
+                d->cmdExit->click();
+            }
+        });
+        QTest::keyClick(w, Qt::Key_F3);
+        return got;
+    };
+    auto choices = [&](const Query& q) {
+        return QStringList{year + QString::fromLatin1(q.date), QString::fromLatin1(q.g1), QString::fromLatin1(q.g2),
+                           QString::number(q.unposted), QString::number(q.balanceOnly)};
+    };
+
+    QPointer<frmrbb> w = query(q7);
     ASSERT_TRUE(w);
     ASSERT_GT(w->grid()->Rows(), 0);
     w->show();
+    QToolButton* button = lastDay(w);
+    ASSERT_TRUE(button);
+    ASSERT_FALSE(yesterdayShown(w));
+    ASSERT_FALSE(button->isChecked());
+    w->grid()->setColWidthTwips(rbName, 3000);
+
+    // A new query with keys and 昨日 pressed while it fills.
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -580,25 +643,92 @@ TEST(RbbWindow, KeysWhileTheReportFills)
     };
     QStringList seen;
     int helps = -1;
-    bool pressed = false, openAfterEsc = false;
-    QObject::connect(w, &BookWindow::progressText, w, [&] {
-        if (pressed || !w->isFilling()) return;
-        pressed = true;
+    bool pressed = false, downWhileFilling = false, laidWhileFilling = true;
+    auto onFill = [&](const std::function<void()>& press) {
+        pressed = false;
+        return QObject::connect(w, &BookWindow::progressText, w, [&, press] {
+            if (pressed || !w->isFilling()) return;
+            pressed = true;
+            press();
+        });
+    };
+    QMetaObject::Connection c = onFill([&] {
         for (const auto& k : cases) seen << effectOfKey(k.onGrid ? static_cast<QWidget*>(w->grid()) : w.data(), k.key, k.mods);
         helps = int(helpTopicsOfF1(w).size());
-        QTest::keyClick(w, Qt::Key_Escape);
-        openAfterEsc = w && w->isVisible(); // it closes once the fill has stopped
+        QTest::mouseClick(button, Qt::LeftButton);
+        downWhileFilling = button->isChecked();
+        laidWhileFilling = yesterdayShown(w);
     });
-    e.ended.clear();
-    query();
+    query(q3);
+    QObject::disconnect(c);
     ASSERT_TRUE(pressed);
     QStringList want;
     for (const auto& k : cases) want << QString::fromUtf8(k.effect);
     EXPECT_EQ(seen, want);
     EXPECT_EQ(helps, 1);
+    EXPECT_TRUE(downWhileFilling);
+    EXPECT_FALSE(laidWhileFilling);
+    // Done: the button stays down, the columns as they were laid; the next clicks lay them out
+    // with the button's state.
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_FALSE(yesterdayShown(w));
+    EXPECT_EQ(w->grid()->colWidthTwips(rbName), 3000);
+    EXPECT_EQ(w->dateText(), QStringLiteral("日期:") + year + QStringLiteral(".01.03"));
+    EXPECT_EQ(shown(w), all(q3));
+    EXPECT_EQ(asked(w), choices(q3));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(yesterdayShown(w));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(yesterdayShown(w));
+
+    // Space on the stop button: the fill stops, the window stays with its commands, the next
+    // fill shows every row.
+    bool stopShown = false;
+    c = onFill([&] {
+        QPushButton* stop = w->findChild<QPushButton*>(QStringLiteral("cmdStop"));
+        stopShown = stop && stop->isVisible();
+        if (stop) QTest::keyClick(stop, Qt::Key_Space);
+    });
+    query(q7);
+    QObject::disconnect(c);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(stopShown);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isFilling());
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdStop"))->isVisible());
+    EXPECT_LT(w->grid()->Rows(), int(all(q7).size()));
+    EXPECT_EQ(asked(w), choices(q7));
+    query(q7);
+    EXPECT_EQ(shown(w), all(q7));
+    EXPECT_TRUE(yesterdayShown(w));
+    EXPECT_EQ(w->grid()->colWidthTwips(rbName), 3000);
+
+    // Esc: the fill stops and the window closes with its task; the next window comes up with the
+    // widths it left, 昨日 pressed, and every row.
+    bool openAfterEsc = false;
+    c = onFill([&] {
+        QTest::keyClick(w, Qt::Key_Escape);
+        openAfterEsc = w && w->isVisible(); // it closes once the fill has stopped
+    });
+    e.ended.clear();
+    query(q3);
+    QObject::disconnect(c);
+    ASSERT_TRUE(pressed);
     EXPECT_TRUE(openAfterEsc);
     EXPECT_TRUE(!w || !w->isVisible());
     EXPECT_TRUE(e.ended.contains(QStringLiteral("GL0405"))) << e.ended.join(QLatin1Char(' ')).toStdString();
+    delete w.data();
+    QPointer<frmrbb> again = query(q7);
+    ASSERT_TRUE(again);
+    again->show();
+    EXPECT_EQ(shown(again), all(q7));
+    EXPECT_EQ(again->grid()->colWidthTwips(rbName), 3000);
+    EXPECT_TRUE(yesterdayShown(again));
+    ASSERT_TRUE(lastDay(again));
+    EXPECT_TRUE(lastDay(again)->isChecked());
 }
 
 // The keys of the account summary and its two breakdowns, sent as the accountant presses them:

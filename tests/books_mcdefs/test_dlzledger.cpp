@@ -6,6 +6,7 @@
 #include "WindowShot.h"
 #include "ClerkRights.h"
 #include "ModalOfKey.h"
+#include "BookKeys.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -1562,7 +1563,9 @@ TEST(DlzDrills, ProjectWindowsOpenThePostedAndTheUnpostedVoucherOfALine)
 
 // The keys of the multi-column windows, pressed where the user works (the grid): F3 queries anew
 // through the window's condition dialog and Ctrl+P prints, in the ledgers only while their
-// buttons are on; F7 opens the accounting calendar and F9 the calculator.
+// buttons are on; F7 opens the accounting calendar and F9 the calculator; F1 asks the window's
+// help; F8 turns the analysis headings of the user-defined ledger over between codes and names
+// (with 转换 off too) and does nothing in the other ledgers.
 TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
 {
     DlzWindowEnv env;
@@ -1596,9 +1599,110 @@ TEST(DlzLedgerWindow, KeysOfTheListAndOfEveryLedgerWindow)
               << KeyCase{w, w->grid(), nullptr, Qt::Key_P, Qt::ControlModifier, "print"}
               << KeyCase{w, w->grid(), "tbPrint", Qt::Key_P, Qt::ControlModifier, ""}
               << KeyCase{w, w->grid(), nullptr, Qt::Key_F7, {}, "frmKJYL"}
-              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"};
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F9, {}, "CalculatorPopup"}
+              << KeyCase{w, w->grid(), nullptr, Qt::Key_F8, {}, ""};
     }
     expectKeyEffects(cases);
+
+    EXPECT_EQ(gl::test::helpTopicsOfF1(list.msGrid).size(), 1);
+    for (const auto& [w, dialog] : ledgers) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(gl::test::helpTopicsOfF1(w->grid()).size(), 1);
+    }
+    // F8: the headings above the analysis amounts, in the user-defined ledger and in the others.
+    auto headings = [](books::BookWindow* w, const QList<DlzCol>& cols) {
+        QStringList out;
+        for (const DlzCol& d : cols) out << w->grid()->bookLayout().columns[d.lAmtCol].caption;
+        return out;
+    };
+    const QList<DlzCol>& userCols = user->dlzSource()->def().cols;
+    const QStringList names{"差旅费", "办公费", "其他"}, codes{"886601", "886602", "886603"};
+    // The table's F8 showed the codes.
+    ASSERT_EQ(headings(user.get(), userCols), codes);
+    QAction* change = user->findChild<QAction*>(QStringLiteral("tbChange"));
+    ASSERT_TRUE(change);
+    QTest::keyClick(user->grid(), Qt::Key_F8);
+    EXPECT_EQ(headings(user.get(), userCols), names);
+    change->setEnabled(false);
+    QTest::keyClick(user->grid(), Qt::Key_F8);
+    EXPECT_EQ(headings(user.get(), userCols), codes);
+    change->setEnabled(true);
+    for (frmAuxDlmx* w : {dept.get(), item.get(), category.get()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QStringList before = headings(w, w->definition().cols);
+        ASSERT_FALSE(before.isEmpty());
+        QTest::keyClick(w->grid(), Qt::Key_F8);
+        EXPECT_EQ(headings(w, w->definition().cols), before);
+    }
+}
+
+// A ledger window closed while its re-query refills it (Esc, or its close box): the fill stops,
+// the window closes with its task and stays closed (its dialog shows it no more), nothing is left
+// to use it; the user-defined ledger brings its list back.
+TEST(DlzLedgerWindow, ClosedWhileItRefillsStaysClosed)
+{
+    DlzWindowEnv env;
+    env.projects();
+    env.login();
+    env.define(QStringLiteral("费用多栏账"), true);
+    QStringList ended;
+    books::bookServices().taskCheck = [&ended](const QString& id, int op) {
+        if (op == 0) ended << id;
+        return true;
+    };
+    int listShown = 0;
+    const auto keep = frmdlzcx::listReopener();
+    frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    struct Reset {
+        std::function<void()> keep;
+        ~Reset() { frmdlzcx::listReopener() = keep; }
+    } reset{keep};
+    const struct {
+        const char* window;
+        const char* task;
+        const char* ok; // the OK of its condition dialog
+        std::function<books::BookWindow*()> open;
+    } windows[] = {
+        {"frmdlzcx", "GL0310", "cmdCommmit",
+         [&env]() -> books::BookWindow* {
+             frmdlzcx* w = test::openDlzLedger(env.shared, QStringLiteral("费用多栏账"), 0, 1);
+             if (w) w->reopenList = true;
+             return w;
+         }},
+        {"frmBmDlmx", "GL110204", "cmdCommit",
+         [&env]() -> books::BookWindow* {
+             frmBmDlCond d(env.shared);
+             d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+             return deptLedgerOf01(d);
+         }},
+        {"frmXmDlmx", "GL120406", "cmdCommit", [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItem, QStringLiteral("001")); }},
+        {"frmXmFLDlmx", "GL120407", "cmdCommit",
+         [&env]() -> books::BookWindow* { return gl::test::projectLedger(env.shared, dlzItemCategory, QStringLiteral("1")); }},
+    };
+    const struct {
+        const char* how;
+        std::function<void(books::BookWindow*)> close;
+    } closes[] = {
+        {"Esc", [](books::BookWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Escape); }},
+        {"close box", [](books::BookWindow* w) { w->close(); }},
+    };
+    for (const auto& k : windows) {
+        for (const auto& how : closes) {
+            SCOPED_TRACE(std::string(k.window) + " closed by " + how.how);
+            QPointer<books::BookWindow> w = k.open();
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->objectName(), QLatin1String(k.window));
+            w->show();
+            ended.clear();
+            listShown = 0;
+            gl::test::expectClosedDuringRefill(
+                w, k.ok, [&w](std::function<void()> press) { QObject::connect(w, &books::BookWindow::progressText, w, press); },
+                how.close);
+            EXPECT_EQ(ended, QStringList{QLatin1String(k.task)});
+            EXPECT_EQ(listShown, QLatin1String(k.window) == QLatin1String("frmdlzcx") ? 1 : 0);
+            delete w.data();
+        }
+    }
 }
 
 // The keys of the formal-book print dialogs, each sent to the dialog while it is idle or while

@@ -7,14 +7,19 @@
 
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
 #include "platform/ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 
 namespace gl::test {
@@ -74,6 +79,45 @@ inline void expectAccountBoxKeys(QDialog& d, std::initializer_list<QLineEdit*> b
         EXPECT_EQ(d.focusWidget(), box);
     }
     d.hide();
+}
+
+// F3 in the shown book window w, its re-query dialog confirmed at once (okButton: the object
+// name of its OK button), and the window closed by close the first time duringFill calls back
+// from within the fill. The window closes once the fill has stopped and stays closed: the dialog
+// does not show it again (the dialog's loop turning once more lets it go), and no book window or
+// dialog is left on screen.
+inline void expectClosedDuringRefill(books::BookWindow* window, const char* okButton,
+                                     const std::function<void(std::function<void()>)>& duringFill,
+                                     const std::function<void(books::BookWindow*)>& close)
+{
+    QPointer<books::BookWindow> w = window;
+    bool closed = false, openWhileFilling = false;
+    duringFill([&closed, &openWhileFilling, w, close] {
+        if (closed || !w || !w->isFilling()) return;
+        closed = true;
+        close(w);
+        openWhileFilling = w && w->isVisible();
+    });
+    bool asked = false, backAfterOk = true;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        auto* ok = d ? d->findChild<QPushButton*>(QLatin1String(okButton)) : nullptr;
+        if (!ok) return;
+        asked = true;
+        ok->click();
+        backAfterOk = w && w->isVisible();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    QTest::keyClick(w->grid(), Qt::Key_F3);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(openWhileFilling);
+    EXPECT_FALSE(backAfterOk);
+    QTest::qWait(20);
+    EXPECT_TRUE(!w || !w->isVisible());
+    for (QWidget* t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(t->isVisible() && (qobject_cast<books::BookWindow*>(t) || qobject_cast<QDialog*>(t)))
+            << t->objectName().toStdString();
 }
 
 } // namespace gl::test

@@ -161,9 +161,11 @@ void frmSynDis::onPageShown() { titleLabel()->setText(src_->def().name); }
 void frmSynDis::rSearch()
 {
     if (isFilling()) return;
-    frmSynCond dlg(sys_, this);
-    dlg.loadFromWindow(this);
-    dlg.exec();
+    // The dialog goes with this window should the window close while the dialog refills it.
+    auto* dlg = new frmSynCond(sys_, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->loadFromWindow(this);
+    dlg->exec();
 }
 
 void frmSynDis::rDrillPZ()

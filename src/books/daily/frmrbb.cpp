@@ -85,6 +85,8 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
             yesterday_ = false;
         }
     }
+    lastDayDown_ = yesterday_;
+    setToolPressed(QStringLiteral("rLastDay"), lastDayDown_);
     current(kind_) = this;
 }
 
@@ -112,12 +114,16 @@ void frmrbb::applyYesterday()
         if (!yesterday_) grid()->setColWidthTwips(c, 0);
         else if (grid()->colWidthTwips(c) == 0) grid()->setColWidthTwips(c, l.columns[c].width);
     }
-    setToolPressed(QStringLiteral("rLastDay"), yesterday_);
 }
 
 void frmrbb::rLastDay()
 {
-    yesterday_ = !yesterday_;
+    // The button turns over even while the report fills; the columns follow it only when the
+    // window takes commands again, at the next press.
+    lastDayDown_ = !lastDayDown_;
+    setToolPressed(QStringLiteral("rLastDay"), lastDayDown_);
+    if (isFilling()) return;
+    yesterday_ = lastDayDown_;
     applyYesterday();
 }
 
@@ -125,6 +131,7 @@ void frmrbb::rRestore()
 {
     if (isFilling()) return;
     restoreWidths();
+    yesterday_ = lastDayDown_;
     applyYesterday();
 }
 

@@ -58,7 +58,8 @@ private:
     std::shared_ptr<SysObject> sys_;
     int kind_;
     std::shared_ptr<RbbSource> src_;
-    bool yesterday_ = false;
+    bool yesterday_ = false;   // yesterday's columns as last laid out
+    bool lastDayDown_ = false; // the button 昨日
 };
 
 // The open report window of a kind, if any.

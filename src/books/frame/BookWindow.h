@@ -156,6 +156,9 @@ public:
     bool findText(const QString& text);
     // True while a page is being filled.
     bool isFilling() const { return filling_; }
+    // True once the window has closed with its task (closed while it filled: once the fill
+    // stopped); it goes when events next run, and no caller may show it again.
+    bool hasClosed() const { return taskEnded_; }
     BookStop& stopFlag() { return stop_; }
 
     // ---- commands ----

@@ -318,10 +318,13 @@ bool frmAuxDlCond::commit()
         DlzDef def;
         DlzCond cond;
         if (!check(def, cond)) return false;
-        frmAuxDlmx* w = frmAuxDlmx::openWindow(kind_);
+        QPointer<frmAuxDlmx> w = frmAuxDlmx::openWindow(kind_);
         menuFlagQuery(this, w);
         if (!w) w = new frmAuxDlmx(sys_, kind_);
+        window_ = nullptr;
         w->showLedger(def, cond);
+        // A window closed while it filled stays closed.
+        if (!w || w->hasClosed()) return true;
         // Accounts that keep no departments beside the projects offer no department to pick.
         if (w->cboDept) w->cboDept->setEnabled(txtDept->isEnabled());
         window_ = w;
@@ -700,9 +703,11 @@ void frmAuxDlmx::fillDialog(frmAuxDlCond& dlg) const
 
 void frmAuxDlmx::rQuery()
 {
-    frmAuxDlCond dlg(sys_, kind_, this);
-    fillDialog(dlg);
-    dlg.exec();
+    // The dialog goes with this window should the window close while the dialog refills it.
+    auto* dlg = new frmAuxDlCond(sys_, kind_, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    fillDialog(*dlg);
+    dlg->exec();
 }
 
 void frmAuxDlmx::keyPressEvent(QKeyEvent* e)

@@ -7,6 +7,7 @@
 #include "books/multicol/engine/DlzEngine.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
@@ -67,7 +68,7 @@ private:
     std::shared_ptr<SysObject> sys_;
     int kind_;
     SavedConditions saved_;
-    frmAuxDlmx* window_ = nullptr;
+    QPointer<frmAuxDlmx> window_;
 };
 
 class frmAuxDlmx : public BookWindow {

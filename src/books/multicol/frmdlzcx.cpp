@@ -97,13 +97,16 @@ bool frmdlzcxcond::commit()
 {
     const QString name = cbodlz->currentText().trimmed();
     if (name.isEmpty()) return false;
-    frmdlzcx* w = frmdlzcx::openWindow();
+    QPointer<frmdlzcx> w = frmdlzcx::openWindow();
     const bool fresh = !w;
     if (fresh) w = new frmdlzcx(sys_);
+    window_ = nullptr;
     if (!w->showLedger(name, condition())) {
-        if (fresh) delete w;
+        if (fresh) delete w.data();
         return false;
     }
+    // A window closed while it filled stays closed.
+    if (!w || w->hasClosed()) return true;
     window_ = w;
     showBookWindow(w);
     return true;
@@ -117,12 +120,14 @@ void ShowDlzQuery(const QString& name, QWidget* parent)
     const int i = dlg.cbodlz->findText(name);
     if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
     if (dlg.exec() == QDialog::Accepted) {
-        frmdlzcx* w = dlg.window();
-        if (w) w->reopenList = parent != nullptr;
+        // A ledger closed while it filled leaves the list where it is.
+        QPointer<frmdlzcx> w = dlg.window();
+        if (!w || w->hasClosed()) return;
+        w->reopenList = parent != nullptr;
         // The list gives way to the ledger, which comes forward active; the list comes back
         // when the ledger closes.
         if (parent) parent->hide();
-        if (w) showBookWindow(w);
+        showBookWindow(w);
     }
 }
 
@@ -248,15 +253,17 @@ bool frmdlzcx::showLedger(const QString& name, const DlzCond& cond)
 
 void frmdlzcx::rQuery()
 {
-    frmdlzcxcond dlg(sys_, this);
-    dlg.callFlag = true;
-    const int i = dlg.cbodlz->findText(name_);
-    if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
-    dlg.cboMonthStart->setCurrentIndex(std::max(0, dlg.cboMonthStart->findData(cond_.fromPeriod)));
-    dlg.cboMonthEnd->setCurrentIndex(std::max(0, dlg.cboMonthEnd->findData(cond_.toPeriod)));
-    dlg.chkInclude->setChecked(cond_.includeUnposted);
-    dlg.chkUnit->setChecked(cond_.merged);
-    dlg.exec();
+    // The dialog goes with this window should the window close while the dialog refills it.
+    auto* dlg = new frmdlzcxcond(sys_, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->callFlag = true;
+    const int i = dlg->cbodlz->findText(name_);
+    if (i >= 0) dlg->cbodlz->setCurrentIndex(i);
+    dlg->cboMonthStart->setCurrentIndex(std::max(0, dlg->cboMonthStart->findData(cond_.fromPeriod)));
+    dlg->cboMonthEnd->setCurrentIndex(std::max(0, dlg->cboMonthEnd->findData(cond_.toPeriod)));
+    dlg->chkInclude->setChecked(cond_.includeUnposted);
+    dlg->chkUnit->setChecked(cond_.merged);
+    dlg->exec();
 }
 
 void frmdlzcx::rChange()

@@ -5,6 +5,7 @@
 #include "books/multicol/engine/DlzEngine.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -36,12 +37,12 @@ public:
     // Checks the choice (definition still stored, the operator's right on its account) and
     // opens or refills the display window; false with the dialog left open.
     bool commit();
-    // The window OK opened or refilled.
+    // The window OK opened or refilled; null when it was closed while it filled.
     frmdlzcx* window() const { return window_; }
 
 private:
     std::shared_ptr<SysObject> sys_;
-    frmdlzcx* window_ = nullptr;
+    QPointer<frmdlzcx> window_;
 };
 
 class frmdlzcx : public BookWindow {
