@@ -551,7 +551,7 @@ TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
 // The keys of the daily report while a new query fills it: F3, Ctrl+P and Enter do nothing (its
 // commands are refused meanwhile), F7 and F9 still open the calendar and the calculator, F1 the
 // help; 昨日 clicked on the toolbar comes up pressed but the columns keep their layout until the
-// button is clicked again once the report is done; Space on the stop button stops the fill and
+// report is done, when they follow the button; Space on the stop button stops the fill and
 // leaves the window with its commands; Esc stops the fill and closes the window, whose task ends.
 // Between fills the window keeps its widths, the conditions come back in the dialog, and each
 // fill after a stopped one shows every row of its query.
@@ -668,10 +668,10 @@ TEST(RbbWindow, KeysWhileTheReportFills)
     EXPECT_EQ(helps, 1);
     EXPECT_TRUE(downWhileFilling);
     EXPECT_FALSE(laidWhileFilling);
-    // Done: the button stays down, the columns as they were laid; the next clicks lay them out
-    // with the button's state.
+    // Done: the button stays down and the columns follow it; the next clicks lay them out with
+    // the button's state.
     EXPECT_TRUE(button->isChecked());
-    EXPECT_FALSE(yesterdayShown(w));
+    EXPECT_TRUE(yesterdayShown(w));
     EXPECT_EQ(w->grid()->colWidthTwips(rbName), 3000);
     EXPECT_EQ(w->dateText(), QStringLiteral("日期:") + year + QStringLiteral(".01.03"));
     EXPECT_EQ(shown(w), all(q3));

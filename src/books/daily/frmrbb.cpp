@@ -104,6 +104,8 @@ void frmrbb::onPageShown()
 {
     titleLabel()->setText(rbbTitle(kind_));
     pageLabel()->setText(dateText());
+    // The report takes commands again: the columns follow 昨日 as it stands now.
+    yesterday_ = lastDayDown_;
     applyYesterday();
 }
 
@@ -119,7 +121,7 @@ void frmrbb::applyYesterday()
 void frmrbb::rLastDay()
 {
     // The button turns over even while the report fills; the columns follow it only when the
-    // window takes commands again, at the next press.
+    // window takes commands again, once the report is filled.
     lastDayDown_ = !lastDayDown_;
     setToolPressed(QStringLiteral("rLastDay"), lastDayDown_);
     if (isFilling()) return;
