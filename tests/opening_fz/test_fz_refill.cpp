@@ -21,6 +21,12 @@ using namespace gl::test;
 
 namespace {
 
+// A session of the demo set on the connection.
+void openSession(SysObject& sys, const DbConnectionPtr& conn)
+{
+    sys.Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+}
+
 // Chooses the account in the window's account box as the user does.
 void choose(FzWindowBase& w, const QString& code)
 {
@@ -64,7 +70,7 @@ TEST(FzRefill, WhatTheOpeningItemWindowKeepsBetweenFills)
     s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, bdept, bitem)"
                                    " values ('资产', '112202', '华北客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
     SysObject sys;
-    sys.Init(s.conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(sys, s.conn);
     // Each account's items as stored: 112201 two, 112202 one.
     auto store = [&](SysObject& at, const char* code, const char* partner, const char* digest, const char* amount) {
         FzEngine e(at, s.openingPeriod());
@@ -86,7 +92,7 @@ TEST(FzRefill, WhatTheOpeningItemWindowKeepsBetweenFills)
     // Another station, on its own connection.
     auto other = s.set->db.company();
     SysObject station;
-    station.Init(other, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(station, other);
 
     struct Step {
         const char* what;
@@ -151,7 +157,7 @@ TEST(FzRefill, WhatTheDepartmentProjectWindowKeepsBetweenFills)
     s.conn->Execute(QStringLiteral("update code set bdept=1, bitem=1, cass_item='01', bperson=0, bcus=0, bsup=0"
                                    " where ccode in ('660201', '660202')"));
     SysObject sys;
-    sys.Init(s.conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(sys, s.conn);
     auto store = [&](SysObject& at, const char* code, const char* dept, const char* item, const char* amount) {
         FzEngine e(at, s.openingPeriod());
         e.setAccount(QString::fromLatin1(code), QStringLiteral("CD"), true);
@@ -166,7 +172,7 @@ TEST(FzRefill, WhatTheDepartmentProjectWindowKeepsBetweenFills)
     store(sys, "660202", "02", "01", "5");
     auto other = s.set->db.company();
     SysObject station;
-    station.Init(other, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(station, other);
     auto change = [&](const char* code, const char* amount) {
         FzEngine e(station, s.openingPeriod());
         e.setAccount(QString::fromLatin1(code), QStringLiteral("CD"), true);

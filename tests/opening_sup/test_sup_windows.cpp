@@ -75,6 +75,16 @@ void answerReEntryHint(bool never, QString* shown = nullptr)
     });
 }
 
+// A second customer account 112202 "华南客户" beside 112201, each typed as a total.
+void twoCustomerAccounts(FzSet& s, const char* first, const char* second)
+{
+    s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
+                                   "bdept, bitem) values ('资产', '112202', '华南客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
+    renewSession(s);
+    typeOpening(*s.set, QStringLiteral("112201"), first);
+    typeOpening(*s.set, QStringLiteral("112202"), second);
+}
+
 } // namespace
 
 TEST(QcBlWindow, CellChecksNormaliseOrRefuse)
@@ -201,11 +211,7 @@ TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastA
 TEST(QcBlWindow, AfterASaveTheNextAccountIsShownEmptyAndImportedItemsAppend)
 {
     FzSet s;
-    s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
-                                   "bdept, bitem) values ('资产', '112202', '华南客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
-    renewSession(s);
-    typeOpening(*s.set, QStringLiteral("112201"), "100");
-    typeOpening(*s.set, QStringLiteral("112202"), "80");
+    twoCustomerAccounts(s, "100", "80");
     s.conn->Execute(QStringLiteral("insert into ArAp_QcItems (cSysId,ccode,iperiod,dDate,ccus_id,cDigest,bd_c,JE) values "
                                    "('AR','112201',1,?,'001','',1,?),('AR','112201',1,?,'002','',1,0)"),
                     {QDate(2025, 12, 1), yuan("100").toDb(), QDate(2025, 12, 2)});
@@ -599,11 +605,7 @@ TEST(QcBlWindow, KeysOfTheSupplementaryEntryWindow)
 TEST(QcBlWindow, WhatTheSupplementaryEntryKeepsBetweenFills)
 {
     FzSet s;
-    s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
-                                   "bdept, bitem) values ('资产', '112202', '华南客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
-    renewSession(s);
-    typeOpening(*s.set, QStringLiteral("112201"), "300");
-    typeOpening(*s.set, QStringLiteral("112202"), "80");
+    twoCustomerAccounts(s, "300", "80");
     frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户"), QStringLiteral("112202 华南客户")}, 0);
     w.show();
     w.command(QStringLiteral("Add"));
