@@ -520,7 +520,7 @@ void FzEngine::checkItemUnchanged(const WlRow& stored)
                && rs.str(QStringLiteral("citem_id")).trimmed() == k.item.trimmed();
     }
     if (!same)
-        throw FzRefused(QStringLiteral("该明细已被删除或修改，请刷新后再试！"));
+        throw FzChangedElsewhere(QStringLiteral("该明细已被删除或修改，请刷新后再试！"));
 }
 
 FzEngine::Totals FzEngine::WlTotals()
@@ -783,7 +783,14 @@ void FzEngine::SaveBmxmRow(BmxmRow& stored, const BmxmRow& edited)
         throw FzRefused(BmxmGroup(mode_) == 'D' ? QStringLiteral("项目不能为空！") : QStringLiteral("部门不能为空！"));
     const bool wasStored = stored.state == QLatin1String("Y");
     const AssKey ok = keyOf(stored);
-    // One opening per key: another stored row of the same key would be counted twice.
+    const Signed ns = bmxmSigned(n, debitSide_);
+    const Signed os = wasStored ? bmxmSigned(stored, debitSide_) : Signed{};
+    DbTransaction t(*conn_);
+    beginSave();
+    if (wasStored)
+        checkBmxmUnchanged(stored);
+    // One opening per key: another stored row of the same key would be counted twice. Read
+    // under the save's lock, so that a station storing the same key meanwhile is seen.
     if (!(wasStored && ok == nk)) {
         QVariantList p;
         const QString cond = keyCond(nk, p);
@@ -795,12 +802,6 @@ void FzEngine::SaveBmxmRow(BmxmRow& stored, const BmxmRow& edited)
                             : BmxmGroup(mode_) == 'D' ? QStringLiteral("项目不能相同！")
                                                        : QStringLiteral("部门、项目不能完全相同！"));
     }
-    const Signed ns = bmxmSigned(n, debitSide_);
-    const Signed os = wasStored ? bmxmSigned(stored, debitSide_) : Signed{};
-    DbTransaction t(*conn_);
-    beginSave();
-    if (wasStored)
-        checkBmxmUnchanged(stored);
     if (wasStored && keyComplete(ok) && !(ok == nk)) {
         adjustAss(ok, -os);
         dropEmptyAss(ok, false);
@@ -840,14 +841,17 @@ void FzEngine::checkBmxmUnchanged(const BmxmRow& stored)
     const QString cond = keyCond(keyOf(stored), p);
     p << 1;
     DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accass where ") + cond + QStringLiteral(" and iperiod=?"), p);
-    Money now;
+    // The amount, the foreign amount and the quantity as loaded: the save writes differences.
+    Signed now;
     if (!rs.Eof()) {
-        now = signedOf(rs.money(QStringLiteral("mb")), rs.str(QStringLiteral("cbegind_c_engl")));
+        const QString engl = rs.str(QStringLiteral("cbegind_c_engl"));
+        now = {signedOf(rs.money(QStringLiteral("mb")), engl), signedOf(rs.money(QStringLiteral("mb_f")), engl),
+               roundQty(signedOf(Money::fromDouble(rs.dbl(QStringLiteral("nb_s"))), engl))};
         if (!debitSide_)
             now = -now;
     }
-    if (rs.Eof() || now != stored.amount)
-        throw FzRefused(QStringLiteral("该行已被其他站点修改，请刷新后再试！"));
+    if (rs.Eof() || now.a != stored.amount || now.f != stored.foreign || now.q != roundQty(stored.qty))
+        throw FzChangedElsewhere(QStringLiteral("该行已被其他站点修改，请刷新后再试！"));
 }
 
 FzEngine::Totals FzEngine::BmxmTotals()

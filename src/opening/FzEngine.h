@@ -78,6 +78,12 @@ class FzYearPosted : public FzRefused {
 public:
     using FzRefused::FzRefused;
 };
+// The stored row is no longer the one the save started from: another station changed or
+// removed it.
+class FzChangedElsewhere : public FzRefused {
+public:
+    using FzRefused::FzRefused;
+};
 
 // The date every opening item must precede: the later of the first day of the year's first
 // period and the start date of the account set.

@@ -641,6 +641,10 @@ bool FzWindowBase::storeRefused(const FzRefused& r)
     refuse(r.text());
     if (dynamic_cast<const FzYearPosted*>(&r))
         becomeReadOnly();
+    // The edit started from a row that is gone: the rows are read again as stored, and the
+    // window can be left.
+    if (dynamic_cast<const FzChangedElsewhere*>(&r))
+        QTimer::singleShot(0, this, [this] { LoadRows(); });
     return false;
 }
 

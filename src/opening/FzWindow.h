@@ -6,6 +6,7 @@
 #include "FzEngine.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -301,6 +302,7 @@ protected:
 
 private:
     QList<Col> cols_;
+    QHash<int, int> widths_; // the widths of the shown columns, kept when another account is shown
 };
 
 // Find dialog of both windows: frmWLFind (all boxes) or frmBmXmFind (department, project

@@ -43,6 +43,21 @@ void QcBlEngine::setAccount(const QString& code)
     const bool cur = !currency_.isEmpty(), unit = !km.Unit.trimmed().isEmpty();
     style_ = cur ? (unit ? 4 : 3) : (unit ? 2 : 1);
     totals_ = readTotals();
+    itemsStamp_ = readItemsStamp();
+}
+
+QString QcBlEngine::readItemsStamp()
+{
+    DbRecordset rs = sys_.AccConn()->OpenRecordset(
+        QStringLiteral("select count(*) as n, sum(md) as d, sum(mc) as c, sum(md_f) as df, sum(mc_f) as cf from GL_accvouch"
+                       " where ccode=? and iperiod=0"),
+        {code_});
+    if (rs.Eof())
+        return {};
+    QStringList parts{rs.str(QStringLiteral("n"))};
+    for (const char* f : {"d", "c", "df", "cf"})
+        parts << Money::fromDb(rs.value(QString::fromLatin1(f))).toString(2);
+    return parts.join(QLatin1Char('|'));
 }
 
 char QcBlEngine::keyKind() const
@@ -150,6 +165,9 @@ void QcBlEngine::Save(const std::vector<QcBlItem>& items)
     const Signed now = readTotals();
     if (!(now.a == totals_.a && now.f == totals_.f && now.q == totals_.q))
         throw QcBlRefused(0, QStringLiteral("该科目的总账期初余额已被其他站点修改，请重新选择科目后再补录！"));
+    // Items another station stored for the account meanwhile would be counted twice.
+    if (readItemsStamp() != itemsStamp_)
+        throw QcBlRefused(0, QStringLiteral("该科目的期初明细已被其他站点修改，请重新选择科目后再补录！"));
     if (!compare(items, now).empty())
         throw QcBlRefused(0, QStringLiteral("检查结果不平衡!"));
     // Department and project openings without customer or supplier give way to the items'.

@@ -80,6 +80,8 @@ public:
 
 private:
     Signed readTotals();
+    // What the account's stored opening items add up to, as one text.
+    QString readItemsStamp();
     std::vector<QcBlDiff> compare(const std::vector<QcBlItem>& items, const Signed& totals);
     QString keyOf(const QcBlItem& it) const;
     QString keyName(const QString& key);
@@ -92,6 +94,7 @@ private:
     int modeNo_ = 0, style_ = 1;
     bool debitSide_ = true;
     Signed totals_;
+    QString itemsStamp_;
 };
 
 } // namespace gl::opening

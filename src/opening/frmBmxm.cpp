@@ -75,6 +75,9 @@ QString frmBmxm::printKey() const
 void frmBmxm::layoutGrid()
 {
     const char g = BmxmGroup(eng_.mode());
+    for (int i = 0; i < cols_.size() && i < grdUpdate->columnCount(); ++i)
+        if (!grdUpdate->isColumnHidden(i))
+            widths_[cols_[i]] = grdUpdate->columnWidth(i);
     cols_.clear();
     if (g != 'D')
         cols_ << cDept;
@@ -98,7 +101,7 @@ void frmBmxm::layoutGrid()
     grdUpdate->setHorizontalHeaderLabels(heads);
     for (int i = 0; i < cols_.size(); ++i) {
         const Col c = cols_[i];
-        grdUpdate->setColumnWidth(i, c == cDir ? 40 : (c == cDept || c == cItem ? 180 : 120));
+        grdUpdate->setColumnWidth(i, widths_.value(c, c == cDir ? 40 : (c == cDept || c == cItem ? 180 : 120)));
         grdUpdate->setColumnHidden(i, (c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()));
     }
 }

@@ -799,3 +799,90 @@ TEST(PzhzWindow, EachKeyOfTheSummaryFamilyDoesWhatItsWindowNames)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The account summary's print: the amount style prints the names the window shows (English
+// after 转换) and totals above ten million whole; the name switch outlives the print. The print
+// dialog shows the picture of the style chosen, answers F1, Enter on the focused button and Esc,
+// and stays open after a page set-up.
+TEST(PzhzWindow, PrintDialogAndWhatAPrintKeeps)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    e.v(8, {{"1001", 98765432.10, 0}, {"6001", 0, 98765432.10}});
+    e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'East customers' WHERE ccode = '112201'"));
+    {
+        frmPzhzCond d(e.sp);
+        d.cboMonth->setCurrentIndex(0);
+        d.txtEndKmgrade->setText(QStringLiteral("2"));
+        d.Option5->setChecked(true);
+        d.cmdOk->click();
+    }
+    frmPzhzKm* w = openPzhzWindow();
+    ASSERT_NE(w, nullptr);
+    w->runCommand(QStringLiteral("rCode"));
+    ASSERT_EQ(w->grid()->colWidthTwips(hzName), 0);
+    const QString je = e.tmp.filePath(QStringLiteral("big.pdf"));
+    ASSERT_EQ(w->printStyle(true, 0, je), 0);
+    const QString a = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), je, QStringLiteral("-")});
+    EXPECT_TRUE(a.contains(QStringLiteral("East customers"))) << qPrintable(a);
+    EXPECT_TRUE(a.contains(QStringLiteral("98,765,552.10"))) << qPrintable(a);
+    EXPECT_TRUE(a.contains(QStringLiteral("98,765,902.10"))) << qPrintable(a);
+    // After the print the window shows what it showed before.
+    EXPECT_EQ(w->pageStyle(), PageStyle::SlWb);
+    EXPECT_EQ(w->grid()->colWidthTwips(hzName), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(hzEngName), 0);
+
+    QStringList helped;
+    ui::setHelpViewer([&helped](QWidget*, const QString& topic) { helped << topic; });
+    struct Seen {
+        bool img2 = false, img3 = false, img2After = false, img3After = false, openAfterSetup = false;
+    } seen;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("frmPrintHz")) return;
+        auto* i2 = d->findChild<QLabel*>(QStringLiteral("Image2"));
+        auto* i3 = d->findChild<QLabel*>(QStringLiteral("Image3"));
+        if (!i2 || !i3) {
+            d->reject();
+            return;
+        }
+        seen.img2 = i2->isVisible();
+        seen.img3 = i3->isVisible();
+        d->findChild<QRadioButton*>(QStringLiteral("Option2"))->click();
+        seen.img2After = i2->isVisible();
+        seen.img3After = i3->isVisible();
+        QTest::keyClick(d, Qt::Key_F1);
+        // 设置 with an empty page set-up answered: the dialog is still there.
+        QTimer::singleShot(0, [] {
+            if (QWidget* s = QApplication::activeModalWidget(); s && s->objectName() != QLatin1String("frmPrintHz")) s->close();
+        });
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        seen.openAfterSetup = d->isVisible();
+        auto* c2 = d->findChild<QPushButton*>(QStringLiteral("Command2"));
+        c2->setFocus();
+        QTest::keyClick(c2, Qt::Key_Return);
+        closedByEnter = !d->isVisible();
+        if (d->isVisible()) d->reject();
+    });
+    w->runCommand(QStringLiteral("rSetup"));
+    ui::setHelpViewer({});
+    EXPECT_TRUE(seen.img2);
+    EXPECT_FALSE(seen.img3);
+    EXPECT_FALSE(seen.img2After);
+    EXPECT_TRUE(seen.img3After);
+    EXPECT_EQ(helped, QStringList{QStringLiteral("科目汇总表")});
+    EXPECT_TRUE(seen.openAfterSetup);
+    EXPECT_TRUE(closedByEnter);
+    // Esc closes the print dialog.
+    bool escClosed = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        QTest::keyClick(d, Qt::Key_Escape);
+        escClosed = !d->isVisible();
+        if (d->isVisible()) d->reject();
+    });
+    w->runCommand(QStringLiteral("rPrint"));
+    EXPECT_TRUE(escClosed);
+}

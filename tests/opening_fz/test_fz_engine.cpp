@@ -251,6 +251,22 @@ TEST(FzEngine, ARowChangedElsewhereSinceItWasLoadedIsNotOverwritten)
     late.amount = Money::parse(QStringLiteral("20"));
     EXPECT_THROW(dept.SaveBmxmRow(sr, late), FzRefused);
     EXPECT_EQ(s.sum(QStringLiteral("660201"), 1), QStringLiteral("借 30.00/借 30.00"));
+
+    // Only the foreign amount or the quantity changed elsewhere, the amount kept: a save from
+    // the row as read before is refused too, and the other station's values stay.
+    for (const bool foreign : {true, false}) {
+        SCOPED_TRACE(foreign ? "foreign" : "quantity");
+        std::vector<BmxmRow> mineRows = dept.LoadBmxmRows(), theirRows = dept2.LoadBmxmRows();
+        ASSERT_EQ(theirRows.size(), 1u);
+        BmxmRow theirs = theirRows[0];
+        (foreign ? theirs.foreign : theirs.qty) += Money::parse(QStringLiteral("5"));
+        dept2.SaveBmxmRow(theirRows[0], theirs);
+        BmxmRow mineEdit = mineRows[0];
+        (foreign ? mineEdit.foreign : mineEdit.qty) += Money::parse(QStringLiteral("1"));
+        EXPECT_THROW(dept.SaveBmxmRow(mineRows[0], mineEdit), FzRefused);
+        const BmxmRow now = dept.LoadBmxmRows().at(0);
+        EXPECT_EQ((foreign ? now.foreign : now.qty).toString(2), (foreign ? theirs.foreign : theirs.qty).toString(2));
+    }
 }
 
 // Two stations save auxiliary openings of one account at the same moment while a third
@@ -295,7 +311,20 @@ TEST(FzEngine, TwoStationsSavingAtOnceLoseNothing)
             e.SaveBmxmRow(read[0], changed);
         };
     };
+    // A new row of the department and project pair (01, 02), which neither station saw stored.
+    auto newRow = [](const char* amount) {
+        return [amount](FzEngine& e, const std::function<void()>& readDone) {
+            readDone();
+            BmxmRow r, stored;
+            r.dept = QStringLiteral("01");
+            r.item = QStringLiteral("02");
+            r.amount = Money::parse(QString::fromLatin1(amount));
+            e.SaveBmxmRow(stored, r);
+        };
+    };
     const Case cases[] = {
+        {"one new department and project row each", "660201", "CD", true, newRow("20"), newRow("30"),
+         "部门、项目不能完全相同！", "借 30.00/借 30.00", "借 40.00/借 40.00"},
         {"one item", "112201", "U", false, changeItem("120"), changeItem("150"), "该明细已被删除或修改，请刷新后再试！", "借 120.00/借 120.00",
          "借 150.00/借 150.00"},
         {"items of two customers", "112201", "U", false, newItem("001", "20"), newItem("002", "30"), nullptr, "借 150.00/借 150.00",

@@ -21,8 +21,14 @@ using namespace gl::test;
 
 namespace {
 
+// A session of the demo set on the connection.
+void openSession(SysObject& sys, const DbConnectionPtr& conn)
+{
+    sys.Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+}
+
 // Chooses the account in the window's account box as the user does.
-void choose(frmWL& w, const QString& code)
+void choose(FzWindowBase& w, const QString& code)
 {
     const int i = w.cboKMName->findText(code, Qt::MatchStartsWith);
     ASSERT_GE(i, 0) << code.toStdString();
@@ -64,7 +70,7 @@ TEST(FzRefill, WhatTheOpeningItemWindowKeepsBetweenFills)
     s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, bdept, bitem)"
                                    " values ('资产', '112202', '华北客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
     SysObject sys;
-    sys.Init(s.conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(sys, s.conn);
     // Each account's items as stored: 112201 two, 112202 one.
     auto store = [&](SysObject& at, const char* code, const char* partner, const char* digest, const char* amount) {
         FzEngine e(at, s.openingPeriod());
@@ -86,7 +92,7 @@ TEST(FzRefill, WhatTheOpeningItemWindowKeepsBetweenFills)
     // Another station, on its own connection.
     auto other = s.set->db.company();
     SysObject station;
-    station.Init(other, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    openSession(station, other);
 
     struct Step {
         const char* what;
@@ -117,4 +123,126 @@ TEST(FzRefill, WhatTheOpeningItemWindowKeepsBetweenFills)
         QApplication::processEvents();
         EXPECT_EQ(k.seen(), QString::fromUtf8(k.expected));
     }
+}
+
+namespace {
+
+// The department and project keys of the rows the window holds, "dept/item" each.
+QString keys(const frmBmxm& w)
+{
+    QStringList out;
+    for (const BmxmRow& r : w.records())
+        out << r.dept + QLatin1Char('/') + r.item;
+    return out.join(QLatin1Char(','));
+}
+
+void typeCell(FzWindowBase& w, int row, int col, const QString& text)
+{
+    w.grdUpdate->setCurrentCell(row, col);
+    QLineEdit editor;
+    editor.setText(text);
+    w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(row, col));
+}
+
+} // namespace
+
+// The same lens for the department and project openings: another account and back, each fill
+// read from the database, the found row not kept, the widths the user gave the columns kept;
+// a row another station changed since it was read is refused and shown as stored, and the
+// window still closes; opened again it shows what is stored.
+TEST(FzRefill, WhatTheDepartmentProjectWindowKeepsBetweenFills)
+{
+    FzSet s;
+    // Two accounts of department and project openings.
+    s.conn->Execute(QStringLiteral("update code set bdept=1, bitem=1, cass_item='01', bperson=0, bcus=0, bsup=0"
+                                   " where ccode in ('660201', '660202')"));
+    SysObject sys;
+    openSession(sys, s.conn);
+    auto store = [&](SysObject& at, const char* code, const char* dept, const char* item, const char* amount) {
+        FzEngine e(at, s.openingPeriod());
+        e.setAccount(QString::fromLatin1(code), QStringLiteral("CD"), true);
+        BmxmRow r, stored;
+        r.dept = QString::fromLatin1(dept);
+        r.item = QString::fromLatin1(item);
+        r.amount = Money::parse(QString::fromLatin1(amount));
+        e.SaveBmxmRow(stored, r);
+    };
+    store(sys, "660201", "01", "01", "10");
+    store(sys, "660201", "01", "02", "20");
+    store(sys, "660202", "02", "01", "5");
+    auto other = s.set->db.company();
+    SysObject station;
+    openSession(station, other);
+    auto change = [&](const char* code, const char* amount) {
+        FzEngine e(station, s.openingPeriod());
+        e.setAccount(QString::fromLatin1(code), QStringLiteral("CD"), true);
+        std::vector<BmxmRow> rows = e.LoadBmxmRows();
+        BmxmRow r = rows.at(0);
+        r.amount = Money::parse(QString::fromLatin1(amount));
+        e.SaveBmxmRow(rows[0], r);
+    };
+
+    auto w = std::make_unique<frmBmxm>(sys, true, s.openingPeriod(), QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(keys(*w), QStringLiteral("01/01,01/02"));
+    const int amountCol = w->columnOf(frmBmxm::cAmt);
+    w->grdUpdate->setColumnWidth(amountCol, 211);
+    auto seen = [&] {
+        return keys(*w) + QLatin1Char('|') + QString::number(w->grdUpdate->currentRow()) + QLatin1Char('|') + w->panel[4]->text()
+               + QLatin1Char('|') + QString::number(w->grdUpdate->columnWidth(amountCol));
+    };
+    auto findItem = [&](const QString& item) {
+        QTimer::singleShot(50, w.get(), [item] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d) return;
+            d->findChild<QLineEdit*>(QStringLiteral("txtXm"))->setText(item);
+            d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        w->command(QStringLiteral("Find"));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"a find lands on its row", [&] { findItem(QStringLiteral("02")); }, "01/01,01/02|1|30.00|211"},
+        {"another account, after another station changed its row: its rows as stored, the first current",
+         [&] {
+             change("660202", "7");
+             choose(*w, QStringLiteral("660202"));
+         },
+         "02/01|0|7.00|211"},
+        {"the first account again: its rows, the found row not kept", [&] { choose(*w, QStringLiteral("660201")); },
+         "01/01,01/02|0|30.00|211"},
+        {"a row another station changed meanwhile: refused, shown as stored",
+         [&] {
+             change("660201", "15");
+             ui::clearShownMessages();
+             typeCell(*w, 0, amountCol, QStringLiteral("12"));
+             EXPECT_FALSE(w->finishEdit());
+             EXPECT_EQ(ui::shownMessages().size(), 1);
+             if (!ui::shownMessages().isEmpty())
+                 EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("该行已被其他站点修改，请刷新后再试！"));
+         },
+         "01/01,01/02|0|35.00|211"},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        k.run();
+        QApplication::processEvents();
+        EXPECT_EQ(seen(), QString::fromUtf8(k.expected));
+    }
+    EXPECT_EQ(s.sum(QStringLiteral("660201"), 1), QStringLiteral("借 35.00/借 35.00"));
+    EXPECT_EQ(w->grdUpdate->item(0, amountCol)->text(), QStringLiteral("15.00"));
+    // The window closes; opened again it shows the rows as stored.
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    w = std::make_unique<frmBmxm>(sys, true, s.openingPeriod(), QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(keys(*w), QStringLiteral("01/01,01/02"));
+    EXPECT_EQ(w->grdUpdate->item(0, amountCol)->text(), QStringLiteral("15.00"));
 }

@@ -193,6 +193,30 @@ TEST(QcBl, ASaveThatFailsOrMeetsAChangedTotalLeavesNothing)
     EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), changed);
 }
 
+// Two stations supplement the same account: the items of the one that saves first stand; the
+// other's save, with the same items checked against the same total, is refused instead of
+// storing them a second time.
+TEST(QcBl, ASaveAfterAnotherStationStoredTheAccountsItemsIsRefused)
+{
+    FzSet s;
+    typeOpening(*s.set, QStringLiteral("112201"), "300");
+    QcBlEngine first(*s.sys, s.openingPeriod()), second(*s.sys, s.openingPeriod());
+    first.setAccount(QStringLiteral("112201"));
+    second.setAccount(QStringLiteral("112201"));
+    const std::vector<QcBlItem> items{blItem("001", true, "100"), blItem("002", true, "200")};
+    first.Save(items);
+    const QString saved = snapshot(*s.conn, QStringLiteral("1122"));
+    try {
+        second.Save(items);
+        ADD_FAILURE() << "the items were stored twice";
+    } catch (const QcBlRefused& r) {
+        EXPECT_EQ(r.row(), 0);
+        EXPECT_EQ(r.text(), QStringLiteral("该科目的期初明细已被其他站点修改，请重新选择科目后再补录！"));
+    }
+    EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), saved);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0")), 2);
+}
+
 // One station saves the account's opening while another saves its supplementary items, at the
 // same moment, with a third connection holding the account's balance rows. The items checked
 // against the total read before are refused once the other save changed it; when the items

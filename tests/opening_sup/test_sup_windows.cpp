@@ -75,6 +75,16 @@ void answerReEntryHint(bool never, QString* shown = nullptr)
     });
 }
 
+// A second customer account 112202 "华南客户" beside 112201, each typed as a total.
+void twoCustomerAccounts(FzSet& s, const char* first, const char* second)
+{
+    s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
+                                   "bdept, bitem) values ('资产', '112202', '华南客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
+    renewSession(s);
+    typeOpening(*s.set, QStringLiteral("112201"), first);
+    typeOpening(*s.set, QStringLiteral("112202"), second);
+}
+
 } // namespace
 
 TEST(QcBlWindow, CellChecksNormaliseOrRefuse)
@@ -201,11 +211,7 @@ TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastA
 TEST(QcBlWindow, AfterASaveTheNextAccountIsShownEmptyAndImportedItemsAppend)
 {
     FzSet s;
-    s.conn->Execute(QStringLiteral("insert into code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bperson, "
-                                   "bdept, bitem) values ('资产', '112202', '华南客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
-    renewSession(s);
-    typeOpening(*s.set, QStringLiteral("112201"), "100");
-    typeOpening(*s.set, QStringLiteral("112202"), "80");
+    twoCustomerAccounts(s, "100", "80");
     s.conn->Execute(QStringLiteral("insert into ArAp_QcItems (cSysId,ccode,iperiod,dDate,ccus_id,cDigest,bd_c,JE) values "
                                    "('AR','112201',1,?,'001','',1,?),('AR','112201',1,?,'002','',1,0)"),
                     {QDate(2025, 12, 1), yuan("100").toDb(), QDate(2025, 12, 2)});
@@ -590,4 +596,55 @@ TEST(QcBlWindow, KeysOfTheSupplementaryEntryWindow)
                    {nullptr, Qt::Key_F9, {}, "CalculatorPopup", 0},
                    {nullptr, Qt::Key_I, Qt::ControlModifier, "", 1}},
                   rows);
+}
+
+// What the supplementary entry keeps between two fills: another account chosen discards the
+// rows typed and reads that account's opening; back again, the first account's opening is read
+// anew (another station's change in between shows). A save after another station stored the
+// same account's items is refused with the rows kept, and nothing is stored twice.
+TEST(QcBlWindow, WhatTheSupplementaryEntryKeepsBetweenFills)
+{
+    FzSet s;
+    twoCustomerAccounts(s, "300", "80");
+    frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户"), QStringLiteral("112202 华南客户")}, 0);
+    w.show();
+    w.command(QStringLiteral("Add"));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cCus, QStringLiteral("001")));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cDigest, QStringLiteral("期初")));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cAmt, QStringLiteral("100")));
+    auto seen = [&w] {
+        return w.engine().code() + QLatin1Char('|') + QString::number(w.spGridQC->rowCount()) + QLatin1Char('|') + w.txtZZQCYE->text();
+    };
+    // Asked first (the rows are not saved); yes discards them.
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.cboKM->setCurrentIndex(1);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    EXPECT_EQ(seen(), QStringLiteral("112202|0|80.00"));
+    typeOpening(*s.set, QStringLiteral("112201"), "400");
+    w.cboKM->setCurrentIndex(0);
+    EXPECT_EQ(seen(), QStringLiteral("112201|0|400.00"));
+
+    for (int r = 0; r < 2; ++r) {
+        w.command(QStringLiteral("Add"));
+        ASSERT_TRUE(type(w, r, frmQC_1::cCus, r ? QStringLiteral("002") : QStringLiteral("001")));
+        ASSERT_TRUE(type(w, r, frmQC_1::cDigest, QStringLiteral("期初")));
+        ASSERT_TRUE(type(w, r, frmQC_1::cAmt, r ? QStringLiteral("300") : QStringLiteral("100")));
+    }
+    {
+        // Another station supplements the account first.
+        auto other = s.set->db.company();
+        SysObject station;
+        station.Init(other, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+        QcBlEngine e(station, 1);
+        e.setAccount(QStringLiteral("112201"));
+        std::vector<QcBlItem> items;
+        ASSERT_TRUE(w.gridItems(items)) << texts().join('|').toStdString();
+        e.Save(items);
+    }
+    ui::clearShownMessages();
+    w.command(QStringLiteral("Save"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("检查结果平衡!"), QStringLiteral("该科目的期初明细已被其他站点修改，请重新选择科目后再补录！")}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(seen(), QStringLiteral("112201|2|400.00"));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0")), 2);
 }

@@ -12,6 +12,9 @@
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowHelp.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -266,6 +269,9 @@ void frmPzhzKm::rCode()
 {
     BookGrid* g = grid();
     const int w3 = g->colWidthTwips(hzName), w4 = g->colWidthTwips(hzEngName);
+    // The layout follows the switch: the amount-style print and every later layout of the
+    // grid show the names shown here.
+    src_->english = w3 > 0;
     if (w3 > 0) {
         g->setColWidthTwips(hzEngName, w3);
         g->setColWidthTwips(hzName, 0);
@@ -350,6 +356,20 @@ void frmPzhzKm::printDialog(bool setup)
     types->addWidget(o1);
     types->addWidget(o2);
     root->addWidget(frame);
+    // The picture of the style chosen: what the page holds.
+    auto* img2 = new QLabel(QStringLiteral("科目编码  科目名称  借方金额  贷方金额"), &d);
+    img2->setObjectName(QStringLiteral("Image2"));
+    auto* img3 = new QLabel(QStringLiteral("科目编码  科目名称  外币名称  计量单位  金额  外币  数量"), &d);
+    img3->setObjectName(QStringLiteral("Image3"));
+    for (QLabel* img : {img2, img3}) {
+        img->setFrameShape(QFrame::Box);
+        root->addWidget(img);
+    }
+    img3->setVisible(false);
+    connect(o1, &QRadioButton::toggled, &d, [img2, img3](bool on) {
+        img2->setVisible(on);
+        img3->setVisible(!on);
+    });
     auto* buttons = new QHBoxLayout;
     auto* c1 = new QPushButton(setup ? QStringLiteral("设置") : QStringLiteral("打印"), &d);
     c1->setObjectName(QStringLiteral("Command1"));
@@ -361,6 +381,7 @@ void frmPzhzKm::printDialog(bool setup)
     buttons->addWidget(c2);
     root->addLayout(buttons);
     connect(c2, &QPushButton::clicked, &d, &QDialog::reject);
+    ui::bindHelpKey(&d, QStringLiteral("科目汇总表"));
     connect(c1, &QPushButton::clicked, &d, [this, setup, o1] {
         if (setup) {
             const PageStyle was = pageStyle();
@@ -373,6 +394,7 @@ void frmPzhzKm::printDialog(bool setup)
         }
     });
     d.exec();
+    if (gbFromPortal) MinimizeMainIfIdle(&d);
 }
 
 void frmPzhzKm::keyPressEvent(QKeyEvent* e)
