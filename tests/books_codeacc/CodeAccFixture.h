@@ -8,13 +8,16 @@
 #include "ProgFolder.h"
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
+#include "ClerkRights.h"
 #include "books/codeacc/clsBookCodeAcc.h"
+#include "books/codeacc/frmBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,6 +70,21 @@ protected:
         books::bookServices() = books::BookServices{};
         bookPrintEnv() = BookPrintEnv{};
         ui::clearMessageScript();
+    }
+
+    // The operator clerk (张三), rights granted before, logged in as the session of the books.
+    void clerkSession()
+    {
+        test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
+        if (clerk.sys) sys = clerk.sys;
+    }
+    // The ledgers' windows closed, then the fixture's own tear-down.
+    void closeAll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<books::codeacc::frmBookCodeAcc*>(w)) w->close();
+        QApplication::processEvents();
+        TearDown();
     }
 
     static void selectMonths(books::codeacc::frmBookCodeAccCond* d, int m1, int m2)

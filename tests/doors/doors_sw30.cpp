@@ -65,16 +65,9 @@ struct AuxDoor : test::CodeAccEnv {
         test::controlRights(*c, {QLatin1String(k.object)});
         test::grantRead(*c, QLatin1String(k.object), QStringLiteral("clerk"), QLatin1String(k.granted),
                         QLatin1String(k.object) == QLatin1String("fitem") ? QStringLiteral("01") : QString());
-        test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
-        if (clerk.sys) sys = clerk.sys;
+        clerkSession();
     }
-    void end()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmBookCodeAcc*>(w)) w->close();
-        QApplication::processEvents();
-        TearDown();
-    }
+    void end() { closeAll(); }
     // The dialog filled as the operator fills it: the kind's account, months 1 to 3, the kind.
     static void fill(frmBookCodeAccCond* d, const AuxKind& k)
     {
