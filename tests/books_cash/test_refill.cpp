@@ -801,3 +801,157 @@ TEST(Refill, AFilteredPagePrintsTheRowsItShows)
         for (const QString& t : p.hidden) EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     }
 }
+
+namespace {
+
+// The row the operator stands on: the third row shown (the last one when fewer), its texts.
+QString standOn(BookWindow* w)
+{
+    QVector<int> shown;
+    for (int r = 0; r < w->grid()->Rows() && shown.size() < 3; ++r)
+        if (!w->grid()->isRowHidden(r)) shown << r;
+    if (shown.size() < 2) {
+        ADD_FAILURE() << "fewer than two rows shown";
+        return {};
+    }
+    w->grid()->setCurrentRowIndex(shown.last());
+    return w->grid()->bookRows()[shown.last()].cells.join(QLatin1Char('|'));
+}
+
+// The current row after the window was laid out again: the one stood on (kept) or, after a
+// new fill, the first row shown.
+QString currentRowIs(BookWindow* w, const QString& kept)
+{
+    if (!w) return QStringLiteral("no window");
+    const int r = w->grid()->currentRowIndex();
+    if (r < 0 || r >= w->grid()->Rows()) return QStringLiteral("no current row");
+    if (w->grid()->isRowHidden(r)) return QStringLiteral("the current row %1 is hidden").arg(r);
+    if (!kept.isEmpty())
+        return w->grid()->bookRows()[r].cells.join(QLatin1Char('|')) == kept ? QString() : QStringLiteral("current row %1, not the one stood on").arg(r);
+    int first = 0;
+    while (first < w->grid()->Rows() && w->grid()->isRowHidden(first)) ++first;
+    return r == first ? QString() : QStringLiteral("current row %1, first row shown %2").arg(r).arg(first);
+}
+
+// Every column the layout shows is shown, each in its own place (no dragged order left over).
+// Columns that a button of the window shows or hides (上级 and the name language of 序时账,
+// 昨日 of 日报表) go by their button.
+QString columnsInOrder(BookWindow* w)
+{
+    if (!w) return QStringLiteral("no window");
+    QVector<int> byButton;
+    if (qobject_cast<chrono::mxz_x*>(w)) byButton = {chrono::xsUpkm, chrono::xsName, chrono::xsNameEng};
+    if (qobject_cast<daily::frmrbb*>(w)) byButton = {daily::rbDirB, daily::rbMb};
+    const BookLayout& l = w->grid()->bookLayout();
+    for (int c = 0; c < l.count(); ++c) {
+        if (l.columns[c].width > 0 && w->grid()->colWidthTwips(c) <= 0 && !byButton.contains(c)) return QStringLiteral("column %1 (%2) lost").arg(c).arg(l.columns[c].caption);
+        if (w->grid()->columnAt(c) != c) return QStringLiteral("column %1 shows %2").arg(c).arg(w->grid()->columnAt(c));
+    }
+    return {};
+}
+
+// Drags the heading of column a onto column b, as the operator does.
+void dragHeading(BookWindow* w, int a, int b)
+{
+    QHeaderView* h = w->grid()->horizontalHeader();
+    ASSERT_TRUE(h->sectionsMovable()) << "the headings cannot be dragged";
+    h->moveSection(h->visualIndex(a), h->visualIndex(b));
+    ASSERT_EQ(w->grid()->columnAt(a), b) << "the two columns did not change places";
+    ASSERT_EQ(w->grid()->columnAt(b), a);
+}
+
+} // namespace
+
+// The current row and the dragged columns over each way of filling a window again: a new fill
+// (查询, a drill into the open window, an account or style that reads the rows anew, opening
+// again) stands on its first row; a new layout of the same rows (还原, a style of the same
+// group, 累计, 上级, 昨日) stays on the row stood on. Dragged columns go back to their own
+// places with every new layout, and no column is lost on the way.
+TEST(Refill, CurrentRowAndDraggedColumnsAcrossFills)
+{
+    BooksEnv e;
+    struct Way {
+        const char* window;
+        const char* way;
+        std::function<BookWindow*()> w;
+        std::function<void()> open;            // opens the window when it is not open
+        std::function<void()> again;
+        bool keepsRow;
+        std::pair<int, int> drag = {-1, -1}; // columns exchanged first (books that exchange them)
+    };
+    auto mx = [] { return static_cast<BookWindow*>(detail::openMxzWindow()); };
+    auto ye = [] { return static_cast<BookWindow*>(balance::openYeWindow()); };
+    auto zz = [] { return static_cast<BookWindow*>(ledger::openZzWindow()); };
+    auto rjz = [] { return static_cast<BookWindow*>(rj::openRjzWindow(rj::rjzAny)); };
+    auto xs = [] { return static_cast<BookWindow*>(chrono::openXszWindow()); };
+    auto rbb = [] { return static_cast<BookWindow*>(daily::openRbbWindow(daily::rbbDaily)); };
+    auto ledgerOf = [&e] {
+        ledger::zzCond d(e.sp);
+        d.txtKmStart->setText(QStringLiteral("1001"));
+        d.txtKmEnd->setText(QStringLiteral("6001"));
+        d.txtGradeStart->setText(QStringLiteral("1"));
+        d.txtGradeEnd->setText(QStringLiteral("1"));
+        d.cmdOk->click();
+    };
+    auto journal = [&e] { e.rjz(rj::rjzAny, "1001", "2026.01.01", "2026.01.31"); };
+    const std::pair<int, int> mxDigestAndDir{detail::mxDigest, detail::mxDir}, yeOpeningSides{balance::colBeginDebit, balance::colBeginCredit};
+    auto mxOpen = [&e] { e.mx("6001", "6002", 1, 2); };
+    auto yeOpen = [&e] { e.ye(1, 2); };
+    auto xsOpen = [&e] { e.xs(); };
+    auto rbbOpen = [&e] { e.rbb("2026.01.05"); };
+    const Way ways[] = {
+        {"明细账", "还原", mx, mxOpen, [&] { mx()->runCommand(QStringLiteral("rRestore")); }, true, mxDigestAndDir},
+        {"明细账", "数量金额式 (same rows)", mx, mxOpen, [&] { chooseStyle(mx(), PageStyle::SlJe); }, true, mxDigestAndDir},
+        {"明细账", "外币金额式 (rows read anew)", mx, mxOpen, [&] { chooseStyle(mx(), PageStyle::WbJe); }, false, mxDigestAndDir},
+        {"明细账", "查询", mx, mxOpen, [&] { e.mx("6001", "6002", 1, 2); }, false, mxDigestAndDir},
+        {"明细账", "drill from 总账 into the open window", mx, mxOpen, [&] { e.drillFromLedger("6001"); }, false, mxDigestAndDir},
+        {"明细账", "closing and opening again", mx, mxOpen, [&] { closeNow(mx()); e.mx("6001", "6002", 1, 2); }, false, mxDigestAndDir},
+        {"发生额及余额表", "还原", ye, yeOpen, [&] { ye()->runCommand(QStringLiteral("rRestore")); }, true, yeOpeningSides},
+        {"发生额及余额表", "数量金额式", ye, yeOpen, [&] { chooseStyle(ye(), PageStyle::SlJe); }, true, yeOpeningSides},
+        {"发生额及余额表", "累计", ye, yeOpen, [&] { ye()->runCommand(QStringLiteral("rView2")); }, true, yeOpeningSides},
+        {"发生额及余额表", "查询", ye, yeOpen, [&] { e.ye(1, 2); }, false, yeOpeningSides},
+        {"发生额及余额表", "closing and opening again", ye, yeOpen, [&] { closeNow(ye()); e.ye(1, 2); }, false, yeOpeningSides},
+        {"总账", "还原", zz, ledgerOf, [&] { zz()->runCommand(QStringLiteral("rRestore")); }, true},
+        {"总账", "数量金额式 (the account read anew)", zz, ledgerOf, [&] { chooseStyle(zz(), PageStyle::SlJe); }, false},
+        {"总账", "查询", zz, ledgerOf, ledgerOf, false},
+        {"总账", "closing and opening again", zz, ledgerOf, [&] { closeNow(zz()); ledgerOf(); }, false},
+        {"日记账", "还原", rjz, journal, [&] { rjz()->runCommand(QStringLiteral("rRestore")); }, true},
+        {"日记账", "数量金额式 (same rows)", rjz, journal, [&] { chooseStyle(rjz(), PageStyle::SlJe); }, true},
+        {"日记账", "查询", rjz, journal, journal, false},
+        {"日记账", "closing and opening again", rjz, journal, [&] { closeNow(rjz()); journal(); }, false},
+        {"序时账", "还原", xs, xsOpen, [&] { xs()->runCommand(QStringLiteral("rRestore")); }, true},
+        {"序时账", "上级", xs, xsOpen, [&] { xs()->runCommand(QStringLiteral("rUpgrade")); }, true},
+        {"序时账", "转换", xs, xsOpen, [&] { xs()->runCommand(QStringLiteral("rCode")); }, true},
+        {"序时账", "查询 (Ctrl+K)", xs, xsOpen,
+         [&] {
+             onDialog<chrono::mxcond1>([](chrono::mxcond1* d) { d->cmdCommit->click(); });
+             QTest::keyClick(xs(), Qt::Key_K, Qt::ControlModifier);
+         },
+         false},
+        {"序时账", "closing and opening again", xs, xsOpen, [&] { closeNow(xs()); e.xs(); }, false},
+        {"日报表", "还原", rbb, rbbOpen, [&] { rbb()->runCommand(QStringLiteral("rRestore")); }, true},
+        {"日报表", "昨日", rbb, rbbOpen, [&] { rbb()->runCommand(QStringLiteral("rLastDay")); }, true},
+        {"日报表", "查询 (F3)", rbb, rbbOpen,
+         [&] {
+             onDialog<daily::frmrbbcond>([](daily::frmrbbcond* d) { d->cmdCommit->click(); });
+             QTest::keyClick(rbb(), Qt::Key_F3);
+         },
+         false},
+        {"日报表", "closing and opening again", rbb, rbbOpen, [&] { closeNow(rbb()); e.rbb("2026.01.05"); }, false},
+    };
+    for (const Way& k : ways) {
+        SCOPED_TRACE(std::string(k.window) + " / " + k.way);
+        if (!k.w()) k.open();
+        BookWindow* w = k.w();
+        ASSERT_NE(w, nullptr);
+        chooseStyle(w, PageStyle::Je);
+        const int rows = w->grid()->Rows();
+        const QString stood = standOn(w);
+        if (k.drag.first >= 0) dragHeading(w, k.drag.first, k.drag.second);
+        k.again();
+        w = k.w();
+        EXPECT_EQ(currentRowIs(w, k.keepsRow ? stood : QString()), QString());
+        EXPECT_EQ(columnsInOrder(w), QString());
+        if (k.keepsRow && w) EXPECT_EQ(w->grid()->Rows(), rows) << "a new layout of the same rows";
+    }
+}

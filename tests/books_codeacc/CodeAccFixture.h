@@ -8,19 +8,23 @@
 #include "ProgFolder.h"
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
+#include "ClerkRights.h"
 #include "books/codeacc/clsBookCodeAcc.h"
+#include "books/codeacc/frmBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace gl::test {
 
@@ -68,6 +72,21 @@ protected:
         ui::clearMessageScript();
     }
 
+    // The operator clerk (张三), rights granted before, logged in as the session of the books.
+    void clerkSession()
+    {
+        test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
+        if (clerk.sys) sys = clerk.sys;
+    }
+    // The ledgers' windows closed, then the fixture's own tear-down.
+    void closeAll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<books::codeacc::frmBookCodeAcc*>(w)) w->close();
+        QApplication::processEvents();
+        TearDown();
+    }
+
     static void selectMonths(books::codeacc::frmBookCodeAccCond* d, int m1, int m2)
     {
         d->cboMonth[0]->setCurrentIndex(d->cboMonth[0]->findData(m1));
@@ -88,6 +107,49 @@ protected:
         d->chkXmClass->click();
         ctl->iniBookMain(funcId, 2);
         return ctl;
+    }
+
+    // The other kinds: persons E1 张一 / E2 李二, customers C1 甲客户 / C2 乙客户 and suppliers
+    // V1 丙供应 / V2 丁供应, each on an account of its own kind only, one posted line each in
+    // month 2: 8820 E1 debit 11, E2 debit 22; 8830 C1 debit 33, C2 debit 44; 8840 V1 credit 55,
+    // V2 credit 66.
+    void otherKinds()
+    {
+        for (auto [code, name] : {std::pair{"E1", "张一"}, std::pair{"E2", "李二"}})
+            c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'D1')"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name)});
+        int iid = 7;
+        for (auto [table, code, name] : {std::tuple{"customer", "C1", "甲客户"}, std::tuple{"customer", "C2", "乙客户"},
+                                         std::tuple{"vendor", "V1", "丙供应"}, std::tuple{"vendor", "V2", "丁供应"}}) {
+            const bool cus = QLatin1String(table) == QLatin1String("customer");
+            c->Execute(cus ? QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES (?, ?, ?, ?)")
+                           : QStringLiteral("INSERT INTO vendor (cVenCode, cVenName, cVenAbbName, iID) VALUES (?, ?, ?, ?)"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name) + QStringLiteral("公司"), QString::fromUtf8(name), iid++});
+        }
+        const struct {
+            const char* account;
+            const char* flag;
+            const char* column;
+            const char* key;
+            int debit, credit;
+        } lines[] = {{"8820", "bperson", "cperson_id", "E1", 11, 0}, {"8820", "bperson", "cperson_id", "E2", 22, 0},
+                     {"8830", "bcus", "ccus_id", "C1", 33, 0},       {"8830", "bcus", "ccus_id", "C2", 44, 0},
+                     {"8840", "bsup", "csup_id", "V1", 0, 55},       {"8840", "bsup", "csup_id", "V2", 0, 66}};
+        int no = 20;
+        for (const auto& l : lines) {
+            const QString acc = QLatin1String(l.account);
+            if (c->scalar(QStringLiteral("SELECT count(*) FROM code WHERE ccode = ?"), {acc}).toInt() == 0)
+                c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bdept, bitem, bperson, bcus, bsup)"
+                                          " VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 0)"),
+                           {acc, QStringLiteral("科目") + acc});
+            c->Execute(QStringLiteral("UPDATE code SET %1 = 1 WHERE ccode = ?").arg(QLatin1String(l.flag)), {acc});
+            c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode,"
+                                      " md, mc, %1) VALUES (2, '记', 1, ?, 1, ?, 1, ?, ?, ?, ?, ?)")
+                           .arg(QLatin1String(l.column)),
+                       {no, QDate(2026, 2, 10), QStringLiteral("摘要%1").arg(no), acc, Money::fromUnits(l.debit).toDb(),
+                        Money::fromUnits(l.credit).toDb(), QLatin1String(l.key)});
+            ++no;
+        }
     }
 
     void account(const QString& code, bool items)

@@ -191,3 +191,56 @@ TEST_F(CodeAccEngine, OperatorRightsLeaveOutAccountsAndKeys)
         EXPECT_FALSE(seen.contains(QStringLiteral("|80.00"))) << seen.toStdString();
     }
 }
+
+// Each auxiliary kind under its rights (option bPZFZCtlFZ): an operator who may read one key of
+// the kind sees that key's lines and balances and nothing of the other key, in both ledgers and
+// in the account's total; with the option off the same operator sees both keys.
+TEST_F(CodeAccEngine, EachAuxiliaryKindLeavesOutTheKeysOutsideTheRights)
+{
+    otherKinds();
+    const struct {
+        const char* style;
+        const char* object;
+        const char* granted;
+        const char* account;
+        const char* shown;           // the granted key's name
+        QStringList hidden;          // the other key: name, code, its amount
+        const char* total;           // the summary ledger's account total under the rights
+    } kinds[] = {
+        {"个人", "person", "E1", "8820", "张一", {"李二", "|E2|", "22.00"}, "11.00"},
+        {"项目", "fitem", "P01", "8810", "厂房一", {"厂房二", "|P02|", "300.00"}, "1,230.00"},
+        {"客户", "customer", "C1", "8830", "甲客户", {"乙客户", "|C2|", "44.00"}, "33.00"},
+        {"供应商", "vendor", "V1", "8840", "丙供应", {"丁供应", "|V2|", "66.00"}, "55.00"},
+    };
+    test::controlRights(*c, {QStringLiteral("person"), QStringLiteral("fitem"), QStringLiteral("customer"), QStringLiteral("vendor")});
+    for (const auto& k : kinds)
+        test::grantRead(*c, QLatin1String(k.object), QStringLiteral("clerk"), QLatin1String(k.granted),
+                        QLatin1String(k.object) == QLatin1String("fitem") ? QStringLiteral("01") : QString());
+    const std::shared_ptr<SysObject> admin = sys;
+    test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
+    ASSERT_TRUE(clerk.sys);
+    for (bool inForce : {true, false}) {
+        ASSERT_TRUE(admin->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), inForce ? QStringLiteral("True") : QStringLiteral("False")));
+        // The clerk's session reads the options anew.
+        sys = std::make_shared<SysObject>();
+        sys->Init(*clerk.lo);
+        for (const auto& k : kinds) {
+            CodeAccCond q = cond(QString::fromUtf8(k.style), 1, 3);
+            q.dept = false;
+            q.item = QLatin1String(k.object) == QLatin1String("fitem");
+            q.codeFrom = q.codeTo = QLatin1String(k.account);
+            for (CodeAccMode mode : {CodeAccMode::Summary, CodeAccMode::Detail}) {
+                SCOPED_TRACE(std::string(k.style) + (mode == CodeAccMode::Detail ? " detail" : " summary") + (inForce ? " rights on" : " rights off"));
+                const QStringList got = rows(mode, q);
+                const QString seen = got.join(QLatin1Char('\n'));
+                EXPECT_TRUE(seen.contains(QString::fromUtf8(k.shown))) << seen.toStdString();
+                for (const QString& t : k.hidden) EXPECT_EQ(seen.contains(t), !inForce) << t.toStdString() << "\n" << seen.toStdString();
+                if (mode == CodeAccMode::Summary && inForce && !got.isEmpty())
+                    EXPECT_TRUE(got.last().contains(QStringLiteral("科目合计")) && got.last().endsWith(QLatin1Char('|') + QString::fromUtf8(k.total)))
+                        << got.last().toStdString();
+            }
+        }
+    }
+    clerk.lo->ShutDown();
+    sys = admin;
+}

@@ -39,16 +39,9 @@ struct CodeAccDoor : test::CodeAccEnv {
         test::controlRights(*c, {QStringLiteral("code"), QStringLiteral("department")});
         test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8810"));
         test::grantRead(*c, QStringLiteral("department"), QStringLiteral("clerk"), QStringLiteral("D1"));
-        test::Clerk clerk(db.settings(), QStringLiteral("clerk"), QStringLiteral("张三"));
-        if (clerk.sys) sys = clerk.sys;
+        clerkSession();
     }
-    void end()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmBookCodeAcc*>(w)) w->close();
-        QApplication::processEvents();
-        TearDown();
-    }
+    void end() { closeAll(); }
     static void read(const frmBookCodeAcc* w, DoorSeen& seen)
     {
         if (!w) return;

@@ -32,6 +32,8 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // The rows of the last run serve every style and the cumulative columns alike.
+    bool sameRowsAcross(PageStyle, PageStyle) const override { return true; }
 
     // The conditions of the next fill.
     Yeb& engine() { return yeb_; }

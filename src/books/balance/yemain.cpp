@@ -120,6 +120,8 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     setWidthKey(QStringLiteral("GL0303"));
     setPrintKey(QStringLiteral("GLYeb"), QStringLiteral("yeprn"));
     setPrintShownRowsOnly(true);
+    // A heading dragged onto another exchanges the two columns.
+    grid()->setColumnsExchangeable(true);
     setPageCaption(QString());
     pageCombo()->setVisible(false);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });

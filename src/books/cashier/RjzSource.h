@@ -23,6 +23,8 @@ public:
     BookLayout layout(PageStyle style) const override;
     QVector<BookPageRef> pages() override;
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // Within one group (金额式 / 数量金额式, 外币金额式 / 数量外币式) the rows stay.
+    bool sameRowsAcross(PageStyle from, PageStyle to) const override { return styleShowsForeign(from) == styleShowsForeign(to); }
 
     int kind() const { return kind_; }
     void setAccounts(const QStringList& accounts) { accounts_ = accounts; }

@@ -215,7 +215,7 @@ QString AccountBook::answer(const QString& query, bool detail)
         rows.push_back(r);
     };
     // The auxiliary rights (option bPZFZCtlFZ): a key outside them is left out with its lines
-    // and balances. Customers and suppliers are authorised by their iID.
+    // and balances. Every kind is granted by its code, customers and suppliers too.
     const bool assRights = sys_.AccInfo().AssRight && !sys_.CurUser().IsMaster;
     DataAuth auth;
     if (assRights) auth.Init(sys_.AccConn(), sys_.CurUser().Id, false);
@@ -229,16 +229,7 @@ QString AccountBook::answer(const QString& query, bool detail)
         if (kind == QLatin1String("dept")) ok = auth.HasRight(QStringLiteral("department"), id);
         else if (kind == QLatin1String("person")) ok = auth.HasRight(QStringLiteral("person"), id);
         else if (kind == QLatin1String("item")) ok = auth.HasRight(QStringLiteral("fitem"), id, itemClass);
-        else {
-            const bool cus = kind == QLatin1String("cus");
-            const QString archive = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
-            if (auth.IsItemControlled(archive)) {
-                const QVariant iid = c.scalar(cus ? QStringLiteral("SELECT iID FROM customer WHERE cCusCode = ?")
-                                                  : QStringLiteral("SELECT iID FROM vendor WHERE cVenCode = ?"),
-                                              {id});
-                ok = iid.isValid() && !iid.isNull() && auth.HasRight(archive, iid.toString());
-            }
-        }
+        else ok = auth.HasRight(kind == QLatin1String("cus") ? QStringLiteral("customer") : QStringLiteral("vendor"), id);
         allowed[key] = ok;
         return ok;
     };

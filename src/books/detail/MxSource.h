@@ -28,6 +28,12 @@ public:
     // Rows come from the run a batch at a time; each batch goes to onBatch (the window shows
     // the first screen while the rest is read) and the stop flag is read between batches.
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // A style of the same group (amounts, or foreign amounts) reads the same lines; so does
+    // every style of the monthly, by-account and expanded ledgers.
+    bool sameRowsAcross(PageStyle from, PageStyle to) const override
+    {
+        return styleShowsForeign(from) == styleShowsForeign(to) || query_.monthly || query_.byAccount || query_.expand;
+    }
 
     // The query: "code name" items and the conditions (the query's code is set per page).
     void setAccounts(const QStringList& accounts) { accounts_ = accounts; }

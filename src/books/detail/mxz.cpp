@@ -229,9 +229,13 @@ void mxz::rRestore()
 {
     QList<int> widths;
     for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;
+    grid()->showColumnsInOrder();
     grid()->setColWidthsTwips(widths);
-    // The grid laid out anew shows every row again: a filter's total row goes with it.
+    // The grid laid out anew shows every row again: a filter's total row goes with it. The
+    // operator stays on the row stood on (the rows are the same).
+    const int row = grid()->currentRowIndex();
     undoFilter();
+    if (row >= 0 && row < grid()->Rows()) grid()->setCurrentRowIndex(row);
 }
 
 void mxz::rDigestOpt()

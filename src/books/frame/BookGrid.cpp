@@ -306,13 +306,19 @@ int BookGrid::columnAt(int pos) const
     return c >= 0 ? c : pos;
 }
 
-void BookGrid::setBookLayout(const BookLayout& layout)
+void BookGrid::showColumnsInOrder()
 {
-    // A new layout shows its columns in their own order.
     exchanging_ = true;
     for (int v = 0; v < header_->count(); ++v)
         if (header_->logicalIndex(v) != v) header_->moveSection(header_->visualIndex(v), v);
     exchanging_ = false;
+    header_->viewport()->update();
+}
+
+void BookGrid::setBookLayout(const BookLayout& layout)
+{
+    // A new layout shows its columns in their own order.
+    showColumnsInOrder();
     model_->setLayout(layout);
     header_->setBookLayout(&model_->bookLayout());
     for (int c = 0; c < layout.count(); ++c) setColWidthTwips(c, layout.columns[c].width);

@@ -98,6 +98,8 @@ public:
     void setColumnsExchangeable(bool on);
     // Exchanges the columns shown at positions a and b; false when they may not change places.
     bool exchangeColumns(int a, int b);
+    // Every column back in its own place (the layout's order).
+    void showColumnsInOrder();
     // The layout column shown at position pos.
     int columnAt(int pos) const;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -111,6 +111,9 @@ public:
     // False when a page's rows are the same in every style: a change of style then lays the
     // rows already read out again instead of reading the page anew.
     virtual bool rowsFollowStyle() const { return true; }
+    // True when a page read anew in style to has the rows it had in style from, row for row
+    // (only other columns filled): the operator then stays on the row stood on.
+    virtual bool sameRowsAcross(PageStyle from, PageStyle to) const { return !rowsFollowStyle() || from == to; }
 };
 
 } // namespace gl::books

@@ -408,19 +408,19 @@ void BookWindow::setPageStyle(PageStyle style)
         return;
     }
     if (layoutApplied_) saveWidths();
+    const PageStyle from = style_;
+    const int row = grid_->currentRowIndex(); // a new layout takes the grid's current row with it
     style_ = style;
     fillCombos();
     layoutApplied_ = false;
     if (source_) {
-        // The row the user stands on, before the new layout takes the grid's rows away.
-        const int row = grid_->currentRowIndex();
         applyLayout();
         if (pageIndex_ >= 0) {
             if (source_->rowsFollowStyle()) showPage(pageIndex_);
-            else {
-                grid_->setRows(page_.rows);
-                if (row >= 0 && row < page_.rows.size()) grid_->setCurrentRowIndex(row);
-            }
+            else grid_->setRows(page_.rows);
+            // The same rows laid out again keep the row stood on, while the style shows it.
+            if (source_->sameRowsAcross(from, style) && row >= 0 && row < grid_->Rows() && !grid_->isRowHidden(row))
+                grid_->setCurrentRowIndex(row);
         }
     }
 }
@@ -431,6 +431,8 @@ void BookWindow::reload()
     const QString key = page_.ref.key;
     pages_ = source_->pages();
     if (!layoutApplied_) applyLayout();
+    // A new query lays the headings out again: dragged columns go back to their places.
+    grid_->showColumnsInOrder();
     int idx = 0;
     for (int i = 0; i < pages_.size(); ++i)
         if (pages_[i].key == key) idx = i;
@@ -591,6 +593,7 @@ QString BookWindow::pageInfoText() const
 
 void BookWindow::restoreWidths()
 {
+    grid_->showColumnsInOrder();
     const BookLayout& l = grid_->bookLayout();
     for (int c = 0; c < l.count(); ++c) grid_->setColWidthTwips(c, l.columns[c].width);
 }
