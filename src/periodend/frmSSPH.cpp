@@ -205,6 +205,32 @@ void frmSSPH::loadGrid()
 
     const StartInfo& st = sys_.StartInfo();
     startMonth_ = st.Year == sys_.LoginInfo().Year && st.Period >= 1 ? st.Period : 1;
+    for (int r = 0; r < 12; ++r) {
+        const int month = r + 1;
+        const QStringList cells{sys_.Periods().MonthText(r), QString(), QString(),
+                                sys_.Periods().IsClosed(r) ? QStringLiteral("Y") : QString(), QString()};
+        for (int c = 0; c < 5; ++c) {
+            auto* it2 = new QTableWidgetItem(cells[c]);
+            it2->setTextAlignment(Qt::AlignCenter);
+            if (month < startMonth_) it2->setBackground(glMarkColor);
+            Grid->setItem(r, c, it2);
+        }
+    }
+    showStoredChecks();
+    // Never narrower than the texts.
+    for (int c = 0; c < 5; ++c) {
+        Grid->resizeColumnToContents(c);
+        int w = std::max(pxFrmSSPH(widths[c]), Grid->columnWidth(c) + 8);
+        if (c == 1) w = std::max(w, Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
+        Grid->setColumnWidth(c, w);
+    }
+    marked_ = 0;
+}
+
+// The date and result of every month's last check as stored now: another station may have
+// checked months since this window read them.
+void frmSSPH::showStoredChecks()
+{
     QHash<int, QPair<QDate, bool>> checks;
     for (DbQuery q = sys_.AccConn()->query(QStringLiteral("SELECT iperiod, dpri_check, bpri_check FROM GL_mend")); q.next();)
         checks.insert(q.value(0).toInt(), {q.value(1).toDate(), q.value(2).toInt() != 0});
@@ -216,23 +242,9 @@ void frmSSPH::loadGrid()
             date = it->first.toString(QStringLiteral("yyyy.MM.dd"));
             result = it->second ? QStringLiteral("正确") : QStringLiteral("错误");
         }
-        const QStringList cells{sys_.Periods().MonthText(r), date, result,
-                                sys_.Periods().IsClosed(r) ? QStringLiteral("Y") : QString(), QString()};
-        for (int c = 0; c < 5; ++c) {
-            auto* it2 = new QTableWidgetItem(cells[c]);
-            it2->setTextAlignment(Qt::AlignCenter);
-            if (month < startMonth_) it2->setBackground(glMarkColor);
-            Grid->setItem(r, c, it2);
-        }
+        Grid->item(r, 1)->setText(date);
+        Grid->item(r, 2)->setText(result);
     }
-    // Never narrower than the texts.
-    for (int c = 0; c < 5; ++c) {
-        Grid->resizeColumnToContents(c);
-        int w = std::max(pxFrmSSPH(widths[c]), Grid->columnWidth(c) + 8);
-        if (c == 1) w = std::max(w, Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
-        Grid->setColumnWidth(c, w);
-    }
-    marked_ = 0;
 }
 
 void frmSSPH::toggleMark(int row)
@@ -375,6 +387,7 @@ int frmSSPH::RunLedgerCheck()
             QCoreApplication::processEvents();
         }
         if (!stopped) ProgressBar1->setValue(12);
+        showStoredChecks();
     } catch (const DbError& e) {
         showDbError(e);
     } catch (const std::exception& e) {

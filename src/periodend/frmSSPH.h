@@ -70,6 +70,7 @@ protected:
 private:
     class Progress;
     void loadGrid();
+    void showStoredChecks();
     void compare();
     void setBusy(bool busy);
     QCheckBox* box(int step) const;

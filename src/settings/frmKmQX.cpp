@@ -132,9 +132,15 @@ frmKmQX::frmKmQX(QWidget* parent) : QDialog(parent)
     };
     connect(SSTab1, &QTabWidget::currentChanged, this, pageText);
     pageText(0);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { loadAccounts(0); });
-    connect(Cbo3, &QComboBox::currentIndexChanged, this, [this] { loadAccounts(2); });
-    connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { loadAudit(); });
+    // Choosing an operator reloads the page from the table, also when the user picks the one
+    // shown again: another station may have granted or revoked rights since. (A pick of another
+    // operator reads the table twice, on the change and on the pick.)
+    for (QComboBox* combo : {Combo1, Cbo3, Combo2}) {
+        const int page = combo == Combo1 ? 0 : combo == Cbo3 ? 2 : 1;
+        auto reload = [this, page] { guarded(page, [&] { page == 1 ? loadAudit() : loadAccounts(page); }); };
+        connect(combo, &QComboBox::currentIndexChanged, this, reload);
+        connect(combo, &QComboBox::activated, this, reload);
+    }
     connect(List11, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { guarded(0, [&] { grantAt(0, List11->row(it)); }); });
     connect(List12, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { guarded(0, [&] { revokeAt(0, List12->row(it)); }); });
     connect(List31, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { guarded(2, [&] { grantAt(2, List31->row(it)); }); });

@@ -270,3 +270,82 @@ TEST(DzWindow, MonthsBeforeTheStartMonthAreTintedAndCannotBeMarked)
     gSysObj.reset();
     gLoginObj.reset();
 }
+
+// What the window keeps from one run to the next (the marks, the ticked steps, the month run
+// last as the current row) while every month shows what is stored now: another station's
+// posting, a differing figure it left, or its own check of a month, all in between two runs.
+TEST(DzWindow, ASecondRunKeepsItsChoicesAndShowsWhatIsStoredNow)
+{
+    DzEnv e(2);
+    ASSERT_EQ(e.count("SELECT count(*) FROM code WHERE ccode IN ('1001', '100201') AND bend = 1"), 2);
+    Session s(e);
+    frmSSPH w(*s.sys);
+    w.show();
+    mark(w, 0);
+    mark(w, 1);
+    w.chkZZ_BM->setChecked(false);
+    w.button("compare")->trigger();
+    ASSERT_EQ(w.Grid->item(1, 2)->text(), "正确");
+    const QString day = s.sys->LoginInfo().Date.toString("yyyy.MM.dd");
+
+    struct Between {
+        const char* what;
+        std::function<void()> meanwhile; // on another station's connection
+        const char* month1;
+        const char* month2;
+        const char* month3Date;
+        const char* month3Result;
+    };
+    const Between rows[] = {
+        {"nothing", [] {}, "正确", "正确", "", ""},
+        {"another station posts a voucher of month 2",
+         [&] {
+             Line l;
+             l.period = 2;
+             l.ino = 901;
+             l.ccode = "1001";
+             l.md = Y(25);
+             e.line(l);
+             l.inid = 2;
+             l.ccode = "100201";
+             l.md = Money();
+             l.mc = Y(25);
+             e.line(l);
+             ASSERT_TRUE(e.post(2));
+         },
+         "正确", "正确", "", ""},
+        {"another station checked month 3",
+         [&] {
+             e.c->Execute("DELETE FROM GL_mend WHERE iperiod = 3");
+             e.c->Execute("INSERT INTO GL_mend (iperiod, dpri_check, bpri_check) VALUES (3, ?, 0)", {QDate(2026, 2, 1)});
+         },
+         "正确", "正确", "2026.02.01", "错误"},
+        {"a figure of month 2 differs now", [&] { damageSuperior(e, 2); }, "正确", "错误", "2026.02.01", "错误"},
+    };
+    for (const Between& b : rows) {
+        SCOPED_TRACE(b.what);
+        b.meanwhile();
+        w.button("compare")->trigger();
+        EXPECT_EQ(w.Grid->item(0, 4)->text(), "Y");
+        EXPECT_EQ(w.Grid->item(1, 4)->text(), "Y");
+        EXPECT_EQ(w.Grid->item(2, 4)->text(), "");
+        EXPECT_FALSE(w.chkZZ_BM->isChecked());
+        EXPECT_TRUE(w.chkZZ_MX->isChecked());
+        EXPECT_TRUE(w.button("compare")->isEnabled());
+        EXPECT_EQ(w.Grid->currentRow(), 1);
+        EXPECT_EQ(w.Grid->item(0, 1)->text(), day);
+        EXPECT_EQ(w.Grid->item(0, 2)->text(), QString::fromUtf8(b.month1));
+        EXPECT_EQ(w.Grid->item(1, 2)->text(), QString::fromUtf8(b.month2));
+        EXPECT_EQ(w.Grid->item(2, 1)->text(), QString::fromUtf8(b.month3Date));
+        EXPECT_EQ(w.Grid->item(2, 2)->text(), QString::fromUtf8(b.month3Result));
+        EXPECT_EQ(e.count("SELECT count(*) FROM GL_mend WHERE iperiod = 2 AND bpri_check = ?", {b.month2 == std::string("正确") ? 1 : 0}),
+                  1);
+    }
+    // Opened again: what is stored, no marks, the steps as at load.
+    frmSSPH again(*s.sys);
+    EXPECT_EQ(again.Grid->item(1, 2)->text(), "错误");
+    EXPECT_EQ(again.Grid->item(2, 1)->text(), "2026.02.01");
+    EXPECT_EQ(again.Grid->item(0, 4)->text(), "");
+    EXPECT_TRUE(again.chkZZ_BM->isChecked());
+    EXPECT_FALSE(again.button("compare")->isEnabled());
+}

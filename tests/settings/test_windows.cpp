@@ -161,3 +161,65 @@ TEST(DetailRightsWindow, DoubleClicksGrantAndRevokeOneAtATime)
         EXPECT_EQ(GrantedRights(*s.c, kindAudit, QStringLiteral("张三")), k.granted) << k.col;
     }
 }
+
+// The window reloads each page from the rights table when its operator is chosen, also when the
+// user picks the one shown again: what another station granted or revoked in between shows on
+// that load, while the page and the operators chosen on the other pages stay. Opened again it
+// offers the operators kvadmin gave rights meanwhile, on the first page with the first operator.
+TEST(DetailRightsWindow, AnotherStationsGrantsAndRevokesShowOnTheNextLoad)
+{
+    SettingsSession s;
+    schema::addOperator(s.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("张三"), false}, QStringLiteral("pw"));
+    const QString op = QStringLiteral("张三"), maker = QStringLiteral("演示");
+    frmKmQX w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto pickAgain = [](QComboBox* combo) {
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    };
+    auto makerRow = [&] {
+        for (int r = 0; r < w.Grid2->rowCount(); ++r)
+            if (w.Grid2->item(r, 0)->text() == maker) return r;
+        return -1;
+    };
+    struct Page {
+        int tab;
+        QComboBox* combo;
+        int kind;
+        QString right;
+        std::function<bool()> shown; // the right shows as granted
+    };
+    const Page pages[] = {
+        {0, w.Combo1, kindDetailLedger, QStringLiteral("1001"), [&] { return rowOf(w.List12, QStringLiteral("1001")) >= 0; }},
+        {1, w.Combo2, kindAudit, maker, [&] { return w.Grid2->item(makerRow(), 1)->text() == QStringLiteral("Y"); }},
+        {2, w.Cbo3, kindVoucherMaking, QStringLiteral("1001"), [&] { return rowOf(w.List32, QStringLiteral("1001")) >= 0; }},
+    };
+    for (const Page& p : pages) p.combo->setCurrentIndex(p.combo->findText(op));
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.tab);
+        w.SSTab1->setCurrentIndex(p.tab);
+        ASSERT_FALSE(p.shown());
+        GrantRight(*s.c, p.kind, p.right, op); // another station
+        pickAgain(p.combo);
+        EXPECT_TRUE(p.shown());
+        EXPECT_EQ(w.SSTab1->currentIndex(), p.tab);
+        RevokeRight(*s.c, p.kind, p.right, op);
+        pickAgain(p.combo);
+        EXPECT_FALSE(p.shown());
+        // Another operator and back reads the table as well.
+        GrantRight(*s.c, p.kind, p.right, op);
+        p.combo->setCurrentIndex(p.combo->findText(maker));
+        p.combo->setCurrentIndex(p.combo->findText(op));
+        EXPECT_TRUE(p.shown());
+        for (const Page& other : pages) EXPECT_EQ(other.combo->currentText(), op);
+    }
+
+    schema::addOperator(s.db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("李四"), false}, QStringLiteral("pw"));
+    EXPECT_EQ(w.Combo1->findText(QStringLiteral("李四")), -1);
+    frmKmQX again;
+    EXPECT_GE(again.Combo1->findText(QStringLiteral("李四")), 0);
+    EXPECT_EQ(again.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(again.Combo1->currentIndex(), 0);
+    EXPECT_EQ(rowOf(again.List12, QStringLiteral("1001")) >= 0, again.Combo1->currentText() == op);
+}

@@ -153,6 +153,19 @@ TEST(CorrespondWindow, StaleSaveIsRefused)
     EXPECT_FALSE(w.SaveCorrespondDef());
     EXPECT_TRUE(e.lastShown().contains(QStringLiteral("已被其他操作员修改或删除"))) << e.lastShown().toStdString();
     EXPECT_EQ(stored(e, QStringLiteral("0001")).value(1), QStringLiteral("2 8820 0.60 对应结转0001 "));
+    // Stepping to another definition saves first: refused, the window stays on this one with
+    // the user's edit.
+    e.define(QStringLiteral("0002"), QStringLiteral("8810"), {{QStringLiteral("8820"), QStringLiteral("1.00")}});
+    for (const char* key : {"NextNo", "LastNo", "Add"}) {
+        SCOPED_TRACE(key);
+        w.SuperGrid1->item(0, 9)->setText(QStringLiteral("0.8"));
+        ui::clearShownMessages();
+        w.runCommand(QString::fromLatin1(key));
+        EXPECT_TRUE(e.lastShown().contains(QStringLiteral("已被其他操作员修改或删除"))) << e.lastShown().toStdString();
+        EXPECT_EQ(w.txtRecord->text(), QStringLiteral("0001"));
+        ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
+        EXPECT_EQ(w.SuperGrid1->item(0, 9)->text(), QStringLiteral("0.80"));
+    }
     // After Undo the other session's version is shown and may be changed.
     w.runCommand(QStringLiteral("Undo"));
     EXPECT_EQ(w.SuperGrid1->item(0, 9)->text(), QStringLiteral("0.60"));

@@ -3,7 +3,9 @@
 #include "DrawnTexts.h"
 #include "../transfer_gen/TrialKeys.h"
 
+#include "periodend/transfer/def/frmHDSY.h"
 #include "periodend/transfer/def/frmSJXSJZdy.h"
+#include "periodend/transfer/def/frmSYJZdy.h"
 #include "periodend/transfer/def/frmXSJZdy.h"
 #include "periodend/transfer/gen/frmSJXSCBJZss.h"
 #include "periodend/transfer/gen/frmXSJZdy1.h"
@@ -312,4 +314,92 @@ TEST(SalesCostWindow, KeyTablesOfTheListAndTheTrial)
              }},
             {"Enter on 确定", [](frmSJXSCBJZss& w) { return w.cmdYes; }, Qt::Key_Return, Effect::Written},
         });
+}
+
+// The single-definition windows between their fill and their 确定: another station saves the
+// definition in between. The window's own save is refused with its text and the window stays
+// open with the user's edit; what is stored is the other station's, and the window opened
+// again shows it.
+TEST(TransferDefinitionWindows, AnotherStationsSaveInBetweenIsRefusedAndShowsOnReopening)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SalesEnv&)> before; // stored when the window opens
+        std::function<std::unique_ptr<QDialog>(SalesEnv&)> open;
+        std::function<void(QDialog*)> edit;    // the user's change
+        std::function<void(SalesEnv&)> other;  // another station's save
+        const char* okName;
+        const char* refusal;
+        std::function<QString(QDialog*)> shown; // the stored definition as the window shows it
+        const char* shownEdited;                // after the edit
+        const char* shownOther;                 // opened again
+    };
+    const Case cases[] = {
+        {"exchange gains and losses", [](SalesEnv& e) { e.c->Execute(QStringLiteral("UPDATE code SET bexchange = 0")); },
+         [](SalesEnv& e) { return std::unique_ptr<QDialog>(new frmHDSY(e.sys)); },
+         [](QDialog* d) { static_cast<frmHDSY*>(d)->Text1->setText(QString()); },
+         [](SalesEnv& e) {
+             ExchangeDef x;
+             x.sign = QStringLiteral("记");
+             x.entryCode = QStringLiteral("660302");
+             x.exchangeCodes = {QStringLiteral("100202")};
+             saveExchange(*e.c, x, {QStringLiteral("100202")});
+         },
+         "Command1", "汇兑损益结转设置已被他人修改,请重新打开后再设置",
+         [](QDialog* d) {
+             auto* w = static_cast<frmHDSY*>(d);
+             return w->Text1->text() + QLatin1Char('/') + w->MSFlexGrid1->item(0, 3)->text();
+         },
+         "/", "660302/Y"},
+        {"sales cost", [](SalesEnv& e) { e.defineSalesCost(false, false); },
+         [](SalesEnv& e) { return std::unique_ptr<QDialog>(new frmXSJZdy(e.sys)); },
+         [](QDialog* d) { static_cast<frmXSJZdy*>(d)->Option2->setChecked(true); }, [](SalesEnv& e) { e.defineSalesCost(true, true); },
+         "cmdOK", "销售成本结转设置已被他人修改,请重新打开后再设置",
+         [](QDialog* d) {
+             auto* w = static_cast<frmXSJZdy*>(d);
+             return QString::number(w->Option2->isChecked()) + QString::number(w->Check1->isChecked());
+         },
+         "10", "11"},
+        {"sales cost at selling price",
+         [](SalesEnv& e) { e.defineByPrice("售价法", "综合差异率", "月末结转成本", "差异科目期初余额+差异科目本期净额", "库存科目期初余额+库存科目本期净额"); },
+         [](SalesEnv& e) { return std::unique_ptr<QDialog>(new frmSJXSJZdy(e.sys)); },
+         [](QDialog* d) { static_cast<frmSJXSJZdy*>(d)->OptGB->setChecked(true); },
+         [](SalesEnv& e) { e.defineByPrice("售价法", "综合差异率", "月末结转成本", "差异科目期末余额+", "库存科目期初余额+库存科目本期净额"); },
+         "cmbYes", "售价(计划价)销售成本结转设置已被他人修改,请重新打开后再设置",
+         [](QDialog* d) {
+             auto* w = static_cast<frmSJXSJZdy*>(d);
+             return w->labGs[0]->text() + QLatin1Char('/') + QString::number(w->OptGB->isChecked());
+         },
+         "差异科目期初余额/1", "差异科目期末余额/0"},
+        {"period profit and loss", [](SalesEnv&) {}, [](SalesEnv& e) { return std::unique_ptr<QDialog>(new frmSYJZdy(e.sys)); },
+         [](QDialog*) {},
+         [](SalesEnv& e) {
+             ProfitLossDef pl;
+             pl.sign = QStringLiteral("记");
+             pl.pairs = {{QStringLiteral("6001"), QStringLiteral("4103")}};
+             saveProfitLoss(*e.c, pl, QStringLiteral("4103"));
+         },
+         "Command1", "期间损益结转设置已被他人修改,请重新打开后再设置",
+         [](QDialog* d) { return static_cast<frmSYJZdy*>(d)->txtLrKm->text(); }, "", "4103"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SalesEnv e;
+        k.before(e);
+        const std::unique_ptr<QDialog> w = k.open(e);
+        w->show();
+        k.edit(w.get());
+        EXPECT_EQ(k.shown(w.get()), QString::fromUtf8(k.shownEdited));
+        k.other(e);
+        ui::clearShownMessages();
+        auto* ok = w->findChild<QPushButton*>(QString::fromLatin1(k.okName));
+        ASSERT_TRUE(ok);
+        ok->click();
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(k.refusal)});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->result(), 0);
+        EXPECT_EQ(k.shown(w.get()), QString::fromUtf8(k.shownEdited));
+        const std::unique_ptr<QDialog> again = k.open(e);
+        EXPECT_EQ(k.shown(again.get()), QString::fromUtf8(k.shownOther));
+    }
 }
