@@ -67,6 +67,7 @@ protected:
     PzLine line_, above_;
     PzOption option_;
     bool isAdd_ = true; // the dialog is opened on the new last line
+    bool isInsert_ = false;
 
     void SetUp() override
     {
@@ -86,6 +87,7 @@ protected:
         ctx.above = carry ? &above_ : nullptr;
         ctx.row = carry ? 1 : 0;
         ctx.isAdd = isAdd_;
+        ctx.isInsert = isInsert_;
         ctx.option = &option_;
         ctx.bill = &bill_;
         auto d = std::make_unique<frmFZXInfor>(ctx);
@@ -443,7 +445,8 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
         {"660201", {{2, "后勤部"}}, "输入的部门不合法!", 2},
         {"1221", {{2, "办公室"}, {3, ""}}, "姓名不能为空!", 3},
         {"1221", {{2, "办公室"}, {3, "李娜"}}, "该人不属于此部门!", 3},
-        {"1221", {{2, "办公室"}, {3, "无名氏"}}, "输入的姓名不合法!", 3},
+        {"1221", {{2, "办公室"}, {3, "无名氏"}}, "该人不属于此部门!", 3},
+        {"1221", {{3, "无名氏"}}, "输入的姓名不合法!", 3}, // no department: the person is looked for anywhere
         {"1221", {{2, "办公室"}, {3, "张伟"}, {10, "2026.13.40"}}, "非法日期！", 10},
         {"1221", {{2, "办公室"}, {3, "张伟"}, {10, "2026.04.01"}}, "发生日期不能大于制单日期!", 10},
         {"1604", {}, "项目不能为空", 4},
@@ -455,7 +458,7 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
         {"100201", {{9, "a&b>c"}}, "票号有非法字符&", 9},
         {"1405", {{0, "abc"}}, "数量必须为数值", 0},
         {"1405", {{0, "2"}, {1, "-1"}}, "单价必须大于0", 1},
-        {"1405", {{0, "99999999"}, {1, "99999999"}}, "数量乘单价的结果超范围!", 0},
+        {"1405", {{0, "99999999"}, {1, "99999999"}}, "数量乘单价的结果超范围!", 1}, // a check of the price box
     };
     for (const Case& c : cases) {
         auto d = dialog(QString::fromLatin1(c.account));
@@ -466,6 +469,12 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
         ui::clearShownMessages();
         d->cmdOK->click();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.account << " " << c.message;
+        if (!ui::shownMessages().isEmpty()) {
+            // An error box titled "凭证"; the two department messages have no title of their own.
+            const bool untitled = QString::fromUtf8(c.message).contains(QStringLiteral("部门不"));
+            EXPECT_EQ(ui::shownMessages().last().title, untitled ? QCoreApplication::applicationName() : QStringLiteral("凭证")) << c.message;
+            EXPECT_EQ(ui::shownMessages().last().style & 0x70, int(ui::vbCritical)) << c.message;
+        }
         EXPECT_NE(d->result(), QDialog::Accepted) << c.message;
         EXPECT_TRUE(d->txtFZX[c.focus]->hasFocus()) << c.message;
         EXPECT_TRUE(line_.cdept_id.isEmpty() && line_.ccus_id.isEmpty()) << "nothing written on a refusal";
@@ -555,6 +564,45 @@ TEST_F(FzxDialogTest, UserDefinedItemsPassTheirOwnRules)
     }
 }
 
+// An empty customer (supplier) box: refused where the line must name one, accepted elsewhere.
+TEST_F(FzxDialogTest, CustomerAndSupplierAreRequiredByTheLedgersRule)
+{
+    SysObject* s = dynamic_cast<PlatformSession*>(&pzsys())->sysObject();
+    struct Case {
+        int mode;
+        bool byLedger, otherAccounts, lineSays;
+        bool required;
+    };
+    const Case cases[] = {
+        {ModeEntry, true, false, false, true},
+        {ModeEntry, true, true, false, true},
+        {ModeEntry, false, false, false, true},
+        {ModeEntry, false, true, false, false}, // kept by receivables, their accounts may be used
+        {ModeOutEntry, true, false, false, false},
+        {ModeOutEntry, false, true, true, true}, // an outside line as its system says
+    };
+    for (const Case& c : cases) {
+        for (const bool customer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << (customer ? " customer" : " supplier") << " ledger " << c.byLedger
+                                            << " other " << c.otherAccounts << " line " << c.lineSays);
+            pzc().mode = c.mode;
+            s->AccInfo().CusByAR = s->AccInfo().VenByAP = c.byLedger;
+            s->AccInfo().UseOtherCtlKm = c.otherAccounts;
+            PzLine start;
+            start.bCusSupInput = c.lineSays;
+            start.bPCSedit = true;
+            auto d = dialog(customer ? QStringLiteral("1122") : QStringLiteral("2202"), false, start);
+            ASSERT_FALSE(d->isLocked(customer ? 5 : 6));
+            d->txtFZX[customer ? 5 : 6]->clear();
+            ui::clearShownMessages();
+            d->cmdOK->click();
+            EXPECT_EQ(d->result() == QDialog::Accepted, !c.required) << lastMessage().toStdString();
+            EXPECT_EQ(lastMessage(), c.required ? (customer ? QStringLiteral("客户不能为空!") : QStringLiteral("供应商不能为空!")) : QString());
+        }
+    }
+    pzc().mode = ModeEntry;
+}
+
 // A unit price of 0 passes; a negative one is refused.
 TEST_F(FzxDialogTest, AZeroUnitPricePasses)
 {
@@ -581,7 +629,7 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     EXPECT_EQ(line_.md, M("37.05"));
     EXPECT_EQ(line_.nd_s, 3);
     EXPECT_EQ(bill_.Debit(0), QStringLiteral("37.05"));
-    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3.00"));
     EXPECT_EQ(bill_.AuxText(3), QStringLiteral("件"));
     EXPECT_EQ(bill_.AuxText(5), QStringLiteral("12.35"));
 
@@ -594,13 +642,13 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     d->cmdOK->click();
     EXPECT_EQ(line_.nc_s, 5);
     EXPECT_EQ(line_.nd_s, 0);
-    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10"));
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("10.00")); // the price decimals
     d = dialog(QStringLiteral("1405"), false, credit);
     d->txtFZX[0]->clear();
     d->txtFZX[1]->setText(QStringLiteral("4"));
     d->cmdOK->click();
     EXPECT_EQ(line_.nc_s, 12.5);
-    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("12.5"));
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("12.50"));
     EXPECT_EQ(line_.mc, M("50")); // the amount stays
     // Amounts of 0: the quantity derived is 0 and shows blank.
     d = dialog(QStringLiteral("1405"));
@@ -609,6 +657,106 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     d->cmdOK->click();
     EXPECT_EQ(line_.nd_s, 0);
     EXPECT_EQ(bill_.AuxText(2), QString());
+}
+
+// Quantity, price and amounts of the confirmation, one case a row: the line's start, the two
+// boxes, the answer to the error question; the line and the bill cells after OK. Amounts are
+// exact decimals: the product to the cent, then the money decimals; a price or quantity made of
+// the amount is rounded half away from zero.
+TEST_F(FzxDialogTest, QuantityPriceAndAmountOfTheConfirmation)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    setUnit(QStringLiteral("100202"), QStringLiteral("件"));
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 0.05 WHERE cexch_name = '美元'"));
+    enum Kind { Stored, New, Inserted };
+    struct Case {
+        const char* name;
+        const char* account;
+        Kind kind;
+        const char *md, *mc, *mdf;  // the line before
+        double rate;
+        const char *qty, *price;
+        int moneyDec;
+        int answer;                 // to the error question
+        const char* question;       // the question's second line, "" for none
+        bool accepted;
+        const char *outMd, *outMc, *outMdf;
+        double ndS, ncS;
+        const char *cell2, *cell5;  // quantity and price cells of the bill
+    };
+    const Case cases[] = {
+        {"3 x 2.50 on a new line", "1405", New, "0", "0", "0", 0, "3", "2.50", 2, 0, "", true, "7.50", "0", "0", 3, 0, "3.00", "2.50"},
+        {"3 x 2.50 on a stored line", "1405", Stored, "9", "0", "0", 0, "3", "2.5", 2, 0, "", true, "7.50", "0", "0", 3, 0, "3.00", "2.50"},
+        {"product to the cent first", "1405", New, "0", "0", "0", 0, "1.5", "1.001", 3, 0, "", true, "1.5", "0", "0", 1.5, 0, "1.50", "1.00"},
+        {"0.1 x 3 exactly", "1405", New, "0", "0", "0", 0, "0.1", "3", 2, 0, "", true, "0.30", "0", "0", 0.1, 0, "0.10", "3.00"},
+        {"price of the credit amount", "1405", Stored, "0", "50", "0", 0, "5", "", 2, 0, "", true, "0", "50", "0", 0, 5, "5.00", "10.00"},
+        {"price rounded half away", "1405", Stored, "2.01", "0", "0", 0, "2", "", 2, 0, "", true, "2.01", "0", "0", 2, 0, "2.00", "1.01"},
+        {"quantity of the amount", "1405", Stored, "0", "50", "0", 0, "", "4", 2, 0, "", true, "0", "50", "0", 0, 12.5, "12.50", "4.00"},
+        {"both emptied", "1405", Stored, "30", "0", "0", 0, "", "", 2, 0, "", true, "30", "0", "0", 0, 0, "", ""},
+        {"foreign, within the error", "100202", Stored, "800", "0", "0", 8, "10", "10", 2, 0, "", true, "800", "0", "100", 10, 0, "10.00", "10.00"},
+        {"foreign, off the error, Yes", "100202", Stored, "800", "0", "0", 8, "10", "10.01", 2, ui::vbYes, "[800.00 - 100.10*8.0000]", true,
+         "800", "0", "100.10", 10, 0, "10.00", "10.01"},
+        {"foreign, off the error, No", "100202", Stored, "800", "0", "0", 8, "10", "10.01", 2, ui::vbNo, "[800.00 - 100.10*8.0000]", false,
+         "800", "0", "0", 0, 0, "", ""},
+        {"foreign on a new line", "100202", New, "0", "0", "0", 8, "10", "10.01", 2, 0, "", true, "800.80", "0", "100.10", 10, 0, "10.00", "10.01"},
+        {"foreign on an inserted line", "100202", Inserted, "800", "0", "0", 8, "10", "10.01", 2, 0, "", true, "800.80", "0", "100.10", 10, 0, "10.00", "10.01"},
+        {"foreign at rate 0", "100202", New, "0", "0", "0", 0, "10", "10", 2, 0, "", true, "0", "0", "100", 10, 0, "10.00", "10.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt"), QString::number(c.moneyDec));
+        isAdd_ = c.kind == New;
+        isInsert_ = c.kind == Inserted;
+        bill_.ClearAux();
+        PzLine start;
+        start.md = M(c.md);
+        start.mc = M(c.mc);
+        start.md_f = M(c.mdf);
+        start.nfrat = c.rate;
+        auto d = dialog(QString::fromLatin1(c.account), false, start);
+        d->txtFZX[0]->setText(QString::fromLatin1(c.qty));
+        d->txtFZX[1]->setText(QString::fromLatin1(c.price));
+        ui::clearShownMessages();
+        ui::setMessageScript([&](const ui::ShownMessage&) { return c.answer; });
+        d->cmdOK->click();
+        ui::setMessageScript({});
+        if (*c.question) {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("误差提示"));
+            EXPECT_EQ(ui::shownMessages()[0].text.split(QStringLiteral("\r\n")).value(1), QString::fromLatin1(c.question));
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
+        }
+        EXPECT_EQ(d->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(line_.md, M(c.outMd));
+        EXPECT_EQ(line_.mc, M(c.outMc));
+        EXPECT_EQ(line_.md_f, M(c.outMdf));
+        EXPECT_DOUBLE_EQ(line_.nd_s, c.ndS);
+        EXPECT_DOUBLE_EQ(line_.nc_s, c.ncS);
+        EXPECT_EQ(bill_.AuxText(2), QString::fromLatin1(c.cell2));
+        EXPECT_EQ(bill_.AuxText(5), QString::fromLatin1(c.cell5));
+        if (!*c.cell2 && !*c.cell5) EXPECT_TRUE(bill_.AuxText(3).isEmpty() && bill_.AuxText(6).isEmpty()) << "the unit and currency cells too";
+        if (!c.accepted) EXPECT_TRUE(d->txtFZX[1]->hasFocus() || !d->isVisible()) << "No goes back to the price";
+    }
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt"), QStringLiteral("2"));
+
+    // A currency account without quantities: confirming its items again asks nothing about an
+    // amount the user accepted off the error before.
+    conn->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元' WHERE ccode = '1122'"));
+    isAdd_ = false;
+    isInsert_ = false;
+    PzLine accepted;
+    accepted.md = M("700");
+    accepted.md_f = M("100");
+    accepted.nfrat = 6.8;
+    auto d = dialog(QStringLiteral("1122"), false, accepted);
+    d->txtFZX[5]->setText(QStringLiteral("东方百货"));
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(line_.md, M("700"));
+    EXPECT_EQ(line_.md_f, M("100"));
 }
 
 TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)

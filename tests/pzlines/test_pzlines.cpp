@@ -7,6 +7,8 @@
 #include "voucher/window/frmFZXLR.h"
 #include "voucher/window/frmFzFLInput.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -655,6 +657,75 @@ TEST_F(PzLinesTest, EachKeyOfTheAuxiliaryDialogsDoesWhatItsPartSays)
         r.check(*d, before);
     }
     suite::clearReferHook();
+
+    // Typing into the quantity (signed, quantity decimals, 12 integer digits) and the unit price
+    // (unsigned, price decimals, 14 integer digits): full-width keys go in as their plain form,
+    // a key replaces the selection, a refused key leaves the text.
+    struct Typed {
+        int box;
+        const char* start;
+        bool selectAll;
+        const char* keys;
+        const char* after;
+    };
+    const Typed typed[] = {
+        {0, "", false, "１２．５", "12.5"},
+        {0, "", false, "－３", "-3"},
+        {0, "5", false, "-", "5"},                  // a sign only in front
+        {1, "", false, "-5", "5"},                  // a price has none
+        {0, "1.23", false, "4", "1.23"},            // the quantity decimals
+        {1, "9.99", true, "7", "7"},                // over the selection
+        {0, "1234567890123", false, "4.", "1234567890123."},
+        {1, "123456789012345", false, "6", "123456789012345"},
+        {1, "12", false, " ", "12"},
+        {0, "12", false, "a'|", "12"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        auto d = auxDialog(QStringLiteral("1405"));
+        d->show();
+        d->activateWindow();
+        QApplication::setActiveWindow(d.get());
+        QLineEdit* box = d->txtFZX[t.box];
+        box->setFocus();
+        box->setText(QString::fromUtf8(t.start));
+        if (t.selectAll) box->selectAll();
+        else box->setCursorPosition(box->text().size());
+        for (const QChar ch : QString::fromUtf8(t.keys)) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(box, ch.toLatin1());
+                continue;
+            }
+            // A key of the input method: no key code, only its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+            QApplication::sendEvent(box, &release);
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(t.after));
+    }
+
+    // F2 in the merged input's customer cell: the chosen customer, and its responsible person
+    // in the row's salesperson.
+    {
+        suite::setReferHook([](suite::ReferDialog& r) {
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.grdRefer->item(i, 0) && r.grdRefer->item(i, 0)->text() == QStringLiteral("002")) r.chooseRow(i);
+        });
+        auto aux = auxDialog(QStringLiteral("1122"));
+        auto m = mergeDialog(*aux);
+        LineGrid* g = m->SuperGrid1;
+        g->setCurrentCell(0, frmFzFLInput::ColCus);
+        g->editItem(g->item(0, frmFzFLInput::ColCus));
+        ASSERT_TRUE(g->cellEditor());
+        QTest::keyClick(g->cellEditor(), Qt::Key_F2);
+        ASSERT_TRUE(g->endEdit()) << lastMessage().toStdString();
+        suite::clearReferHook();
+        EXPECT_EQ(m->stored(0, frmFzFLInput::ColCus), QStringLiteral("002"));
+        EXPECT_EQ(g->text(0, frmFzFLInput::ColName), QStringLiteral("王强"));
+        EXPECT_EQ(m->stored(0, frmFzFLInput::ColName), QStringLiteral("王强"));
+        EXPECT_EQ(aux->txtFZX[7]->text(), QString()); // the dialog's own box is left alone
+    }
 
     // The merged line input: F6 confirms its rows, Esc leaves it without a row written.
     for (const bool confirm : {true, false}) {

@@ -71,8 +71,7 @@ protected:
         const QString t = k->text();
         if (t.isEmpty()) return false; // navigation keys
         const int typed = t.at(0).unicode();
-        // What a Chinese input method types in full-width mode is read as its plain form.
-        int key = typed == 0x3002 ? '.' : typed >= 0xFF01 && typed <= 0xFF5E ? typed - 0xFF01 + 0x21 : typed;
+        int key = plainKey(typed);
         const int plain = key;
         switch (kind_) {
         case BoxKind::Money: MoneyKeyFilter(box_, key, arg_, minus_); break;
@@ -136,6 +135,8 @@ void CentreOnScreen(QWidget* w)
 {
     if (w) w->installEventFilter(new CentreWhenShown(w));
 }
+
+int plainKey(int typed) { return typed == 0x3002 ? '.' : typed >= 0xFF01 && typed <= 0xFF5E ? typed - 0xFF01 + 0x21 : typed; }
 
 bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus, int intDigits)
 {

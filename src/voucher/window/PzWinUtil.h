@@ -22,6 +22,9 @@ bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int ke
 // Whether a whole text (pasted or composed) is one the amount keys could have typed, one
 // character after the other.
 bool amountTextAccepted(const QString& text, int decimals, bool allowMinus, int intDigits);
+// A key as a Chinese input method types it in full-width mode ("１", "．", "。", "－") read as
+// its plain form; every other key stays.
+int plainKey(int typed);
 void MoneyKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
 void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
 // Voucher-number boxes: digits while the text stays within maxLen bytes.

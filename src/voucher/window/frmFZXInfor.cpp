@@ -127,6 +127,16 @@ bool IsCompanySealed(const QString& company)
     }
 }
 
+bool CusSupRequired(bool customer, const PzLine& line)
+{
+    const int m = pzc().mode;
+    if (m == ModeOutQuery || m == ModeOutEntry) return line.bCusSupInput;
+    SysObject* s = sysObject();
+    if (!s) return true;
+    const AccInfo& a = s->AccInfo();
+    return (customer ? a.CusByAR : a.VenByAP) || !a.UseOtherCtlKm;
+}
+
 void FillMemoFieldFromBoxes(const KmPro& k, MemoFieldDef& f, const QStringList& boxes, const PzLine& line)
 {
     f.value.clear();
@@ -561,10 +571,20 @@ bool frmFZXInfor::keyFilter(int i, QKeyEvent* k)
     const int pos = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     after.insert(std::min<int>(pos, int(after.size())), t);
     if (i == 0 || i == 1) {
-        const int dec = i == 0 ? qtyDecimals_ : priceDecimals_;
-        const QString sign = i == 0 ? QStringLiteral("-?") : QString();
-        const QRegularExpression re(QStringLiteral("^%1\\d*(\\.\\d{0,%2})?$").arg(sign).arg(dec));
-        if (!re.match(after).hasMatch()) return refuseKey();
+        // The amount keys of a quantity (signed) and of a unit price; a typed key replaces the
+        // selection, and a full-width key goes in as its plain form.
+        const int key = plainKey(ch.unicode());
+        QString rest = box->text();
+        int caret = box->cursorPosition();
+        if (box->hasSelectedText()) {
+            caret = box->selectionStart();
+            rest.remove(caret, box->selectedText().size());
+        }
+        if (!amountKeyAccepted(rest, caret, false, key, i == 0 ? qtyDecimals_ : priceDecimals_, i == 0, i == 0 ? 12 : 14))
+            return key == ' ' ? true : refuseKey();
+        if (key == ch.unicode()) return false;
+        box->insert(QString(QChar(char16_t(key))));
+        return true;
     } else if (i == 7 || i == 9) {
         if (SysObject::ByteLen(after) >= (i == 7 ? 21 : 31)) return refuseKey();
     } else if (i == 10) {
@@ -789,9 +809,9 @@ void frmFZXInfor::calculator(int i)
     txtFZX[i]->setText(out);
 }
 
-bool frmFZXInfor::refuse(int index, const QString& text)
+bool frmFZXInfor::refuse(int index, const QString& text, const QString& title)
 {
-    ui::MsgBox(text, ui::vbExclamation, kPzTitle);
+    ui::MsgBox(text, ui::vbCritical, title);
     if (index >= 0 && index < Boxes) {
         txtFZX[index]->setFocus();
         txtFZX[index]->selectAll();
@@ -803,7 +823,6 @@ bool frmFZXInfor::confirm()
 {
     SysObject* s = sysObject();
     if (!s) return false;
-    fillPersonDept();
     // A salesperson typed as a person's code or name is kept as that person's name.
     if (shown_[7] && !locked_[7] && !txtFZX[7]->text().trimmed().isEmpty()) {
         try {
@@ -824,28 +843,48 @@ bool frmFZXInfor::confirm()
         // Quantity and price.
         double qty = 0, price = 0;
         if (active(0) && !cellNumber(value(0), qty)) return (refuse(0, QStringLiteral("数量必须为数值")));
-        if (active(1) && !cellNumber(value(1), price)) return (refuse(1, QStringLiteral("单价必须为数值")));
-        if (active(1) && !value(1).isEmpty() && price < 0) return (refuse(1, QStringLiteral("单价必须大于0")));
-        if (std::fabs(qty * price) >= 9999999999999.99) return (refuse(0, QStringLiteral("数量乘单价的结果超范围!")));
+        if (active(1)) {
+            if (!cellNumber(value(1), price)) return (refuse(1, QStringLiteral("单价必须为数值")));
+            if (!value(1).isEmpty() && price < 0) return (refuse(1, QStringLiteral("单价必须大于0")));
+            if (std::fabs(qty * price) >= 9999999999999.99) return (refuse(1, QStringLiteral("数量乘单价的结果超范围!")));
+        }
 
         QString dept, person, item, cus, ven, settle;
+        // The department's rules of the account (a person account's department follows its person).
+        auto deptAllowed = [&](int box, const QString& code) {
+            if (!(km_.IsPerson && km_.DeptPersonItemClass.isEmpty()) && !pzsys().deptIsEnd(code))
+                return refuse(box, QStringLiteral("不是末级部门"));
+            if (!HasDataRight(QStringLiteral("department"), code, QString(), QStringLiteral("W")))
+                return refuse(box, QStringLiteral("无权使用该部门"));
+            if (pzsys().isGroupMode() && IsCompanySealed(code)) return refuse(box, QStringLiteral("录入的集团企业已经封存，无法使用"));
+            return true;
+        };
         if (active(2)) {
-            if (value(2).isEmpty()) return (refuse(2, QStringLiteral("部门不能为空!")));
-            dept = s->ResolveDept(value(2), 0);
-            if (dept.isEmpty()) return (refuse(2, QStringLiteral("输入的部门不合法!")));
-            if (pzsys().isGroupMode() && IsCompanySealed(dept))
-                return (refuse(2, QStringLiteral("录入的集团企业已经封存，无法使用")));
-            if (!(km_.IsPerson && km_.DeptPersonItemClass.isEmpty()) && !pzsys().deptIsEnd(dept))
-                return (refuse(2, QStringLiteral("不是末级部门")));
-            if (!HasDataRight(QStringLiteral("department"), dept, QString(), QStringLiteral("W")))
-                return (refuse(2, QStringLiteral("无权使用该部门")));
+            // Left empty beside a person, it takes the person's department.
+            if (value(2).isEmpty()) {
+                if (!shown_[3]) return (refuse(2, QStringLiteral("部门不能为空!"), QString()));
+            } else {
+                dept = s->ResolveDept(value(2), 0);
+                if (dept.isEmpty()) return (refuse(2, QStringLiteral("输入的部门不合法!"), QString()));
+                if (!deptAllowed(2, dept)) return false;
+            }
         }
         if (active(3)) {
             if (value(3).isEmpty()) return (refuse(3, QStringLiteral("姓名不能为空!")));
-            person = s->ResolvePerson(value(3), 0, dept);
-            if (person.isEmpty()) {
-                const QString anywhere = s->ResolvePerson(value(3), 0);
-                return (refuse(3, anywhere.isEmpty() ? QStringLiteral("输入的姓名不合法!") : QStringLiteral("该人不属于此部门!")));
+            const QString lineDept = active(2) ? dept : shown_[2] ? l.cdept_id : QString();
+            if (lineDept.isEmpty()) {
+                person = s->ResolvePerson(value(3), 0);
+                if (person.isEmpty()) return (refuse(3, QStringLiteral("输入的姓名不合法!")));
+                PersonRec p;
+                DeptRec d;
+                if (active(2) && s->GetPerson(person, p) && s->GetDept(p.DeptCode, d) && d.Found) {
+                    setBox(2, d.Name);
+                    dept = d.Code;
+                    if (!deptAllowed(2, dept)) return false;
+                }
+            } else {
+                person = s->ResolvePerson(value(3), 0, lineDept);
+                if (person.isEmpty()) return (refuse(3, QStringLiteral("该人不属于此部门!")));
             }
             if (!HasDataRight(QStringLiteral("person"), person, QString(), QStringLiteral("W")))
                 return (refuse(3, QStringLiteral("无权使用该个人")));
@@ -855,26 +894,29 @@ bool frmFZXInfor::confirm()
             if (value(4).isEmpty()) return (refuse(4, QStringLiteral("项目不能为空")));
             item = s->ResolveItem(cls, value(4), 0);
             if (item.isEmpty()) return (refuse(4, QStringLiteral("项目不合法")));
-            if (pzsys().itemClosed(cls, item)) return (refuse(4, QStringLiteral("项目已结算")));
-            if (!HasDataRight(QStringLiteral("fitem"), item, cls, QStringLiteral("W"))) return (refuse(4, QStringLiteral("无权使用该项目")));
+            // The stop date of an inventory item is read by its code, however it was typed.
             if (cls == QLatin1String("ch") && !CheckArchiveValue(item, QStringLiteral("dEDate"), QStringLiteral("cInvCode"), QStringLiteral("Inventory")))
                 return (refuse(4, QStringLiteral("制单日期应小于存货停用日期")));
+            bool numeric = false;
+            cls.toInt(&numeric);
+            if (numeric && pzsys().itemClosed(cls, item)) return (refuse(4, QStringLiteral("项目已结算")));
+            if (!HasDataRight(QStringLiteral("fitem"), item, cls, QStringLiteral("W"))) return (refuse(4, QStringLiteral("无权使用该项目")));
         }
-        if (active(5)) {
-            if (value(5).isEmpty()) return (refuse(5, QStringLiteral("客户不能为空!")));
-            cus = s->ResolveCus(value(5), 0);
-            if (cus.isEmpty()) return (refuse(5, QStringLiteral("输入的客户不合法!")));
-            if (!HasDataRight(QStringLiteral("customer"), cus, QString(), QStringLiteral("W"))) return (refuse(5, QStringLiteral("无权使用该客户")));
-            if (!CheckArchiveValue(cus, QStringLiteral("dEndDate"), QStringLiteral("cCusCode"), QStringLiteral("customer")))
-                return (refuse(5, QStringLiteral("制单日期应小于客户停用日期")));
-        }
-        if (active(6)) {
-            if (value(6).isEmpty()) return (refuse(6, QStringLiteral("供应商不能为空!")));
-            ven = s->ResolveVen(value(6), 0);
-            if (ven.isEmpty()) return (refuse(6, QStringLiteral("输入的供应商不合法!")));
-            if (!HasDataRight(QStringLiteral("vendor"), ven, QString(), QStringLiteral("W"))) return (refuse(6, QStringLiteral("无权使用该供应商")));
-            if (!CheckArchiveValue(ven, QStringLiteral("dEndDate"), QStringLiteral("cVenCode"), QStringLiteral("vendor")))
-                return (refuse(6, QStringLiteral("制单日期应小于供应商停用日期")));
+        for (const bool isCus : {true, false}) {
+            const int box = isCus ? 5 : 6;
+            if (!active(box)) continue;
+            QString& code = isCus ? cus : ven;
+            if (value(box).isEmpty()) {
+                if (CusSupRequired(isCus, l)) return (refuse(box, isCus ? QStringLiteral("客户不能为空!") : QStringLiteral("供应商不能为空!")));
+                continue; // an empty code has no stop date
+            }
+            code = isCus ? s->ResolveCus(value(box), 0) : s->ResolveVen(value(box), 0);
+            if (code.isEmpty()) return (refuse(box, isCus ? QStringLiteral("输入的客户不合法!") : QStringLiteral("输入的供应商不合法!")));
+            if (!HasDataRight(isCus ? QStringLiteral("customer") : QStringLiteral("vendor"), code, QString(), QStringLiteral("W")))
+                return (refuse(box, isCus ? QStringLiteral("无权使用该客户") : QStringLiteral("无权使用该供应商")));
+            if (!CheckArchiveValue(code, QStringLiteral("dEndDate"), isCus ? QStringLiteral("cCusCode") : QStringLiteral("cVenCode"),
+                                   isCus ? QStringLiteral("customer") : QStringLiteral("vendor")))
+                return (refuse(box, isCus ? QStringLiteral("制单日期应小于客户停用日期") : QStringLiteral("制单日期应小于供应商停用日期")));
         }
         if (active(8) && !value(8).isEmpty()) {
             DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cSSCode, bSSEnd FROM SettleStyle WHERE cSSCode = ? OR cSSName = ? "
@@ -941,52 +983,33 @@ bool frmFZXInfor::confirm()
             else defs[n - 1] = stored.isValid() ? stored : UserDefToValue(n, t);
         }
 
-        // Amounts from quantity and price.
-        const bool credit = !l.mc.isZero();
-        const int n = moneyDecimals();
-        Money md = l.md, mc = l.mc, mdf = l.md_f, mcf = l.mc_f;
-        const CurrencyInfo ex = km_.CurName.isEmpty() ? CurrencyInfo() : currencyByName(km_.CurName);
-        if (active(0) && active(1) && qty != 0 && price != 0) {
-            Money q, p, product;
-            if (Money::tryParse(value(0), q) && Money::tryParse(value(1), p)) {
-                // Exact product of two ten-thousandth values, rounded half away from zero.
-                const __int128 raw = __int128(q.raw()) * p.raw();
-                product = Money::fromRaw(int64_t((raw + (raw < 0 ? -5000 : 5000)) / 10000));
-            } else {
-                product = Money::fromDouble(qty * price);
-            }
-            if (ex.found) {
-                const Money f = product.rounded(2);
-                (credit ? mcf : mdf) = f;
-                (credit ? mdf : mcf) = Money();
-                // A new line's amount follows the foreign amount; a stored line's stays (and is
-                // asked about below when the two no longer agree).
-                Money& a = credit ? mc : md;
-                if (ctx_.isAdd) a = l.nfrat == 0 ? Money() : foreignToAmount(f, l.nfrat, ex.multiply, n);
-                else if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
-            } else {
-                (credit ? mc : md) = product.rounded(n);
-            }
+        // Quantity, price and amounts.
+        AuxAmountInput in;
+        auto boxState = [&](int i) { return !shown_[i] ? AuxBox::Hidden : locked_[i] ? AuxBox::Locked : AuxBox::Given; };
+        in.qtyBox = boxState(0);
+        in.priceBox = boxState(1);
+        in.qtyText = value(0);
+        in.priceText = value(1);
+        in.md = l.md, in.mc = l.mc, in.md_f = l.md_f, in.mc_f = l.mc_f;
+        in.nfrat = l.nfrat, in.nd_s = l.nd_s, in.nc_s = l.nc_s;
+        in.newLine = ctx_.isAdd || ctx_.isInsert;
+        in.foreign = !km_.CurName.isEmpty();
+        if (in.foreign) in.currency = currencyByName(km_.CurName);
+        in.qtyDecimals = qtyDecimals_;
+        in.priceDecimals = priceDecimals_;
+        in.moneyDecimals = moneyDecimals();
+        in.unit = km_.Unit;
+        in.currencyCode = km_.CurName;
+        AuxAmountResult amt;
+        try {
+            amt = AuxAmounts(in);
+        } catch (const MoneyError&) {
+            ui::MsgBox(QStringLiteral("数据溢出，请重输"), ui::vbExclamation, kPzTitle);
+            return false;
         }
-        if (ex.found && l.nfrat != 0 && !(md + mc).isZero() && !(mdf + mcf).isZero()
-            && beyondTolerance(md + mc, mdf + mcf, l.nfrat, ex.multiply, ex.maxError)) {
-            const QString op = ex.multiply ? QStringLiteral("*") : QStringLiteral("/");
-            const QString text = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
-                                     .arg(op, (md + mc).toString(2), (mdf + mcf).toString(2), QString::number(l.nfrat, 'f', ex.rateDecimals));
-            if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return false;
-        }
-
-        // One of quantity and price given: the other follows from the amount the line holds.
-        double qtyValue = qty;
-        QString derivedPrice;
-        if (active(0) && active(1)) {
-            const bool qGiven = !value(0).isEmpty(), pGiven = !value(1).isEmpty();
-            const double base = (ex.found ? (credit ? mcf : mdf) : (credit ? mc : md)).toDouble();
-            if (qGiven && !pGiven && qty != 0) {
-                derivedPrice = numberText(base / qty, priceDecimals_);
-            } else if (!qGiven && pGiven && price != 0) {
-                qtyValue = QString::number(base / price, 'f', std::clamp(qtyDecimals_, 0, 10)).toDouble();
-            }
+        if (!amt.question.isEmpty() && ui::MsgBox(amt.question, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) {
+            txtFZX[1]->setFocus();
+            return false;
         }
 
         // Into the line; items of boxes the account does not show are cleared.
@@ -1006,34 +1029,24 @@ bool frmFZXInfor::confirm()
         keep(9, l.cn_id, value(9));
         if (!shown_[10]) l.dt_date = QDate();
         else if (!locked_[10]) l.dt_date = when;
-        if (locked_[0]) {
-            // The outside system fixed the quantity.
-        } else if (shown_[0]) {
-            (credit ? l.nc_s : l.nd_s) = qtyValue;
-            (credit ? l.nd_s : l.nc_s) = 0;
-        } else {
-            l.nd_s = l.nc_s = 0;
-        }
+        l.nd_s = amt.nd_s, l.nc_s = amt.nc_s;
         l.cDefine = defs;
-        const bool amountsChanged = md != l.md || mc != l.mc;
-        l.md = md, l.mc = mc, l.md_f = mdf, l.mc_f = mcf;
+        const bool amountsChanged = amt.md != l.md || amt.mc != l.mc;
+        l.md = amt.md, l.mc = amt.mc, l.md_f = amt.md_f, l.mc_f = amt.mc_f;
 
         // The bill shows what the line now holds.
         const int row = ctx_.row;
         const bool upd = bill->Updating();
         bill->setUpdating(true);
-        // A locked quantity and price keep what the bill showed.
-        const QString qtyText = locked_[0] ? bill->AuxText(2) : numberText(qtyValue, qtyDecimals_);
-        const QString priceText = locked_[1] ? bill->AuxText(5) : !derivedPrice.isEmpty() ? derivedPrice : value(1);
+        // The quantity, unit, price and currency cells the amount step leaves keep their text.
+        QMap<int, QString> amountCells;
+        for (int slot : {2, 3, 5, 6}) amountCells[slot] = amt.cells.value(slot, bill->AuxText(slot));
         bill->ClearAux();
         auto name = [](const QString& code, const QString& display) { return code.isEmpty() ? QString() : (display.isEmpty() ? code : display); };
         bill->setAuxText(0, l.csettle);
         bill->setAuxText(1, l.cn_id);
-        bill->setAuxText(2, shown_[0] ? qtyText : QString());
-        bill->setAuxText(3, shown_[0] ? km_.Unit : QString());
+        for (auto c = amountCells.cbegin(); c != amountCells.cend(); ++c) bill->setAuxText(c.key(), c.value());
         bill->setAuxText(4, DateToText(l.dt_date));
-        bill->setAuxText(5, shown_[1] ? priceText : QString());
-        bill->setAuxText(6, shown_[1] ? km_.CurName : QString());
         bill->setAuxText(7, name(l.citem_id, l.citem_id.isEmpty() ? QString() : s->ResolveItem(l.citem_class, l.citem_id, 1)));
         bill->setAuxCode(15, l.citem_id);
         bill->setAuxText(8, name(l.cdept_id, l.cdept_id.isEmpty() ? QString() : s->ResolveDept(l.cdept_id, 1)));
@@ -1054,7 +1067,7 @@ bool frmFZXInfor::confirm()
             bill->setDefVisible(2 * k - 2, on);
             bill->setDefVisible(2 * k - 1, on);
         }
-        if (ex.found) bill->setForeignAmt(row, (l.mc.isZero() ? l.md_f : l.mc_f).isZero() ? QString() : (l.mc.isZero() ? l.md_f : l.mc_f).toString(2, true));
+        if (in.foreign) bill->setForeignAmt(row, (l.mc.isZero() ? l.md_f : l.mc_f).isZero() ? QString() : (l.mc.isZero() ? l.md_f : l.mc_f).toString(2, true));
         bill->setUpdating(upd);
         if (amountsChanged) {
             // Through the cells, so that the totals follow.

@@ -33,6 +33,7 @@ struct FzxContext {
     // The merged line input's rows become lines of the voucher: all but the last are stored as
     // new lines before the current one, the last takes the current line's place.
     std::function<void(const QList<PzLine>&)> mergeLines;
+    bool isInsert = false;         // the line is being inserted
 };
 
 // One memo field of the account (GL_CodeRemarkItem joined with AutoSetFieldInf).
@@ -50,6 +51,10 @@ bool IsAssetDetailAccount(const QString& code);
 bool AccountHasLineItems(const QString& code);
 // True when the group company is sealed.
 bool IsCompanySealed(const QString& company);
+// Whether a line of the account must name its customer (or supplier): an outside line when
+// the outside system says so, any other unless the general ledger does not keep them and other
+// systems' accounts may be used.
+bool CusSupRequired(bool customer, const PzLine& line);
 
 class frmFZXInfor : public QDialog {
     Q_OBJECT
@@ -87,6 +92,8 @@ public:
     // Calculator of a box (F9).
     void calculator(int index);
     bool isShown(int index) const { return shown_[index]; }
+    // Name of the customer's (or supplier's) responsible person; empty when it has none.
+    QString responsibleName(bool cus, const QString& code) const;
     bool isLocked(int index) const { return locked_[index]; }
 
 protected:
@@ -100,12 +107,10 @@ private:
     void fillResponsiblePerson(int index);
     // The line's memo row from the accepted box values (codes, "N@@@", "L@@@").
     void writeMemoRow(const QStringList& boxes);
-    // Name of the customer's (or supplier's) responsible person; empty when it has none.
-    QString responsibleName(bool cus, const QString& code) const;
     // A typed person with the department box empty: the box takes the person's department.
     void fillPersonDept();
     void layoutBoxes();
-    bool refuse(int index, const QString& text);
+    bool refuse(int index, const QString& text, const QString& title = QStringLiteral("凭证"));
     bool userDefNumeric(int n) const;
     QString userDefType(int n) const;
     void setBox(int index, const QString& text);

@@ -349,10 +349,7 @@ bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
         case ColCus:
         case ColVen: {
             const bool cus = col == ColCus;
-            const AccInfo& a = s->AccInfo();
-            const int m = pzc().mode;
-            const bool required = (m == ModeOutQuery || m == ModeOutEntry) ? (ctx_.line && ctx_.line->bCusSupInput)
-                                                                           : !(!(cus ? a.CusByAR : a.VenByAP) && a.UseOtherCtlKm);
+            const bool required = CusSupRequired(cus, ctx_.line ? *ctx_.line : PzLine());
             if (v.isEmpty()) return required ? refuse(cus ? QStringLiteral("客户不能为空!") : QStringLiteral("供应商不能为空!")) : true;
             const QString code = cus ? s->ResolveCus(v, 0) : s->ResolveVen(v, 0);
             e[col] = code;
@@ -642,7 +639,8 @@ QString frmFzFLInput::lookup(int row, int col, const QString& text)
     if (box < 0 || col == ColNo || !boxShown(box)) return {};
     QLineEdit* b = aux_.txtFZX[box];
     QLineEdit* dept = aux_.txtFZX[2];
-    const QString keepBox = b->text(), keepDept = dept->text();
+    QLineEdit* name = aux_.txtFZX[7];
+    const QString keepBox = b->text(), keepDept = dept->text(), keepName = name->text();
     b->setText(text);
     if (col == ColPerson) dept->setText(cellText(row, ColDept));
     aux_.lookup(box);
@@ -650,10 +648,24 @@ QString frmFzFLInput::lookup(int row, int col, const QString& text)
     const QString chosenDept = dept->text();
     b->setText(keepBox);
     dept->setText(keepDept);
+    name->setText(keepName); // the dialog's own boxes stay as they were
+    SysObject* s = sysObjectFrmFzFLInput();
     if (col == ColPerson && out != text && !chosenDept.isEmpty()) {
-        SysObject* s = sysObjectFrmFzFLInput();
         store_[row][ColDept] = s ? s->ResolveDept(chosenDept, 0) : QString();
         setCellQuiet(row, ColDept, chosenDept);
+    }
+    // A chosen customer or supplier puts its responsible person into the row's salesperson.
+    if ((col == ColCus || col == ColVen) && out != text && s && colChecked(ColName)) {
+        try {
+            const bool cus = col == ColCus;
+            const QString code = cus ? s->ResolveCus(out, 0) : s->ResolveVen(out, 0);
+            const QString name = code.isEmpty() ? QString() : aux_.responsibleName(cus, code);
+            if (!name.isEmpty()) {
+                store_[row][ColName] = name;
+                setCellQuiet(row, ColName, name);
+            }
+        } catch (const DbError&) {
+        }
     }
     return out == text ? QString() : out;
 }

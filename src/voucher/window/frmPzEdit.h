@@ -4,6 +4,7 @@
 #include "platform/db/Money.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -45,5 +46,40 @@ QString formatRate(double rate, int decimals);
 bool cellNumber(const QString& text, double& out);
 // Leading digits as a VB Val would read them (0 when none).
 int leadingInt(const QString& text);
+
+// ---- quantity, unit price and amount of a line's auxiliary items
+
+// A box of the auxiliary-item dialog: not shown, shown but read-only, or given (its text counts).
+enum class AuxBox { Hidden, Locked, Given };
+
+// What the confirmation of the auxiliary items knows of the quantity and the unit price.
+struct AuxAmountInput {
+    AuxBox qtyBox = AuxBox::Hidden, priceBox = AuxBox::Hidden;
+    QString qtyText, priceText;         // trimmed, already found numeric
+    Money md, mc, md_f, mc_f;           // the line's amounts
+    double nfrat = 0, nd_s = 0, nc_s = 0;
+    bool newLine = false;               // the new last line or a line being inserted
+    bool foreign = false;               // the account keeps a foreign currency
+    CurrencyInfo currency;
+    int qtyDecimals = 2, priceDecimals = 2, moneyDecimals = 2;
+    QString unit, currencyCode;
+};
+
+// The line and bill cells after the step; a cell that is absent keeps its text.
+struct AuxAmountResult {
+    Money md, mc, md_f, mc_f;
+    double nd_s = 0, nc_s = 0;
+    QMap<int, QString> cells;           // bill auxiliary slots 2 (quantity), 3 (unit), 5 (price), 6 (currency)
+    bool foreignChanged = false;        // the line's foreign amount cell shows a new value
+    QString question;                   // a stored line off the currency's allowed error: asked first
+};
+
+// Quantity times price makes the amount (the foreign amount of a currency account, whose local
+// amount follows at the line's rate on a new line and stays on a stored one); one of the two
+// given makes the other from the line's amount. Exact decimals throughout; throws MoneyError
+// when an amount leaves the money range.
+AuxAmountResult AuxAmounts(const AuxAmountInput& in);
+// "#0.00"-style text of a decimal with the given decimals, empty for zero.
+QString fixedText(const QString& number, int decimals);
 
 } // namespace gl::pz

@@ -46,6 +46,7 @@ bool frmPz::EditAuxItems()
     ctx.above = row > 0 ? &gaPzLines[row - 1] : nullptr;
     ctx.row = row;
     ctx.isAdd = IsAdd;
+    ctx.isInsert = isInsert;
     ctx.option = &gPzOption;
     ctx.bill = PZBill1;
     ctx.mergeLines = [this](const QList<PzLine>& rows) { applyMergedLines(rows); };

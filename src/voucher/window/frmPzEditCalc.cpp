@@ -4,6 +4,7 @@
 #include "platform/db/DbRecordset.h"
 #include "voucher/PzState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gl::pz {
@@ -173,6 +174,182 @@ int leadingInt(const QString& text)
     int i = 0;
     while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
     return i == 0 ? 0 : t.left(std::min(i, 9)).toInt();
+}
+
+} // namespace gl::pz
+
+namespace gl::pz {
+
+namespace {
+
+// A decimal as typed: mantissa and scale (value = m / 10^s).
+struct Decimal {
+    i128 m = 0;
+    int s = 0;
+    bool isZero() const { return m == 0; }
+};
+
+// Typed text as an exact decimal (full-width forms and thousands commas allowed); zero when it
+// is empty or no number. Digits beyond the tenth decimal are rounded away.
+Decimal decimalOf(const QString& text)
+{
+    QString t = gl::foldWidth(text).trimmed();
+    t.remove(QLatin1Char(','));
+    Decimal d;
+    bool neg = false;
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) neg = t[i++] == QLatin1Char('-');
+    bool point = false, digits = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+        digits = true;
+        if (point && d.s == 11) continue; // past the rounding digit
+        d.m = d.m * 10 + (c.unicode() - '0');
+        if (point) ++d.s;
+    }
+    if (!digits) return {};
+    if (d.s > 10) {
+        d.m = divRound(d.m, 10);
+        d.s = 10;
+    }
+    if (neg) d.m = -d.m;
+    return d;
+}
+
+// The decimal rounded (half away from zero) to n decimals, as an integer of 10^-n.
+i128 scaledTo(const Decimal& d, int n)
+{
+    return d.s <= n ? d.m * pow10(n - d.s) : divRound(d.m, pow10(d.s - n));
+}
+
+// "#0.00"-style text of v (an integer of 10^-n); empty for zero.
+QString scaledText(i128 v, int n)
+{
+    if (v == 0) return {};
+    const bool neg = v < 0;
+    if (neg) v = -v;
+    QString digits;
+    for (; v > 0; v /= 10) digits.prepend(QChar(char16_t('0' + int(v % 10))));
+    while (digits.size() <= n) digits.prepend(QLatin1Char('0'));
+    QString out = n > 0 ? digits.left(digits.size() - n) + QLatin1Char('.') + digits.right(n) : digits;
+    return neg ? QLatin1Char('-') + out : out;
+}
+
+double scaledValue(i128 v, int n) { return double(static_cast<long double>(v) / static_cast<long double>(pow10(n))); }
+
+// base / d to n decimals (rounded half away from zero), as an integer of 10^-n.
+i128 divideTo(Money base, const Decimal& d, int n)
+{
+    if (d.isZero()) return 0;
+    return divRound(i128(base.raw()) * pow10(d.s + n), d.m * Money::Scale);
+}
+
+} // namespace
+
+QString fixedText(const QString& number, int decimals)
+{
+    const int n = std::clamp(decimals, 0, 10);
+    return scaledText(scaledTo(decimalOf(number), n), n);
+}
+
+AuxAmountResult AuxAmounts(const AuxAmountInput& in)
+{
+    AuxAmountResult r;
+    r.md = in.md, r.mc = in.mc, r.md_f = in.md_f, r.mc_f = in.mc_f;
+    r.nd_s = in.nd_s, r.nc_s = in.nc_s;
+    const int qd = std::clamp(in.qtyDecimals, 0, 8), pd = std::clamp(in.priceDecimals, 0, 8);
+    const int m = std::clamp(in.moneyDecimals, 0, 4);
+    if (in.qtyBox == AuxBox::Hidden) {
+        r.nd_s = r.nc_s = 0;
+        r.cells[2] = QString();
+        r.cells[3] = QString();
+    }
+    if (in.priceBox == AuxBox::Hidden) {
+        r.cells[5] = QString();
+        r.cells[6] = QString();
+        return r;
+    }
+    // A read-only box is neither given nor empty, and reads as 0.
+    const bool qGiven = in.qtyBox == AuxBox::Given && !in.qtyText.isEmpty(), qEmpty = in.qtyBox == AuxBox::Given && in.qtyText.isEmpty();
+    const bool pGiven = in.priceBox == AuxBox::Given && !in.priceText.isEmpty(), pEmpty = in.priceBox == AuxBox::Given && in.priceText.isEmpty();
+    const Decimal q = qGiven ? decimalOf(in.qtyText) : Decimal(), p = pGiven ? decimalOf(in.priceText) : Decimal();
+    // The quantity kept: Q at the quantity decimals, on the line's side.
+    const i128 qv = scaledTo(q, qd);
+    auto putQty = [&](bool credit, double v) {
+        (credit ? r.nc_s : r.nd_s) = v;
+        (credit ? r.nd_s : r.nc_s) = 0;
+    };
+    auto cellsOfBoth = [&] {
+        r.cells[2] = scaledText(qv, qd);
+        r.cells[3] = in.unit;
+        r.cells[5] = scaledText(scaledTo(p, pd), pd);
+        r.cells[6] = in.currencyCode;
+    };
+    if (!q.isZero() && !p.isZero()) {
+        // Quantity times price, to the cent.
+        const Decimal product{q.m * p.m, q.s + p.s};
+        const Money a = fromWide(scaledTo(product, 2) * 100);
+        const bool credit = in.md.isZero() && !in.mc.isZero();
+        putQty(credit, scaledValue(qv, qd));
+        if (in.foreign) {
+            const bool mul = in.currency.multiply;
+            const Money l = in.nfrat == 0 ? Money() : foreignToAmount(a, in.nfrat, mul, 2);
+            if (!in.newLine) {
+                // A stored line keeps its amount: off the allowed error, the user confirms.
+                const Money d = (in.md + in.mc - l).abs();
+                if (Money::fromDouble(std::fabs(in.currency.maxError)) < d) {
+                    const QString op = mul ? QStringLiteral("*") : QStringLiteral("/");
+                    r.question = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
+                                     .arg(op, (in.md + in.mc).toString(2), a.toString(2),
+                                          QString::number(in.nfrat, 'f', std::clamp(in.currency.rateDecimals, 0, 10)));
+                }
+            } else {
+                (credit ? r.mc : r.md) = l;
+            }
+            (credit ? r.mc_f : r.md_f) = a;
+            (credit ? r.md_f : r.mc_f) = Money();
+            r.foreignChanged = true;
+        } else {
+            (credit ? r.mc : r.md) = a.rounded(m);
+        }
+        cellsOfBoth();
+    } else if (qGiven && pEmpty) {
+        if (!q.isZero()) {
+            const bool credit = !in.mc.isZero();
+            putQty(credit, scaledValue(qv, qd));
+            const Money base = in.foreign ? (credit ? in.mc_f : in.md_f) : (credit ? in.mc : in.md);
+            r.cells[2] = scaledText(qv, qd);
+            r.cells[3] = in.unit;
+            r.cells[5] = scaledText(divideTo(base, q, pd), pd);
+            r.cells[6] = in.currencyCode;
+        }
+    } else if (qEmpty && pGiven) {
+        r.cells[5] = scaledText(scaledTo(p, pd), pd);
+        r.cells[6] = in.currencyCode;
+        // A price of 0 makes no quantity: the quantities stay.
+        if (!p.isZero()) {
+            const bool credit = in.foreign ? !in.mc_f.isZero() : !in.mc.isZero();
+            const Money base = in.foreign ? (credit ? in.mc_f : in.md_f) : (credit ? in.mc : in.md);
+            const i128 derived = divideTo(base, p, qd);
+            putQty(credit, scaledValue(derived, qd));
+            r.cells[2] = scaledText(derived, qd);
+        }
+    } else if (qEmpty && pEmpty) {
+        r.nd_s = r.nc_s = 0;
+        for (int slot : {2, 3, 5, 6}) r.cells[slot] = QString();
+    } else if (qGiven && pGiven) {
+        // One of the two typed as 0: the quantity typed is kept, the amounts stay.
+        putQty(in.md.isZero() && !in.mc.isZero(), scaledValue(qv, qd));
+        cellsOfBoth();
+    }
+    r.md = r.md.rounded(m);
+    r.mc = r.mc.rounded(m);
+    return r;
 }
 
 } // namespace gl::pz
