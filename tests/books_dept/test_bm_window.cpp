@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QComboBox>
@@ -1377,6 +1378,100 @@ TEST(BmWindow, CaptionRowsTakeTheirGrey)
         }
         // The rows keep the grid's own background.
         if (w->grid()->Rows() > 0) EXPECT_FALSE(w->grid()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+        bmCloseNow(k);
+    }
+}
+
+// Which columns each department book shows in every page style it offers, with its switches
+// (累计, 转换, 锁定), and the default widths they take: quantities (with unit prices) in the
+// quantity styles, foreign amounts (with rates) in the foreign styles, amounts and directions
+// always, the cumulative columns only while 累计 is down, the English account names in place
+// of the Chinese ones while 转换 is down, the book's own key columns and the period never.
+TEST(BmWindow, EachStyleShowsItsColumns)
+{
+    BmWindowEnv e;
+    QSettings().remove(QStringLiteral("ColWidths"));
+    const BookColWidths w = BookColWidths::fromSession(e.sys);
+    constexpr int any = -1; // shown, the width not the book's own to say
+    for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        BmWindow* win = showBmBook(k, q);
+        ASSERT_NE(win, nullptr);
+        QStringList offered;
+        for (int s = 0; s < win->styleCombo()->count(); ++s) offered << win->styleCombo()->itemText(s);
+        const QStringList styles = k == BmKind::Mxz ? QStringList{"金额式", "外币金额式", "数量金额式", "数量外币式"}
+                                                    : QStringList{"金额式", "数量金额式", "外币金额式", "数量外币式"};
+        EXPECT_EQ(offered, styles) << bmCaption(k).toStdString();
+        const bool general = k == BmKind::KmZZ || k == BmKind::BmZZ;
+        const int switches = k == BmKind::BmZZ ? 4 : k == BmKind::SLZZ || k == BmKind::KmMXZ ? 1 : 2;
+        for (int s = 0; s < win->styleCombo()->count(); ++s) {
+            win->styleCombo()->setCurrentIndex(s);
+            const QString style = win->styleCombo()->currentText();
+            const bool qty = style.startsWith(QStringLiteral("数量")), fc = style.contains(QStringLiteral("外币"));
+            for (int sw = 0; sw < switches; ++sw) {
+                const bool cum = general && (sw & 1), english = (k == BmKind::BmZZ && (sw & 2)) || (k == BmKind::Mxz && sw == 1);
+                const bool locked = k == BmKind::SLMxz && sw == 1;
+                if (general && win->cumulativeShown() != cum) win->rView2();
+                if ((k == BmKind::BmZZ || k == BmKind::Mxz) && (win->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"))->isChecked() != english))
+                    win->rCode();
+                if (win->digestLocked() != locked) win->rLock();
+                SCOPED_TRACE(bmCaption(k).toStdString() + " " + style.toStdString() + (cum ? " 累计" : "") + (english ? " 转换" : "") + (locked ? " 锁定" : ""));
+                QList<int> want;
+                int fixed = 0;
+                if (general) {
+                    // Keys, opening direction, five groups of three, closing direction, closing.
+                    const int keys = k == BmKind::KmZZ ? 2 : 3;
+                    fixed = keys;
+                    want = {any, any};
+                    if (k == BmKind::BmZZ) want = {any, english ? 0 : any, english ? any : 0};
+                    for (int v = 0; v < 20; ++v) {
+                        if (v == 0 || v == 16) {
+                            want << 300;
+                            continue;
+                        }
+                        const int g = v < 16 ? (v - 1) / 3 : 5, m = v < 16 ? (v - 1) % 3 : v - 17;
+                        int width = m == 0 ? (qty ? w.sl : 0) : m == 1 ? (fc ? w.wb : 0) : w.je;
+                        if ((g == 3 || g == 4) && !cum) width = 0;
+                        want << width;
+                    }
+                } else if (k == BmKind::SLZZ) {
+                    fixed = 3;
+                    want = {340, 340, 1400, w.zy};
+                    for (int g = 0; g < 3; ++g) {
+                        if (g == 2) want << 300;
+                        want << (qty ? w.sl : 0) << (fc ? w.wb : 0) << w.je;
+                    }
+                    want << 0; // the month a row drills into
+                } else {
+                    fixed = locked ? 10 : 4;
+                    want = {0, 340, 340, 1400, 1100, english ? 0 : 2200, english ? 2200 : 0, 1100, 2200, w.zy, qty ? w.dj : 0, fc ? w.hl : 0};
+                    for (int side = 0; side < 2; ++side) want << (qty ? w.sl : 0) << (fc ? w.wb : 0) << w.je;
+                    want << 300 << (qty ? w.sl : 0) << (qty ? w.dj : 0) << (fc ? w.wb : 0) << (fc ? w.hl : 0) << w.je;
+                    if (k != BmKind::Mxz) want[4] = want[5] = want[6] = 0; // one account: no account columns
+                    if (k != BmKind::KmMXZ) want[7] = want[8] = 0;         // one department: no department columns
+                }
+                ASSERT_EQ(win->grid()->Cols(), want.size());
+                QString seen, wanted;
+                for (int c = 0; c < want.size(); ++c) {
+                    const int width = win->grid()->colWidthTwips(c);
+                    seen += width > 0 ? QLatin1Char('x') : QLatin1Char('.');
+                    wanted += want[c] != 0 ? QLatin1Char('x') : QLatin1Char('.');
+                    if (want[c] > 0 && width > 0) EXPECT_NEAR(width, want[c], 15) << "column " << c;
+                }
+                EXPECT_EQ(seen, wanted);
+                EXPECT_EQ(win->grid()->bookLayout().fixedCols, fixed);
+            }
+        }
+        // 还原 lays the same defaults back.
+        win->styleCombo()->setCurrentIndex(win->styleCombo()->count() - 1);
+        QList<int> before;
+        for (int c = 0; c < win->grid()->Cols(); ++c) before << win->grid()->colWidthTwips(c);
+        for (int c = 0; c < win->grid()->Cols(); ++c)
+            if (before[c] > 0) win->grid()->setColWidthTwips(c, before[c] + 300);
+        win->rRestore();
+        for (int c = 0; c < win->grid()->Cols(); ++c) EXPECT_NEAR(win->grid()->colWidthTwips(c), before[c], 15) << bmCaption(k).toStdString() << " column " << c;
         bmCloseNow(k);
     }
 }

@@ -3171,7 +3171,8 @@ TEST(XmWindow, CaptionRowsAreLightGrey)
 
 // Which value columns each project general ledger shows, in every page style with 累计 up and
 // down: quantities in the quantity styles, foreign amounts in the foreign styles, amounts
-// always, the since-month-1 columns only while 累计 is down, the empty columns never.
+// always, the since-month-1 columns only while 累计 is down, the empty columns never. 部门项目总账
+// shows the names of its two keys in both views, and by project no direction columns.
 TEST(XmWindow, EachStyleShowsItsColumns)
 {
     XmWindowEnv e;
@@ -3182,27 +3183,39 @@ TEST(XmWindow, EachStyleShowsItsColumns)
         XmWindow* w = showXmBook(k, q, true);
         ASSERT_NE(w, nullptr);
         const int n = k == XmKind::FLZZ1 || k == XmKind::ZZ ? 0 : int(w->xmSource()->listCols().size());
-        for (int s = 0; s < w->styleCombo()->count(); ++s) {
-            w->styleCombo()->setCurrentIndex(s);
-            const QString style = w->styleCombo()->currentText();
-            for (bool cumulative : {false, true}) {
-                SCOPED_TRACE(xmCaption(k).toStdString() + " " + style.toStdString() + (cumulative ? " 累计" : ""));
-                if (w->xmSource()->cumulative() != cumulative) w->rView2();
-                QString seen, want;
-                for (int c = n + 5; c <= n + 26; ++c) {
-                    const int at = c - n - 6; // 0..18 over the six groups of three
-                    bool shown = c != n + 25 && c != n + 26;
-                    if (c >= n + 6 && c <= n + 24 && c != n + 21) {
-                        const int group = (c < n + 21 ? at : at - 1) / 3, member = (c < n + 21 ? at : at - 1) % 3;
-                        if (member == 0) shown = style.startsWith(QStringLiteral("数量"));
-                        if (member == 1) shown = style.contains(QStringLiteral("外币"));
-                        if (group == 3 || group == 4) shown = shown && cumulative;
+        for (int view = 0; view < (k == XmKind::BmZZ ? 2 : 1); ++view) {
+            if (w->cboQueryType) w->cboQueryType->setCurrentIndex(view);
+            const bool byProject = view == 1;
+            for (int s = 0; s < w->styleCombo()->count(); ++s) {
+                w->styleCombo()->setCurrentIndex(s);
+                const QString style = w->styleCombo()->currentText();
+                for (bool cumulative : {false, true}) {
+                    SCOPED_TRACE(xmCaption(k).toStdString() + " " + style.toStdString() + (cumulative ? " 累计" : "") + (byProject ? " 按项目查" : ""));
+                    if (w->xmSource()->cumulative() != cumulative) w->rView2();
+                    if (k == XmKind::BmZZ) {
+                        // The code columns stay in the rows for the drills; the names show.
+                        QString keys;
+                        for (int c = 1; c <= 4; ++c) keys += xmColumnShown(w, c) ? QLatin1Char('x') : QLatin1Char('.');
+                        EXPECT_EQ(keys, QStringLiteral(".x.x"));
+                        EXPECT_EQ(w->grid()->bookLayout().columns[2].caption, byProject ? QStringLiteral("项目名称") : QStringLiteral("部门名称"));
                     }
-                    want += shown ? QLatin1Char('x') : QLatin1Char('.');
-                    seen += xmColumnShown(w, c) ? QLatin1Char('x') : QLatin1Char('.');
+                    QString seen, want;
+                    for (int c = n + 5; c <= n + 26; ++c) {
+                        const int at = c - n - 6; // 0..18 over the six groups of three
+                        bool shown = c != n + 25 && c != n + 26 && !(byProject && (c == n + 5 || c == n + 21));
+                        if (c >= n + 6 && c <= n + 24 && c != n + 21) {
+                            const int group = (c < n + 21 ? at : at - 1) / 3, member = (c < n + 21 ? at : at - 1) % 3;
+                            if (member == 0) shown = style.startsWith(QStringLiteral("数量"));
+                            if (member == 1) shown = style.contains(QStringLiteral("外币"));
+                            if (group == 3 || group == 4) shown = shown && cumulative;
+                        }
+                        want += shown ? QLatin1Char('x') : QLatin1Char('.');
+                        seen += xmColumnShown(w, c) ? QLatin1Char('x') : QLatin1Char('.');
+                    }
+                    EXPECT_EQ(seen, want);
+                    EXPECT_FALSE(xmColumnShown(w, 0));
+                    for (int c = 5; c < n + 5; ++c) EXPECT_EQ(xmColumnShown(w, c), w->xmSource()->listShown()) << c;
                 }
-                EXPECT_EQ(seen, want);
-                EXPECT_FALSE(xmColumnShown(w, 0));
             }
         }
     }

@@ -7,6 +7,8 @@
 #include "books/ledger/ZzSource.h"
 #include "platform/session/SysObject.h"
 
+#include <iterator>
+
 namespace gl::books::dept {
 
 namespace {
@@ -117,7 +119,14 @@ BmSlZzSource::BmSlZzSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)
 
 BookLayout BmSlZzSource::layout(PageStyle style) const
 {
-    BookLayout l = ledger::slZzLayout(style, sys_->LoginInfo().Year);
+    // The three-column ledger's defaults: those 还原 lays back.
+    FzRestoreArgs a;
+    a.kind = 2;
+    a.pageStyle = pageStyleText(style);
+    a.loginYear = sys_->LoginInfo().Year;
+    a.langId = sys_->LangId();
+    a.widths = BookColWidths::fromSession(*sys_);
+    BookLayout l = RestoreFzGridHead(a);
     l.headBackColor = deptproj::kDeptProjHeadBack;
     return l;
 }
@@ -141,12 +150,18 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 
 // ---- detail ledgers ----
 
-BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
+BookLayout BmMxzLayout(BmBook book, PageStyle style, int year, const BookColWidths& w)
 {
     BookLayout l = deptproj::MxzLedgerLayout(
-        year, {{QStringLiteral("cdept_id"), QStringLiteral("部门编号"), 1000}, {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), 1600}}, style);
+        year, {{QStringLiteral("cdept_id"), QStringLiteral("部门编号"), 1100}, {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), 2200}}, style);
     // The department ledgers head their code columns "…编号".
     if (const int c = l.indexOf(QStringLiteral("ccode")); c >= 0) l.columns[c].caption = QStringLiteral("科目编号");
+    l.columns[bmKmNameEn].caption = QStringLiteral("科目名称(E)");
+    // Default widths of the department ledgers: the figures take the account set's widths.
+    const int widths[] = {0, 340, 340, 1400, 1100, 2200, 0, 1100, 2200, w.zy, w.dj, w.hl,
+                          w.sl, w.wb, w.je, w.sl, w.wb, w.je, 300, w.sl, w.dj, w.wb, w.hl, w.je};
+    for (int c = 0; c < l.count() && c < int(std::size(widths)); ++c)
+        if (l.columns[c].width > 0) l.columns[c].width = widths[c];
     if (book != BmBook::BmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book != BmBook::KmMxz) l.hide({QStringLiteral("cdept_id"), QStringLiteral("cdept_name")});
     return l;
@@ -196,7 +211,7 @@ BmMxzSource::BmMxzSource(std::shared_ptr<SysObject> sys, BmBook book) : sys_(std
 
 BookLayout BmMxzSource::layout(PageStyle style) const
 {
-    BookLayout l = BmMxzLayout(book_, style, sys_->LoginInfo().Year);
+    BookLayout l = BmMxzLayout(book_, style, sys_->LoginInfo().Year, BookColWidths::fromSession(*sys_));
     l.headBackColor = deptproj::kDeptProjHeadBack;
     if (locked_) l.fixedCols = bmDigest + 1;
     if (english_) deptproj::ShowEnglishNames(l, bmKmName, bmKmNameEn);

@@ -67,8 +67,8 @@ private:
 };
 
 // Column layout of the department detail ledgers (24 columns, the period and English name
-// hidden; the account or department columns as the book needs).
-BookLayout BmMxzLayout(BmBook book, PageStyle style, int year);
+// hidden; the account or department columns as the book needs), with their default widths.
+BookLayout BmMxzLayout(BmBook book, PageStyle style, int year, const BookColWidths& widths = {});
 BookRow toBookRow(const BmMxzRow& r);
 // Print head of a detail-ledger page.
 QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c);

@@ -152,6 +152,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     }
     }
     if (pagesAreDepartments()) setPageCaption(QStringLiteral("部门"));
+    // 部门明细账 offers the foreign style before the quantity one.
+    if (kind == BmKind::Mxz) setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
     if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) {
         auto* lbl = new QLabel(QStringLiteral("部门"), this);
         RefGridBm = new QComboBox(this);

@@ -245,7 +245,7 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
         const BmSlLedger& l = ledgers[i];
         const QString key = l.code + QLatin1Char('/') + l.dept;
         if (!l.fit)
-            return sendPlainLedger(out, key, BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year), l.rows, l.head,
+            return sendPlainLedger(out, key, BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year, BookColWidths::fromSession(*sys_)), l.rows, l.head,
                                    QStringLiteral("BmSLMxz"), QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style),
                                    QStringLiteral("部门明细账"), l.firstPage, l.lines);
         // The ledger on the style's continuous form: its columns, lines and templates.
