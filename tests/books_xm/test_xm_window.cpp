@@ -3172,7 +3172,8 @@ TEST(XmWindow, CaptionRowsAreLightGrey)
 // Which value columns each project general ledger shows, in every page style with 累计 up and
 // down: quantities in the quantity styles, foreign amounts in the foreign styles, amounts
 // always, the since-month-1 columns only while 累计 is down, the empty columns never. 部门项目总账
-// shows the names of its two keys in both views, and by project no direction columns.
+// shows the names of its two keys in both views, and by project too the direction of each balance
+// (an amount without its side would read a credit balance as a debit one).
 TEST(XmWindow, EachStyleShowsItsColumns)
 {
     XmWindowEnv e;
@@ -3202,7 +3203,7 @@ TEST(XmWindow, EachStyleShowsItsColumns)
                     QString seen, want;
                     for (int c = n + 5; c <= n + 26; ++c) {
                         const int at = c - n - 6; // 0..18 over the six groups of three
-                        bool shown = c != n + 25 && c != n + 26 && !(byProject && (c == n + 5 || c == n + 21));
+                        bool shown = c != n + 25 && c != n + 26;
                         if (c >= n + 6 && c <= n + 24 && c != n + 21) {
                             const int group = (c < n + 21 ? at : at - 1) / 3, member = (c < n + 21 ? at : at - 1) % 3;
                             if (member == 0) shown = style.startsWith(QStringLiteral("数量"));

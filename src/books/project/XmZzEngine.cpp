@@ -553,9 +553,6 @@ BookLayout XmZzLayout(const XmZzLayoutArgs& a)
         set(2, QStringLiteral("项目名称"), 2400);
         set(3, QStringLiteral("部门编码"), 0);
         set(4, QStringLiteral("部门名称"), 1800);
-        // By project the balances stand without their direction columns, in every style.
-        set(l.indexOf(QStringLiteral("bdir")), QString(), 0);
-        set(l.indexOf(QStringLiteral("edir")), QString(), 0);
         break;
     case 6:
         set(1, QStringLiteral("分类编码"), 1200);
