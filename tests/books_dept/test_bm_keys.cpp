@@ -29,6 +29,16 @@ struct KeyEnv : test::DeptEnv, test::KeyTableScope {
         RegisterDeptArea(nullptr);
     }
     ~KeyEnv() { closeAll(); }
+    // The year of account 8810 for department 01.
+    static BmQuery yearOf8810()
+    {
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        q.m1 = 1;
+        q.m2 = 12;
+        return q;
+    }
     static void closeAll()
     {
         for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) delete openBmWindow(k);
@@ -93,11 +103,7 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
         const std::string what = bmCaption(c.window).toStdString() + " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() +
                                  (c.state == ButtonsOff ? " (buttons off)" : c.state == Filling ? " (filling)" : "");
         KeyEnv::closeAll();
-        BmQuery q;
-        q.code = QStringLiteral("8810");
-        q.dept = QStringLiteral("01");
-        q.m1 = 1;
-        q.m2 = 12;
+        const BmQuery q = KeyEnv::yearOf8810();
         BmWindow* w = showBmBook(c.window, q);
         ASSERT_NE(w, nullptr) << what;
         w->show();
@@ -158,11 +164,7 @@ TEST(BmKeys, PrintButtonsWaitForTheRowsOfAPageFilling)
         for (const char* button : {"tbPrint", "tbPreview", "tbDataOut"}) {
             const std::string what = bmCaption(k).toStdString() + " " + button;
             KeyEnv::closeAll();
-            BmQuery q;
-            q.code = QStringLiteral("8810");
-            q.dept = QStringLiteral("01");
-            q.m1 = 1;
-            q.m2 = 12;
+            const BmQuery q = KeyEnv::yearOf8810();
             BmWindow* w = showBmBook(k, q);
             ASSERT_NE(w, nullptr) << what;
             w->show();
