@@ -7,6 +7,8 @@
 #include "voucher/window/frmFZXLR.h"
 #include "voucher/window/frmFzFLInput.h"
 
+#include "platform/schema/Operators.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,17 @@ protected:
         key(Qt::Key_Return);
         type(account);
         key(Qt::Key_Return);
+    }
+    // F2 in a cell of the merged input, typed into the cell's editor; true when the edit was
+    // then accepted.
+    bool lookUpCell(frmFzFLInput& m, int col)
+    {
+        LineGrid* g = m.SuperGrid1;
+        g->setCurrentCell(0, col);
+        g->editItem(g->item(0, col));
+        if (!g->cellEditor()) return false;
+        QTest::keyClick(g->cellEditor(), Qt::Key_F2);
+        return g->endEdit();
     }
     // The merged line input over an auxiliary dialog of the account, with one row.
     std::unique_ptr<frmFzFLInput> mergeDialog(frmFZXInfor& aux)
@@ -715,11 +728,7 @@ TEST_F(PzLinesTest, EachKeyOfTheAuxiliaryDialogsDoesWhatItsPartSays)
         auto aux = auxDialog(QStringLiteral("1122"));
         auto m = mergeDialog(*aux);
         LineGrid* g = m->SuperGrid1;
-        g->setCurrentCell(0, frmFzFLInput::ColCus);
-        g->editItem(g->item(0, frmFzFLInput::ColCus));
-        ASSERT_TRUE(g->cellEditor());
-        QTest::keyClick(g->cellEditor(), Qt::Key_F2);
-        ASSERT_TRUE(g->endEdit()) << lastMessage().toStdString();
+        ASSERT_TRUE(lookUpCell(*m, frmFzFLInput::ColCus)) << lastMessage().toStdString();
         suite::clearReferHook();
         EXPECT_EQ(m->stored(0, frmFzFLInput::ColCus), QStringLiteral("002"));
         EXPECT_EQ(g->text(0, frmFzFLInput::ColName), QStringLiteral("王强"));
@@ -912,4 +921,145 @@ TEST_F(PzLinesTest, EnterPressesTheFocusedButtonOfTheMergedInput)
         EXPECT_EQ(!m->isVisible(), r.closes);
         if (!r.closes) EXPECT_EQ(m->SuperGrid1->rowCount(), r.rowsAfter);
     }
+}
+
+// F2 in the rate cell of a currency account: the currency's exchange-rate reference, and the
+// chosen rate goes into the cell as if typed, so the amount follows from the foreign amount.
+TEST_F(PzLinesTest, F2InTheMergedRateCellTakesARateFromTheReference)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元' WHERE ccode = '1122'"));
+    conn->Execute(QStringLiteral("INSERT INTO exch (cexch_name, itype, iperiod, cdate, nflat) VALUES ('美元', 1, 3, '2026.03.15', 7.25), "
+                                 "('欧元', 1, 3, '2026.03.14', 7.9)"));
+    QStringList dates;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i) dates << r.grdRefer->item(i, 1)->text();
+        const int day = dates.indexOf(QStringLiteral("2026.03.15"));
+        if (day >= 0) r.chooseRow(day);
+    });
+    auto aux = auxDialog(QStringLiteral("1122"));
+    auto m = mergeDialog(*aux);
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColRate, QString()));
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColForeign, QStringLiteral("100")));
+    EXPECT_TRUE(lookUpCell(*m, frmFzFLInput::ColRate)) << lastMessage().toStdString();
+    suite::clearReferHook();
+    EXPECT_EQ(dates.size(), 13) << dates.join(QLatin1Char(',')).toStdString(); // twelve period rates and the day's, no other currency
+    EXPECT_EQ(m->stored(0, frmFzFLInput::ColRate), QStringLiteral("7.2500"));
+    EXPECT_EQ(m->SuperGrid1->text(0, frmFzFLInput::ColRate), QStringLiteral("7.2500"));
+    EXPECT_EQ(m->stored(0, frmFzFLInput::ColAmount), QStringLiteral("725.00"));
+}
+
+// F2 in a user-defined cell of the merged input looks the item's values up as for a text item,
+// whatever its type: from its value list, or from the archive field it refers to.
+TEST_F(PzLinesTest, F2InAMergedUserDefinedCellOffersItsValuesWhateverItsType)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
+    conn->Execute(QStringLiteral("INSERT INTO userdefine (cid, cValue) VALUES ('01', '2026.03.01'), ('01', '42')"));
+    struct Row {
+        const char* type;
+        int archive;        // the item refers to the department archive's codes
+        const char* chosen; // the value picked in the list
+    };
+    const Row rows[] = {{"整型", 0, "42"}, {"数字", 0, "42"}, {"文本", 0, "42"}, {"日期", 0, "2026.03.01"}, {"整型", 1, "03"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + (r.archive ? " archive" : ""));
+        conn->Execute(QStringLiteral("DELETE FROM userdef"));
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength, bArchive, cRelArchive, cRelField) "
+                                     "VALUES (?, ?, 'define1', ?, 20, ?, ?, ?)"),
+                      {QStringLiteral("单据头"), QStringLiteral("自定义项1"), QString::fromUtf8(r.type), r.archive,
+                       r.archive ? QVariant(QStringLiteral("department")) : QVariant(), r.archive ? QVariant(QStringLiteral("cDepCode")) : QVariant()});
+        QStringList offered;
+        suite::setReferHook([&](suite::ReferDialog& d) {
+            for (int i = 0; i < d.rowCount(); ++i) offered << d.grdRefer->item(i, 0)->text();
+            const int at = offered.indexOf(QString::fromUtf8(r.chosen));
+            if (at >= 0) d.chooseRow(at);
+        });
+        auto aux = auxDialog(QStringLiteral("1405"));
+        auto m = mergeDialog(*aux);
+        ASSERT_FALSE(m->SuperGrid1->isColumnHidden(frmFzFLInput::ColDefine1));
+        EXPECT_TRUE(lookUpCell(*m, frmFzFLInput::ColDefine1)) << lastMessage().toStdString();
+        suite::clearReferHook();
+        EXPECT_EQ(offered.size(), r.archive ? 5 : 2) << offered.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(m->SuperGrid1->text(0, frmFzFLInput::ColDefine1), QString::fromUtf8(r.chosen));
+        EXPECT_EQ(m->stored(0, frmFzFLInput::ColDefine1), QString::fromUtf8(r.chosen));
+    }
+}
+
+// A person typed in a merged row is resolved within that row's own department; a row without
+// one takes the person's department, whatever the dialog's department box underneath holds.
+TEST_F(PzLinesTest, MergedPersonCellGoesByItsRowsDepartment)
+{
+    auto aux = auxDialog(QStringLiteral("1221"));
+    aux->txtFZX[2]->setText(QStringLiteral("办公室"));
+    auto m = mergeDialog(*aux);
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColPerson, QStringLiteral("李娜"))) << lastMessage().toStdString();
+    EXPECT_EQ(m->stored(0, frmFzFLInput::ColDept), QStringLiteral("02"));
+    EXPECT_EQ(m->SuperGrid1->text(0, frmFzFLInput::ColDept), QStringLiteral("财务部"));
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColAmount, QStringLiteral("50")));
+    const QList<PzLine> lines = m->buildLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].cdept_id, QStringLiteral("02"));
+    EXPECT_EQ(lines[0].cperson_id, QStringLiteral("002"));
+}
+
+// Under auxiliary data rights (bPZFZCtlFZ) the project, customer and supplier lookups of the
+// auxiliary dialog and of the merged input offer only what the operator may use, and a typed
+// one outside the rights is refused with its message.
+TEST_F(PzLinesTest, ProjectCustomerAndSupplierKeepToTheOperatorsRights)
+{
+    struct Kind {
+        const char* obj;     // business object of the rights
+        const char* cls;     // project class of the right
+        const char* account;
+        int box, col;
+        const char* refused; // message for a typed one outside the rights
+    };
+    const Kind kinds[] = {
+        {"fitem", "01", "1604", 4, frmFzFLInput::ColItem, "无权使用该项目"},
+        {"customer", "", "1122", 5, frmFzFLInput::ColCus, "无权使用该客户"},
+        {"vendor", "", "2202", 6, frmFzFLInput::ColVen, "无权使用该供应商"},
+    };
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    for (const Kind& k : kinds) {
+        conn->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = ?"), {QString::fromLatin1(k.obj)});
+        conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cClassCode, cFuncId) VALUES (?, 0, 'u2', '002', ?, 'RW')"),
+                      {QString::fromLatin1(k.obj), *k.cls ? QVariant(QString::fromLatin1(k.cls)) : QVariant()});
+    }
+    test::Station clerk(db.settings(), QStringLiteral("u2"));
+    ASSERT_TRUE(clerk.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    call();
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    pzg().sys = clerk.session;
+    QStringList offered;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i) offered << r.grdRefer->item(i, 0)->text();
+        if (offered.size() == 1) r.chooseRow(0);
+    });
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.obj);
+        const QString refused = QString::fromUtf8(k.refused);
+        {
+            auto d = auxDialog(QString::fromLatin1(k.account));
+            d->show();
+            offered.clear();
+            d->txtFZX[k.box]->setFocus();
+            QTest::keyClick(d->txtFZX[k.box], Qt::Key_F2);
+            EXPECT_EQ(offered, QStringList{QStringLiteral("002")}) << "the dialog's lookup";
+            d->txtFZX[k.box]->setText(QStringLiteral("001"));
+            ui::clearShownMessages();
+            d->cmdOK->click();
+            EXPECT_EQ(lastMessage(), refused) << "the dialog";
+            EXPECT_NE(d->result(), QDialog::Accepted);
+        }
+        auto aux = auxDialog(QString::fromLatin1(k.account));
+        auto m = mergeDialog(*aux);
+        offered.clear();
+        EXPECT_TRUE(lookUpCell(*m, k.col)) << lastMessage().toStdString();
+        EXPECT_EQ(offered, QStringList{QStringLiteral("002")}) << "the merged input's lookup";
+        EXPECT_EQ(m->stored(0, k.col), QStringLiteral("002"));
+        ui::clearShownMessages();
+        EXPECT_FALSE(typeCell(m->SuperGrid1, 0, k.col, QStringLiteral("001")));
+        EXPECT_EQ(lastMessage(), refused) << "the merged input";
+    }
+    suite::clearReferHook();
+    pzg().sys = st->session;
 }

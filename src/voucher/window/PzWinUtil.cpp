@@ -226,6 +226,23 @@ QString ShowCalc(QWidget* owner, const QString& value, int left, int top)
     return runModal(&calc) == QDialog::Accepted ? calc.Value() : value;
 }
 
+bool ShowRateRefer(const QString& currency, double& rate, QWidget* parent)
+{
+    suite::ReferSource s;
+    s.title = QStringLiteral("汇率参照");
+    s.from = QStringLiteral("exch");
+    s.columns = {QStringLiteral("nflat"), QStringLiteral("cdate"), QStringLiteral("iperiod")};
+    s.captions = {QStringLiteral("汇率"), QStringLiteral("日期"), QStringLiteral("期间")};
+    s.searchCols = {QStringLiteral("cdate")};
+    s.where = QStringLiteral("cexch_name = ?");
+    s.params = {currency};
+    s.orderBy = QStringLiteral("itype, iperiod, cdate");
+    suite::ReferRow row;
+    if (!suite::runRefer(pzsys().accConn(), s, QString(), row, parent)) return false;
+    rate = row.value(QStringLiteral("nflat")).toDouble();
+    return true;
+}
+
 bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
 {
     suite::ReferSource s;

@@ -62,6 +62,10 @@ void ShowCalendar(QLineEdit* box);
 // becomes the person's department); otherwise both stay as they were. True on a choice.
 bool ShowPzRefer(int kind, QString& text, QString* dept = nullptr, QWidget* parent = nullptr);
 
+// Exchange-rate reference "汇率参照" of a currency: its day and period rates. True on a choice,
+// with rate the chosen one.
+bool ShowRateRefer(const QString& currency, double& rate, QWidget* parent = nullptr);
+
 // Account lookup over the leaf accounts, filtered by the typed text. On a choice code becomes
 // the chosen account and the session's shared reference parameters hold it (Chosen, Result1
 // the code, Result2 the name); otherwise Chosen is cleared. True on a choice.

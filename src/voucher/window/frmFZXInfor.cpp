@@ -757,35 +757,45 @@ void frmFZXInfor::lookup(int i)
             }
             const QString type = userDefType(n);
             UserDefItem def;
-            const bool haveDef = GetUserDef(n, def);
-            const bool archive = haveDef && def.bArchive && !def.cRelArchive.isEmpty() && !def.cRelField.isEmpty();
+            const bool archive = GetUserDef(n, def) && def.bArchive && !def.cRelArchive.isEmpty() && !def.cRelField.isEmpty();
             if (type == QStringLiteral("日期") && !archive) {
                 txtFZX[i]->setText(runCalendar(this, txtFZX[i]->text()));
                 break;
             }
             if (type != QStringLiteral("文本") && type != QStringLiteral("日期")) break;
-            suite::ReferSource src;
-            src.title = labfzx[labelOf(i)]->text();
-            if (archive) {
-                // The item's archive and field: a table of this account set, never a system table.
-                src.columns = {dataColumn(acc(), def.cRelArchive.trimmed(), def.cRelField.trimmed())};
-                src.from = def.cRelArchive.trimmed();
-            } else {
-                src.from = QStringLiteral("userdefine");
-                src.columns = {QStringLiteral("cValue")};
-                src.where = QStringLiteral("cid = ?");
-                src.params = {userDefineCid(n)};
-            }
-            src.captions = {src.title};
-            src.searchCols = src.columns;
-            src.orderBy = src.columns.first();
-            if (pick(src, text, row)) txtFZX[i]->setText(row.value(src.columns.first().toLower()).toString());
+            QString value;
+            if (UserDefValueRefer(n, labfzx[labelOf(i)]->text(), text, value, this)) txtFZX[i]->setText(value);
             break;
         }
         }
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
+}
+
+bool UserDefValueRefer(int n, const QString& title, const QString& filter, QString& value, QWidget* parent)
+{
+    UserDefItem def;
+    const bool archive = GetUserDef(n, def) && def.bArchive && !def.cRelArchive.isEmpty() && !def.cRelField.isEmpty();
+    suite::ReferSource src;
+    src.title = title;
+    if (archive) {
+        // The item's archive and field: a table of this account set, never a system table.
+        src.columns = {dataColumn(acc(), def.cRelArchive.trimmed(), def.cRelField.trimmed())};
+        src.from = def.cRelArchive.trimmed();
+    } else {
+        src.from = QStringLiteral("userdefine");
+        src.columns = {QStringLiteral("cValue")};
+        src.where = QStringLiteral("cid = ?");
+        src.params = {userDefineCid(n)};
+    }
+    src.captions = {src.title};
+    src.searchCols = src.columns;
+    src.orderBy = src.columns.first();
+    suite::ReferRow row; // keyed by lower-case column names
+    if (!suite::runRefer(pzsys().accConn(), src, filter, row, parent)) return false;
+    value = row.value(src.columns.first().toLower()).toString();
+    return true;
 }
 
 void frmFZXInfor::calculator(int i)

@@ -51,6 +51,9 @@ bool IsAssetDetailAccount(const QString& code);
 bool AccountHasLineItems(const QString& code);
 // True when the group company is sealed.
 bool IsCompanySealed(const QString& company);
+// The value lookup of user-defined item n as a text item has it: the item's archive field when
+// it refers to one, else its value list. True on a choice, with value the chosen value.
+bool UserDefValueRefer(int n, const QString& title, const QString& filter, QString& value, QWidget* parent);
 // Whether a line of the account must name its customer (or supplier): an outside line when
 // the outside system says so, any other unless the general ledger does not keep them and other
 // systems' accounts may be used.

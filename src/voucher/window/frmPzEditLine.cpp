@@ -829,19 +829,9 @@ void frmPz::onRefer(int kind, QString& value)
             const int r = PZBill1->CurLine() - PZBill1->TopLine();
             const CurrencyInfo ex = currencyByCode(PZBill1->CurCode(r));
             if (!ex.found) break;
-            suite::ReferSource s;
-            s.title = QStringLiteral("汇率参照");
-            s.from = QStringLiteral("exch");
-            s.columns = {QStringLiteral("nflat"), QStringLiteral("cdate"), QStringLiteral("iperiod")};
-            s.captions = {QStringLiteral("汇率"), QStringLiteral("日期"), QStringLiteral("期间")};
-            s.searchCols = {QStringLiteral("cdate")};
-            s.where = QStringLiteral("cexch_name = ?");
-            s.params = {ex.name};
-            s.orderBy = QStringLiteral("itype, iperiod, cdate");
-            suite::ReferRow row;
+            double rate = 0;
             const bool editable = pzc().mode < ModeOutQuery || gaPzLines[std::clamp(r, 0, 4)].bvalueedit;
-            if (suite::runRefer(pzsys().accConn(), s, QString(), row, this) && editable)
-                value = formatRate(row.value(QStringLiteral("nflat")).toDouble(), ex.rateDecimals);
+            if (ShowRateRefer(ex.name, rate, this) && editable) value = formatRate(rate, ex.rateDecimals);
             break;
         }
         case 3: {
