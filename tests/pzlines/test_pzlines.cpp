@@ -7,7 +7,9 @@
 #include "voucher/window/frmFZXLR.h"
 #include "voucher/window/frmFzFLInput.h"
 
+#include "platform/db/Ddl.h"
 #include "platform/schema/Operators.h"
+#include "platform/schema/SchemaSteps.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,20 +92,25 @@ protected:
     }
     // F2 in a cell of the merged input, typed into the cell's editor; true when the edit was
     // then accepted.
-    bool lookUpCell(frmFzFLInput& m, int col)
+    bool lookUpCell(frmFzFLInput& m, int col, int row = 0)
     {
         LineGrid* g = m.SuperGrid1;
-        g->setCurrentCell(0, col);
-        g->editItem(g->item(0, col));
+        g->setCurrentCell(row, col);
+        g->editItem(g->item(row, col));
         if (!g->cellEditor()) return false;
         QTest::keyClick(g->cellEditor(), Qt::Key_F2);
         return g->endEdit();
     }
-    // The merged line input over an auxiliary dialog of the account, with one row.
+    // The merged line input over an auxiliary dialog of the account, handed what the dialog's
+    // "辅助明细" hands it, with one row.
     std::unique_ptr<frmFzFLInput> mergeDialog(frmFZXInfor& aux)
     {
         auto m = std::make_unique<frmFzFLInput>(aux, aux.context());
         m->newKmPro = aux.account();
+        m->ItemKey0 = aux.ItemKey0;
+        m->ItemKey1 = aux.ItemKey1;
+        m->ItemKeyName0 = aux.ItemKeyName0;
+        m->ItemKeyName1 = aux.ItemKeyName1;
         m->load();
         m->show();
         m->cmdAdd->click();
@@ -1062,4 +1069,78 @@ TEST_F(PzLinesTest, ProjectCustomerAndSupplierKeepToTheOperatorsRights)
     }
     suite::clearReferHook();
     pzg().sys = st->session;
+}
+
+// A key of project class "97" in a merged row is looked up among the keys of that row's own
+// project, whatever project the auxiliary dialog underneath holds; a row without a project
+// is told to enter one first.
+TEST_F(PzLinesTest, F2InAMergedProjectKeyCellOffersTheKeysOfTheRowsProject)
+{
+    for (const TableDef& t : schema::itemClassTables(QStringLiteral("97"))) schema::createTable(*conn, t);
+    TableDef sub(QStringLiteral("fitemss97sub"));
+    sub.identity().text("citemcode", 20).text("citemname", 60).text("cKeyNo", 20);
+    schema::createTable(*conn, sub);
+    conn->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('97', ?, ?, '1', 0)"),
+                  {QStringLiteral("合同项目"), QStringLiteral("合同项目")});
+    for (auto [code, name] : {std::pair{"P01", "一号工程"}, std::pair{"P02", "二号工程"}})
+        conn->Execute(QStringLiteral("INSERT INTO fitemss97 (citemcode, citemname, bclose) VALUES (?, ?, 0)"),
+                      {QLatin1String(code), QString::fromUtf8(name)});
+    for (auto [code, name, key] : {std::tuple{"P01", "一号工程", "HT-A1"}, std::tuple{"P01", "一号工程", "HT-A2"},
+                                   std::tuple{"P01", "一号工程", static_cast<const char*>(nullptr)}, std::tuple{"P02", "二号工程", "HT-B1"}})
+        conn->Execute(QStringLiteral("INSERT INTO fitemss97sub (citemcode, citemname, cKeyNo) VALUES (?, ?, ?)"),
+                      {QLatin1String(code), QString::fromUtf8(name), key ? QVariant(QLatin1String(key)) : QVariant()});
+    conn->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, idefine, bPrimaryKey, iorder) "
+                                 "VALUES ('97', 'cKeyNo', ?, 1, 1, 5)"), {QStringLiteral("合同号")});
+    conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES (?, ?, 'define1', ?, 20)"),
+                  {QStringLiteral("单据头"), QStringLiteral("合同号"), QStringLiteral("文本")});
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '97', bcDefine1 = 1 WHERE ccode = '1405'"));
+
+    auto aux = auxDialog(QStringLiteral("1405"));
+    ASSERT_EQ(aux->ItemKey0, 1);
+    aux->txtFZX[4]->setText(QStringLiteral("P01")); // the dialog's own project
+    auto m = mergeDialog(*aux);
+    ASSERT_FALSE(m->SuperGrid1->isColumnHidden(frmFzFLInput::ColDefine1));
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColItem, QStringLiteral("P01"))) << lastMessage().toStdString();
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, frmFzFLInput::ColAmount, QStringLiteral("10")));
+    m->cmdAdd->click();
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 1, frmFzFLInput::ColItem, QStringLiteral("二号工程"))) << lastMessage().toStdString();
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 1, frmFzFLInput::ColAmount, QStringLiteral("20")));
+
+    QStringList offered;
+    QString choose;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i) offered << r.grdRefer->item(i, 0)->text();
+        const int at = offered.indexOf(choose);
+        if (at >= 0) r.chooseRow(at);
+    });
+    const struct {
+        int row;
+        const char* choose;
+        QStringList offered;
+    } rows[] = {{1, "HT-B1", {QStringLiteral("HT-B1")}}, {0, "HT-A2", {QStringLiteral("HT-A1"), QStringLiteral("HT-A2")}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        offered.clear();
+        choose = QString::fromLatin1(r.choose);
+        ui::clearShownMessages();
+        EXPECT_TRUE(lookUpCell(*m, frmFzFLInput::ColDefine1, r.row)) << lastMessage().toStdString();
+        EXPECT_EQ(offered, r.offered) << offered.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(m->SuperGrid1->text(r.row, frmFzFLInput::ColDefine1), choose);
+        EXPECT_EQ(m->stored(r.row, frmFzFLInput::ColDefine1), choose);
+    }
+    // A new row without a project: the message, no list, the cell stays empty.
+    m->cmdAdd->click();
+    ASSERT_EQ(m->SuperGrid1->rowCount(), 3);
+    offered.clear();
+    ui::clearShownMessages();
+    lookUpCell(*m, frmFzFLInput::ColDefine1, 2);
+    suite::clearReferHook();
+    EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("请先输入项目,再参照项目关键字 [cKeyNo]"));
+    EXPECT_EQ(m->SuperGrid1->text(2, frmFzFLInput::ColDefine1), QString());
+    // The picks become the lines' user-defined item.
+    const QList<PzLine> lines = m->buildLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].cDefine[0].toString(), QStringLiteral("HT-A2"));
+    EXPECT_EQ(lines[1].cDefine[0].toString(), QStringLiteral("HT-B1"));
 }

@@ -686,13 +686,9 @@ void frmFZXInfor::lookup(int i)
     SysObject* s = sysObject();
     if (!s) return;
     const QString text = txtFZX[i]->text().trimmed();
-    auto pick = [&](suite::ReferSource src, const QString& filter, suite::ReferRow& row) {
-        return suite::runRefer(pzsys().accConn(), src, filter, row, this);
-    };
     // The archive lookups keep to the operator's data rights; the box shows the chosen one's display text.
     auto shown = [](const QString& display, const QString& code) { return display.isEmpty() ? code : display; };
     try {
-        suite::ReferRow row; // keyed by lower-case column names
         QString code = text;
         switch (i) {
         case 2:
@@ -733,26 +729,8 @@ void frmFZXInfor::lookup(int i)
             const int n = i - 10;
             // A user-defined item bound to a key field of the project.
             if (km_.ItemClass2 == QLatin1String("97") && ItemKey0 != 0 && (n == ItemKey0 || n == ItemKey1)) {
-                const QString field = n == ItemKey0 ? ItemKeyName0 : ItemKeyName1;
-                const QString project = txtFZX[4]->text().trimmed();
-                if (project.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("请先输入项目,再参照项目关键字 [") + field + QStringLiteral("]"), ui::vbOKOnly, kPzTitle);
-                    break;
-                }
-                try {
-                    const QString f = dataColumn(acc(), QStringLiteral("fitemss97sub"), field);
-                    suite::ReferSource src;
-                    src.title = field;
-                    src.from = QStringLiteral("fitemss97sub");
-                    src.columns = {f};
-                    src.captions = {field};
-                    src.where = QStringLiteral("(citemcode = ? OR citemname = ?) AND %1 IS NOT NULL").arg(f);
-                    src.params = {project, project};
-                    suite::referRows(acc(), src, QString(), 1); // a key table that cannot be read shows nothing
-                    if (pick(src, QString(), row)) txtFZX[i]->setText(row.value(f.toLower()).toString());
-                } catch (...) {
-                    // The key lookup is a convenience: its errors are ignored.
-                }
+                QString value;
+                if (ProjectKeyRefer(n == ItemKey0 ? ItemKeyName0 : ItemKeyName1, txtFZX[4]->text(), value, this)) txtFZX[i]->setText(value);
                 break;
             }
             const QString type = userDefType(n);
@@ -771,6 +749,33 @@ void frmFZXInfor::lookup(int i)
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
+}
+
+bool ProjectKeyRefer(const QString& field, const QString& project, QString& value, QWidget* parent)
+{
+    const QString p = project.trimmed();
+    if (p.isEmpty()) {
+        ui::MsgBox(QStringLiteral("请先输入项目,再参照项目关键字 [") + field + QStringLiteral("]"), ui::vbOKOnly, kPzTitle);
+        return false;
+    }
+    try {
+        const QString f = dataColumn(acc(), QStringLiteral("fitemss97sub"), field);
+        suite::ReferSource src;
+        src.title = field;
+        src.from = QStringLiteral("fitemss97sub");
+        src.columns = {f};
+        src.captions = {field};
+        src.where = QStringLiteral("(citemcode = ? OR citemname = ?) AND %1 IS NOT NULL").arg(f);
+        src.params = {p, p};
+        suite::referRows(acc(), src, QString(), 1); // a key table that cannot be read shows nothing
+        suite::ReferRow row; // keyed by lower-case column names
+        if (!suite::runRefer(pzsys().accConn(), src, QString(), row, parent)) return false;
+        value = row.value(f.toLower()).toString();
+        return true;
+    } catch (...) {
+        // The key lookup is a convenience: its errors are ignored.
+    }
+    return false;
 }
 
 bool UserDefValueRefer(int n, const QString& title, const QString& filter, QString& value, QWidget* parent)

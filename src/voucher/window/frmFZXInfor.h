@@ -54,6 +54,10 @@ bool IsCompanySealed(const QString& company);
 // The value lookup of user-defined item n as a text item has it: the item's archive field when
 // it refers to one, else its value list. True on a choice, with value the chosen value.
 bool UserDefValueRefer(int n, const QString& title, const QString& filter, QString& value, QWidget* parent);
+// The value lookup of a key field of project class "97" (a column of fitemss97sub) among the
+// rows of one project, given by code or name. An empty project is refused with its message;
+// errors of the lookup are ignored. True on a choice, with value the chosen value.
+bool ProjectKeyRefer(const QString& field, const QString& project, QString& value, QWidget* parent);
 // Whether a line of the account must name its customer (or supplier): an outside line when
 // the outside system says so, any other unless the general ledger does not keep them and other
 // systems' accounts may be used.

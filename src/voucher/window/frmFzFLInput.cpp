@@ -638,22 +638,26 @@ QString frmFzFLInput::lookup(int row, int col, const QString& text)
         double r = 0;
         return hasCurrency() && ShowRateRefer(newKmPro.CurName, r, this) ? rateValue(r) : QString();
     }
-    // A user-defined item that is no project key: its values as a text item has them, whatever its type.
+    // A user-defined item: a project key among the keys of the row's own project, any other
+    // item its values as a text item has them, whatever its type.
     if (col >= ColDefine1 && col <= ColDefine16 && boxShown(col + 2)) {
         const int n = col - 8;
         const bool key = newKmPro.ItemClass2 == QLatin1String("97") && ItemKey0 != 0 && (n == ItemKey0 || n == ItemKey1);
-        if (!key) {
+        if (key) {
+            const QString project = stored(row, ColItem).isEmpty() ? cellText(row, ColItem) : stored(row, ColItem);
             QString value;
-            try {
-                if (UserDefValueRefer(n, SuperGrid1->horizontalHeaderItem(col) ? SuperGrid1->horizontalHeaderItem(col)->text() : QString(),
-                                      text.trimmed(), value, this)
-                    && value != text)
-                    return value;
-            } catch (const DbError& err) {
-                refuse(err.description());
-            }
-            return {};
+            return ProjectKeyRefer(n == ItemKey0 ? ItemKeyName0 : ItemKeyName1, project, value, this) && value != text ? value : QString();
         }
+        QString value;
+        try {
+            if (UserDefValueRefer(n, SuperGrid1->horizontalHeaderItem(col) ? SuperGrid1->horizontalHeaderItem(col)->text() : QString(),
+                                  text.trimmed(), value, this)
+                && value != text)
+                return value;
+        } catch (const DbError& err) {
+            refuse(err.description());
+        }
+        return {};
     }
     // The other lookups are those of the auxiliary dialog's boxes: the box lends its lookup.
     const int box = col <= ColDefine16 ? col + 2 : -1;
