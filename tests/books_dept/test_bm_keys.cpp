@@ -3,6 +3,7 @@
 // switch where the window has one, Enter the window's drill, Esc closes; F3 and Ctrl+P do
 // nothing while their buttons are off, nor do they or F8 while the window fills.
 #include "DeptFixture.h"
+#include "BmQueries.h"
 #include "BookKeyEffect.h"
 
 #include "books/dept/BmCond.h"
@@ -29,16 +30,6 @@ struct KeyEnv : test::DeptEnv, test::KeyTableScope {
         RegisterDeptArea(nullptr);
     }
     ~KeyEnv() { closeAll(); }
-    // The year of account 8810 for department 01.
-    static BmQuery yearOf8810()
-    {
-        BmQuery q;
-        q.code = QStringLiteral("8810");
-        q.dept = QStringLiteral("01");
-        q.m1 = 1;
-        q.m2 = 12;
-        return q;
-    }
     static void closeAll()
     {
         for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) delete openBmWindow(k);
@@ -103,7 +94,7 @@ TEST(BmKeys, EachKeyDoesWhatItsWindowSays)
         const std::string what = bmCaption(c.window).toStdString() + " key " + QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() +
                                  (c.state == ButtonsOff ? " (buttons off)" : c.state == Filling ? " (filling)" : "");
         KeyEnv::closeAll();
-        const BmQuery q = KeyEnv::yearOf8810();
+        const BmQuery q = test::query8810Dept01();
         BmWindow* w = showBmBook(c.window, q);
         ASSERT_NE(w, nullptr) << what;
         w->show();
@@ -164,7 +155,7 @@ TEST(BmKeys, PrintButtonsWaitForTheRowsOfAPageFilling)
         for (const char* button : {"tbPrint", "tbPreview", "tbDataOut"}) {
             const std::string what = bmCaption(k).toStdString() + " " + button;
             KeyEnv::closeAll();
-            const BmQuery q = KeyEnv::yearOf8810();
+            const BmQuery q = test::query8810Dept01();
             BmWindow* w = showBmBook(k, q);
             ASSERT_NE(w, nullptr) << what;
             w->show();

@@ -5,6 +5,7 @@
 // the digest lock, the department chosen, the current row and the condition the dialog shows,
 // over a pick, a style change, 还原, 查询, a drill into the open window and reopening.
 #include "DeptFixture.h"
+#include "BmQueries.h"
 #include "ClerkRights.h"
 #include "CommandChecks.h"
 #include "KeepRows.h"
@@ -132,10 +133,7 @@ void shutBook(BmKind k)
 BmWindow* openAnew(BmKind k)
 {
     shutBook(k);
-    BmQuery q;
-    q.code = QStringLiteral("8810");
-    q.dept = QStringLiteral("01");
-    BmWindow* w = showBmBook(k, q);
+    BmWindow* w = showBmBook(k, test::query8810Dept01());
     EXPECT_NE(w, nullptr);
     return w;
 }

@@ -2,6 +2,7 @@
 // balance table's drill on a department account opens 部门科目总账, drills between the books,
 // and the three-column batch print to PDF read back.
 #include "DeptFixture.h"
+#include "BmQueries.h"
 #include "CommandChecks.h"
 #include "ClerkRights.h"
 #include "PrintChecks.h"
@@ -1394,10 +1395,7 @@ TEST(BmWindow, EachStyleShowsItsColumns)
     const BookColWidths w = BookColWidths::fromSession(e.sys);
     constexpr int any = -1; // shown, the width not the book's own to say
     for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz}) {
-        BmQuery q;
-        q.code = QStringLiteral("8810");
-        q.dept = QStringLiteral("01");
-        BmWindow* win = showBmBook(k, q);
+        BmWindow* win = showBmBook(k, test::query8810Dept01());
         ASSERT_NE(win, nullptr);
         QStringList offered;
         for (int s = 0; s < win->styleCombo()->count(); ++s) offered << win->styleCombo()->itemText(s);
