@@ -189,6 +189,11 @@ bool SetDzStartDate(DbConnection& c, const QString& code, const QDate& d)
     return c.Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = ?"), {d.isValid() ? QVariant(d) : nullDate(), code}) > 0;
 }
 
+QDate LatestQyOpeningItem(DbConnection& c, const QString& code)
+{
+    return variantToDate(c.scalar(QStringLiteral("SELECT max(dbill_date) FROM GL_accvouch WHERE ccode = ? AND iperiod = 21") + kQyActive, {code}));
+}
+
 Money GetYhQcYe(DbConnection& c, const QString& code)
 {
     return Money::fromDb(c.scalar(QStringLiteral("SELECT mmoney FROM RP_bankrecp WHERE ibegin = 0 AND ccode = ? ORDER BY i_id"), {code}))

@@ -38,6 +38,9 @@ QVector<QPair<QString, QString>> bankAccounts(DbConnection& c);
 QDate GetDzStartDate(SysObject& sys, const QString& code);
 bool SetBankDc(DbConnection& c, const QString& code, bool debit);
 bool SetDzStartDate(DbConnection& c, const QString& code, const QDate& d);
+// The date of the account's latest company opening item (invalid when it has none): a start
+// date on or before it would leave that item out of every list.
+QDate LatestQyOpeningItem(DbConnection& c, const QString& code);
 // Opening balances of both sides (0 when their row is missing), rounded to cents.
 Money GetYhQcYe(DbConnection& c, const QString& code);
 void SaveYhQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day = {});

@@ -328,7 +328,45 @@ constexpr int kIdRole = Qt::UserRole;
 
 // ---------------------------------------------------------------- account choice
 
-frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent) : QDialog(parent), sys_(sys)
+namespace {
+// What the account dialog keeps between uses while it counts as loaded.
+struct KeptChoice {
+    bool loaded = false;
+    bool ticked = true;
+    int mode = 0;
+    int meUsedFlag = 0;
+};
+KeptChoice& keptChoice()
+{
+    static KeptChoice k;
+    return k;
+}
+} // namespace
+
+int frmYHKMXZ1::keptMode() { return keptChoice().loaded ? keptChoice().mode : 0; }
+
+void frmYHKMXZ1::setStatementOpen(bool open)
+{
+    keptChoice().meUsedFlag = open ? -1 : 0;
+    if (!open) keptChoice() = KeptChoice{};
+}
+
+void frmYHKMXZ1::keepMode(int mode) { mode_ = mode; }
+
+void frmYHKMXZ1::done(int r)
+{
+    KeptChoice& k = keptChoice();
+    if (r == QDialog::Accepted) {
+        k.loaded = true;
+        k.ticked = Check1->isChecked();
+        if (mode_ >= 0) k.mode = mode_;
+    } else if (k.meUsedFlag != -1) {
+        k = KeptChoice{};
+    }
+    QDialog::done(r);
+}
+
+frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent, bool withTicked) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmYHKMXZ1"));
     setWindowTitle(QStringLiteral("银行科目选择"));
@@ -354,7 +392,7 @@ frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent) : QDial
     if (p > 0) Combo3->setCurrentIndex(p - 1);
     Check1 = new QCheckBox(QStringLiteral("显示已达账"), frame);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setChecked(true);
+    Check1->setChecked(keptChoice().loaded ? keptChoice().ticked : true);
     auto* g = new QGridLayout(frame);
     auto* l1 = new QLabel(QStringLiteral("科目"), frame);
     l1->setObjectName(QStringLiteral("Label1"));
@@ -370,8 +408,9 @@ frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent) : QDial
     g->addWidget(Combo3, 1, 3);
     g->addWidget(Check1, 2, 1, 1, 3);
     for (QWidget* w : {static_cast<QWidget*>(l2), static_cast<QWidget*>(l3), static_cast<QWidget*>(Combo2),
-                       static_cast<QWidget*>(Combo3), static_cast<QWidget*>(Check1)})
+                       static_cast<QWidget*>(Combo3)})
         w->setVisible(withMonths);
+    Check1->setVisible(withTicked);
     auto* buttons = okCancel(this, [this] {
         if (Combo1->currentIndex() < 0) return;
         // The bank account's lines are its journal's: the operator reads them only with the
@@ -1368,6 +1407,16 @@ bool frmYHDZQCNew::SaveQc()
         text11->setFocus();
         return false;
     }
+    // Company opening items lie before the start date; a start on or before one of them would
+    // drop it from every list while the adjustment statement still counted it.
+    const QDate latestItem = LatestQyOpeningItem(*sys_.AccConn(), code_);
+    if (latestItem.isValid() && start <= latestItem) {
+        ui::MsgBox(QStringLiteral("启用日期必须晚于单位日记账期初未达项的日期（") + SysObject::DateToText(latestItem)
+                       + QStringLiteral("），请重新输入启用日期或先修改期初未达项！"),
+                   ui::vbOKOnly | ui::vbExclamation, kMsgTitle, this);
+        text11->setFocus();
+        return false;
+    }
     Money qy, yh;
     for (auto [box, out] : {std::pair<QLineEdit*, Money*>{Text1, &qy}, {Text5, &yh}}) {
         const QString t = box->text().trimmed();
@@ -1520,7 +1569,7 @@ void OpenYhdz()
             ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
             return;
         }
-        frmYHKMXZ1 dlg(sys, true, MainWindow());
+        frmYHKMXZ1 dlg(sys, true, MainWindow(), true);
         if (dlg.exec() != QDialog::Accepted) return;
         if (frmYHDZNew* w = openWorkbench(sys, dlg.code(), dlg.range(), dlg.showTicked())) w->MSGrid1->setFocus();
     } catch (const std::exception& e) {

@@ -29,15 +29,26 @@ namespace gl::cashier {
 class frmYHKMXZ1 : public QDialog {
     Q_OBJECT
 public:
-    frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent = nullptr);
+    // withTicked shows 显示已达账 beside the months (the workbench's choice only).
+    frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent = nullptr, bool withTicked = false);
     QString code() const;
     RecRange range() const;
     bool showTicked() const;
+    // The line choice 全部显示 / 显示未达账 / 显示已达账 of the last 确定 (0 before any).
+    static int keptMode();
+    // The dialog's choices live from one 确定 to the next use; a 取消 forgets them unless the
+    // statement window is open (MeUsedFlag -1), and so does closing that window.
+    static void setStatementOpen(bool open);
+    void keepMode(int mode);
     QComboBox *Combo1, *Combo2, *Combo3;
     QCheckBox* Check1;
 
+protected:
+    void done(int r) override;
+
 private:
     SysObject& sys_;
+    int mode_ = -1;
 };
 
 // 自动对账: cut-off and rules.

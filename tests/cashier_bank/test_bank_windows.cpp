@@ -10,6 +10,7 @@
 
 #include "cashier/BankWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/query/QueryWindows.h"
 #include "cashier/cheque/frmZpdjNew.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "common/UpgradeProgress.h"
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
@@ -336,10 +338,10 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     w->reject();
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("启用日期不能为空"));
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
-    w->text11->setText(QStringLiteral("2026.01.15"));
+    w->text11->setText(QStringLiteral("2026.01.25"));
     w->reject();
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.5));
-    EXPECT_EQ(e.acc().start, e.d(1, 15));
+    EXPECT_EQ(e.acc().start, e.d(1, 25));
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 20 AND ccode = '1002'")), 1);
     // Closing gives the account back.
     w.reset();
@@ -441,6 +443,120 @@ TEST(BankOpening, ReturnInABoxMovesOnAsTab)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("启用日期不合法"));
     EXPECT_EQ(w->focusWidget(), w->text11);
     w->text11->setText(QStringLiteral("2026.01.01"));
+    w->hide();
+}
+
+namespace {
+// What the account dialog of the next launch shows, answered by clicking 确定 or 取消 after
+// the step given (it may click a box or an option as the user does).
+struct ChoiceSeen {
+    bool tickedShown = false, ticked = false, monthsShown = false;
+    int mode = -1;
+};
+ChoiceSeen launchThroughChoice(const std::function<void()>& launcher, const char* press,
+                               const std::function<void(cashier::frmYHKMXZ1*)>& step = {})
+{
+    ChoiceSeen seen;
+    onDialog<cashier::frmYHKMXZ1>([&seen, press, step](cashier::frmYHKMXZ1* d) {
+        seen.tickedShown = d->Check1->isVisibleTo(d);
+        seen.ticked = d->Check1->isChecked();
+        seen.monthsShown = d->Combo2->isVisibleTo(d);
+        for (int i = 0; i < 3; ++i)
+            if (auto* b = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i)); b && b->isChecked()) seen.mode = i;
+        if (step) step(d);
+        QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(press)), Qt::LeftButton);
+    });
+    launcher();
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("frmYHDZNew") || w->objectName() == QLatin1String("frmYHDZCXNew")
+            || w->objectName() == QLatin1String("frmYHDZDNew"))
+            ui::wholeWindowOf(w)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seen;
+}
+} // namespace
+
+// The account dialog keeps 显示已达账 and the line choice from one 确定 to the next use of any
+// bank launcher; a 取消 forgets them; the statement's dialog shows the months without the box.
+TEST(BankAccountChoice, KeepsItsChoicesFromOneOkToTheNextUse)
+{
+    BankEnv e;
+    Session s(e);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    const auto untick = [](cashier::frmYHKMXZ1* d) { QTest::mouseClick(d->Check1, Qt::LeftButton, {}, QPoint(4, d->Check1->height() / 2)); };
+    ChoiceSeen first = launchThroughChoice(OpenYhdz, "Command1", untick);
+    EXPECT_TRUE(first.tickedShown);
+    EXPECT_TRUE(first.ticked);
+    EXPECT_TRUE(first.monthsShown);
+    EXPECT_FALSE(launchThroughChoice(OpenYhdz, "Command2").ticked);
+    // The 取消 unloaded it: the next use starts afresh.
+    EXPECT_TRUE(launchThroughChoice(OpenYhdz, "Command2").ticked);
+
+    const ChoiceSeen statement = launchThroughChoice(OpenYhDzd, "Command2");
+    EXPECT_TRUE(statement.monthsShown);
+    EXPECT_FALSE(statement.tickedShown);
+
+    const auto unreconciled = [](cashier::frmYHKMXZ1* d) {
+        QTest::mouseClick(d->findChild<QRadioButton*>(QStringLiteral("Option1_1")), Qt::LeftButton, {}, QPoint(4, 8));
+    };
+    EXPECT_EQ(launchThroughChoice(OpenYhdzCx, "Command1", unreconciled).mode, 0);
+    const ChoiceSeen again = launchThroughChoice(OpenYhdzCx, "Command2");
+    EXPECT_EQ(again.mode, 1);
+    EXPECT_FALSE(again.tickedShown);
+    EXPECT_FALSE(again.monthsShown);
+    EXPECT_EQ(launchThroughChoice(OpenYhdzCx, "Command2").mode, 0);
+}
+
+// A start date on or before a company opening item would drop that item from every list while
+// the adjustment statement still counted it: typed and taken with Return, it is refused in the real
+// box, nothing is stored and the box keeps the focus; a date after the item is taken.
+TEST(BankOpening, AStartDateThatWouldHideAnOpeningItemIsRefused)
+{
+    BankEnv e;
+    Session s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    e.qy(e.d(1, 10), Y(10), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    e.qy(e.d(1, 22), {}, Y(12), nullptr, nullptr, "1002", 0, 1, 21);
+    // A written-off item has left reconciliation and holds no date back.
+    e.qy(e.d(1, 28), Y(5), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE ccode = '1002' AND iperiod = 21 AND dbill_date = ?"), {e.d(1, 28)});
+    std::unique_ptr<frmYHDZQCNew> w = shownOpening(e);
+    ASSERT_TRUE(w);
+    ui::clearMessageScript();
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    answer.start();
+    for (const char* typed : {"2026.01.15", "2026.01.22"}) {
+        ui::clearShownMessages();
+        QApplication::setActiveWindow(w.get());
+        w->text11->setFocus();
+        w->text11->selectAll();
+        QTest::keyClicks(w->text11, QString::fromLatin1(typed));
+        QTest::keyClick(w->text11, Qt::Key_Return);
+        QTest::qWait(100);
+        ASSERT_EQ(ui::shownMessages().size(), 1) << typed;
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QStringLiteral("启用日期必须晚于单位日记账期初未达项的日期（2026.01.22），请重新输入启用日期或先修改期初未达项！"));
+        EXPECT_EQ(e.acc().start, e.d(2, 1)) << typed;
+        EXPECT_EQ(w->focusWidget(), w->text11) << typed;
+    }
+    ui::clearShownMessages();
+    QApplication::setActiveWindow(w.get());
+    w->text11->setFocus();
+    w->text11->selectAll();
+    QTest::keyClicks(w->text11, QStringLiteral("2026.01.23"));
+    QTest::keyClick(w->text11, Qt::Key_Return);
+    QTest::qWait(100);
+    answer.stop();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(e.acc().start, e.d(1, 23));
+    // Both items stand in the opening: debit 10 and credit 12.
+    EXPECT_EQ(w->Label18->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Label19->text(), QStringLiteral("12.00"));
     w->hide();
 }
 

@@ -342,13 +342,35 @@ TEST(ChequeRegisterKeys, AccountDialogButtonsAreChinese)
     EXPECT_EQ(openChequeRegisterWindow(), nullptr); // Esc: nothing opened
 }
 
-// Without a bank account the cheque register asks for one first, in the words of the other
-// bank functions, and opens nothing.
-TEST(ChequeRegisterKeys, WithoutABankAccountAsksForOneFirst)
+// The cheque register takes its accounts as every other bank function does: the last-grade
+// accounts kept for reconciliation, not every bank account of the chart. Without one it asks
+// for one first, in the words of the other bank functions, and opens nothing.
+TEST(ChequeRegisterKeys, OffersTheReconciledBankAccountsAndWithoutOneAsksForOneFirst)
 {
     BankEnv e;
     Session s(e);
-    e.c->Execute(QStringLiteral("UPDATE code SET bbank = 0"));
+    // A bank account of the chart that is not reconciled is not offered.
+    e.c->Execute(QStringLiteral("UPDATE code SET bbank = 1, be = 0 WHERE ccode = '1001'"));
+    const QStringList wanted = [&e] {
+        QStringList out;
+        for (auto rs = e.c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE be = 1 AND bend = 1 ORDER BY ccode")); !rs.Eof();
+             rs.MoveNext())
+            out << rs.str(QStringLiteral("ccode")).trimmed();
+        return out;
+    }();
+    ASSERT_FALSE(wanted.isEmpty());
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m->objectName() != QLatin1String("frmZpdjAccount")) return;
+        if (auto* combo = m->findChild<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i).section(QLatin1Char(' '), 0, 0);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    openChequeRegister(nullptr);
+    EXPECT_EQ(offered, wanted);
+
+    e.c->Execute(QStringLiteral("UPDATE code SET be = 0"));
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     ui::clearShownMessages();
     openChequeRegister(nullptr);

@@ -43,6 +43,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::test;
@@ -336,6 +337,36 @@ DoorRows doors_sw5{{
              });
              gl::cashier::OpenCqwd();
              return b.seen();
+         }},
+    // Writing off and its reversal change the account's lines: refused without its right, and
+    // nothing of 1002 changes (a change would show as its lines' texts).
+    Door{"sw5_bank_write_off", "核销银行账 1002 → 确定, Alt+U", "科目 1002", "此操作员无科目编码1002的权限", {}, kBank1002,
+         [] {
+             BankDoor b;
+             const auto states = [&b] {
+                 return b.e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode = '1002' AND coalesce(bdelete, 0) = 1")).toInt()
+                     + b.e.c->scalar(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ccode = '1002' AND coalesce(bdelete, 0) = 1")).toInt();
+             };
+             b.e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagbank = 13 WHERE ccode = '1002'"));
+             b.e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = 13 WHERE ccode = '1002' AND ibegin <> 0"));
+             // Written off before the rights were narrowed: the reversal must leave it so.
+             b.e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE ccode = '1002' AND ibegin <> 0"));
+             const int before = states();
+             ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+             gl::cashier::frmYHZHXNew dlg(*b.u->sys);
+             dlg.show();
+             dlg.activateWindow();
+             QApplication::setActiveWindow(&dlg);
+             dlg.Combo1->setCurrentIndex(dlg.Combo1->findData(QStringLiteral("1002")));
+             QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+             DoorSeen s = b.seen();
+             QTest::keyClick(dlg.Combo1, Qt::Key_U, Qt::AltModifier);
+             const DoorSeen reversal = b.seen();
+             s.messages = reversal.messages;
+             if (states() != before) s.shown += kBank1002.join(QLatin1Char('\t'));
+             s.messages.removeDuplicates();
+             ui::clearMessageScript();
+             return s;
          }},
     Door{"sw5_cheque_register", "支票登记簿 → 银行科目 1002", "科目 1002", "此操作员无科目编码1002的权限", {}, {QStringLiteral("ZP1002")},
          [] {

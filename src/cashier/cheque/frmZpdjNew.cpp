@@ -649,7 +649,7 @@ void openChequeRegister(QWidget* owner)
         if (!gSysObj) return;
         QStringList items;
         DbRecordset rs = gSysObj->AccConn()->OpenRecordset(
-            QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bbank = 1 AND bend = 1 ORDER BY ccode"));
+            QStringLiteral("SELECT ccode, ccode_name FROM code WHERE be = 1 AND bend = 1 ORDER BY ccode"));
         for (; !rs.Eof(); rs.MoveNext())
             items << rs.value(QStringLiteral("ccode")).toString().trimmed() + QLatin1Char(' ') + rs.value(QStringLiteral("ccode_name")).toString();
         if (items.isEmpty()) {

@@ -150,6 +150,8 @@ QButtonGroup* addModeChoice(frmYHKMXZ1& dlg, int mode)
         h->addWidget(b);
     }
     group->button(std::clamp(mode, 0, 2))->setChecked(true);
+    dlg.keepMode(group->checkedId());
+    QObject::connect(group, &QButtonGroup::idClicked, &dlg, [&dlg](int id) { dlg.keepMode(id); });
     if (auto* v = qobject_cast<QVBoxLayout*>(dlg.layout())) v->insertWidget(1, modes);
     return group;
 }
@@ -298,10 +300,20 @@ frmYHZHXNew::frmYHZHXNew(SysObject& sys, QWidget* parent) : QDialog(parent), sys
     resize(480, 240);
 }
 
+// Writing off and its reversal change the account's lines: only with the account's right, as
+// every other bank function asks it.
+bool frmYHZHXNew::mayChange(const QString& code)
+{
+    if (MayReadAccount(sys_, code)) return true;
+    ui::MsgBox(AccountRightRefusal(code), ui::vbInformation, kMsgTitle, this);
+    Combo1->setFocus();
+    return false;
+}
+
 void frmYHZHXNew::WriteOff()
 {
     const QString code = Combo1->currentData().toString();
-    if (code.isEmpty()) return;
+    if (code.isEmpty() || !mayChange(code)) return;
     if (!adjustRow(sys_, code).balanced()) {
         ui::MsgBox(QStringLiteral("不平衡，不能核销"), ui::vbOKOnly, kMsgTitle, this);
         return;
@@ -326,6 +338,7 @@ void frmYHZHXNew::Reverse()
 {
     if (!Command2->isEnabled()) return;
     const QString code = Combo1->currentData().toString();
+    if (code.isEmpty() || !mayChange(code)) return;
     const QString name = sys_.KmName(code);
     if (ui::MsgBox(QStringLiteral("您是否确实要进行反核销?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes)
         return;
@@ -1048,7 +1061,7 @@ void OpenYhdzCx()
     SysObject& sys = *found;
     try {
         frmYHKMXZ1 dlg(sys, false, MainWindow());
-        QButtonGroup* group = addModeChoice(dlg, 0);
+        QButtonGroup* group = addModeChoice(dlg, frmYHKMXZ1::keptMode());
         if (dlg.exec() != QDialog::Accepted) return;
         openWithTask<frmYHDZCXNew>(kQueryId, QStringLiteral("正在调入[银行对账查询],请稍候..."),
                                    [&] { return new frmYHDZCXNew(sys, dlg.code(), group->checkedId()); });

@@ -53,6 +53,7 @@ public:
     QPushButton *Command2, *Command3;
 
 private:
+    bool mayChange(const QString& code);
     SysObject& sys_;
 };
 

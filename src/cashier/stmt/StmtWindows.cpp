@@ -732,10 +732,12 @@ frmYHDZDNew::frmYHDZDNew(SysObject& sys, QWidget* parent) : StmtGridWindow(sys, 
     setAttribute(Qt::WA_DeleteOnClose);
     buildCommands([this] { ImportLines(); }, 3);
     statementWindow() = this;
+    frmYHKMXZ1::setStatementOpen(true);
 }
 
 frmYHDZDNew::~frmYHDZDNew()
 {
+    frmYHKMXZ1::setStatementOpen(false);
     try {
         if (locked_) sys_.LockCode(CurYHKM, 0, kStatementId);
         if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
