@@ -1,4 +1,6 @@
 #include "FzEngine.h"
+
+#include <QHash>
 #include "QcEngine.h"
 #include "QcMod.h"
 
@@ -6,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
+
+#include <QHash>
 
 namespace gl::opening {
 
@@ -190,16 +194,20 @@ QString FzEngine::keyCond(const AssKey& k, QVariantList& p) const
 
 std::vector<WlRow> FzEngine::LoadDetail()
 {
-    QString order;
+    // Each mode lists its items by its own keys, projects first where the mode keeps them.
+    static const QHash<QString, QString> kOrder{
+        {QStringLiteral("A"), QStringLiteral("cdept_id,cperson_id,")},
+        {QStringLiteral("AD"), QStringLiteral("citem_class,citem_id,cdept_id,cperson_id,")},
+        {QStringLiteral("U"), QStringLiteral("ccus_id,")},
+        {QStringLiteral("UD"), QStringLiteral("citem_class,citem_id,ccus_id,")},
+        {QStringLiteral("UC"), QStringLiteral("cdept_id,ccus_id,")},
+        {QStringLiteral("CUD"), QStringLiteral("citem_class,citem_id,ccus_id,cdept_id,")},
+        {QStringLiteral("P"), QStringLiteral("csup_id,")},
+        {QStringLiteral("PD"), QStringLiteral("citem_class,citem_id,csup_id,")},
+        {QStringLiteral("PC"), QStringLiteral("cdept_id,csup_id,")},
+        {QStringLiteral("CPD"), QStringLiteral("citem_class,citem_id,csup_id,cdept_id,")}};
     const QString& m = mode_;
-    if (m == QLatin1String("A") || m == QLatin1String("AD"))
-        order = QStringLiteral("cdept_id,cperson_id,");
-    else if (m.contains(QLatin1Char('U')))
-        order = QStringLiteral("ccus_id,");
-    else
-        order = QStringLiteral("csup_id,");
-    if (m.contains(QLatin1Char('D')))
-        order += QStringLiteral("citem_class,citem_id,");
+    const QString order = kOrder.value(m);
     std::vector<WlRow> out;
     DbRecordset q = conn_->OpenRecordset(QStringLiteral("select * from ") + items_ + QStringLiteral(" where ccode=? and iperiod=0 order by ") + order
                                  + QStringLiteral("dbill_date,csign,ino_id,i_id"),
@@ -252,7 +260,8 @@ std::vector<WlRow> FzEngine::LoadDetail()
         const Money md = q.money(QStringLiteral("md"));
         r.debit = !md.isZero();
         r.amount = r.debit ? md : q.money(QStringLiteral("mc"));
-        r.foreign = q.money(r.debit ? QStringLiteral("md_f") : QStringLiteral("mc_f"));
+        // An item kept without a currency of its own has no foreign amount, whatever its columns hold.
+        if (!q.str(QStringLiteral("cexch_name")).trimmed().isEmpty()) r.foreign = q.money(r.debit ? QStringLiteral("md_f") : QStringLiteral("mc_f"));
         r.qty = roundQty(Money::fromDouble(q.dbl(r.debit ? QStringLiteral("nd_s") : QStringLiteral("nc_s"))));
         r.salesperson = q.str(QStringLiteral("cname"));
         r.billNo = q.str(QStringLiteral("cn_id"));

@@ -220,7 +220,7 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     grdUpdate->verticalHeader()->hide();
     grdUpdate->setItemDelegate(new FzDelegate(this));
     grdUpdate->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdUpdate->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setGridEditable(true);
     grdUpdate->setContextMenuPolicy(Qt::CustomContextMenu);
     grdUpdate->installEventFilter(this);
     ui::keepNumbersWhole(grdUpdate);
@@ -299,8 +299,8 @@ void FzWindowBase::takeAccount(const QString& code, const QString& name, const Q
     s.gstrQcMode = mode;
     s.gstrQcItemClass = eng_.itemClass();
     setWindowTitle(captionText());
-    Picture2->setVisible(!viewAmend_);
-    button(QStringLiteral("Add"))->setEnabled(viewAmend_ && !groupMode_);
+    Picture2->setVisible(!mayAmend());
+    button(QStringLiteral("Add"))->setEnabled(mayAmend() && !groupMode_);
     button(QStringLiteral("Delete"))->setEnabled(false);
 }
 
@@ -428,7 +428,7 @@ void FzWindowBase::enableDataButtons(bool any)
 {
     for (const char* k : {"Print", "Preview", "Export", "Find"})
         button(QString::fromLatin1(k))->setEnabled(any);
-    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_ && !groupMode_);
+    button(QStringLiteral("Delete"))->setEnabled(any && mayAmend() && !groupMode_);
 }
 
 void FzWindowBase::showEvent(QShowEvent* e)
@@ -439,6 +439,12 @@ void FzWindowBase::showEvent(QShowEvent* e)
         LoadRows();
         cboKMName->setFocus();
     }
+}
+
+void FzWindowBase::setGridEditable(bool on)
+{
+    grdUpdate->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
 }
 
 void FzWindowBase::setCell(int row, int col, const QString& text, Qt::Alignment al)
@@ -713,7 +719,7 @@ void FzWindowBase::command(const QString& key)
             else if (finishEdit() && recordCount() > 0)
                 deleteRows();
         } else if (key == QLatin1String("Find")) {
-            if (!viewAmend_ || finishEdit())
+            if (!mayAmend() || finishEdit())
                 find();
         } else if (key == QLatin1String("Print")) {
             if (finishEdit())
@@ -752,6 +758,7 @@ void FzWindowBase::printOut(int kind)
         job.account = cboKMName->currentText();
         job.title = windowTitle();
         job.grid = &grid;
+        job.repeatEnd = printRepeatEnd();
         QApplication::restoreOverrideCursor();
         rc = PrintOpeningGrid(sys_, *RTPrn1, job, kind);
     } catch (const DbError& e) {
@@ -807,9 +814,9 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
     try {
         // An untouched or unfinished new row is dropped; a finished one is stored, and given
         // up when its store is refused.
-        if (viewAmend_ && newRowPending() && !rowTest(recordCount() - 1, true))
+        if (mayAmend() && newRowPending() && !rowTest(recordCount() - 1, true))
             dropNewRow();
-        finished = !viewAmend_ || finishEdit();
+        finished = !mayAmend() || finishEdit();
         if (!finished && newRowPending()) {
             dropNewRow();
             finished = finishEdit();
@@ -827,7 +834,7 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
     Label8->show();
     Label8->repaint();
     releaseLocks();
-    if (viewAmend_ && bChanged_ && reloadOnClose) {
+    if (mayAmend() && bChanged_ && reloadOnClose) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             reloadOnClose();
@@ -1020,7 +1027,7 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
         qc.LoadCode();
     };
     w->exec();
-    const bool changed = w->changed() && w->ViewAmend() && !reloaded;
+    const bool changed = w->changed() && w->mayAmend() && !reloaded;
     const QString last = w->engine().code();
     w.reset();
     if (changed)

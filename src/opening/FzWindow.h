@@ -50,6 +50,9 @@ public:
 
     FzEngine& engine() { return eng_; }
     bool ViewAmend() const { return viewAmend_; }
+    // Whether the rows may be changed: the openings may be, or the window re-enters old
+    // openings into their copies, which stays open whatever the year holds.
+    virtual bool mayAmend() const { return viewAmend_; }
     bool changed() const { return bChanged_; }
     // Loads the rows of the account (done by the first showing).
     void LoadRows();
@@ -84,6 +87,8 @@ protected:
     void fillAccountList(const QString& mode, bool bmxm);
     QAction* button(const QString& key) const;
     void enableDataButtons(bool any);
+    // The grid opens its editors on a double click and a key, or not at all.
+    void setGridEditable(bool on);
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -91,6 +96,8 @@ protected:
 
     // What each window does.
     virtual QString printKey() const = 0;
+    // The last column repeated on every page of the print (from column 0).
+    virtual long printRepeatEnd() const { return 1; }
     virtual QString captionText() const = 0;
     virtual void layoutGrid() = 0;
     virtual void loadRecords() = 0;
@@ -245,7 +252,10 @@ public:
     QLabel* Label5 = nullptr; // what the upgrade is doing
 
 protected:
+    bool mayAmend() const override { return viewAmend_ || eng_.upgradeMode(); }
     QString printKey() const override;
+    // Date, voucher, the mode's keys and names: what a page across needs to be read.
+    long printRepeatEnd() const override { return 4; }
     QString captionText() const override;
     void layoutGrid() override;
     void loadRecords() override;

@@ -33,7 +33,7 @@ long PrintOpeningGrid(SysObject& sys, print::RTPrn& ctl, const OpeningGridPrint&
                  {QStringLiteral("科目：") + job.account, QString::number(sys.LoginInfo().Year) + QStringLiteral("年度"),
                   QStringLiteral("单位：") + sys.AccInfo().UnitName, QStringLiteral("制表：") + sys.CurUser().Name,
                   QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")), job.title});
-    InitBookPrn(ctl, table, job.grid, job.printKey, nullptr, 0L, 1L);
+    InitBookPrn(ctl, table, job.grid, job.printKey, nullptr, 0L, job.repeatEnd);
     ctl.strrtpDocName = job.title;
     const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLQcFz"));
     if (!QFileInfo::exists(ctl.strrtpTitleTempletFile))

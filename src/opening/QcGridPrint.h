@@ -22,6 +22,7 @@ struct OpeningGridPrint {
     QString account;     // the account as shown ("科目：" is put before it)
     QString title;       // the print's title
     const print::PrintTableData* grid = nullptr;
+    long repeatEnd = 1;  // columns 0 to this one repeat on every page
     // The export: one caption, kind and width per column of the grid.
     QStringList captions;
     QVector<long> kinds, widths;

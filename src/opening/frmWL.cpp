@@ -230,12 +230,15 @@ void frmWL::loadRecords()
     if (up)
         EnsureUpgradeCopies(*sys_.AccConn());
     eng_.setUpgradeMode(up);
+    Picture2->setVisible(!mayAmend());
+    button(QStringLiteral("Add"))->setEnabled(mayAmend() && !groupMode_);
+    setGridEditable(mayAmend());
     // The clearing flag is a column of the re-entered items only.
     if (columnOf(cLq) >= 0)
         grdUpdate->setColumnHidden(columnOf(cLq), !up);
     if (QAction* a = button(QStringLiteral("Check"))) {
         a->setVisible(up);
-        a->setEnabled(up && viewAmend_);
+        a->setEnabled(up && mayAmend());
     }
     if (Frame1) {
         Frame1->setVisible(up);
@@ -272,7 +275,7 @@ void frmWL::addRow()
 
 bool frmWL::editable(int row, int col)
 {
-    if (!viewAmend_ || row < 0 || row >= int(rows_.size()) || col < 0 || col >= cols_.size())
+    if (!mayAmend() || row < 0 || row >= int(rows_.size()) || col < 0 || col >= cols_.size())
         return false;
     const Col c = cols_[col];
     if (c == cId || (c == cLq && !eng_.upgradeMode()))
@@ -491,7 +494,7 @@ bool frmWL::rowTest(int row, bool quiet)
 
 bool frmWL::saveRow(int row)
 {
-    if (!viewAmend_)
+    if (!mayAmend())
         return true;
     if (!runStore([&] { eng_.SaveRow(rows_[row], edits_[row]); }))
         return false;
@@ -516,7 +519,7 @@ void frmWL::deleteRows()
         return;
     }
     for (int r = last; r >= first; --r) {
-        if (rowStored(r) && !viewAmend_)
+        if (rowStored(r) && !mayAmend())
             return;
         if (!deleteRecord(r, [&] { eng_.DeleteRow(rows_[r]); }))
             return;

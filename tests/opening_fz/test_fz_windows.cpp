@@ -534,6 +534,9 @@ TEST(FzWindows, OpeningItemsPrintPreviewAndExportTheirOwnGridAndTotalLine)
     ui::clearShownMessages();
     EXPECT_EQ(runPrintCommand(w, QStringLiteral("Preview"), QString()), QStringList{QStringLiteral("preview")});
     EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    // A page across repeats the date, voucher, customer code and name and the digest.
+    EXPECT_EQ(w.RTPrn1->lngrtpBodyRepeatBegin, 0);
+    EXPECT_EQ(w.RTPrn1->lngrtpBodyRepeatEnd, 4);
 }
 
 TEST(FzWindows, DepartmentProjectOpeningsExportTheirOwnGridAndTotalLine)
@@ -898,4 +901,42 @@ TEST(FzWindows, KeysOfTheOpeningItemWindows)
         w->hide();
     }
     EXPECT_EQ(texts(), QStringList{});
+}
+
+// The items of each mode come in the order of that mode's keys: in UC by department, then
+// customer; an item kept without a currency of its own shows no foreign amount, whatever its
+// columns hold.
+TEST(FzWindows, ItemsComeInTheOrderOfTheirModeWithForeignAmountsOfTheirCurrencyOnly)
+{
+    FzSet s;
+    s.conn->Execute(QStringLiteral("update code set bdept=1, cexch_name='美元' where ccode='112201'"));
+    struct Stored {
+        const char* dept;
+        const char* cus;
+        const char* digest;
+        const char* currency;
+        double foreign;
+    };
+    const Stored stored[] = {
+        {"02", "001", "乙部门甲客户", "美元", 3},
+        {"01", "002", "甲部门乙客户", nullptr, 5},
+        {"01", "001", "甲部门甲客户", "美元", 0},
+    };
+    for (const Stored& r : stored)
+        s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,isignseq,ino_id,inid,dbill_date,ibook,cdigest,ccode,md,mc,"
+                                       "md_f,mc_f,nd_s,nc_s,cdept_id,ccus_id,cexch_name) values (0,'记',1,1,1,?,0,?,'112201',10,0,?,0,0,0,?,?,?)"),
+                        {QDate(2025, 12, 31), QString::fromUtf8(r.digest), Money::fromDouble(r.foreign).toDb(), QString::fromLatin1(r.dept), QString::fromLatin1(r.cus),
+                         r.currency ? QVariant(QString::fromUtf8(r.currency)) : QVariant(QMetaType::fromType<QString>())});
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("UC"));
+    w.show();
+    for (int i = 0; i < 40 && w.grdUpdate->rowCount() < 3; ++i)
+        QTest::qWait(25);
+    ASSERT_EQ(w.grdUpdate->rowCount(), 3);
+    QStringList digests, foreign;
+    for (int r = 0; r < 3; ++r) {
+        digests << w.grdUpdate->item(r, w.columnOf(frmWL::cDigest))->text();
+        foreign << w.grdUpdate->item(r, w.columnOf(frmWL::cFx))->text();
+    }
+    EXPECT_EQ(digests, (QStringList{QStringLiteral("甲部门甲客户"), QStringLiteral("甲部门乙客户"), QStringLiteral("乙部门甲客户")}));
+    EXPECT_EQ(foreign, (QStringList{QString(), QString(), QStringLiteral("3.00")}));
 }

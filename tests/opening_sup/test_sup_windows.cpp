@@ -373,6 +373,46 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     EXPECT_FALSE(w.isVisible());
 }
 
+// Old person openings are re-entered, checked and upgraded also in a year that holds posted
+// vouchers, where the openings themselves are shown only: the re-entry grid stays editable and
+// 检查 acts; only 引入 is off. Another account of that year stays browse-only.
+TEST(QcBlWindow, PersonAndProjectReEntryStaysEditableInAPostedYear)
+{
+    UpgradeSet s;
+    answerReEntryHint(false);
+    frmWL w(*s.sys, false, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.records().size(), 3u);
+    EXPECT_FALSE(w.Picture2->isVisible());
+    QAction* check = w.findChild<QAction*>(QStringLiteral("Check"));
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Import"))->isEnabled());
+    ASSERT_TRUE(w.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("Delete"))->isEnabled());
+    // A stored item's digest opens its editor on F2 where the grid has the focus.
+    const int col = w.columnOf(frmWL::cDigest);
+    QApplication::setActiveWindow(&w);
+    w.grdUpdate->setFocus();
+    w.grdUpdate->setCurrentCell(0, col);
+    QTest::keyClick(w.grdUpdate, Qt::Key_F2);
+    QLineEdit* editor = w.grdUpdate->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->isVisible()) << "no editor opened";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // 增加 adds a row to re-enter.
+    w.findChild<QAction*>(QStringLiteral("Add"))->trigger();
+    EXPECT_EQ(w.grdUpdate->rowCount(), 4);
+    w.close();
+
+    frmWL other(*s.sys, false, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_TRUE(other.Picture2->isVisible());
+    EXPECT_FALSE(other.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
+}
+
 // The items typed so far print to PDF and export with the account in the head; find makes
 // the first matching row current; the voucher-number button and F7 open their pickers.
 TEST(QcBlWindow, ItemsPrintExportAndAreFound)
