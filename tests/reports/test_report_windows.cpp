@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::books;
@@ -155,6 +156,44 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     EXPECT_TRUE(strings.contains(QStringLiteral("收款甲")));
     EXPECT_TRUE(strings.contains(QStringLiteral("制单日期")));
     w->close();
+}
+
+// 辅助明细表 from a date of a year whose period 12 is missing: the opening cannot be read up to
+// that year's end, and the filter is refused instead of showing the rows without their 期初.
+// With the period back the same filter opens with its 期初 row.
+TEST(ReportManager, FilterRefusedWhenTheOpeningsYearHasNoLastPeriod)
+{
+    WinEnv e;
+    RptFilter preset;
+    preset.ibook = QStringLiteral("是");
+    frmRptFilter dlg(e.sp, kAssDetail, preset);
+    dlg.show();
+    auto type = [](QLineEdit* box, const char* text) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromUtf8(text));
+    };
+    type(dlg.txtDateFrom, "2025-11-15");
+    dlg.txtDateTo->clear();
+    type(dlg.txtKm, "9901");
+    type(dlg.txtCus, "C01");
+    const QString period12 = QStringLiteral("UPDATE UA_Period SET iId = ? WHERE cAcc_id = '001' AND iYear = 2025 AND iId = ?");
+    e.db.system()->Execute(period12, {99, 12});
+    ui::clearShownMessages();
+    dlg.cmdOK->click();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无日期范围内的年度数据！"));
+    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(dlg.isVisible());
+
+    e.db.system()->Execute(period12, {12, 99});
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
+    ASSERT_FALSE(dlg.rows().rows.isEmpty());
+    const int digest = AssDetailCaptions().indexOf(QStringLiteral("摘要"));
+    const int amount = AssDetailCaptions().indexOf(QStringLiteral("金额"));
+    EXPECT_EQ(dlg.rows().rows[0].value(digest).toString(), QStringLiteral("期初"));
+    EXPECT_EQ(dlg.rows().rows[0].value(amount).value<Money>(), RY(15));
 }
 
 // The filter dialog names an unknown code and keeps it for correction; a full-width code or a

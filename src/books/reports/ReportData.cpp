@@ -961,15 +961,19 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
     if (firstRead >= 0 && !f.nameFilter()) {
         const QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
         const gl::StartInfo& st = sys.StartInfo();
+        // The year of the opening: the year of a period holding its date, else the start year.
         int qcYear = st.Year;
         if (date.isValid()) {
-            for (int i = 0; i < years.count(); ++i)
-                if (years.firstDays[i] <= date && date <= years.lastDays[i]) qcYear = years.years[i];
+            const QVariant y = sys.SysConn()->scalar(
+                QStringLiteral("SELECT iYear FROM UA_Period WHERE cAcc_id = ? AND ? >= dBegin AND ? <= dEnd ORDER BY iYear"),
+                {years.accId, date, date});
+            if (y.isValid() && !y.isNull()) qcYear = y.toInt();
         }
         int qcIndex = -1;
         for (int i = 0; i < years.count(); ++i)
             if (years.years[i] == qcYear) qcIndex = i;
-        if (qcIndex < 0 || !years.lastDays[qcIndex].isValid()) {
+        // Another year than the login's is read up to its last day: without a period 12 there is none.
+        if (qcIndex < 0 || (qcYear != loginYear && !years.lastDays[qcIndex].isValid())) {
             message = QStringLiteral("无日期范围内的年度数据！");
             return false;
         }
