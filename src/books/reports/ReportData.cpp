@@ -1091,4 +1091,31 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
     return true;
 }
 
+QStringList StoredReports(DbConnection& acc, const QString& subSys)
+{
+    QStringList out;
+    if (!acc.tableExists(QStringLiteral("Rpt_GlbDEF"))) return out;
+    DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT Name FROM Rpt_GlbDEF WHERE SystemID = ? ORDER BY ID, Name"), {subSys});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString n = rs.str(QStringLiteral("Name")).trimmed();
+        if (!n.isEmpty() && !out.contains(n)) out << n;
+    }
+    return out;
+}
+
+bool DeleteReportDef(DbConnection& acc, const QString& subSys, const QString& name)
+{
+    try {
+        DbTransaction tx(acc);
+        const QVariant id = acc.scalar(QStringLiteral("SELECT ID FROM Rpt_GlbDEF WHERE SystemID = ? AND Name = ?"), {subSys, name});
+        if (!id.isValid() || id.isNull()) return false;
+        for (const char* t : {"Rpt_GlbDEF", "Rpt_flddef", "Rpt_fltdef"})
+            acc.Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(t)), {id});
+        tx.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 } // namespace gl::books::reports

@@ -126,4 +126,11 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
 bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out,
                     QString& message);
 
+// Custom reports the report component keeps in the company database (Rpt_GlbDEF) for the
+// subsystem ("GL", or "GF" in group finance), by name; none where the component never stored one.
+QStringList StoredReports(DbConnection& acc, const QString& subSys);
+// Deletes the definition rows of a stored report (Rpt_GlbDEF, Rpt_flddef, Rpt_fltdef by its ID)
+// in one transaction. False, nothing deleted, on any error or when no report has the name.
+bool DeleteReportDef(DbConnection& acc, const QString& subSys, const QString& name);
+
 } // namespace gl::books::reports
