@@ -50,9 +50,17 @@ QStringList MemoChosen(DbConnection& acc, const QString& code)
     return out;
 }
 
-void SaveMemoItems(DbConnection& acc, const QString& code, const QStringList& captions)
+QString MemoItemsChangedText()
+{
+    return QStringLiteral("备查项已被其他用户修改，请关闭后重新打开[科目指定备查项]。");
+}
+
+void SaveMemoItems(DbConnection& acc, const QString& code, const QStringList& captions, const QStringList& asRead)
 {
     DbTransaction tx(acc);
+    // Saves of memo items take turns from here; the compare and the writes see the same rows.
+    acc.lockRows(QStringLiteral("GL_CodeRemarkItem"), QStringLiteral("ccode = ?"), {code});
+    if (MemoChosen(acc, code) != asRead) throw DbError(1, MemoItemsChangedText());
     acc.Execute(QStringLiteral("DELETE FROM GL_CodeRemarkItem WHERE ccode = ?"), {code});
     for (const QString& cap : captions) {
         const QVariant name = acc.scalar(

@@ -130,9 +130,11 @@ void frmCodeRemarkItem::showAccount()
     lstItems->clear();
     lstSelItems->clear();
     const QString code = codeOf(cboCode->currentText());
+    read_.clear();
     try {
         lstItems->addItems(MemoCandidates(*gSysObj->AccConn(), code));
-        lstSelItems->addItems(MemoChosen(*gSysObj->AccConn(), code));
+        read_ = MemoChosen(*gSysObj->AccConn(), code);
+        lstSelItems->addItems(read_);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -144,7 +146,8 @@ bool frmCodeRemarkItem::saveAccount(const QString& comboText)
     QStringList chosen;
     for (int i = 0; i < lstSelItems->count(); ++i) chosen << lstSelItems->item(i)->text();
     try {
-        SaveMemoItems(*gSysObj->AccConn(), codeOf(comboText), chosen);
+        SaveMemoItems(*gSysObj->AccConn(), codeOf(comboText), chosen, read_);
+        read_ = chosen;
         return true;
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));

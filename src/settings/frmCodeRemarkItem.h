@@ -24,6 +24,7 @@ private:
     void showAccount();
     bool saveAccount(const QString& comboText);
     QString current_;
+    QStringList read_; // the shown account's chosen items as read
 };
 
 void OpenMemoItems();

@@ -1392,3 +1392,47 @@ TEST_F(AnalysisWindowTest, ProjectStatisticsWithoutAChosenProjectNeedsEveryProje
     }
     lo.ShutDown();
 }
+
+// The department analysis under account rights: the account list holds the accounts the
+// operator is authorised for and no other; the window's 过滤 opens on 期初, so Enter at once
+// keeps the opening rows only.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisListsAuthorisedAccountsAndFiltersOnTheOpeningFirst)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '8801', 'R')"));
+    LoginObject lo(db.settings());
+    auto clerk = std::make_shared<SysObject>();
+    ASSERT_NO_FATAL_FAILURE(loginClerk(lo, *clerk));
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    {
+        AnalysisCondDialog d(AnalysisKind::BmSz, clerk);
+        QStringList codes;
+        for (int i = 0; i < d.CtlSelList1->count(); ++i) codes << d.CtlSelList1->item(i)->text().section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(codes, QStringList{QStringLiteral("8801")});
+    }
+    // The supervisor still sees both.
+    AnalysisCondDialog all(AnalysisKind::BmSz, sys);
+    EXPECT_EQ(all.CtlSelList1->findItems(QStringLiteral("8803 "), Qt::MatchStartsWith).size(), 1);
+
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    const int before = w->currentPage().rows.size();
+    QAction* filt = w->toolBar()->findChild<QAction*>(QStringLiteral("tbFilt"));
+    ASSERT_NE(filt, nullptr);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        auto* qc = d->findChild<QRadioButton*>(QStringLiteral("optQc"));
+        chosen = qc && qc->isChecked();
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
+    });
+    filt->trigger();
+    EXPECT_TRUE(chosen);
+    const QVector<BookRow>& rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 4) << before; // two accounts and the two totals
+    for (const BookRow& r : rows) EXPECT_EQ(r.cell(2), QStringLiteral("期初"));
+}

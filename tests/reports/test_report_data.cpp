@@ -7,6 +7,8 @@
 
 #include "books/reports/ReportData.h"
 
+#include <functional>
+
 using namespace gl;
 using namespace gl::books::reports;
 using namespace gl::test;
@@ -548,4 +550,99 @@ TEST(ReportAccountRecord, CombinationsOfAuxiliaryFlags)
         EXPECT_TRUE(r.ItemClass.isEmpty() || k.cls);
     }
     EXPECT_FALSE(kmCodeToPropertiesAdd(c, QString(), QStringLiteral("0000")).Found);
+}
+
+// The full form carries every property of the account's row; the selective form sets only the
+// numbers given, up to the first one missing, and leaves the caller's record alone when the
+// first is missing.
+TEST(ReportAccountRecord, FullAndSelectiveForms)
+{
+    ReportsEnv e;
+    DbConnection& c = *e.c;
+    c.Execute(QStringLiteral("DELETE FROM foreigncurrency WHERE cexch_name = '美元'"));
+    c.Execute(QStringLiteral("INSERT INTO foreigncurrency (cexch_code, cexch_name) VALUES ('USD', '美元')"));
+    c.Execute(QStringLiteral("INSERT INTO code (cclass, cclass_engl, cclassany, cclassany_engl, ccode, ccode_name, ccode_engl, igrade, bproperty, "
+                             "cbook_type, cbook_type_engl, chelp, cexch_name, cmeasure, bend, br, be, cgather, bexchange, bcash, bbank, bused, "
+                             "bd_c, dbegin, dend, itrans, cother, bclose, bcDefine3, bcDefine16) VALUES ('资产', 'Assets', '流动', 'Cur', "
+                             "'9921', '存款', 'Deposit', 2, 0, '金额式', 'Amount', 'ck', '美元', '吨', 1, 1, 1, '汇总', 1, 0, 1, 1, 1, ?, ?, 3, "
+                             "'AR', 1, 1, 1)"),
+              {QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    const RptKmPro k = kmCodeToPropertiesAdd(c, QString(), QStringLiteral("9921"));
+    ASSERT_TRUE(k.Found);
+    EXPECT_EQ(k.KmClass, QStringLiteral("资产"));
+    EXPECT_EQ(k.KmClassAny, QStringLiteral("流动"));
+    EXPECT_EQ(k.Name, QStringLiteral("存款"));
+    EXPECT_EQ(k.NameEn, QStringLiteral("Deposit"));
+    EXPECT_EQ(k.Grade, 2);
+    EXPECT_FALSE(k.DebitSide);
+    EXPECT_EQ(k.Help, QStringLiteral("ck"));
+    EXPECT_EQ(k.CurName, QStringLiteral("美元"));
+    EXPECT_EQ(k.CurCode, QStringLiteral("USD"));
+    EXPECT_EQ(k.Unit, QStringLiteral("吨"));
+    EXPECT_TRUE(k.IsJournal && k.IsBankRec && k.IsExchange && k.IsBank && k.IsCashOrBank && k.IsUsed && k.BankDc && k.IsClosed);
+    EXPECT_FALSE(k.IsCash);
+    EXPECT_EQ(k.Gather, QStringLiteral("汇总"));
+    EXPECT_EQ(k.RecBegin, QDate(2026, 1, 1));
+    EXPECT_EQ(k.RecEnd, QDate(2026, 12, 31));
+    EXPECT_EQ(k.TransKind, 3);
+    EXPECT_EQ(k.OtherSys, QStringLiteral("AR"));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(k.Define[i], i == 2 || i == 15) << i;
+    EXPECT_FALSE(k.IsAss);
+    // The English columns.
+    const RptKmPro en = kmCodeToPropertiesAdd(c, QString(), QStringLiteral("9921"), 0);
+    EXPECT_EQ(en.KmClass, QStringLiteral("Assets"));
+    EXPECT_EQ(en.KmClassAny, QStringLiteral("Cur"));
+    EXPECT_EQ(en.BookType, QStringLiteral("Amount"));
+
+    const QVariant none;
+    const struct {
+        const char* name;
+        QVariantList props;
+        bool replaced;
+        std::function<void(const RptKmPro&)> check;
+    } cases[] = {
+        {"29, 10, 12: only those", {29, 10, 12}, true,
+         [](const RptKmPro& r) {
+             EXPECT_TRUE(r.IsEnd);
+             EXPECT_EQ(r.CurName, QStringLiteral("美元"));
+             EXPECT_EQ(r.Unit, QStringLiteral("吨"));
+             EXPECT_TRUE(r.Name.isEmpty() && r.KmClass.isEmpty() && r.CurCode.isEmpty());
+             EXPECT_EQ(r.Grade, 0);
+             EXPECT_FALSE(r.IsBank || r.IsJournal);
+         }},
+        {"numbers as text, full-width too", {QStringLiteral("３"), QStringLiteral(" 11"), QStringLiteral("47")}, true,
+         [](const RptKmPro& r) {
+             EXPECT_EQ(r.Name, QStringLiteral("存款"));
+             EXPECT_EQ(r.NameEn, QStringLiteral("Deposit"));
+             EXPECT_EQ(r.CurCode, QStringLiteral("USD"));
+             EXPECT_TRUE(r.Define[2]);
+             EXPECT_FALSE(r.Define[15]);
+         }},
+        {"stops at the first missing", {34, none, 12}, true,
+         [](const RptKmPro& r) {
+             EXPECT_TRUE(r.IsBank);
+             EXPECT_TRUE(r.Unit.isEmpty());
+         }},
+        {"unknown numbers set nothing", {2, 44, 61, 99}, true,
+         [](const RptKmPro& r) {
+             EXPECT_TRUE(r.Found);
+             EXPECT_TRUE(r.Name.isEmpty() && r.CurName.isEmpty());
+             EXPECT_FALSE(r.IsEnd || r.Define[15]);
+         }},
+        {"the first missing: the record stays", {none, 29}, false, {}},
+    };
+    for (const auto& k2 : cases) {
+        SCOPED_TRACE(k2.name);
+        RptKmPro r;
+        r.Help = QStringLiteral("旧");
+        kmCodeToPropertiesAdd(c, QString(), QStringLiteral("9921"), r, k2.props);
+        EXPECT_EQ(r.Help.isEmpty(), k2.replaced);
+        if (k2.check) k2.check(r);
+    }
+    // An unknown account hands back an empty record in either form.
+    RptKmPro r;
+    r.Help = QStringLiteral("旧");
+    kmCodeToPropertiesAdd(c, QString(), QStringLiteral("0000"), r, {29});
+    EXPECT_FALSE(r.Found);
+    EXPECT_TRUE(r.Help.isEmpty());
 }

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::books;
@@ -83,6 +84,86 @@ TEST(ReportManager, ListsTheBuiltInReportsOpensAndRefusesDeletion)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此报表为固定报表，无法删除！"));
     w.command(QStringLiteral("Refresh"));
     EXPECT_EQ(w.KVzbgl1->topLevelItem(0)->childCount(), 2);
+}
+
+// Custom reports stored by the report component: the tree lists the ledger's own after the
+// built-in ones; 删除 asks the right AS11GL, then "确实要删除此报表吗？", and on Yes removes
+// the report's rows from the three definition tables, the others' rows staying. A refused
+// right or No deletes nothing; a report gone meanwhile says "删除失败！".
+TEST(ReportManager, StoredReportsAreListedAndDeletedWithTheirDefinitions)
+{
+    WinEnv e;
+    for (const char* t : {"Rpt_GlbDEF", "Rpt_flddef", "Rpt_fltdef"})
+        e.c->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER, SystemID VARCHAR(4), Name VARCHAR(100))").arg(QLatin1String(t)));
+    const struct { int id; const char* sys; const char* name; } reports[] = {{1, "GL", "费用明细"}, {2, "GL", "收入汇总"}, {3, "GF", "集团报表"}};
+    for (const auto& r : reports)
+        for (const char* t : {"Rpt_GlbDEF", "Rpt_flddef", "Rpt_fltdef"})
+            e.c->Execute(QStringLiteral("INSERT INTO %1 (ID, SystemID, Name) VALUES (?, ?, ?)").arg(QLatin1String(t)),
+                         {r.id, QLatin1String(r.sys), QString::fromUtf8(r.name)});
+    QStringList checked;
+    bool allowed = true;
+    bookServices().taskCheck = [&](const QString& id, int op) {
+        checked << QStringLiteral("%1 %2").arg(id).arg(op);
+        return allowed;
+    };
+    int answer = ui::vbNo;
+    ui::setMessageScript([&](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? answer : int(ui::vbOK); });
+    auto rows = [&](int id) {
+        int n = 0;
+        for (const char* t : {"Rpt_GlbDEF", "Rpt_flddef", "Rpt_fltdef"})
+            n += e.c->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(QLatin1String(t)), {id}).toInt();
+        return n;
+    };
+    frmZBGL w(e.sp);
+    auto names = [&] {
+        QStringList out;
+        QTreeWidgetItem* f = w.KVzbgl1->topLevelItem(0);
+        for (int i = 0; i < f->childCount(); ++i) out << f->child(i)->text(0);
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"辅助明细表", "科目备查资料", "费用明细", "收入汇总"}));
+    auto pick = [&](const char* name) {
+        QTreeWidgetItem* f = w.KVzbgl1->topLevelItem(0);
+        for (int i = 0; i < f->childCount(); ++i)
+            if (f->child(i)->text(0) == QString::fromUtf8(name)) w.KVzbgl1->setCurrentItem(f->child(i));
+    };
+    QAction* del = w.Toolbar1->findChild<QAction*>(QStringLiteral("Delete"));
+    ASSERT_NE(del, nullptr);
+
+    // A refused right asks nothing.
+    pick("费用明细");
+    allowed = false;
+    ui::clearShownMessages();
+    del->trigger();
+    EXPECT_EQ(checked, QStringList{QStringLiteral("AS11GL -1")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(rows(1), 3);
+    // No keeps it.
+    allowed = true;
+    checked.clear();
+    del->trigger();
+    EXPECT_EQ(checked, (QStringList{QStringLiteral("AS11GL -1"), QStringLiteral("AS11GL 0")}));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("确实要删除此报表吗？"));
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(rows(1), 3);
+    // Yes deletes its rows only.
+    answer = ui::vbYes;
+    ui::clearShownMessages();
+    del->trigger();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("删除成功！"));
+    EXPECT_EQ(rows(1), 0);
+    EXPECT_EQ(rows(2), 3);
+    EXPECT_EQ(rows(3), 3);
+    EXPECT_EQ(names(), (QStringList{"辅助明细表", "科目备查资料", "收入汇总"}));
+    // Deleted by another station meanwhile.
+    pick("收入汇总");
+    e.c->Execute(QStringLiteral("DELETE FROM Rpt_GlbDEF WHERE ID = 2"));
+    ui::clearShownMessages();
+    del->trigger();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("删除失败！"));
+    EXPECT_EQ(rows(2), 2);
+    EXPECT_EQ(names(), (QStringList{"辅助明细表", "科目备查资料"}));
 }
 
 TEST(ReportManager, TheMenuCommandShowsOneWindow)
@@ -155,6 +236,44 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     EXPECT_TRUE(strings.contains(QStringLiteral("收款甲")));
     EXPECT_TRUE(strings.contains(QStringLiteral("制单日期")));
     w->close();
+}
+
+// 辅助明细表 from a date of a year whose period 12 is missing: the opening cannot be read up to
+// that year's end, and the filter is refused instead of showing the rows without their 期初.
+// With the period back the same filter opens with its 期初 row.
+TEST(ReportManager, FilterRefusedWhenTheOpeningsYearHasNoLastPeriod)
+{
+    WinEnv e;
+    RptFilter preset;
+    preset.ibook = QStringLiteral("是");
+    frmRptFilter dlg(e.sp, kAssDetail, preset);
+    dlg.show();
+    auto type = [](QLineEdit* box, const char* text) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromUtf8(text));
+    };
+    type(dlg.txtDateFrom, "2025-11-15");
+    dlg.txtDateTo->clear();
+    type(dlg.txtKm, "9901");
+    type(dlg.txtCus, "C01");
+    const QString period12 = QStringLiteral("UPDATE UA_Period SET iId = ? WHERE cAcc_id = '001' AND iYear = 2025 AND iId = ?");
+    e.db.system()->Execute(period12, {99, 12});
+    ui::clearShownMessages();
+    dlg.cmdOK->click();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无日期范围内的年度数据！"));
+    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(dlg.isVisible());
+
+    e.db.system()->Execute(period12, {12, 99});
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
+    ASSERT_FALSE(dlg.rows().rows.isEmpty());
+    const int digest = AssDetailCaptions().indexOf(QStringLiteral("摘要"));
+    const int amount = AssDetailCaptions().indexOf(QStringLiteral("金额"));
+    EXPECT_EQ(dlg.rows().rows[0].value(digest).toString(), QStringLiteral("期初"));
+    EXPECT_EQ(dlg.rows().rows[0].value(amount).value<Money>(), RY(15));
 }
 
 // The filter dialog names an unknown code and keeps it for correction; a full-width code or a

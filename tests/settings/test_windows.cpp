@@ -1,5 +1,6 @@
 // The detail-rights window and the memo-item window, through their named controls.
 #include "SettingsFixture.h"
+#include "StationRace.h"
 
 #include "platform/schema/Operators.h"
 #include "settings/DetailRights.h"
@@ -111,6 +112,53 @@ TEST(MemoItemsWindow, LeavingAnAccountSavesItsItemsAndMarksColumnsInUse)
     again.cmdOK->click();
     EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_CodeRemarkItem WHERE ccode = ?"), {a}), 0);
     EXPECT_EQ(s.count(QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = 'cAgent'")), 1);
+}
+
+// Two stations on one account's memo items, a third connection holding its row: the other
+// station adds 经办人 while this window, opened before, clears the account and presses 确定.
+// One save is refused and the other's items stand whole, with the used flags following them;
+// on PostgreSQL the other station waited first, so the window's save is the refused one.
+TEST(MemoItemsWindow, ASaveOverAnotherStationsNewerItemsIsRefused)
+{
+    SettingsSession s;
+    const QString ins = QStringLiteral("INSERT INTO AutoSetFieldInf (CTableCode, cFieldEName, cFieldCName) VALUES ('CodeRemark', ?, ?)");
+    s.c->Execute(ins, {QStringLiteral("cContract"), QStringLiteral("合同号")});
+    s.c->Execute(ins, {QStringLiteral("cAgent"), QStringLiteral("经办人")});
+    const QString a = MemoAccounts(*s.c).value(0).section(QLatin1Char(' '), 0, 0);
+    SaveMemoItems(*s.c, a, {QStringLiteral("合同号")}, {});
+
+    frmCodeRemarkItem w;
+    w.show();
+    ASSERT_EQ(w.lstSelItems->count(), 1);
+    w.cmdRemoveAll->click();
+    auto other = [a](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        const QStringList read = MemoChosen(*c, a);
+        readDone();
+        try {
+            SaveMemoItems(*c, a, {QStringLiteral("合同号"), QStringLiteral("经办人")}, read);
+            return {};
+        } catch (const DbError& e) {
+            return e.description();
+        }
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(s.db, QStringLiteral("UPDATE GL_CodeRemarkItem SET RemarkItem = RemarkItem WHERE ccode = ?"), {a},
+                                        other, *s.sys->AccConn(), [&] {
+                                            w.cmdOK->click();
+                                            return w.result() == QDialog::Accepted ? QString() : s.messages().value(0);
+                                        });
+    ASSERT_TRUE(r.oneSavedOtherRefused(MemoItemsChangedText())) << r.a.toStdString() << " / " << r.b.toStdString();
+    const QString used = QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = ?");
+    if (r.aSaved()) {
+        EXPECT_FALSE(usingPostgres());
+        EXPECT_TRUE(MemoChosen(*s.c, a).isEmpty());
+        EXPECT_EQ(s.count(used, {QStringLiteral("cContract")}), 0);
+    } else {
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(MemoChosen(*s.c, a), (QStringList{QStringLiteral("合同号"), QStringLiteral("经办人")}));
+        EXPECT_EQ(s.count(used, {QStringLiteral("cAgent")}), 1);
+        EXPECT_EQ(s.count(used, {QStringLiteral("cContract")}), 1);
+    }
 }
 
 // Double clicks of the detail-rights window, as the user gives them: on a candidate of the

@@ -3,6 +3,7 @@
 // session's change.
 #include "CorrFixture.h"
 #include "../transfer_def/DefFixture.h"
+#include "Typing.h"
 
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmFZRef.h"
@@ -201,6 +202,45 @@ TEST(CorrespondWindow, OtherNumberCopiesOrAsksToOverwrite)
     e.a.answer = ui::vbYes;
     EXPECT_TRUE(w.SaveCorrespondDef());
     EXPECT_EQ(stored(e, QStringLiteral("0002")).value(0), QStringLiteral("1 8830 1 对应结转0003 "));
+}
+
+// 增加, then a number typed that is stored already: the save asks before it replaces that
+// transfer, also when it is the number that was shown before 增加; No keeps the stored one.
+TEST(CorrespondWindow, AddThenAStoredNumberAsksBeforeReplacingIt)
+{
+    const struct {
+        const char* name;
+        bool secondShown; // 0002 on screen when 增加 is pressed
+        int answer;
+        const char* stored; // out account of 0001 afterwards
+    } cases[] = {
+        {"the number shown, No", false, ui::vbNo, "8810"},
+        {"the number shown, Yes", false, ui::vbYes, "8840"},
+        {"another number shown, No", true, ui::vbNo, "8810"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        WindowEnv e;
+        e.define(QStringLiteral("0001"), QStringLiteral("8810"), {{QStringLiteral("8820"), QString()}});
+        e.define(QStringLiteral("0002"), QStringLiteral("8830"), {{QStringLiteral("8820"), QString()}});
+        frmDYJZdy1 w(e.sys);
+        w.show();
+        if (k.secondShown) w.command(QStringLiteral("NextNo"))->trigger();
+        w.command(QStringLiteral("Add"))->trigger();
+        ASSERT_TRUE(w.txtRecord->text().isEmpty());
+        typeText(w.txtRecord, QStringLiteral("1"));
+        w.txtPZSign->clear();
+        typeText(w.txtPZSign, QStringLiteral("分摊"));
+        w.txtOutCode->clear();
+        typeText(w.txtOutCode, QStringLiteral("8840"));
+        addLine(w, QStringLiteral("8850"));
+        e.a.answer = k.answer;
+        ui::clearShownMessages();
+        w.command(QStringLiteral("Save"))->trigger();
+        EXPECT_EQ(e.lastShown(), QStringLiteral("凭证已存在，是否覆盖？"));
+        EXPECT_EQ(stored(e, QStringLiteral("0001")).value(0).section(QLatin1Char(' '), 1, 1), QString::fromLatin1(k.stored));
+        EXPECT_EQ(stored(e, QStringLiteral("0002")).value(0).section(QLatin1Char(' '), 1, 1), QStringLiteral("8830"));
+    }
 }
 
 TEST(CorrespondWindow, BrowsingAndDeleting)

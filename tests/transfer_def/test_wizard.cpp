@@ -331,6 +331,57 @@ TEST(FormulaWizard, KeyTable)
     EXPECT_EQ(e.messages(), QStringList{QStringLiteral("请先输入科目")});
 }
 
+// Leaving the account box of page 2 with Tab checks the account typed, although Tab lands on
+// the account's own button: an account without auxiliary items closes and clears the customer
+// and project boxes the line's account had opened, an unknown one is refused and keeps the
+// focus. A click on the button (a look-up) leaves the boxes as they were.
+TEST(FormulaWizard, TabOutOfTheAccountBoxChecksItAgain)
+{
+    DefEnv e;
+    e.account(QStringLiteral("8840"), 1, true, QStringLiteral("c"), QStringLiteral("01"));
+    e.c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('K1', '九号客户有限公司', '九号客户')"));
+    const struct {
+        const char* name;
+        const char* typed;
+        bool click;         // the button clicked instead of Tab
+        bool customerOpen;  // the customer box afterwards
+        const char* message;
+    } cases[] = {
+        {"Tab, account without items", "1001", false, false, nullptr},
+        {"Tab, unknown account", "9x9", false, true, "科目不合法"},
+        {"click on the button", "1001", true, true, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        GuideLine line;
+        line.account = QStringLiteral("8840");
+        line.cus = QStringLiteral("九号客户");
+        frmZZDYGuide g(*e.sys, line);
+        g.show();
+        g.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.List1->setCurrentRow(0);
+        g.cmdNext1->click();
+        ASSERT_FALSE(g.txtKh->isReadOnly());
+        ASSERT_EQ(g.txtKh->text(), QStringLiteral("九号客户"));
+        g.txtKm->setFocus();
+        QApplication::processEvents();
+        g.txtKm->selectAll();
+        typeText(g.txtKm, QString::fromUtf8(k.typed));
+        ui::clearShownMessages();
+        gl::suite::setReferHook([](gl::suite::ReferDialog&) {});
+        if (k.click) QTest::mouseClick(g.cmdKm, Qt::LeftButton);
+        else QTest::keyClick(g.txtKm, Qt::Key_Tab);
+        gl::suite::clearReferHook();
+        EXPECT_EQ(!g.txtKh->isReadOnly(), k.customerOpen);
+        EXPECT_EQ(g.cmdKh->isEnabled(), k.customerOpen);
+        EXPECT_EQ(!g.txtXm->isReadOnly(), k.customerOpen);
+        if (!k.customerOpen) EXPECT_TRUE(g.txtKh->text().isEmpty());
+        EXPECT_EQ(e.messages(), k.message ? QStringList{QString::fromUtf8(k.message)} : QStringList{});
+        if (k.message) EXPECT_EQ(QApplication::focusWidget(), g.txtKm);
+    }
+}
+
 // F2 in the file box of the database and report terms opens the file choice on the file the
 // box names, with the term's kind of file; the file chosen goes into the box, which keeps the
 // focus.

@@ -476,6 +476,8 @@ AnalysisFilterDialog::AnalysisFilterDialog(AnalysisKind kind, QWidget* parent) :
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancal);
     v->addLayout(buttons);
+    // The department analysis offers 期初 first.
+    if (kind == AnalysisKind::BmSz) opt[0]->setChecked(true);
     connect(chkGL_Down, &QCheckBox::toggled, this, [this](bool on) {
         for (QRadioButton* o : opt) o->setEnabled(!on);
     });
@@ -770,10 +772,14 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         // A list that cannot be read says which, and what comes after it is not filled.
         const char* failed = "没有部门核算的科目！";
         try {
-            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE EXISTS (SELECT 1 FROM code d WHERE d.bdept = 1 "
-                                                               "AND d.bend = 1 AND substr(d.ccode, 1, length(code.ccode)) = code.ccode) ORDER BY ccode")));
-            failed = "没有定义部门目录！";
+            // Only the accounts the operator is authorised for.
             AnalysisRights rights(*sys_);
+            QStringList accounts;
+            for (const QString& a : anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE EXISTS (SELECT 1 FROM code d WHERE d.bdept = 1 "
+                                                               "AND d.bend = 1 AND substr(d.ccode, 1, length(code.ccode)) = code.ccode) ORDER BY ccode")))
+                if (rights.account(a.section(QLatin1Char(' '), 0, 0))) accounts << a;
+            anFillList(CtlSelList1, accounts);
+            failed = "没有定义部门目录！";
             QStringList depts;
             for (const QString& d : anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")))
                 if (rights.dept(d.section(QLatin1Char(' '), 0, 0))) depts << d;

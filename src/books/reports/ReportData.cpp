@@ -64,38 +64,120 @@ QString rptPersonDept(DbConnection& acc, const QString& db, const QString& perso
 
 } // namespace
 
-RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, int lang)
+namespace {
+
+// The currency code of a currency name, "" for none or one not in foreigncurrency.
+QString rptCurCode(DbConnection& acc, const QString& db, const QString& curName)
+{
+    if (curName.isEmpty()) return QString();
+    return acc.scalar(QStringLiteral("SELECT cexch_code FROM %1 WHERE cexch_name = ?").arg(rptTable(db, QStringLiteral("foreigncurrency"))),
+                      {curName})
+        .toString();
+}
+
+// Sets the property of number n (the numbers of the selective form) from the account's row;
+// an unknown number sets nothing. A Null column gives the value a new record starts with.
+void rptSetProperty(DbConnection& acc, const QString& db, const DbRecordset& rs, bool zh, int n, RptKmPro& k)
+{
+    auto f = [&](const char* c) { return rs.flag(QLatin1String(c)); };
+    auto t = [&](const char* c) { return rs.str(QLatin1String(c)); };
+    const QString cls = t("cass_item");
+    const bool p = f("bperson"), c = f("bcus"), s = f("bsup"), d = f("bdept"), i = f("bitem");
+    switch (n) {
+    case 0: k.KmClass = t(zh ? "cclass" : "cclass_engl"); break;
+    case 1: k.KmClassAny = t(zh ? "cclassany" : "cclassany_engl"); break;
+    case 3:
+        k.Name = t("ccode_name");
+        k.NameEn = t("ccode_engl");
+        break;
+    case 6: k.Grade = rs.integer(QStringLiteral("igrade")); break;
+    case 7: k.DebitSide = f("bproperty"); break;
+    case 8: k.BookType = t(zh ? "cbook_type" : "cbook_type_engl"); break;
+    case 9: k.Help = t("chelp"); break;
+    case 10: k.CurName = t("cexch_name"); break;
+    case 11: k.CurCode = rptCurCode(acc, db, t("cexch_name")); break;
+    case 12: k.Unit = t("cmeasure"); break;
+    case 13: k.IsAss = p || c || s || d || (i && !cls.isEmpty()); break;
+    case 14: k.IsPerson = p; break;
+    case 15: k.IsCus = c; break;
+    case 16: k.IsVen = s; break;
+    case 17: k.IsDept = d; break;
+    case 18: k.ItemClass = i ? cls : QString(); break;
+    case 19: k.ItemClass2 = i ? cls : QString(); break;
+    case 20: k.CusItemClass = i && c ? cls : QString(); break;
+    case 21: k.VenItemClass = i && s ? cls : QString(); break;
+    case 22: k.DeptItemClass = i && d ? cls : QString(); break;
+    case 23: k.IsCusDept = c && d; break;
+    case 24: k.IsVenDept = s && d; break;
+    case 25: k.IsCusOnly = c && !d && !i; break;
+    case 26: k.IsVenOnly = s && !d && !i; break;
+    case 27: k.IsDeptOnly = d && !c && !s && !i; break;
+    case 28: k.IsItemOnly = i && !d && !c && !s && !cls.isEmpty(); break;
+    case 29: k.IsEnd = f("bend"); break;
+    case 30: k.Gather = t("cgather"); break;
+    case 31: k.IsExchange = f("bexchange"); break;
+    case 32: k.IsCashOrBank = f("bcash") || f("bbank"); break;
+    case 33: k.IsCash = f("bcash"); break;
+    case 34: k.IsBank = f("bbank"); break;
+    case 35: k.IsJournal = f("br"); break;
+    case 36: k.IsBankRec = f("be"); break;
+    case 37: k.IsUsed = f("bused"); break;
+    case 38: k.BankDc = f("bd_c"); break;
+    case 39: k.RecBegin = rs.date(QStringLiteral("dbegin")); break;
+    case 40: k.RecEnd = rs.date(QStringLiteral("dend")); break;
+    case 41: k.TransKind = rs.integer(QStringLiteral("itrans")); break;
+    case 42: k.OtherSys = t("cother"); break;
+    case 43: k.IsClosed = f("bclose"); break;
+    default:
+        if (n >= 45 && n <= 60) k.Define[n - 45] = rs.flag(QStringLiteral("bcdefine%1").arg(n - 44));
+        break;
+    }
+}
+
+// A property number as given: a whole number or its text (full-width digits read too).
+bool rptPropertyNumber(const QVariant& v, int& n)
+{
+    if (!v.isValid() || v.isNull()) return false;
+    bool ok = false;
+    n = v.typeId() == QMetaType::QString ? gl::toInt(v.toString().trimmed(), &ok) : v.toInt(&ok);
+    if (!ok) n = -1; // given, but names no property
+    return true;
+}
+
+} // namespace
+
+void kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, RptKmPro& record, const QVariantList& props,
+                           int lang)
 {
     RptKmPro k;
     try {
         DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ccode = ?").arg(rptTable(db, QStringLiteral("code"))), {code});
-        if (rs.Eof()) return k;
+        if (rs.Eof()) {
+            record = k;
+            return;
+        }
         const bool zh = lang == 1;
         k.Found = true;
+        if (!props.isEmpty()) {
+            // Selective form: the numbers given, up to the first one missing.
+            int n = 0;
+            if (!rptPropertyNumber(props.value(0), n)) return;
+            for (int a = 0; a < std::min<qsizetype>(props.size(), 6); ++a) {
+                if (!rptPropertyNumber(props[a], n)) break;
+                rptSetProperty(acc, db, rs, zh, n, k);
+            }
+            record = k;
+            return;
+        }
+        // Full form, in the record's order; the code table of this program has no i_id.
+        if (rs.hasColumn(QStringLiteral("i_id"))) k.Id = rs.integer(QStringLiteral("i_id"));
         k.Code = rs.str(QStringLiteral("ccode"));
-        k.Name = rs.str(QStringLiteral("ccode_name"));
-        k.NameEn = rs.str(QStringLiteral("ccode_engl"));
-        k.KmClass = rs.str(zh ? QStringLiteral("cclass") : QStringLiteral("cclass_engl"));
-        k.BookType = rs.str(zh ? QStringLiteral("cbook_type") : QStringLiteral("cbook_type_engl"));
-        k.Grade = rs.integer(QStringLiteral("igrade"));
-        k.CurName = rs.str(QStringLiteral("cexch_name"));
-        k.Unit = rs.str(QStringLiteral("cmeasure"));
-        if (!k.CurName.isEmpty())
-            k.CurCode = acc.scalar(QStringLiteral("SELECT cexch_code FROM %1 WHERE cexch_name = ?")
-                                       .arg(rptTable(db, QStringLiteral("foreigncurrency"))),
-                                   {k.CurName})
-                            .toString();
+        for (int n : {0, 1, 3, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 35, 36, 29, 30, 31, 33, 34, 32, 37, 38, 39, 40, 41, 42, 43})
+            rptSetProperty(acc, db, rs, zh, n, k);
+        for (int n = 45; n <= 60; ++n) rptSetProperty(acc, db, rs, zh, n, k);
+        rptSetProperty(acc, db, rs, zh, 13, k);
         const bool p = rs.flag(QStringLiteral("bperson")), c = rs.flag(QStringLiteral("bcus")), s = rs.flag(QStringLiteral("bsup")),
                    d = rs.flag(QStringLiteral("bdept")), i = rs.flag(QStringLiteral("bitem"));
-        const QString cls = rs.str(QStringLiteral("cass_item"));
-        k.IsPerson = p;
-        k.IsCus = c;
-        k.IsVen = s;
-        k.IsDept = d;
-        k.ItemClass = i ? cls : QString();
-        k.ItemClass2 = k.ItemClass;
-        k.IsEnd = rs.flag(QStringLiteral("bend"));
-        k.IsAss = p || c || d || s || (i && !cls.isEmpty());
         // Combinations, first match wins.
         if (d && !c && !s && !i) k.IsDeptOnly = true;
         else if (c && d && !s && !i) k.IsCusDept = true;
@@ -112,9 +194,16 @@ RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QStri
         } else if (c && d && i && !s) k.DeptCusItemClass = k.ItemClass;
         else if (s && d && i && !c) k.DeptVenItemClass = k.ItemClass;
     } catch (const DbError&) {
-        // A failed read never leaves stale properties behind.
-        return RptKmPro{};
+        // A failed read leaves the caller's record as it was.
+        return;
     }
+    record = k;
+}
+
+RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, int lang)
+{
+    RptKmPro k;
+    kmCodeToPropertiesAdd(acc, db, code, k, {}, lang);
     return k;
 }
 
@@ -872,15 +961,19 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
     if (firstRead >= 0 && !f.nameFilter()) {
         const QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
         const gl::StartInfo& st = sys.StartInfo();
+        // The year of the opening: the year of a period holding its date, else the start year.
         int qcYear = st.Year;
         if (date.isValid()) {
-            for (int i = 0; i < years.count(); ++i)
-                if (years.firstDays[i] <= date && date <= years.lastDays[i]) qcYear = years.years[i];
+            const QVariant y = sys.SysConn()->scalar(
+                QStringLiteral("SELECT iYear FROM UA_Period WHERE cAcc_id = ? AND ? >= dBegin AND ? <= dEnd ORDER BY iYear"),
+                {years.accId, date, date});
+            if (y.isValid() && !y.isNull()) qcYear = y.toInt();
         }
         int qcIndex = -1;
         for (int i = 0; i < years.count(); ++i)
             if (years.years[i] == qcYear) qcIndex = i;
-        if (qcIndex < 0 || !years.lastDays[qcIndex].isValid()) {
+        // Another year than the login's is read up to its last day: without a period 12 there is none.
+        if (qcIndex < 0 || (qcYear != loginYear && !years.lastDays[qcIndex].isValid())) {
             message = QStringLiteral("无日期范围内的年度数据！");
             return false;
         }
@@ -996,6 +1089,33 @@ bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptF
             if (rights.readable(r)) out.rows << rptOrdered(r, out.captions, fixed);
     }
     return true;
+}
+
+QStringList StoredReports(DbConnection& acc, const QString& subSys)
+{
+    QStringList out;
+    if (!acc.tableExists(QStringLiteral("Rpt_GlbDEF"))) return out;
+    DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT Name FROM Rpt_GlbDEF WHERE SystemID = ? ORDER BY ID, Name"), {subSys});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString n = rs.str(QStringLiteral("Name")).trimmed();
+        if (!n.isEmpty() && !out.contains(n)) out << n;
+    }
+    return out;
+}
+
+bool DeleteReportDef(DbConnection& acc, const QString& subSys, const QString& name)
+{
+    try {
+        DbTransaction tx(acc);
+        const QVariant id = acc.scalar(QStringLiteral("SELECT ID FROM Rpt_GlbDEF WHERE SystemID = ? AND Name = ?"), {subSys, name});
+        if (!id.isValid() || id.isNull()) return false;
+        for (const char* t : {"Rpt_GlbDEF", "Rpt_flddef", "Rpt_fltdef"})
+            acc.Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(t)), {id});
+        tx.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 } // namespace gl::books::reports

@@ -33,10 +33,24 @@ struct RptKmPro {
     bool IsDeptOnly = false, IsCusOnly = false, IsItemOnly = false, IsVenOnly = false, IsCusDept = false,
          IsVenDept = false;
     QString CusItemClass, VenItemClass, DeptItemClass, DeptPersonItemClass, DeptCusItemClass, DeptVenItemClass;
+    int Id = 0, TransKind = 0;
+    QString KmClassAny, Help, Gather, OtherSys;
+    bool DebitSide = false, IsJournal = false, IsBankRec = false, IsExchange = false, IsCash = false, IsBank = false,
+         IsCashOrBank = false, IsUsed = false, BankDc = false, IsClosed = false;
+    QDate RecBegin, RecEnd;
+    bool Define[16] = {}; // Define1 to Define16
 };
 
-// Full form of the account record; db is the year's database name ("" = the connection's own).
-// An unknown account or a failed read gives an empty record (Found false).
+// The account record; db is the year's database name ("" = the connection's own), lang 1 the
+// Chinese columns, any other the English ones. Without props the full form: every property
+// and the combination of the auxiliary items. With props the selective form: one to six
+// property numbers (a whole number or its text; an invalid QVariant is one not given), and
+// only the listed properties are set, up to the first one not given. record is replaced by
+// the new record, except when the first number is not given or the read fails: then it keeps
+// what it held. An unknown account gives an empty record (Found false).
+void kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, RptKmPro& record, const QVariantList& props = {},
+                           int lang = 1);
+// The full form as a value; a failed read gives an empty record.
 RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, int lang = 1);
 
 // One balance question (see kmBalanceAtDate).
@@ -111,5 +125,12 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
 // otherwise is refused with "各年度科目备查项数或名称不一致！".
 bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out,
                     QString& message);
+
+// Custom reports the report component keeps in the company database (Rpt_GlbDEF) for the
+// subsystem ("GL", or "GF" in group finance), by name; none where the component never stored one.
+QStringList StoredReports(DbConnection& acc, const QString& subSys);
+// Deletes the definition rows of a stored report (Rpt_GlbDEF, Rpt_flddef, Rpt_fltdef by its ID)
+// in one transaction. False, nothing deleted, on any error or when no report has the name.
+bool DeleteReportDef(DbConnection& acc, const QString& subSys, const QString& name);
 
 } // namespace gl::books::reports

@@ -331,9 +331,11 @@ frmZBGL::frmZBGL(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(pare
     root->addWidget(Toolbar1);
     root->addWidget(KVzbgl1);
     resize(420, 480);
-    openReport = [](const QString& name) {
+    openReport = [this](const QString& name) {
         if (name == kAssDetail) OpenAssDetailReport();
         else if (name == kCodeRemark) ShowCodeRemarkReport();
+        // A stored custom report needs the suite's report component, which this program lacks.
+        else ui::MsgBox(QStringLiteral("打开报表") + name + QStringLiteral("失败！"), ui::vbInformation, kRptTitle, this);
     };
     refresh();
 }
@@ -343,12 +345,24 @@ void frmZBGL::refresh()
     KVzbgl1->clear();
     auto* folder = new QTreeWidgetItem(KVzbgl1, {kRptFolder});
     folder->setData(0, Qt::UserRole, 1);
-    for (const QString& r : {kAssDetail, kCodeRemark}) {
+    QStringList reports{kAssDetail, kCodeRemark};
+    try {
+        for (const QString& r : StoredReports(*sys_->AccConn(), subSysId()))
+            if (!reports.contains(r)) reports << r;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbInformation, kRptTitle, this);
+    }
+    for (const QString& r : reports) {
         auto* item = new QTreeWidgetItem(folder, {r});
         item->setData(0, Qt::UserRole, 2);
     }
     folder->setExpanded(true);
     KVzbgl1->setCurrentItem(folder->child(0));
+}
+
+QString frmZBGL::subSysId() const
+{
+    return bookServices().systemId && bookServices().systemId() == QLatin1String("GF") ? QStringLiteral("GF") : QStringLiteral("GL");
 }
 
 int frmZBGL::NodeKind() const
@@ -370,10 +384,20 @@ void frmZBGL::command(const QString& key)
             if (openReport) openReport(ReportName());
         } else if (key == QLatin1String("Delete")) {
             if (NodeKind() != 2) return;
-            if (ReportName() == kAssDetail || ReportName() == kCodeRemark) {
+            const QString name = ReportName();
+            if (name == kAssDetail || name == kCodeRemark) {
                 ui::MsgBox(QStringLiteral("此报表为固定报表，无法删除！"), ui::vbInformation, kRptTitle, this);
                 return;
             }
+            // The right to manage reports, asked in the general ledger only.
+            if (subSysId() == QLatin1String("GL") && bookServices().taskCheck) {
+                if (!bookServices().taskCheck(QStringLiteral("AS11GL"), -1)) return;
+                bookServices().taskCheck(QStringLiteral("AS11GL"), 0);
+            }
+            if (ui::MsgBox(QStringLiteral("确实要删除此报表吗？"), ui::vbYesNo | ui::vbInformation, kRptTitle, this) != ui::vbYes) return;
+            const bool ok = DeleteReportDef(*sys_->AccConn(), subSysId(), name);
+            refresh();
+            ui::MsgBox(ok ? QStringLiteral("删除成功！") : QStringLiteral("删除失败！"), ui::vbInformation, kRptTitle, this);
         } else if (key == QLatin1String("Refresh")) {
             refresh();
         } else if (key == QLatin1String("Help")) {

@@ -1,6 +1,8 @@
 #pragma once
-// The report manager "账簿" with the built-in reports "辅助明细表" and "科目备查资料": their
-// filter dialog, and the report shown in a book window (print, preview, export of the frame).
+// The report manager "账簿" with the built-in reports "辅助明细表" and "科目备查资料" and the
+// custom reports stored for the ledger (listed and deleted here; opened, added and designed
+// by the suite's report component only); the built-in reports' filter dialog, and the report
+// shown in a book window (print, preview, export of the frame).
 #include "books/frame/BookModel.h"
 #include "books/reports/ReportData.h"
 
@@ -93,6 +95,7 @@ protected:
 
 private:
     void refresh();
+    QString subSysId() const; // "GF" in group finance, else "GL"
     std::shared_ptr<SysObject> sys_;
 };
 

@@ -591,7 +591,9 @@ bool frmDYJZdy1::SaveCorrespondDef()
     }
     DbConnection& db = *sys_.AccConn();
     QString expected = t.tranId == ctran_id ? loadedStamp_ : QString();
-    if (t.tranId != ctran_id || ctran_id.isEmpty()) {
+    // A number typed in the box asks before it replaces a stored transfer, also when it is the
+    // number shown before 增加 emptied the window.
+    if (t.tranId != ctran_id || ctran_id.isEmpty() || bNumModified_) {
         const QString now = correspondStamp(db, t.tranId);
         if (!now.isEmpty()) {
             if (bModified_ && bNumModified_) {

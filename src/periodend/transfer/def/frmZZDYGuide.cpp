@@ -341,6 +341,7 @@ void frmZZDYGuide::buildPage2()
     connect(cmdNext, &QPushButton::clicked, this, [this] { guarded([this] { page2Next(); }); });
     connect(cmdPre, &QPushButton::clicked, this, &frmZZDYGuide::page2Pre);
     connect(cmdCancel, &QPushButton::clicked, this, &frmZZDYGuide::cancel);
+    txtKm->installEventFilter(this);
     connect(txtKm, &QLineEdit::editingFinished, this, [this] { guarded([this] { accountLeft(); }); });
     const std::pair<QPushButton*, int> refs[] = {{cmdKm, -1}, {cmdBm, AuxDept}, {cmdGr, AuxPerson}, {cmdKh, AuxCus},
                                                  {cmdGys, AuxSup}, {cmdXm, AuxProject}};
@@ -358,6 +359,13 @@ bool frmZZDYGuide::run(QString& formula)
     if (exec() != QDialog::Accepted) return false;
     formula = result_;
     return true;
+}
+
+bool frmZZDYGuide::eventFilter(QObject* o, QEvent* e)
+{
+    // Seen before the box's own focus-out, which finishes the editing.
+    if (o == txtKm && e->type() == QEvent::FocusOut) kmLeftBy_ = static_cast<QFocusEvent*>(e)->reason();
+    return QDialog::eventFilter(o, e);
 }
 
 void frmZZDYGuide::keyPressEvent(QKeyEvent* e)
@@ -564,7 +572,7 @@ void frmZZDYGuide::setAuxBoxes(const QString& code, bool preset)
 void frmZZDYGuide::accountLeft()
 {
     if (pages->currentWidget() != frmZZDYGuide2 || !txtKm->isVisible()) return;
-    if (cmdKm->hasFocus()) return;
+    if (cmdKm->hasFocus() && kmLeftBy_ == Qt::MouseFocusReason) return;
     const QString text = txtKm->text().trimmed();
     if (text.isEmpty()) {
         QLineEdit* boxes[] = {txtBm, txtGr, txtKh, txtGys, txtXm};

@@ -93,6 +93,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildPage1();
@@ -122,6 +123,9 @@ private:
     QLabel* lblTj_ = nullptr;
     QLabel* lblCs_ = nullptr;
     QButtonGroup* opGroup_ = nullptr;
+    // How the account box last lost the focus: a click on its reference button leaves the
+    // account unchecked, Tab onto the button does not.
+    Qt::FocusReason kmLeftBy_ = Qt::OtherFocusReason;
 };
 
 } // namespace gl::transfer
