@@ -192,7 +192,8 @@ void frmYHCheck::addLine()
     SuperGrid1->insertRow(r);
     for (int c = 0; c < 18; ++c) {
         auto* it = new QTableWidgetItem;
-        if (c <= 8) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        // The marks, the hidden codes and the account name are filled by the check; the account is typed.
+        if (c <= 8 && c != 7) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
         SuperGrid1->setItem(r, c, it);
     }
     SuperGrid1->setCurrentCell(r, 7);
@@ -225,6 +226,12 @@ bool frmYHCheck::eventFilter(QObject* o, QEvent* e)
 {
     if (o == SuperGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // F2 and F5 are the window's commands in the grid too, not the keys that open a cell's editor.
+        if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F5)) {
+            if (k->key() == Qt::Key_F2) showTable();
+            else audit();
+            return true;
+        }
         // Not while a cell's editor has the key.
         const QWidget* fw = QApplication::focusWidget();
         const bool editing = fw && fw != SuperGrid1 && SuperGrid1->isAncestorOf(fw);
