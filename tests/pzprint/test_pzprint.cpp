@@ -230,6 +230,7 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
 // ---- the voucher window's commands
 
 #include "voucher/query/ModalRunner.h"
+#include "voucher/query/frmpzcx.h"
 #include "voucher/window/frmPZprn.h"
 #include "voucher/window/frmPz.h"
 
@@ -763,6 +764,57 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("提现甲")) && text.contains(QStringLiteral("提现乙")) && text.contains(QStringLiteral("提现丙")));
     EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("后来的4")) && text.contains(QStringLiteral("后来的10")));
+}
+
+// With "打印查询结果" ticked, 预览, 打印 and 输出 put out every voucher of the list the window
+// browses, not only the one on screen.
+TEST_F(PzPrintTest, QueryResultPutsOutTheBrowsedList)
+{
+    auto scope = openCall();
+    const QStringList tags{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五")};
+    for (int i = 0; i < 5; ++i) storeThreeLines(QDate(2026, 3, 10 + i), tags[i]);
+    pz::pzc().mode = pz::ModeQuery;
+    pz::frmpzcx q;
+    ASSERT_TRUE(q.confirm()) << messages().join('|').toStdString();
+    ASSERT_EQ(pz::pzg().zzRst.RecordCount(), 5);
+    pz::pzc().pzFound = true;
+    pz::pzc().state = pz::StateShown;
+
+    pz::frmPZprn dlg(0);
+    dlg.show();
+    ASSERT_TRUE(dlg.Check2->isChecked());
+    ASSERT_TRUE(dlg.Check2->isEnabled());
+    int pages = -1;
+    pz::setPreviewRunner([&](QDialog* d) {
+        d->show();
+        if (auto* pw = d->findChild<QPrintPreviewWidget*>()) {
+            pw->updatePreview();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            pages = pw->pageCount();
+        }
+        d->close();
+        return int(QDialog::Accepted);
+    });
+    dlg.Command3->click();
+    pz::setPreviewRunner({});
+    EXPECT_EQ(pages, 5) << messages().join('|').toStdString();
+
+    dlg.pdfFile = tmp.filePath(QStringLiteral("list.pdf"));
+    dlg.Command2->click();
+    const QString text = pdfText(dlg.pdfFile);
+    for (const QString& t : tags) EXPECT_TRUE(text.contains(QStringLiteral("提现") + t)) << t.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 5);
+
+    dlg.exportFile = tmp.filePath(QStringLiteral("list.csv"));
+    dlg.Command4->click();
+    QFile f(dlg.exportFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    for (int no = 1; no <= 5; ++no)
+        EXPECT_EQ(all.count(QStringLiteral("2026-03-%1,记,%2,").arg(9 + no).arg(no)), 3) << no;
+    pz::pzg().zzRst = DbRecordset();
+    pz::pzg().hasZzRst = false;
 }
 
 TEST_F(PzPrintWindowTest, PreviewShowsTheVoucher)

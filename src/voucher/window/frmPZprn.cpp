@@ -392,7 +392,8 @@ QList<PzKey> frmPZprn::selection(bool* refused, bool forExport)
     if (refused) *refused = false;
     const PzCallState& c = pzc();
     QList<PzKey> keys;
-    if (Check2->isChecked() && Check2->isEnabled()) {
+    // The dialog itself is disabled while the selection is read: the box's own state counts.
+    if (Check2->isChecked() && Check2->isEnabledTo(this)) {
         for (const VoucherKey& k : keysOfList(pzg().zzRst)) keys << PzKey{k.ibook, k.iperiod, k.isignseq, k.ino_id, k.csign};
     } else if (Option3_1->isChecked()) {
         const PzHead& h = c.head;
