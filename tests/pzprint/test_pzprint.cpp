@@ -213,9 +213,9 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& l : lines) l = l.trimmed();
-    ASSERT_GE(lines.size(), 8) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("凭证输出")));
-    const QStringList body = lines.mid(lines.size() - 6);
+    ASSERT_EQ(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("凭证输出,V800,")));
+    const QStringList body = lines.mid(1);
     EXPECT_TRUE(body[0].startsWith(QStringLiteral("2026-03-10,记,1,,提现甲,1001,"))) << body[0].toStdString();
     EXPECT_TRUE(body[0].contains(QStringLiteral(",1234.56,0.00,")));
     EXPECT_TRUE(body[4].contains(QStringLiteral("收到投资丙,4001,")) && body[4].contains(QStringLiteral(",0.00,1000.00,")));
@@ -612,7 +612,8 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& l : lines) l = l.trimmed();
-    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    // The identification row, then the four voucher lines: no row of column names between.
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
     const QStringList head = lines[0].split(QLatin1Char(','));
     ASSERT_EQ(head.size(), 89);
     EXPECT_EQ(head.mid(0, 2), (QStringList{QStringLiteral("凭证输出"), QStringLiteral("V800")}));
@@ -623,19 +624,19 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
     EXPECT_EQ(head[33], QStringLiteral("F34外部系统标识"));
     EXPECT_EQ(head[82], QStringLiteral("F83主管签字"));
     EXPECT_EQ(head[88], QStringLiteral("F89自由项16"));
-    EXPECT_EQ(lines[1].split(QLatin1Char(',')), cols);
 
     auto cell = [&](int line, const char* col) { return lines[line].split(QLatin1Char(',')).value(int(cols.indexOf(QString::fromLatin1(col)))); };
-    for (int i = 2; i < 6; ++i) ASSERT_EQ(lines[i].split(QLatin1Char(',')).size(), 89) << lines[i].toStdString();
+    for (int i = 1; i < 5; ++i) ASSERT_EQ(lines[i].split(QLatin1Char(',')).size(), 89) << lines[i].toStdString();
     const struct { int line; const char* col; QString value; } want[] = {
-        {2, "dbill_date", QStringLiteral("2026-03-10")}, {2, "csign", QStringLiteral("记")}, {2, "ino_id", QStringLiteral("1")},
-        {2, "cdoc", QStringLiteral("2")}, {2, "cdigest", QStringLiteral("提现")}, {2, "ccode", QStringLiteral("1001")},
-        {2, "md", QStringLiteral("1234.56")}, {3, "mc", QStringLiteral("1234.56")}, {2, "cbill", QStringLiteral("demo")},
-        {2, "zth", QStringLiteral("001")}, {2, "kjnd", QStringLiteral("2026")}, {2, "iperiod", QStringLiteral("3")},
-        {2, "inid", QStringLiteral("1")}, {3, "inid", QStringLiteral("2")}, {2, "ccode_name", QStringLiteral("库存现金")},
-        {3, "ccode_name", QStringLiteral("实收资本")}, {2, "bvouchedit", QStringLiteral("True")}, {2, "iFlag", QString()},
-        {4, "iFlag", QStringLiteral("作废")}, {2, "ns", QString()}, {2, "mf", QString()},
-        {2, "Vouch_id", QStringLiteral("30000100001")}, {4, "Vouch_id", QStringLiteral("30000100002")},
+        {1, "dbill_date", QStringLiteral("2026-03-10")}, {1, "csign", QStringLiteral("记")}, {1, "ino_id", QStringLiteral("1")},
+        {1, "cdoc", QStringLiteral("2")}, {1, "cdigest", QStringLiteral("提现")}, {1, "ccode", QStringLiteral("1001")},
+        {1, "md", QStringLiteral("1234.56")}, {2, "mc", QStringLiteral("1234.56")}, {1, "cbill", QStringLiteral("demo")},
+        {1, "zth", QStringLiteral("001")}, {1, "kjnd", QStringLiteral("2026")}, {1, "iperiod", QStringLiteral("3")},
+        {1, "inid", QStringLiteral("1")}, {2, "inid", QStringLiteral("2")}, {1, "ccode_name", QStringLiteral("库存现金")},
+        {2, "ccode_name", QStringLiteral("实收资本")}, {1, "bvouchedit", QStringLiteral("True")}, {1, "iFlag", QString()},
+        {3, "iFlag", QStringLiteral("作废")}, {1, "ns", QString()}, {1, "mf", QString()},
+        {1, "Vouch_id", QStringLiteral("30000100001")}, {3, "Vouch_id", QStringLiteral("30000100002")},
+        {4, "cdigest", QStringLiteral("作废的")}, {4, "mc", QStringLiteral("5.00")},
     };
     for (const auto& w : want) EXPECT_EQ(cell(w.line, w.col), w.value) << w.line << " " << w.col;
 
