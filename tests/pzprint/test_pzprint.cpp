@@ -708,12 +708,14 @@ TEST_F(PzPrintWindowTest, SetUpStoresTheLayoutAndTheNextPrintFollowsIt)
     EXPECT_EQ(rs.str(QStringLiteral("cResPathtail")), QStringLiteral("200,200,200,200,0"));
 }
 
-TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
+TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsOutWhatWasRead)
 {
     auto scope = openCall();
     storeThreeLines(QDate(2026, 3, 10), QStringLiteral("甲"));
     storeThreeLines(QDate(2026, 3, 12), QStringLiteral("乙"));
     storeThreeLines(QDate(2026, 3, 14), QStringLiteral("丙"));
+    for (int no = 4; no <= 10; ++no)
+        storeRawVoucher(no, QDate(2026, 3, 20), {{"1001", "10", "0", QStringLiteral("后来的%1").arg(no)}, {"4001", "0", "10", QStringLiteral("后来的%1").arg(no)}});
     pz::clearWorkTables();
     pz::pzc().mode = pz::ModePrint;
     pz::pzc().state = pz::StateEmpty;
@@ -737,7 +739,7 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
     EXPECT_EQ(dlg.PrnOperate(1), -1);
     EXPECT_EQ(lastMessage(), QStringLiteral("所选的凭证不存在"));
 
-    // Stopped after the first of three: no file; the stop button shows only meanwhile.
+    // Stopped after the third of ten: those three are printed; the stop button shows only meanwhile.
     dlg.Option5->setChecked(true);
     bool stopShown = false;
     bool closed = false;
@@ -747,21 +749,27 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
         stopShown = !dlg.cmdStop->isHidden() && dlg.cmdStop->isEnabled() && !dlg.Command2->isEnabled();
         banner = dlg.Command6->text(); // the voucher prepared next
         dlg.reject(); // closing waits for the preparation
-        if (done == 1) dlg.cmdStop->click();
+        if (done == 3) dlg.cmdStop->click();
     };
-    EXPECT_EQ(dlg.PrnOperate(1), int(print::rtpCancelled)) << messages().join('|').toStdString();
+    EXPECT_EQ(dlg.PrnOperate(1), 0) << messages().join('|').toStdString();
     EXPECT_TRUE(stopShown);
-    EXPECT_EQ(banner, QStringLiteral("正在处理 [2] 号凭证"));
+    EXPECT_EQ(banner, QStringLiteral("正在处理 [4] 号凭证"));
     EXPECT_FALSE(closed);
-    EXPECT_FALSE(QFile::exists(pdf));
+    const QString stoppedText = pdfText(pdf);
+    EXPECT_TRUE(stoppedText.contains(QStringLiteral("提现甲")) && stoppedText.contains(QStringLiteral("提现乙"))
+                && stoppedText.contains(QStringLiteral("提现丙")))
+        << stoppedText.toStdString();
+    EXPECT_FALSE(stoppedText.contains(QStringLiteral("后来的")));
+    EXPECT_EQ(stoppedText.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);
     EXPECT_TRUE(dlg.cmdStop->isHidden());
     EXPECT_TRUE(dlg.Command2->isEnabled());
+    QFile::remove(pdf);
 
-    // Not stopped: all three.
+    // Not stopped: all ten.
     int calls = 0;
     dlg.progressHook = [&](int, int) { ++calls; };
     ASSERT_EQ(dlg.PrnOperate(1), 0);
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 10);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("提现甲")) && text.contains(QStringLiteral("提现乙")) && text.contains(QStringLiteral("提现丙")));
     EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);

@@ -321,7 +321,7 @@ QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintO
         }
         if (progress && !progress(done, int(keys.size()))) {
             if (stopped) *stopped = true;
-            return {};
+            break;
         }
     }
     return out;

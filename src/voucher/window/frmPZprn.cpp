@@ -500,7 +500,6 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     applyPzLayout(layout, *RTPrn1);
     const PzPrintOptions o = options();
     QList<PzPrintVoucher> vouchers;
-    bool stopped = false;
     setBusy(true, true);
     // The banner names the voucher being prepared.
     auto banner = [this, &keys](int i) {
@@ -513,14 +512,13 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
             if (progressHook) progressHook(done, total);
             QCoreApplication::processEvents();
             return !bStop;
-        }, &stopped);
+        });
     } catch (...) {
         setBusy(false, true);
         throw;
     }
     setBusy(false, true);
-    // A stopped preparation puts nothing out: no voucher is printed half.
-    if (stopped) return print::rtpCancelled;
+    // A stop ends the preparation after a whole voucher: the vouchers read until then are put out.
     QString err;
     const QList<print::PrintJob> jobs = composeJobs(vouchers, o, &layout, &err);
     if (!err.isEmpty()) {
