@@ -351,8 +351,13 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
         EXPECT_FALSE(g->item(0, 8)->flags() & Qt::ItemIsEditable);
         typeCell(1, 7, QStringLiteral("5001"));
         typeCell(1, 14, QStringLiteral("贷"));
-        typeCell(1, 15, QStringLiteral("300.00"));
-        QTest::keyClick(g, Qt::Key_F5);
+        // The amount typed and F5 pressed at once: the cell keeps its text for the audit.
+        g->setCurrentCell(1, 15);
+        typeText(g, QStringLiteral("3"));
+        QWidget* amount = QApplication::focusWidget();
+        EXPECT_NE(amount, g);
+        typeText(amount, QStringLiteral("00.00"));
+        QTest::keyClick(amount, Qt::Key_F5);
         done = true;
         return w->result();
     });

@@ -49,6 +49,19 @@ void setCell(QTableWidget* g, int r, int c, const QString& t)
     g->item(r, c)->setText(t);
 }
 
+// The cell being typed in keeps its text before the lines are checked: its editor (the widget
+// on the grid's viewport that holds the focus) is committed and closed.
+void endCellEdit(QTableWidget* g)
+{
+    QWidget* ed = QApplication::focusWidget();
+    while (ed && ed->parentWidget() != g->viewport()) ed = ed->parentWidget();
+    if (!ed) return;
+    QAbstractItemDelegate* d = g->itemDelegateForIndex(g->currentIndex());
+    if (!d) return;
+    emit d->commitData(ed);
+    emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
+}
+
 bool accountHas(const QString& code, const char* flag)
 {
     const QVariant v = acc().scalar(QStringLiteral("SELECT %1 FROM code WHERE ccode = ?").arg(QString::fromLatin1(flag)), {code});
@@ -201,6 +214,7 @@ void frmYHCheck::addLine()
 
 void frmYHCheck::addCommand()
 {
+    endCellEdit(SuperGrid1);
     if (SuperGrid1->rowCount() == 0) {
         addLine();
         return;
@@ -254,6 +268,7 @@ CompareFields frmYHCheck::typedFields(int r) const
 
 void frmYHCheck::deleteLine()
 {
+    endCellEdit(SuperGrid1);
     const int r = SuperGrid1->currentRow();
     if (r < 0) return;
     if (ui::MsgBox(QStringLiteral("是否删除当前行？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认")) == ui::vbYes)
@@ -350,6 +365,7 @@ void frmYHCheck::showMarks()
 
 void frmYHCheck::showTable()
 {
+    endCellEdit(SuperGrid1);
     if (SuperGrid1->rowCount() > 0 && !(SuperGrid1->rowCount() == 1 && cellFrmYHCheck(SuperGrid1, 0, 7).isEmpty())) recheck();
     frmYHCheckTable table(cmp, this);
     runModal(&table);
@@ -357,6 +373,7 @@ void frmYHCheck::showTable()
 
 void frmYHCheck::audit()
 {
+    endCellEdit(SuperGrid1);
     if (!recheck() || !cmp.canAudit()) {
         showTable();
         return;
