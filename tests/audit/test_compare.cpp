@@ -1,5 +1,6 @@
 // Compare-style audit: matching typed lines with the stored ones, and the audit from the list.
 #include "AuditFixture.h"
+#include "../support/Typing.h"
 
 #include "voucher/query/ModalRunner.h"
 #include "voucher/query/PzCompare.h"
@@ -304,6 +305,68 @@ TEST_F(CompareTest, TheNextVoucherStartsWithoutTheLinesOrMarksOfTheOneBefore)
     EXPECT_EQ(storedMarks, (QStringList{QString(), QString(), QString()}));
     EXPECT_EQ(typedCount, 1);
     EXPECT_EQ(typedRows, QStringList{QString()});
+}
+
+// The auditor types the lines again at the keyboard: the account cell opens its editor on a
+// key, as on a double click, Enter keeps the text, and F5 audits once every line matched.
+TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    bool done = false;
+    setModalRunner([&](QDialog* d) -> int {
+        auto* w = qobject_cast<frmYHCheck*>(d);
+        if (!w) return QDialog::Accepted;
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTableWidget* g = w->SuperGrid1;
+        g->setFocus();
+        // The first key opens the cell's editor; the rest goes to the editor, Enter ends it.
+        auto typeCell = [&](int r, int c, const QString& text) {
+            g->setCurrentCell(r, c);
+            typeText(g, text.left(1));
+            QWidget* ed = QApplication::focusWidget();
+            EXPECT_NE(ed, g) << "no editor on column " << c;
+            if (ed == g) return;
+            typeText(ed, text.mid(1));
+            QTest::keyClick(ed, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the editor commits and closes on the next turn of the loop
+            EXPECT_EQ(g->item(r, c)->text(), text) << c;
+        };
+        // A double click on the account cell opens its editor too.
+        g->setCurrentCell(0, 7);
+        const QRect cellRect = g->visualItemRect(g->item(0, 7));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+        EXPECT_NE(QApplication::focusWidget(), g);
+        if (QApplication::focusWidget() != g) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        g->setFocus();
+
+        typeCell(0, 7, QStringLiteral("1001"));
+        typeCell(0, 14, QStringLiteral("借"));
+        typeCell(0, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down); // matched: a new line
+        EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Y"));
+        EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金")); // the name comes from the check
+        EXPECT_FALSE(g->item(0, 8)->flags() & Qt::ItemIsEditable);
+        typeCell(1, 7, QStringLiteral("5001"));
+        typeCell(1, 14, QStringLiteral("贷"));
+        // The amount typed and F5 pressed at once: the cell keeps its text for the audit.
+        g->setCurrentCell(1, 15);
+        typeText(g, QStringLiteral("3"));
+        QWidget* amount = QApplication::focusWidget();
+        EXPECT_NE(amount, g);
+        typeText(amount, QStringLiteral("00.00"));
+        QTest::keyClick(amount, Qt::Key_F5);
+        done = true;
+        return w->result();
+    });
+    list.cmdCheck->click();
+    setModalRunner({});
+    EXPECT_TRUE(done);
+    EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+    EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
+    EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
 }
 
 } // namespace

@@ -192,8 +192,7 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
 
     ASSERT_TRUE(q.confirm());
     EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2}); // a match on any line of the voucher
-    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));        // one confirmation only
-    EXPECT_TRUE(q.zyxParams.isEmpty());
+    const QString kept = q.zyxStr;                    // kept for the next query
 
     // Reopened: the earlier texts are kept; a bad number keeps the condition unchanged.
     dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
@@ -204,7 +203,7 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
     };
     q.cmdZYX->click();
     EXPECT_EQ(lastMessage(), QStringLiteral("整型自由项必须为数值"));
-    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
+    EXPECT_EQ(q.zyxStr, kept);
     // Nothing matches: the list of the last query stays.
     dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
         auto* z = static_cast<frmZYX*>(d);
@@ -216,6 +215,55 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
     EXPECT_FALSE(q.confirm());
     EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
     EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
+}
+
+// The condition typed into 自定义项 holds for every query until its next 确定, as its dialog
+// keeps showing the texts.
+TEST_F(FindTest, UserDefinedConditionHoldsUntilItsNextConfirmation)
+{
+    defineItem(1, QStringLiteral("合同号"), QStringLiteral("文本"));
+    for (int no = 1; no <= 5; ++no) addCash(3, no, maker());
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine1 = 'HT-ab-1' WHERE ino_id IN (3, 5)"));
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine1 = 'HT-cd-2' WHERE ino_id = 4"));
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.show();
+    auto typeInto = [&](const QString& text) {
+        dialogs[QStringLiteral("frmZYX")] = [text](QDialog* d) {
+            auto* z = static_cast<frmZYX*>(d);
+            z->text1[0]->selectAll();
+            if (text.isEmpty()) QTest::keyClick(z->text1[0], Qt::Key_Backspace);
+            else QTest::keyClicks(z->text1[0], text);
+            z->Command1->click();
+            return z->result();
+        };
+        q.cmdZYX->click();
+    };
+    auto query = [&] {
+        q.show();
+        q.cmdOK->click();
+        EXPECT_FALSE(q.isVisible());
+        return numbersOf(pzg().zzRst);
+    };
+    typeInto(QStringLiteral("ab"));
+    EXPECT_EQ(query(), (QList<int>{3, 5}));
+    // 查询 again and 确认: the dialog still shows "ab" and the list is still the same.
+    QString shownText;
+    dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
+        shownText = static_cast<frmZYX*>(d)->text1[0]->text();
+        static_cast<frmZYX*>(d)->Command2->click(); // 取消 keeps the condition
+        return int(QDialog::Rejected);
+    };
+    q.cmdZYX->click();
+    EXPECT_EQ(shownText, QStringLiteral("ab"));
+    EXPECT_EQ(query(), (QList<int>{3, 5}));
+    EXPECT_EQ(query(), (QList<int>{3, 5}));
+    // The next 确定 rebuilds it: another text, then none at all.
+    typeInto(QStringLiteral("cd"));
+    EXPECT_EQ(query(), QList<int>{4});
+    typeInto(QString());
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
+    EXPECT_EQ(query(), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(FindTest, MonthDefaultIsTheLoginPeriod)

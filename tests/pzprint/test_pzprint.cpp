@@ -213,9 +213,9 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& l : lines) l = l.trimmed();
-    ASSERT_GE(lines.size(), 8) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("凭证输出")));
-    const QStringList body = lines.mid(lines.size() - 6);
+    ASSERT_EQ(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("凭证输出,V800,")));
+    const QStringList body = lines.mid(1);
     EXPECT_TRUE(body[0].startsWith(QStringLiteral("2026-03-10,记,1,,提现甲,1001,"))) << body[0].toStdString();
     EXPECT_TRUE(body[0].contains(QStringLiteral(",1234.56,0.00,")));
     EXPECT_TRUE(body[4].contains(QStringLiteral("收到投资丙,4001,")) && body[4].contains(QStringLiteral(",0.00,1000.00,")));
@@ -230,6 +230,7 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
 // ---- the voucher window's commands
 
 #include "voucher/query/ModalRunner.h"
+#include "voucher/query/frmpzcx.h"
 #include "voucher/window/frmPZprn.h"
 #include "voucher/window/frmPz.h"
 
@@ -611,7 +612,8 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& l : lines) l = l.trimmed();
-    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    // The identification row, then the four voucher lines: no row of column names between.
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
     const QStringList head = lines[0].split(QLatin1Char(','));
     ASSERT_EQ(head.size(), 89);
     EXPECT_EQ(head.mid(0, 2), (QStringList{QStringLiteral("凭证输出"), QStringLiteral("V800")}));
@@ -622,19 +624,19 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
     EXPECT_EQ(head[33], QStringLiteral("F34外部系统标识"));
     EXPECT_EQ(head[82], QStringLiteral("F83主管签字"));
     EXPECT_EQ(head[88], QStringLiteral("F89自由项16"));
-    EXPECT_EQ(lines[1].split(QLatin1Char(',')), cols);
 
     auto cell = [&](int line, const char* col) { return lines[line].split(QLatin1Char(',')).value(int(cols.indexOf(QString::fromLatin1(col)))); };
-    for (int i = 2; i < 6; ++i) ASSERT_EQ(lines[i].split(QLatin1Char(',')).size(), 89) << lines[i].toStdString();
+    for (int i = 1; i < 5; ++i) ASSERT_EQ(lines[i].split(QLatin1Char(',')).size(), 89) << lines[i].toStdString();
     const struct { int line; const char* col; QString value; } want[] = {
-        {2, "dbill_date", QStringLiteral("2026-03-10")}, {2, "csign", QStringLiteral("记")}, {2, "ino_id", QStringLiteral("1")},
-        {2, "cdoc", QStringLiteral("2")}, {2, "cdigest", QStringLiteral("提现")}, {2, "ccode", QStringLiteral("1001")},
-        {2, "md", QStringLiteral("1234.56")}, {3, "mc", QStringLiteral("1234.56")}, {2, "cbill", QStringLiteral("demo")},
-        {2, "zth", QStringLiteral("001")}, {2, "kjnd", QStringLiteral("2026")}, {2, "iperiod", QStringLiteral("3")},
-        {2, "inid", QStringLiteral("1")}, {3, "inid", QStringLiteral("2")}, {2, "ccode_name", QStringLiteral("库存现金")},
-        {3, "ccode_name", QStringLiteral("实收资本")}, {2, "bvouchedit", QStringLiteral("True")}, {2, "iFlag", QString()},
-        {4, "iFlag", QStringLiteral("作废")}, {2, "ns", QString()}, {2, "mf", QString()},
-        {2, "Vouch_id", QStringLiteral("30000100001")}, {4, "Vouch_id", QStringLiteral("30000100002")},
+        {1, "dbill_date", QStringLiteral("2026-03-10")}, {1, "csign", QStringLiteral("记")}, {1, "ino_id", QStringLiteral("1")},
+        {1, "cdoc", QStringLiteral("2")}, {1, "cdigest", QStringLiteral("提现")}, {1, "ccode", QStringLiteral("1001")},
+        {1, "md", QStringLiteral("1234.56")}, {2, "mc", QStringLiteral("1234.56")}, {1, "cbill", QStringLiteral("demo")},
+        {1, "zth", QStringLiteral("001")}, {1, "kjnd", QStringLiteral("2026")}, {1, "iperiod", QStringLiteral("3")},
+        {1, "inid", QStringLiteral("1")}, {2, "inid", QStringLiteral("2")}, {1, "ccode_name", QStringLiteral("库存现金")},
+        {2, "ccode_name", QStringLiteral("实收资本")}, {1, "bvouchedit", QStringLiteral("True")}, {1, "iFlag", QString()},
+        {3, "iFlag", QStringLiteral("作废")}, {1, "ns", QString()}, {1, "mf", QString()},
+        {1, "Vouch_id", QStringLiteral("30000100001")}, {3, "Vouch_id", QStringLiteral("30000100002")},
+        {4, "cdigest", QStringLiteral("作废的")}, {4, "mc", QStringLiteral("5.00")},
     };
     for (const auto& w : want) EXPECT_EQ(cell(w.line, w.col), w.value) << w.line << " " << w.col;
 
@@ -706,12 +708,14 @@ TEST_F(PzPrintWindowTest, SetUpStoresTheLayoutAndTheNextPrintFollowsIt)
     EXPECT_EQ(rs.str(QStringLiteral("cResPathtail")), QStringLiteral("200,200,200,200,0"));
 }
 
-TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
+TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsOutWhatWasRead)
 {
     auto scope = openCall();
     storeThreeLines(QDate(2026, 3, 10), QStringLiteral("甲"));
     storeThreeLines(QDate(2026, 3, 12), QStringLiteral("乙"));
     storeThreeLines(QDate(2026, 3, 14), QStringLiteral("丙"));
+    for (int no = 4; no <= 10; ++no)
+        storeRawVoucher(no, QDate(2026, 3, 20), {{"1001", "10", "0", QStringLiteral("后来的%1").arg(no)}, {"4001", "0", "10", QStringLiteral("后来的%1").arg(no)}});
     pz::clearWorkTables();
     pz::pzc().mode = pz::ModePrint;
     pz::pzc().state = pz::StateEmpty;
@@ -735,7 +739,7 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
     EXPECT_EQ(dlg.PrnOperate(1), -1);
     EXPECT_EQ(lastMessage(), QStringLiteral("所选的凭证不存在"));
 
-    // Stopped after the first of three: no file; the stop button shows only meanwhile.
+    // Stopped after the third of ten: those three are printed; the stop button shows only meanwhile.
     dlg.Option5->setChecked(true);
     bool stopShown = false;
     bool closed = false;
@@ -745,24 +749,81 @@ TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
         stopShown = !dlg.cmdStop->isHidden() && dlg.cmdStop->isEnabled() && !dlg.Command2->isEnabled();
         banner = dlg.Command6->text(); // the voucher prepared next
         dlg.reject(); // closing waits for the preparation
-        if (done == 1) dlg.cmdStop->click();
+        if (done == 3) dlg.cmdStop->click();
     };
-    EXPECT_EQ(dlg.PrnOperate(1), int(print::rtpCancelled)) << messages().join('|').toStdString();
+    EXPECT_EQ(dlg.PrnOperate(1), 0) << messages().join('|').toStdString();
     EXPECT_TRUE(stopShown);
-    EXPECT_EQ(banner, QStringLiteral("正在处理 [2] 号凭证"));
+    EXPECT_EQ(banner, QStringLiteral("正在处理 [4] 号凭证"));
     EXPECT_FALSE(closed);
-    EXPECT_FALSE(QFile::exists(pdf));
+    const QString stoppedText = pdfText(pdf);
+    EXPECT_TRUE(stoppedText.contains(QStringLiteral("提现甲")) && stoppedText.contains(QStringLiteral("提现乙"))
+                && stoppedText.contains(QStringLiteral("提现丙")))
+        << stoppedText.toStdString();
+    EXPECT_FALSE(stoppedText.contains(QStringLiteral("后来的")));
+    EXPECT_EQ(stoppedText.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);
     EXPECT_TRUE(dlg.cmdStop->isHidden());
     EXPECT_TRUE(dlg.Command2->isEnabled());
+    QFile::remove(pdf);
 
-    // Not stopped: all three.
+    // Not stopped: all ten.
     int calls = 0;
     dlg.progressHook = [&](int, int) { ++calls; };
     ASSERT_EQ(dlg.PrnOperate(1), 0);
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 10);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("提现甲")) && text.contains(QStringLiteral("提现乙")) && text.contains(QStringLiteral("提现丙")));
     EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("后来的4")) && text.contains(QStringLiteral("后来的10")));
+}
+
+// With "打印查询结果" ticked, 预览, 打印 and 输出 put out every voucher of the list the window
+// browses, not only the one on screen.
+TEST_F(PzPrintTest, QueryResultPutsOutTheBrowsedList)
+{
+    auto scope = openCall();
+    const QStringList tags{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五")};
+    for (int i = 0; i < 5; ++i) storeThreeLines(QDate(2026, 3, 10 + i), tags[i]);
+    pz::pzc().mode = pz::ModeQuery;
+    pz::frmpzcx q;
+    ASSERT_TRUE(q.confirm()) << messages().join('|').toStdString();
+    ASSERT_EQ(pz::pzg().zzRst.RecordCount(), 5);
+    pz::pzc().pzFound = true;
+    pz::pzc().state = pz::StateShown;
+
+    pz::frmPZprn dlg(0);
+    dlg.show();
+    ASSERT_TRUE(dlg.Check2->isChecked());
+    ASSERT_TRUE(dlg.Check2->isEnabled());
+    int pages = -1;
+    pz::setPreviewRunner([&](QDialog* d) {
+        d->show();
+        if (auto* pw = d->findChild<QPrintPreviewWidget*>()) {
+            pw->updatePreview();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            pages = pw->pageCount();
+        }
+        d->close();
+        return int(QDialog::Accepted);
+    });
+    dlg.Command3->click();
+    pz::setPreviewRunner({});
+    EXPECT_EQ(pages, 5) << messages().join('|').toStdString();
+
+    dlg.pdfFile = tmp.filePath(QStringLiteral("list.pdf"));
+    dlg.Command2->click();
+    const QString text = pdfText(dlg.pdfFile);
+    for (const QString& t : tags) EXPECT_TRUE(text.contains(QStringLiteral("提现") + t)) << t.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 5);
+
+    dlg.exportFile = tmp.filePath(QStringLiteral("list.csv"));
+    dlg.Command4->click();
+    QFile f(dlg.exportFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    for (int no = 1; no <= 5; ++no)
+        EXPECT_EQ(all.count(QStringLiteral("2026-03-%1,记,%2,").arg(9 + no).arg(no)), 3) << no;
+    pz::pzg().zzRst = DbRecordset();
+    pz::pzg().hasZzRst = false;
 }
 
 TEST_F(PzPrintWindowTest, PreviewShowsTheVoucher)

@@ -4,6 +4,7 @@
 #include "../print/PrintTestUtil.h"
 #include "../voucher/VoucherFixture.h"
 #include "ProgFolder.h"
+#include "ReferPick.h"
 #include "Typing.h"
 
 #include "Peltra.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace gl;
 using namespace gl::pz;
@@ -382,11 +384,18 @@ TEST(TransNoticeText, CapitalsAndAmountTexts)
         const char* out;
     } caps[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"},
                 {"1,234.50", "壹仟贰佰叁拾肆元伍角整"},
+                {"10000.50", "壹万元零伍角整"}, // a zero yuan digit keeps its zero before the jiao
+                {"10.1", "壹拾元零壹角整"},
+                {"1,000,001", "壹佰万零壹元整"},
+                {"100,010,000", "壹亿零壹万元整"},
                 {"1000001", "壹佰万零壹元整"},
                 {"100010000", "壹亿零壹万元整"},
                 {"0.05", "伍分"},
                 {"0.5", "伍角整"},
                 {"-25", "负贰拾伍元整"},
+                {"10.05", "壹拾元零伍分"},
+                {"101000.3", "壹拾万零壹仟元零叁角整"},
+                {"-0.5", "负伍角整"},
                 {"0", ""},
                 {"", "零元整"},
                 {"abc", "零元整"}};
@@ -616,6 +625,75 @@ TEST_F(BatWindowTest, KeysOfTheListAndItsFilter)
 }
 
 } // namespace
+
+// The notice's contents: "金额" captions 借方 and 贷方 above the line grid, the account and the
+// responsible-unit cells pick from the account reference by their buttons, and the printed
+// notice names the company with the amount in capitals.
+TEST_F(BatWindowTest, TransferNoticeCompanyReferenceButtonsAndAmountCaption)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '1001'"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("10000.50"));
+    frmReport w;
+    loadNotice(w, 1, QDate(2026, 1, 1));
+    ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    // Two caption rows: "金额" over 借方 and 贷方, the other columns the same caption in both.
+    ASSERT_EQ(w.SuperGrid1->horizontalHeader(), w.Header1);
+    ASSERT_EQ(w.Header1->upper.size(), 10);
+    EXPECT_EQ(w.Header1->upper[5], QStringLiteral("金额"));
+    EXPECT_EQ(w.Header1->upper[6], QStringLiteral("金额"));
+    EXPECT_EQ(w.SuperGrid1->horizontalHeaderItem(5)->text(), QStringLiteral("借方"));
+    EXPECT_EQ(w.SuperGrid1->horizontalHeaderItem(6)->text(), QStringLiteral("贷方"));
+    EXPECT_EQ(w.Header1->upper[1], w.SuperGrid1->horizontalHeaderItem(1)->text());
+    EXPECT_GE(w.Header1->height(), 2 * w.Header1->fontMetrics().height());
+
+    // The reference button of a cell's editor: the account and its name, or the unit's name.
+    auto name = [&](const QString& code) { return conn->scalar(QStringLiteral("SELECT ccode_name FROM code WHERE ccode = ?"), {code}).toString(); };
+    // Another account of the last grade beside 1001.
+    const QString other = conn->scalar(QStringLiteral("SELECT min(ccode) FROM code WHERE bend = 1 AND ccode LIKE '10%' AND ccode <> '1001'")).toString();
+    ASSERT_FALSE(other.isEmpty());
+    auto pickByButton = [&](int col, const QString& code) {
+        ReferPick pick;
+        pick.choose = code;
+        QTableWidget* g = w.SuperGrid1;
+        g->setCurrentCell(0, col);
+        const QPoint at = g->visualItemRect(g->item(0, col)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QToolButton* button = nullptr;
+        for (QToolButton* b : g->viewport()->findChildren<QToolButton*>(QStringLiteral("referButton")))
+            if (b->isVisible()) button = b;
+        ASSERT_TRUE(button) << "no reference button on column " << col;
+        // The list starts at what the editor holds: the start of the code typed.
+        auto* box = button->parentWidget()->findChild<QLineEdit*>(QStringLiteral("referEdit"));
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, code.left(3));
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pick.shown, 1);
+    };
+    pickByButton(1, other);
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 1), other);
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 2), name(other));
+    pickByButton(3, QStringLiteral("5001"));
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 3), name(QStringLiteral("5001")));
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 1), other);
+
+    // The print names the company of 编制单位.
+    const QString company = w.txtDWName->text().trimmed();
+    ASSERT_FALSE(company.isEmpty());
+    w.pdfFile = tmp.filePath(QStringLiteral("company%1.pdf"));
+    w.cmdPrn->click();
+    ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
+    const QString text = pdfText(tmp.filePath(QStringLiteral("company1.pdf")));
+    EXPECT_TRUE(text.contains(company)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("编制单位:(盖章)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("壹万元零伍角整"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(name(QStringLiteral("5001"))));
+}
 
 // The keys of the transfer notice, one table: F2 on an account or unit cell opens the account
 // reference and nothing elsewhere; Enter presses the focused button; Esc closes as 取消 does.

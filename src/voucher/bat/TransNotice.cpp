@@ -8,17 +8,74 @@
 #include "voucher/PzUtil.h"
 #include "voucher/print/PzPrint.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace gl::pz {
+
+namespace {
+// The digits of an amount in fen (yuan digits then jiao and fen) as letters and digits:
+// 1234.56 -> 1S2H3T4Y5J6F, 10000.50 -> 1WY05J. One zero stands for a run of zeros, and a
+// zero yuan digit keeps its zero before the jiao.
+QString NumToCode(const QString& s)
+{
+    const int n = int(s.size());
+    QString code;
+    bool zero = false;
+    // "0" at the end becomes mark + "0", else mark is appended.
+    auto mark = [&code](QChar m) {
+        if (code.endsWith(QLatin1Char('0'))) code.insert(code.size() - 1, m);
+        else code += m;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QChar d = s.at(i);
+        const int p = n - 1 - i; // 0 fen, 1 jiao, 2 yuan, 3 shi ...
+        const bool nonZero = d != QLatin1Char('0');
+        if (nonZero && p > 1) {
+            code += d;
+            const char units[] = {0, 'T', 'H', 'S'};
+            if (const char u = units[(p - 2) % 4]) code += QLatin1Char(u);
+        }
+        if (!nonZero && !zero) {
+            code += QLatin1Char('0');
+            zero = true;
+        }
+        if (p == 14) mark(QLatin1Char('W'));
+        if (p == 2) mark(QLatin1Char('Y'));
+        if (p == 6 && !(code.size() >= 3 && code.endsWith(QLatin1String("M0")))) mark(QLatin1Char('W'));
+        if (p == 10) mark(QLatin1Char('M'));
+        if (p == 0 && nonZero) code += d + QLatin1Char('F');
+        if (p == 1 && nonZero) code += d + QLatin1Char('J');
+        if (nonZero) zero = false;
+    }
+    if (code.endsWith(QLatin1Char('0'))) code.chop(1);
+    if (code.startsWith(QLatin1Char('0'))) code.remove(0, 1);
+    if (!code.isEmpty() && QStringLiteral("MWSHT").contains(code.back())) code += QLatin1Char('Y');
+    return code;
+}
+} // namespace
 
 QString NumStrtoChinese(const QString& amount)
 {
     Money m;
     if (!Money::tryParse(amount.trimmed(), m)) return QStringLiteral("零元整");
-    m = m.rounded(2);
     if (m.isZero()) return {};
-    return moneyCapitals(m);
+    const bool negative = m.isNegative();
+    QString digits = (negative ? -m : m).rounded(2).toString(2, false);
+    digits.remove(QLatin1Char('.'));
+    if (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    const QString code = (negative ? QStringLiteral("A") : QString()) + NumToCode(digits);
+    static const QString numerals = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    static const QHash<QChar, QChar> units{{QLatin1Char('M'), QChar(u'亿')}, {QLatin1Char('W'), QChar(u'万')}, {QLatin1Char('S'), QChar(u'仟')},
+                                           {QLatin1Char('H'), QChar(u'佰')}, {QLatin1Char('T'), QChar(u'拾')}, {QLatin1Char('Y'), QChar(u'元')},
+                                           {QLatin1Char('J'), QChar(u'角')}, {QLatin1Char('F'), QChar(u'分')}, {QLatin1Char('A'), QChar(u'负')}};
+    QString out;
+    for (const QChar c : code) {
+        if (c.isDigit()) out += numerals.at(c.digitValue());
+        else if (units.contains(c)) out += units.value(c);
+    }
+    if (out.endsWith(QChar(u'元')) || out.endsWith(QChar(u'角'))) out += QChar(u'整');
+    return out;
 }
 
 QString FmtJeText(const QString& text)

@@ -11,6 +11,7 @@
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
+#include "voucher/query/PzRefer.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include <QGridLayout>
@@ -19,6 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -50,6 +54,60 @@ void showNoticePrintError(long code, int action, QWidget* parent)
 
 } // namespace
 
+NoticeHeader::NoticeHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setObjectName(QStringLiteral("Header1"));
+    setSectionsClickable(false);
+    // White cells, black captions.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, Qt::white);
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+}
+
+QSize NoticeHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(2 * (fontMetrics().height() + 6));
+    return s;
+}
+
+void NoticeHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
+{
+    if (!rect.isValid()) return;
+    const QString lower = model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+    const QString top = upper.value(logical, lower);
+    auto cell = [&](const QRect& r, const QString& text) {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = r;
+        opt.section = logical;
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.palette = palette();
+        p->save();
+        p->setClipRect(r);
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->restore();
+    };
+    if (top == lower) {
+        cell(rect, lower);
+        return;
+    }
+    // The upper cell spans every neighbour with the same upper caption.
+    int first = logical, last = logical;
+    while (first > 0 && upper.value(first - 1) == top) --first;
+    while (last + 1 < count() && upper.value(last + 1) == top) ++last;
+    const int x1 = sectionViewportPosition(first), x2 = sectionViewportPosition(last) + sectionSize(last);
+    const int half = rect.height() / 2;
+    p->save();
+    p->setClipRect(rect);
+    cell(QRect(x1, rect.top(), x2 - x1, half), top);
+    p->restore();
+    cell(QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), lower);
+}
+
 frmReport::frmReport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReport"));
@@ -76,7 +134,12 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     lay->addLayout(row1);
 
     SuperGrid1 = named(new QTableWidget(0, cCols, this), "SuperGrid1");
+    Header1 = new NoticeHeader(SuperGrid1);
+    SuperGrid1->setHorizontalHeader(Header1);
     SuperGrid1->verticalHeader()->hide();
+    // The account and responsible-unit cells carry the account reference button.
+    for (int c : {int(cCode), int(cUnit)})
+        SuperGrid1->setItemDelegateForColumn(c, makeReferDelegate(this, [this](int row, int col) { refer(row, col); }, kMaxLen[c]));
     SuperGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     SuperGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     for (int c = 0; c < cCols; ++c) SuperGrid1->setColumnWidth(c, kWidths[c] / 15);
@@ -188,9 +251,13 @@ void frmReport::InitHeader()
     lblDW->setText(captions_.value(3) + QLatin1Char(':'));
     Label3->setText(captions_.value(2) + QLatin1Char(':'));
     Label2->setText(captions_.value(4) + QLatin1Char(':'));
-    SuperGrid1->setHorizontalHeaderLabels({QStringLiteral("是否打印"), QStringLiteral("科目"), QStringLiteral("科目名称"), captions_.value(1),
-                                           QStringLiteral("摘要"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("附件张数"),
-                                           QStringLiteral("主要附件名称"), QStringLiteral("有关事项")});
+    QStringList lower{QStringLiteral("是否打印"), QStringLiteral("科目"), QStringLiteral("科目名称"), captions_.value(1),
+                      QStringLiteral("摘要"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("附件张数"),
+                      QStringLiteral("主要附件名称"), QStringLiteral("有关事项")};
+    SuperGrid1->setHorizontalHeaderLabels(lower);
+    lower[cDebit] = lower[cCredit] = QStringLiteral("金额");
+    Header1->upper = lower;
+    Header1->viewport()->update();
 }
 
 void frmReport::LoadData()
@@ -242,8 +309,16 @@ void frmReport::toggleMark(int row)
 
 void frmReport::refer(int row, int col)
 {
-    if (row < 0 || (col != cCode && col != cUnit)) return;
+    if (row < 0 || row >= SuperGrid1->rowCount() || (col != cCode && col != cUnit)) return;
+    // From the button of an open editor: its text is looked up, and the editor closes without
+    // writing back over the choice.
     QString code = cell(SuperGrid1, row, col);
+    if (QTableWidgetItem* it = SuperGrid1->item(row, col)) {
+        for (QLineEdit* box : SuperGrid1->viewport()->findChildren<QLineEdit*>(QStringLiteral("referEdit")))
+            if (box->isVisible()) code = box->text();
+        SuperGrid1->closePersistentEditor(it);
+        if (it->text() != code) it->setText(code); // what was typed stays when nothing is chosen
+    }
     if (!ShowKmRefer(code, this)) return;
     const QString name = pzsys().km(code).name;
     if (col == cCode) {

@@ -4,6 +4,7 @@
 #include "TransNotice.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <memory>
 
 class QLabel;
@@ -17,6 +18,18 @@ class PrintTableData;
 } // namespace gl::print
 
 namespace gl::pz {
+
+// Two caption rows: the lower one a cell per column, the upper one the same captions except
+// where neighbouring columns share an upper caption ("金额" over 借方 and 贷方).
+class NoticeHeader : public QHeaderView {
+public:
+    explicit NoticeHeader(QWidget* parent);
+    QStringList upper; // upper caption of each column
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override;
+};
 
 class frmReport : public QDialog {
     Q_OBJECT
@@ -46,6 +59,7 @@ public:
 
     QLabel *lblHead, *lblMonth, *Label3, *lblPZNum, *lblDW, *lblCWZG, *Label1, *lblSH, *Label2, *lblZD;
     QTableWidget* SuperGrid1;
+    NoticeHeader* Header1; // two caption rows: "金额" over 借方 and 贷方
     QLineEdit *txtDWName, *txtCWZG;
     QPushButton *cmdSetUp, *cmdPrnSet, *cmdPrnPreview, *cmdPrn, *cmdCancel;
     print::RTPrn* RTPrn1;

@@ -321,7 +321,7 @@ QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintO
         }
         if (progress && !progress(done, int(keys.size()))) {
             if (stopped) *stopped = true;
-            return {};
+            break;
         }
     }
     return out;
@@ -780,10 +780,11 @@ QString exportVouchers(const QList<PzKey>& keys, const QString& path)
     if (unit == accId) unit += QLatin1Char('_');
     QStringList head{QStringLiteral("凭证输出"), QStringLiteral("V800"), accId, unit, QString::number(pzsys().year())};
     head += exportLegend();
-    t.headRows << head.mid(0, cols.size());
-    for (const ExportCol& c : cols) {
+    // The identification row stands in the place of the column names: the voucher lines follow it.
+    for (int i = 0; i < cols.size(); ++i) {
+        const ExportCol& c = cols[i];
         print::ExportColumn e;
-        e.caption = c.name;
+        e.caption = head.value(i);
         e.kind = c.kind;
         e.width = c.name == QLatin1String("cdigest") || c.name == QLatin1String("ccode_name") ? 30 : 12;
         t.cols << e;

@@ -93,7 +93,7 @@ PzPrintOptions accountPrintOptions(PzPrintStyle style);
 bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher& out);
 // Vouchers of the keys, each once, leaving out those of the other style when asked. progress,
 // when given, is called after each voucher with the count done and the total; returning false
-// stops the preparation and gives nothing (stopped = true).
+// stops the preparation (stopped = true) and gives the vouchers read until then.
 QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o,
                                         const std::function<bool(int, int)>& progress = {}, bool* stopped = nullptr);
 

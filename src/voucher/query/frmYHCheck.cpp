@@ -49,6 +49,19 @@ void setCell(QTableWidget* g, int r, int c, const QString& t)
     g->item(r, c)->setText(t);
 }
 
+// The cell being typed in keeps its text before the lines are checked: its editor (the widget
+// on the grid's viewport that holds the focus) is committed and closed.
+void endCellEdit(QTableWidget* g)
+{
+    QWidget* ed = QApplication::focusWidget();
+    while (ed && ed->parentWidget() != g->viewport()) ed = ed->parentWidget();
+    if (!ed) return;
+    QAbstractItemDelegate* d = g->itemDelegateForIndex(g->currentIndex());
+    if (!d) return;
+    emit d->commitData(ed);
+    emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
+}
+
 bool accountHas(const QString& code, const char* flag)
 {
     const QVariant v = acc().scalar(QStringLiteral("SELECT %1 FROM code WHERE ccode = ?").arg(QString::fromLatin1(flag)), {code});
@@ -192,7 +205,8 @@ void frmYHCheck::addLine()
     SuperGrid1->insertRow(r);
     for (int c = 0; c < 18; ++c) {
         auto* it = new QTableWidgetItem;
-        if (c <= 8) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        // The marks, the hidden codes and the account name are filled by the check; the account is typed.
+        if (c <= 8 && c != 7) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
         SuperGrid1->setItem(r, c, it);
     }
     SuperGrid1->setCurrentCell(r, 7);
@@ -200,6 +214,7 @@ void frmYHCheck::addLine()
 
 void frmYHCheck::addCommand()
 {
+    endCellEdit(SuperGrid1);
     if (SuperGrid1->rowCount() == 0) {
         addLine();
         return;
@@ -225,6 +240,12 @@ bool frmYHCheck::eventFilter(QObject* o, QEvent* e)
 {
     if (o == SuperGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // F2 and F5 are the window's commands in the grid too, not the keys that open a cell's editor.
+        if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F5)) {
+            if (k->key() == Qt::Key_F2) showTable();
+            else audit();
+            return true;
+        }
         // Not while a cell's editor has the key.
         const QWidget* fw = QApplication::focusWidget();
         const bool editing = fw && fw != SuperGrid1 && SuperGrid1->isAncestorOf(fw);
@@ -247,6 +268,7 @@ CompareFields frmYHCheck::typedFields(int r) const
 
 void frmYHCheck::deleteLine()
 {
+    endCellEdit(SuperGrid1);
     const int r = SuperGrid1->currentRow();
     if (r < 0) return;
     if (ui::MsgBox(QStringLiteral("是否删除当前行？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认")) == ui::vbYes)
@@ -343,6 +365,7 @@ void frmYHCheck::showMarks()
 
 void frmYHCheck::showTable()
 {
+    endCellEdit(SuperGrid1);
     if (SuperGrid1->rowCount() > 0 && !(SuperGrid1->rowCount() == 1 && cellFrmYHCheck(SuperGrid1, 0, 7).isEmpty())) recheck();
     frmYHCheckTable table(cmp, this);
     runModal(&table);
@@ -350,6 +373,7 @@ void frmYHCheck::showTable()
 
 void frmYHCheck::audit()
 {
+    endCellEdit(SuperGrid1);
     if (!recheck() || !cmp.canAudit()) {
         showTable();
         return;

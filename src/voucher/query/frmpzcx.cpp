@@ -490,8 +490,7 @@ bool frmpzcx::confirm()
     pzg().hasZzRst = true;
     pzc().dlgCancel = false;
     fresh = false;
-    zyxStr = QStringLiteral("1=1");
-    zyxParams.clear();
+    // The user-defined condition stays with the texts its dialog keeps: only its next 确定 rebuilds it.
     return true;
 }
 

@@ -392,7 +392,8 @@ QList<PzKey> frmPZprn::selection(bool* refused, bool forExport)
     if (refused) *refused = false;
     const PzCallState& c = pzc();
     QList<PzKey> keys;
-    if (Check2->isChecked() && Check2->isEnabled()) {
+    // The dialog itself is disabled while the selection is read: the box's own state counts.
+    if (Check2->isChecked() && Check2->isEnabledTo(this)) {
         for (const VoucherKey& k : keysOfList(pzg().zzRst)) keys << PzKey{k.ibook, k.iperiod, k.isignseq, k.ino_id, k.csign};
     } else if (Option3_1->isChecked()) {
         const PzHead& h = c.head;
@@ -499,7 +500,6 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     applyPzLayout(layout, *RTPrn1);
     const PzPrintOptions o = options();
     QList<PzPrintVoucher> vouchers;
-    bool stopped = false;
     setBusy(true, true);
     // The banner names the voucher being prepared.
     auto banner = [this, &keys](int i) {
@@ -512,14 +512,13 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
             if (progressHook) progressHook(done, total);
             QCoreApplication::processEvents();
             return !bStop;
-        }, &stopped);
+        });
     } catch (...) {
         setBusy(false, true);
         throw;
     }
     setBusy(false, true);
-    // A stopped preparation puts nothing out: no voucher is printed half.
-    if (stopped) return print::rtpCancelled;
+    // A stop ends the preparation after a whole voucher: the vouchers read until then are put out.
     QString err;
     const QList<print::PrintJob> jobs = composeJobs(vouchers, o, &layout, &err);
     if (!err.isEmpty()) {
