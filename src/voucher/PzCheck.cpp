@@ -678,6 +678,13 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
 
 namespace gl::pz {
 
+int LineTableRow(const PzLine& l)
+{
+    PzWindow* w = pzg().window;
+    if (w && w->currentLineIsNew() && l.inid == w->currentLine()) return 0;
+    return l.inid;
+}
+
 bool CheckRedBalance(const PzLine& l, bool accountLevel)
 {
     PzCallState& c = pzc();
@@ -708,7 +715,7 @@ bool CheckRedBalance(const PzLine& l, bool accountLevel)
         b -= Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM gl_accvouch WHERE %1 AND iperiod = ? AND isignseq = ? AND ino_id = ?").arg(cond), p));
     }
     QVariantList p = params;
-    p << l.inid;
+    p << LineTableRow(l);
     b += Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM %1 WHERE %2 AND inid <> ?").arg(c.tmpAccVouch, cond), p));
     b += l.md - l.mc;
 

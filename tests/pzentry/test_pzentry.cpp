@@ -723,6 +723,84 @@ TEST_F(PzEntryTest, DeficitAnsweredNoPutsTheCursorIntoTheLinesAmount)
     EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
 }
 
+// A line inserted with Ctrl+I above a line of the same account counts that line too: the
+// deficit and the budget see both.
+TEST_F(PzEntryTest, LineInsertedAboveOneOfItsAccountIsCheckedWithIt)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        bool credit;             // the lines' side
+        const char* below;       // the line typed first
+        const char* inserted;    // the line inserted above it
+        const char* said;        // the check's message names this
+    };
+    const Case cases[] = {
+        {"deficit", "1001", true, "100", nullptr, "赤字金额: 贷 50.00"},
+        {"budget", "660301", false, "600", "500", "超预算数"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QString inserted = QString::fromLatin1(k.inserted ? k.inserted : "");
+        if (QLatin1String(k.name) == QLatin1String("deficit")) {
+            st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("1"));
+            setOption("GL", "bMakShtCtl", "False");
+            // Cash has 1,000.00 and more from an unposted voucher; the two lines leave 50.00 too little.
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, cbill) "
+                                         "VALUES (0, 3, '记', 1, 10, 1, ?, '存入', '1001', ?, 0, 'demo')"),
+                          {QDate(2026, 3, 1), Money::parse("1000").toDb()});
+            const Money cash = st->session->closingBalance(QStringLiteral("1001"), 3, false, {});
+            inserted = (cash - Money::parse("100") + Money::parse("50")).toString(2);
+        } else {
+            st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("0"));
+            setOption("GL", "bMakShtCtl", "True");
+            setOption("GL", "bYSOut", "False");
+            setOption("GL", "iPlanCtlStl", "1");
+            conn->Execute(QStringLiteral("INSERT INTO CW_CodePlan (AccountCode, M1) VALUES ('6603', ?)"), {Money::parse("1000").toDb()});
+        }
+        openWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        newVoucherToLines();
+        // No to every question: a refused line stays where it is.
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbNo) : int(ui::vbOK); });
+        auto typeAmountLine = [&](const QString& amount, bool digest) {
+            if (digest) {
+                type(QStringLiteral("付款"));
+                key(Qt::Key_Return);
+            }
+            type(QString::fromLatin1(k.code));
+            key(Qt::Key_Return);
+            if (k.credit)
+                for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+            ASSERT_EQ(bill()->Col(), k.credit ? PZBill::ColCredit : PZBill::ColDebit);
+            type(amount);
+            key(Qt::Key_Return);
+            if (bill()->Col() == PZBill::ColCredit) key(Qt::Key_Return);
+        };
+        typeAmountLine(QString::fromLatin1(k.below), true);
+        ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(readLines().size(), 1);
+        key(Qt::Key_Up);
+        ASSERT_EQ(bill()->CurLine(), 1);
+        key(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_TRUE(w->isInsert);
+        // The cursor waits in the new line's account cell.
+        ASSERT_EQ(bill()->Col(), PZBill::ColAccount);
+        ui::clearShownMessages();
+        typeAmountLine(inserted, false);
+        ASSERT_FALSE(messages().isEmpty()) << "no question for the inserted line";
+        EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QString::fromUtf8(k.said))) << messages().join(QLatin1Char('|')).toStdString();
+        // Refused: the line stays in the window, nothing more is stored.
+        EXPECT_EQ(bill()->CurLine(), 1);
+        EXPECT_EQ(readLines().size(), 1);
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    }
+}
+
 // ---- manual numbering
 
 TEST_F(PzEntryTest, TakenManualNumberSendsTheCursorBackToTheNumberCell)
