@@ -801,6 +801,69 @@ TEST_F(PzEntryTest, LineInsertedAboveOneOfItsAccountIsCheckedWithIt)
     }
 }
 
+// What is typed into a digest cell after a save, without leaving the cell, is a change like any
+// other: it takes the voucher's lock and the next F6 stores it. The same after 下张.
+TEST_F(PzEntryTest, DigestTypedAfterASaveInTheSameCellIsSaved)
+{
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "next voucher after 下张" : "same voucher");
+        openWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        saveTwoLineVoucher(QStringLiteral("2026.03.10"));
+        if (next) saveTwoLineVoucher(QStringLiteral("2026.03.11"));
+        const int shown = pzc().head.ino_id;
+        if (next) {
+            w->action(QStringLiteral("menuFirst"))->trigger();
+            ASSERT_EQ(pzc().head.ino_id, 1);
+        }
+        // Into the first digest by the mouse, and a change there.
+        const QRect cell = bill()->cellRect(0, PZBill::ColDigest);
+        QTest::mouseClick(bill(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+        type(QStringLiteral("改"));
+        ASSERT_EQ(pzc().state, StateModified);
+        ui::clearShownMessages();
+        if (next) {
+            // 下张 saves the change and shows voucher 2, the cursor stays in the digest cell.
+            w->action(QStringLiteral("menuNext"))->trigger();
+            ASSERT_EQ(pzc().head.ino_id, 2) << messages().join(QLatin1Char('|')).toStdString();
+        } else {
+            key(Qt::Key_F6);
+            ASSERT_TRUE(messages().contains(QStringLiteral("凭证已成功保存!"))) << messages().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(pzc().head.ino_id, shown);
+        }
+        ASSERT_EQ(pzc().state, StateShown);
+        ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+        const int no = pzc().head.ino_id;
+        // Another station could take the voucher now; once typed into, it cannot.
+        test::Station other(db.settings());
+        const auto otherTakes = [&] {
+            const bool took = other.sys->LockVouch(3, QStringLiteral("记"), no, QStringLiteral("GL0201"));
+            if (took) other.sys->UnlockVouch(3, QStringLiteral("记"), no);
+            return took;
+        };
+        ASSERT_TRUE(otherTakes());
+        // Typed again into the same cell: the voucher is changed and locked at once.
+        type(QStringLiteral("再"));
+        EXPECT_EQ(pzc().state, StateModified);
+        EXPECT_FALSE(otherTakes());
+        key(Qt::Key_Tab);
+        const QString typed = bill()->DigestText(0);
+        ASSERT_TRUE(typed.contains(QStringLiteral("再"))) << typed.toStdString();
+        ui::clearShownMessages();
+        key(Qt::Key_F6);
+        EXPECT_FALSE(messages().contains(QStringLiteral("凭证没修改,不需保存!"))) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cdigest FROM GL_accvouch WHERE iperiod = 3 AND ino_id = ? AND inid = 1"), {no}).toString(),
+                  typed);
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        conn->Execute(QStringLiteral("DELETE FROM GL_mvcontrol"));
+    }
+}
+
 // ---- manual numbering
 
 TEST_F(PzEntryTest, TakenManualNumberSendsTheCursorBackToTheNumberCell)
