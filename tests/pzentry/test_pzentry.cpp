@@ -2,11 +2,14 @@
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "platform/login/PasswordHash.h"
+#include "platform/schema/Operators.h"
 #include "platform/suite/Archives.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmInpt.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/window/frmPzEdit.h"
 #include "voucher/window/frmPzOption.h"
@@ -861,6 +864,69 @@ TEST_F(PzEntryTest, DigestTypedAfterASaveInTheSameCellIsSaved)
         scope.reset();
         conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
         conn->Execute(QStringLiteral("DELETE FROM GL_mvcontrol"));
+    }
+}
+
+// ---- amount authority
+
+// The authorizer of an amount above the clerk's level must be an operator of this account set:
+// one of another set, with the right password and no level row here, is refused.
+TEST_F(PzEntryTest, AuthorizerFromAnotherAccountSetIsRefused)
+{
+    // A clerk of this set (not its supervisor) at level 1: 100.00 on cash, 1,000.00 at level 2.
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("c1"), QStringLiteral("出纳员"), false}, QString());
+    st = std::make_unique<test::Station>(db.settings(), QStringLiteral("c1"));
+    ASSERT_TRUE(st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bMoneyAuthCtl"), QStringLiteral("True")));
+    conn->Execute(QStringLiteral("INSERT INTO AA_AuthLevel (cKey, cItem, FLevel1, FLevel2) VALUES ('code', '1001', ?, ?)"),
+                  {Money::parse("100").toDb(), Money::parse("1000").toDb()});
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'c1', 1)"));
+    // u8 works in set 002 only; u9 in this set, at level 2.
+    auto sys = db.system();
+    for (const auto& [id, name, set] : {std::tuple{"u8", "外账", "002"}, std::tuple{"u9", "本账", "001"}}) {
+        sys->Execute(QStringLiteral("INSERT INTO UA_User (cUser_Id, cUser_Name, cPassHash, iAdmin, bRefuse) VALUES (?, ?, ?, 0, 0)"),
+                     {QString::fromLatin1(id), QString::fromUtf8(name), hashPassword(QStringLiteral("pw"))});
+        sys->Execute(QStringLiteral("INSERT INTO UA_Holdauth (cUser_Id, cAcc_Id, iYear, cAuth_Id, iIsUser) VALUES (?, ?, 2026, 'GL', 1)"),
+                     {QString::fromLatin1(id), QString::fromLatin1(set)});
+    }
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u9', 2)"));
+    openWindow();
+    for (const char* who : {"u8", "外账", "u9"}) {
+        SCOPED_TRACE(who);
+        const bool ours = QLatin1String(who) == QLatin1String("u9");
+        int asked = 0;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* f = qobject_cast<frmInpt*>(d);
+            if (!f) return QDialog::Rejected;
+            ++asked;
+            typeText(f->Text2, QString::fromUtf8(who));
+            typeText(f->Text1, QStringLiteral("pw"));
+            f->cmdOK->click();
+            return f->result();
+        });
+        newVoucherToLines();
+        ui::clearShownMessages();
+        type(QStringLiteral("备用金"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("1001"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("500"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(messages().contains(QStringLiteral("超过授权金额，是否进行授权签字？"))) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(asked, 1);
+        if (ours) {
+            // Authorized: the cursor goes on to the credit cell and the line keeps its 500.00.
+            EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+            key(Qt::Key_Return);
+            ASSERT_EQ(readLines().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(readLines()[0].md, Money::parse("500"));
+        } else {
+            // Refused: the amount is taken back and the cursor stays in its cell.
+            EXPECT_EQ(lastMessage(), QStringLiteral("授权人名称或密码错误，请重新输入！"));
+            EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
+            EXPECT_EQ(bill()->CurLine(), 1);
+            EXPECT_TRUE(readLines().isEmpty());
+        }
+        w->action(QStringLiteral("menuCancel"))->trigger();
     }
 }
 
