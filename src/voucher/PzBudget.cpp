@@ -254,7 +254,7 @@ Money wideUsed(const WideScope& s, int period, const PzLine& l)
     {
         DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, sum(md) AS summd, sum(mc) AS summc FROM %1 WHERE inid <> ?%2 "
                                                          "GROUP BY ccode").arg(pzc().tmpAccVouch, keyWhere),
-                                          QVariantList{l.inid} + s.values);
+                                          QVariantList{LineTableRow(l)} + s.values);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.str(QStringLiteral("ccode")).trimmed();
             if (!listed.contains(code)) continue;
@@ -316,7 +316,7 @@ bool CheckCodePlan(const PzLine& l, const KmInfo& km)
             explicit PlanStatus(bool on) : w(on ? pzg().window : nullptr) { if (w) w->showPlanStatus(true); }
             ~PlanStatus() { if (w) w->showPlanStatus(false); }
         } status(planCode.size() < code.size());
-        used = yearDebit(planCode, period, {}) - storedDebit(planCode, true, {}) + otherLinesDebit(planCode, true, {}, l.inid) + l.md;
+        used = yearDebit(planCode, period, {}) - storedDebit(planCode, true, {}) + otherLinesDebit(planCode, true, {}, LineTableRow(l)) + l.md;
     }
     const QString name = planCode == km.code ? km.name : pzsys().km(planCode).name;
     return decide({kmLine(planCode, name)}, plan, used, QStringLiteral("借方累计发生数"), false);
@@ -336,7 +336,7 @@ bool CheckDeptPlan(const PzLine& l, const KmInfo& km)
             Money used;
             {
                 BusyCursor busy;
-                used = yearDebit(code, period, f) - storedDebit(code, false, f) + otherLinesDebit(code, false, f, l.inid) + l.md;
+                used = yearDebit(code, period, f) - storedDebit(code, false, f) + otherLinesDebit(code, false, f, LineTableRow(l)) + l.md;
             }
             if (!decide({kmLine(code, km.name), deptLine(l.cdept_id)}, plan, used, QStringLiteral("余额"), false)) return false;
         }
@@ -350,7 +350,7 @@ bool CheckDeptPlan(const PzLine& l, const KmInfo& km)
             Money used;
             {
                 BusyCursor busy;
-                used = yearDebit(code, period, f) - storedDebit(code, false, f) + otherLinesDebit(code, false, f, l.inid) + l.md;
+                used = yearDebit(code, period, f) - storedDebit(code, false, f) + otherLinesDebit(code, false, f, LineTableRow(l)) + l.md;
             }
             if (!decide(QStringList{kmLine(code, km.name)} + projectLines(l.citem_class, l.citem_id), plan, used, QStringLiteral("余额"), false))
                 return false;

@@ -12,6 +12,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
 #include "platform/login/PasswordHash.h"
+#include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QSet>
@@ -662,7 +663,9 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
         }
         const QString userId = rs.str(QStringLiteral("cUser_Id")).trimmed();
         const bool refused = rs.hasColumn(QStringLiteral("bRefuse")) && rs.integer(QStringLiteral("bRefuse")) != 0;
-        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password) || refused) return failed();
+        // Only an operator of this account set authorizes its amounts.
+        const bool ofSet = schema::isAccountOperator(*sys, pzsys().accId(), userId);
+        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password) || refused || !ofSet) return failed();
         failures = 0;
         // An authorizer without a level row is bound by no limit, as in his own entries.
         bool found = false;
@@ -677,6 +680,13 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
 } // namespace gl::pz
 
 namespace gl::pz {
+
+int LineTableRow(const PzLine& l)
+{
+    PzWindow* w = pzg().window;
+    if (w && w->currentLineIsNew() && l.inid == w->currentLine()) return 0;
+    return l.inid;
+}
 
 bool CheckRedBalance(const PzLine& l, bool accountLevel)
 {
@@ -708,7 +718,7 @@ bool CheckRedBalance(const PzLine& l, bool accountLevel)
         b -= Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM gl_accvouch WHERE %1 AND iperiod = ? AND isignseq = ? AND ino_id = ?").arg(cond), p));
     }
     QVariantList p = params;
-    p << l.inid;
+    p << LineTableRow(l);
     b += Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM %1 WHERE %2 AND inid <> ?").arg(c.tmpAccVouch, cond), p));
     b += l.md - l.mc;
 

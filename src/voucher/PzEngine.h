@@ -57,6 +57,9 @@ bool CheckArchiveValue(const QString& code, const QString& dateCol, const QStrin
 // Exit checks of a line: cash-flow items, deficit control, and in entry mode the cheque
 // register and the budget controls (PzCheque.h, PzBudget.h).
 bool CheckFlLineExtra(const PzLine& l);
+// The row of the line table that holds the line, 0 when the window is adding or inserting it:
+// the sums over "the voucher's other lines" leave out only this row.
+int LineTableRow(const PzLine& l);
 // True when the line leaves no deficit or the operator chose to go on.
 bool CheckRedBalance(const PzLine& l, bool accountLevel);
 

@@ -24,6 +24,9 @@ public:
     virtual bool checkCurrentLine() { return true; }
     virtual bool billReadOnly() = 0;          // both read-only switches on
     virtual int currentLine() = 0;            // bill line of the cursor, 0 when in the header
+    // The current line is being added or inserted: it has no row of its own in the line table
+    // yet, and the row under its number (if any) is another line.
+    virtual bool currentLineIsNew() { return false; }
 
     // Header cells and marks.
     virtual void setHeadCell(int index, const QString& text) = 0;

@@ -116,3 +116,53 @@ TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
     EXPECT_EQ(rs.str(QStringLiteral("cQty")), QStringLiteral("1")); // the item's default
     EXPECT_EQ(rs.str(QStringLiteral("cChecked")), QStringLiteral("1"));
 }
+
+// 备查资料 (Ctrl+W) on a stored line opens with the line's rows and the voucher's labels; its
+// 确认 keeps them, and the save stores them again.
+TEST_F(LineDlgTest, MemoCommandShowsTheStoredRowsAndConfirmKeepsThem)
+{
+    defineMemoItems();
+    for (const auto& [inid, code, md, mc] : {std::tuple{1, "6001", "0", "1000"}, std::tuple{2, "1001", "1000", "0"}})
+        conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, cbill) "
+                                     "VALUES (0, 3, '记', 1, 1, ?, ?, '销售收入', ?, ?, ?, ?)"),
+                      {inid, QDate(2026, 3, 10), QString::fromLatin1(code), M(md).toDb(), M(mc).toDb(), st->sys->CurUser().Name});
+    conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cContract, cDue, cQty, cChecked) "
+                                 "VALUES (3, '记', 1, 1, 'HT-7', '2026-04-30', '3', '1')"));
+    openWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(pzc().head.ino_id, 1);
+    QTest::mouseClick(bill(), Qt::LeftButton, {}, bill()->cellRect(0, PZBill::ColDigest).center());
+    ASSERT_EQ(bill()->CurLine(), 1);
+    int opened = 0;
+    setModalRunner([&](QDialog* dlg) -> int {
+        auto* d = qobject_cast<frmCodeRemark*>(dlg);
+        if (!d) return QDialog::Rejected;
+        ++opened;
+        LineGrid* g = d->SuperGrid1;
+        EXPECT_EQ(g->columnCount(), 4);
+        EXPECT_EQ(g->rowCount(), 1);
+        if (g->rowCount() == 1 && g->columnCount() == 4) {
+            EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("HT-7"));
+            EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("2026-04-30"));
+            EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("3"));
+            EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("是"));
+        }
+        EXPECT_EQ(d->lblDate->text(), QStringLiteral("2026.03.10"));
+        EXPECT_EQ(d->lblNo->text(), QStringLiteral("00001"));
+        EXPECT_EQ(d->lblCode->text(), QStringLiteral("主营业务收入 (6001)"));
+        EXPECT_EQ(d->lblJe->text(), QStringLiteral("1,000.00"));
+        d->cmdSave->click();
+        return d->result();
+    });
+    QTest::keyClick(bill()->editor(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(opened, 1) << messages().join(QLatin1Char('|')).toStdString();
+    const auto stored = [&] {
+        return conn->scalar(QStringLiteral("SELECT cContract FROM GL_CodeRemark WHERE iperiod = 3 AND ino_id = 1 AND inid = 1")).toString();
+    };
+    // The rows are kept in the voucher's table and stored again by the save.
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = 1").arg(pzc().tmpCodeRemark)).toInt(), 1);
+    QTest::keyClick(bill()->editor(), Qt::Key_F6);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_CodeRemark")), 1) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("HT-7"));
+}

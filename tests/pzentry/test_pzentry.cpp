@@ -2,11 +2,14 @@
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "platform/login/PasswordHash.h"
+#include "platform/schema/Operators.h"
 #include "platform/suite/Archives.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmInpt.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/window/frmPzEdit.h"
 #include "voucher/window/frmPzOption.h"
@@ -721,6 +724,210 @@ TEST_F(PzEntryTest, DeficitAnsweredNoPutsTheCursorIntoTheLinesAmount)
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("科目: "))) << lastMessage().toStdString();
     EXPECT_EQ(bill()->CurLine(), 2);
     EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+}
+
+// A line inserted with Ctrl+I above a line of the same account counts that line too: the
+// deficit and the budget see both.
+TEST_F(PzEntryTest, LineInsertedAboveOneOfItsAccountIsCheckedWithIt)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        bool credit;             // the lines' side
+        const char* below;       // the line typed first
+        const char* inserted;    // the line inserted above it
+        const char* said;        // the check's message names this
+    };
+    const Case cases[] = {
+        {"deficit", "1001", true, "100", nullptr, "赤字金额: 贷 50.00"},
+        {"budget", "660301", false, "600", "500", "超预算数"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QString inserted = QString::fromLatin1(k.inserted ? k.inserted : "");
+        if (QLatin1String(k.name) == QLatin1String("deficit")) {
+            st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("1"));
+            setOption("GL", "bMakShtCtl", "False");
+            // Cash has 1,000.00 and more from an unposted voucher; the two lines leave 50.00 too little.
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, cbill) "
+                                         "VALUES (0, 3, '记', 1, 10, 1, ?, '存入', '1001', ?, 0, 'demo')"),
+                          {QDate(2026, 3, 1), Money::parse("1000").toDb()});
+            const Money cash = st->session->closingBalance(QStringLiteral("1001"), 3, false, {});
+            inserted = (cash - Money::parse("100") + Money::parse("50")).toString(2);
+        } else {
+            st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("0"));
+            setOption("GL", "bMakShtCtl", "True");
+            setOption("GL", "bYSOut", "False");
+            setOption("GL", "iPlanCtlStl", "1");
+            conn->Execute(QStringLiteral("INSERT INTO CW_CodePlan (AccountCode, M1) VALUES ('6603', ?)"), {Money::parse("1000").toDb()});
+        }
+        openWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        newVoucherToLines();
+        // No to every question: a refused line stays where it is.
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbNo) : int(ui::vbOK); });
+        auto typeAmountLine = [&](const QString& amount, bool digest) {
+            if (digest) {
+                type(QStringLiteral("付款"));
+                key(Qt::Key_Return);
+            }
+            type(QString::fromLatin1(k.code));
+            key(Qt::Key_Return);
+            if (k.credit)
+                for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+            ASSERT_EQ(bill()->Col(), k.credit ? PZBill::ColCredit : PZBill::ColDebit);
+            type(amount);
+            key(Qt::Key_Return);
+            if (bill()->Col() == PZBill::ColCredit) key(Qt::Key_Return);
+        };
+        typeAmountLine(QString::fromLatin1(k.below), true);
+        ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(readLines().size(), 1);
+        key(Qt::Key_Up);
+        ASSERT_EQ(bill()->CurLine(), 1);
+        key(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_TRUE(w->isInsert);
+        // The cursor waits in the new line's account cell.
+        ASSERT_EQ(bill()->Col(), PZBill::ColAccount);
+        ui::clearShownMessages();
+        typeAmountLine(inserted, false);
+        ASSERT_FALSE(messages().isEmpty()) << "no question for the inserted line";
+        EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QString::fromUtf8(k.said))) << messages().join(QLatin1Char('|')).toStdString();
+        // Refused: the line stays in the window, nothing more is stored.
+        EXPECT_EQ(bill()->CurLine(), 1);
+        EXPECT_EQ(readLines().size(), 1);
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    }
+}
+
+// What is typed into a digest cell after a save, without leaving the cell, is a change like any
+// other: it takes the voucher's lock and the next F6 stores it. The same after 下张.
+TEST_F(PzEntryTest, DigestTypedAfterASaveInTheSameCellIsSaved)
+{
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "next voucher after 下张" : "same voucher");
+        openWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        saveTwoLineVoucher(QStringLiteral("2026.03.10"));
+        if (next) saveTwoLineVoucher(QStringLiteral("2026.03.11"));
+        const int shown = pzc().head.ino_id;
+        if (next) {
+            w->action(QStringLiteral("menuFirst"))->trigger();
+            ASSERT_EQ(pzc().head.ino_id, 1);
+        }
+        // Into the first digest by the mouse, and a change there.
+        const QRect cell = bill()->cellRect(0, PZBill::ColDigest);
+        QTest::mouseClick(bill(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+        type(QStringLiteral("改"));
+        ASSERT_EQ(pzc().state, StateModified);
+        ui::clearShownMessages();
+        if (next) {
+            // 下张 saves the change and shows voucher 2, the cursor stays in the digest cell.
+            w->action(QStringLiteral("menuNext"))->trigger();
+            ASSERT_EQ(pzc().head.ino_id, 2) << messages().join(QLatin1Char('|')).toStdString();
+        } else {
+            key(Qt::Key_F6);
+            ASSERT_TRUE(messages().contains(QStringLiteral("凭证已成功保存!"))) << messages().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(pzc().head.ino_id, shown);
+        }
+        ASSERT_EQ(pzc().state, StateShown);
+        ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+        const int no = pzc().head.ino_id;
+        // Another station could take the voucher now; once typed into, it cannot.
+        test::Station other(db.settings());
+        const auto otherTakes = [&] {
+            const bool took = other.sys->LockVouch(3, QStringLiteral("记"), no, QStringLiteral("GL0201"));
+            if (took) other.sys->UnlockVouch(3, QStringLiteral("记"), no);
+            return took;
+        };
+        ASSERT_TRUE(otherTakes());
+        // Typed again into the same cell: the voucher is changed and locked at once.
+        type(QStringLiteral("再"));
+        EXPECT_EQ(pzc().state, StateModified);
+        EXPECT_FALSE(otherTakes());
+        key(Qt::Key_Tab);
+        const QString typed = bill()->DigestText(0);
+        ASSERT_TRUE(typed.contains(QStringLiteral("再"))) << typed.toStdString();
+        ui::clearShownMessages();
+        key(Qt::Key_F6);
+        EXPECT_FALSE(messages().contains(QStringLiteral("凭证没修改,不需保存!"))) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cdigest FROM GL_accvouch WHERE iperiod = 3 AND ino_id = ? AND inid = 1"), {no}).toString(),
+                  typed);
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        conn->Execute(QStringLiteral("DELETE FROM GL_mvcontrol"));
+    }
+}
+
+// ---- amount authority
+
+// The authorizer of an amount above the clerk's level must be an operator of this account set:
+// one of another set, with the right password and no level row here, is refused.
+TEST_F(PzEntryTest, AuthorizerFromAnotherAccountSetIsRefused)
+{
+    // A clerk of this set (not its supervisor) at level 1: 100.00 on cash, 1,000.00 at level 2.
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("c1"), QStringLiteral("出纳员"), false}, QString());
+    st = std::make_unique<test::Station>(db.settings(), QStringLiteral("c1"));
+    ASSERT_TRUE(st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bMoneyAuthCtl"), QStringLiteral("True")));
+    conn->Execute(QStringLiteral("INSERT INTO AA_AuthLevel (cKey, cItem, FLevel1, FLevel2) VALUES ('code', '1001', ?, ?)"),
+                  {Money::parse("100").toDb(), Money::parse("1000").toDb()});
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'c1', 1)"));
+    // u8 works in set 002 only; u9 in this set, at level 2.
+    auto sys = db.system();
+    for (const auto& [id, name, set] : {std::tuple{"u8", "外账", "002"}, std::tuple{"u9", "本账", "001"}}) {
+        sys->Execute(QStringLiteral("INSERT INTO UA_User (cUser_Id, cUser_Name, cPassHash, iAdmin, bRefuse) VALUES (?, ?, ?, 0, 0)"),
+                     {QString::fromLatin1(id), QString::fromUtf8(name), hashPassword(QStringLiteral("pw"))});
+        sys->Execute(QStringLiteral("INSERT INTO UA_Holdauth (cUser_Id, cAcc_Id, iYear, cAuth_Id, iIsUser) VALUES (?, ?, 2026, 'GL', 1)"),
+                     {QString::fromLatin1(id), QString::fromLatin1(set)});
+    }
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u9', 2)"));
+    openWindow();
+    for (const char* who : {"u8", "外账", "u9"}) {
+        SCOPED_TRACE(who);
+        const bool ours = QLatin1String(who) == QLatin1String("u9");
+        int asked = 0;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* f = qobject_cast<frmInpt*>(d);
+            if (!f) return QDialog::Rejected;
+            ++asked;
+            typeText(f->Text2, QString::fromUtf8(who));
+            typeText(f->Text1, QStringLiteral("pw"));
+            f->cmdOK->click();
+            return f->result();
+        });
+        newVoucherToLines();
+        ui::clearShownMessages();
+        type(QStringLiteral("备用金"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("1001"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("500"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(messages().contains(QStringLiteral("超过授权金额，是否进行授权签字？"))) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(asked, 1);
+        if (ours) {
+            // Authorized: the cursor goes on to the credit cell and the line keeps its 500.00.
+            EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+            key(Qt::Key_Return);
+            ASSERT_EQ(readLines().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(readLines()[0].md, Money::parse("500"));
+        } else {
+            // Refused: the amount is taken back and the cursor stays in its cell.
+            EXPECT_EQ(lastMessage(), QStringLiteral("授权人名称或密码错误，请重新输入！"));
+            EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
+            EXPECT_EQ(bill()->CurLine(), 1);
+            EXPECT_TRUE(readLines().isEmpty());
+        }
+        w->action(QStringLiteral("menuCancel"))->trigger();
+    }
 }
 
 // ---- manual numbering

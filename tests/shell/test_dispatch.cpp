@@ -13,12 +13,19 @@
 #include "platform/ui/WaitWindow.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
+#include "books/detail/mxz.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/window/frmPz.h"
+#include "Typing.h"
 #include "platform/schema/Operators.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -271,6 +278,58 @@ TEST_F(ShellTest, VoucherCommandsCallTheVoucherComponentAndReturn)
     EXPECT_FALSE(ui::isWaitShown());
     EXPECT_TRUE(main->isEnabled());
     // The component ends its own task when its window closes.
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
+}
+
+// 联查明细账 of the voucher window opens the detail ledger as a window of its own; closing the
+// voucher window closes the ledger too, and neither leaves its task behind.
+TEST_F(ShellTest, VoucherWindowClosedTakesItsDrilledLedgerAndItsTask)
+{
+    registerFunctions();
+    start();
+    main->show();
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+    QPointer<QWidget> ledger;
+    QStringList tasksWhileOpen;
+    bool ran = false;
+    // Works in the voucher window once it is up; anything else modal is closed.
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* f = qobject_cast<pz::frmPz*>(m);
+        if (!f) {
+            if (m) m->close();
+            return;
+        }
+        if (ran) {
+            f->close();
+            return;
+        }
+        ran = true;
+        f->action(QStringLiteral("menuPzzj"))->trigger();
+        PZBill* b = f->bill();
+        for (int i = 0; i < 8 && b->Row() < 0; ++i) QTest::keyClick(b->editor(), Qt::Key_Return);
+        typeText(b->editor(), QStringLiteral("备用金"));
+        QTest::keyClick(b->editor(), Qt::Key_Return);
+        typeText(b->editor(), QStringLiteral("1001"));
+        f->action(QStringLiteral("menuLCmxz"))->trigger();
+        for (QWidget* c : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<books::detail::mxz*>(c) && c->isVisible()) ledger = c;
+        if (ledger)
+            for (int i = 0; i < 100 && static_cast<books::detail::mxz*>(ledger.data())->isFilling(); ++i) QTest::qWait(20);
+        tasksWhileOpen = myTasks();
+        f->action(QStringLiteral("menuExit"))->trigger();
+    });
+    driver.start(50);
+    main->CallExec(QStringLiteral("GL0201"));
+    driver.stop();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(tasksWhileOpen.contains(QStringLiteral("GL0305"))) << tasksWhileOpen.join(u' ').toStdString()
+                                                                   << shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(ledger.isNull() || !ledger->isVisible());
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0305"))) << myTasks().join(u' ').toStdString();
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
 }
 

@@ -42,6 +42,16 @@ bool isAccountSupervisor(DbConnection& sys, const QString& acc, const QString& u
                       {acc, userId, adminUserId()}).toInt() > 0;
 }
 
+bool isAccountOperator(DbConnection& sys, const QString& acc, const QString& userId)
+{
+    if (isAccountSupervisor(sys, acc, userId)) return true;
+    if (sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ? AND trim(cAcc_Master) = ?"), {acc, userId}).toInt() > 0)
+        return true;
+    return sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.UA_Holdauth WHERE cAcc_Id = ? AND ((iIsUser = 1 AND cUser_Id = ?) "
+                                     "OR (iIsUser = 0 AND cUser_Id IN (SELECT cGroup_Id FROM kvsystem.UA_Role WHERE cUser_Id = ?)))"),
+                      {acc, userId, userId}).toInt() > 0;
+}
+
 void addOperator(const DbSettings& s, const OperatorOptions& o, const QString& password)
 {
     checkUserId(o.userId);

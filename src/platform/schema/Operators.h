@@ -27,6 +27,9 @@ void setOperatorPassword(const DbSettings& s, const QString& acc, const QString&
 
 // Whether the operator is supervisor of the account set (UA_Holdauth "admin" row).
 bool isAccountSupervisor(DbConnection& sys, const QString& acc, const QString& userId);
+// Whether the operator works in the account set: its supervisor or master, or holding a right
+// of it in some year, himself or through a role.
+bool isAccountOperator(DbConnection& sys, const QString& acc, const QString& userId);
 // Whether the account set was made as a demo set (empty passwords allowed).
 bool isDemoAccountSet(DbConnection& sys, const QString& acc);
 // Refuses (DbError 21) an account set the system database does not hold.

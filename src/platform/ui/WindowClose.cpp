@@ -20,4 +20,15 @@ bool closeWholeWindow(QWidget* w)
     return target ? target->close() : false;
 }
 
+bool closeOwnedWindows(QWidget* owner)
+{
+    if (!owner) return true;
+    bool all = true;
+    for (QWidget* c : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isWindow() || !c->isVisible()) continue;
+        if (!closeOwnedWindows(c) || !c->close()) all = false;
+    }
+    return all;
+}
+
 } // namespace gl::ui

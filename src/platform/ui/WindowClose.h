@@ -11,5 +11,8 @@ namespace gl::ui {
 QWidget* wholeWindowOf(QWidget* w);
 // Closes that window; false when it refused to close.
 bool closeWholeWindow(QWidget* w);
+// Closes the windows that owner opened as windows of its own (a drilled book above a modal
+// window), theirs first, so that each ends its task; false when one refused to close.
+bool closeOwnedWindows(QWidget* owner);
 
 } // namespace gl::ui

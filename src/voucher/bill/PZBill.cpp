@@ -49,13 +49,7 @@ PZBill::PZBill(QWidget* parent) : QWidget(parent)
         if (row_ >= 0) {
             const QString old = rows_[row_].cells[col_];
             // A paste or an input method starts an edit as a key does.
-            if (!editStarted_) {
-                int ok = 1;
-                Q_EMIT BeforeEdit(ok);
-                editStarted_ = true;
-                editAllowed_ = ok != 0;
-            }
-            if (!editAllowed_) {
+            if (!askEdit()) {
                 editor_->setText(old);
                 return;
             }
@@ -546,17 +540,24 @@ void PZBill::doRefer()
     Q_EMIT Refer(kind, value);
     if (value.isEmpty() || value == before) return;
     if (row_ >= 0) {
-        if (!editStarted_) {
-            int ok = 1;
-            Q_EMIT BeforeEdit(ok);
-            editStarted_ = true;
-            editAllowed_ = ok != 0;
-        }
-        if (!editAllowed_) return;
+        if (!askEdit()) return;
         setCell(row_, col_, value);
     } else {
         setHeadText(headIndexOfCell(headCell_), value);
     }
+}
+
+bool PZBill::askEdit()
+{
+    // A refusal holds for the rest of the cell visit. An allowed edit is asked again at every
+    // change: the voucher may have been saved or replaced since (the cursor stays in its cell),
+    // and the next change must mark it changed and take its lock again.
+    if (editStarted_ && !editAllowed_) return false;
+    int ok = 1;
+    Q_EMIT BeforeEdit(ok);
+    editStarted_ = true;
+    editAllowed_ = ok != 0;
+    return editAllowed_;
 }
 
 bool PZBill::handleKey(QKeyEvent* k)
@@ -604,13 +605,7 @@ bool PZBill::handleKey(QKeyEvent* k)
     const bool delKey = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete;
     if (!editing && !delKey) return false;
     if (editor_->isReadOnly()) return true;
-    if (!editStarted_) {
-        int ok = 1;
-        Q_EMIT BeforeEdit(ok);
-        editStarted_ = true;
-        editAllowed_ = ok != 0;
-    }
-    if (!editAllowed_) return true;
+    if (!askEdit()) return true;
     if (delKey || row_ < 0) return false;
     int key = text[0].unicode();
     Q_EMIT CellKeyPress(row_, col_, key);

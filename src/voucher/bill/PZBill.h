@@ -156,6 +156,7 @@ private:
         QColor color;
     };
     bool handleKey(QKeyEvent* k);
+    bool askEdit(); // BeforeEdit for a change of the current cell; false = refused
     bool leaveCurrent(int toRow, int toCol);   // runs the leave events; false when they refuse
     void enterCell(int row, int col, bool emitEnter = true);
     void placeEditor();

@@ -5,6 +5,7 @@
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowClose.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WindowHelp.h"
 #include "voucher/PzCheque.h"
@@ -660,7 +661,8 @@ void frmPz::SetEmptyPz()
 
 void frmPz::closeEvent(QCloseEvent* e)
 {
-    if (!queryUnload()) {
+    // The books drilled into from here close first, with their tasks.
+    if (!ui::closeOwnedWindows(this) || !queryUnload()) {
         e->ignore();
         return;
     }

@@ -55,6 +55,7 @@ public:
     void storeLine() override;
     bool billReadOnly() override;
     int currentLine() override;
+    bool currentLineIsNew() override { return IsAdd || isInsert; }
     void setHeadCell(int index, const QString& text) override;
     QString headCell(int index) override;
     void setStamp(int stamp) override;

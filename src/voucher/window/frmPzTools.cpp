@@ -153,6 +153,7 @@ void frmPz::menuCodeRemark_Click()
         frmCodeRemark dlg(lineDlgContext(PZBill1, rec), rec, this);
         dlg.bEdit = edit;
         dlg.inid = PZBill1->CurLine();
+        dlg.Load();
         runModal(&dlg);
         releaseAfterLineTool(before);
     } catch (const std::exception& e) {
