@@ -3,6 +3,7 @@
 // general ledger of the account; the page prints to PDF; the menu functions are registered.
 #include "CashFixture.h"
 #include "BookWindowScope.h"
+#include "ClerkRights.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookDrill.h"
@@ -377,6 +378,49 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
 }
 
 // The day boxes of the journal condition take digits and "-", "." and "/" only, ten at most.
+// A clerk who may read 1002 only opens its journal from the dialog: the window goes straight
+// to 1002, with no refusal for the account combo's first entry on the way.
+TEST(RjzWindow, ClerkOpeningAnAccountHeMayReadIsNotRefusedAnother)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {QStringLiteral("code")});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("1002"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+    struct Kept {
+        BookServices services = bookServices();
+        ~Kept() { bookServices() = services; }
+    } kept;
+    bookServices().session = [&u2] { return u2.sys; };
+    bookServices().login = [&u2] { return u2.lo; };
+    frmRjzCond d(u2.sys, rjzAny);
+    d.setProperty("iRjzType", int(rjzAny));
+    d.cbokm->setCurrentText(QStringLiteral("1002"));
+    d.optDay->setChecked(true);
+    d.txtDay[0]->setText(QStringLiteral("2026.01.01"));
+    d.txtDay[1]->setText(QStringLiteral("2026.01.31"));
+    ui::clearShownMessages();
+    d.cmdOK->click();
+    frmrjz* w = openRjzWindow(rjzAny);
+    ASSERT_NE(w, nullptr);
+    QStringList told;
+    for (const ui::ShownMessage& m : ui::shownMessages()) told << m.text;
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+    ASSERT_GT(w->pageCombo()->count(), 1);
+    EXPECT_NE(w->pageCombo()->itemText(0), QStringLiteral("1002 银行存款"));
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("1002 银行存款"));
+    RjzQuery q = e.query("1002", e.d(1, 1), e.d(1, 31), rjzAny);
+    const QVector<BookRow> want = RjzRows(e.sys, q);
+    ASSERT_GT(want.size(), 1);
+    ASSERT_EQ(w->grid()->Rows(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int c : {int(rjPzId), int(rjMd), int(rjMc), int(rjMe)}) EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    delete w;
+    u2.lo->ShutDown();
+}
+
 TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
 {
     WindowEnv e;
