@@ -15,6 +15,7 @@
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
 #include "books/cashier/rjzFilter.h"
+#include "books/detail/mxfind.h"
 #include "books/frame/frmZYX_Yj.h"
 #include "glshared/BookPrint.h"
 #include "platform/suite/ReferDialog.h"
@@ -433,6 +434,38 @@ TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
         EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
         QTest::keyClicks(b, QStringLiteral("1"));
         EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+    }
+}
+
+// The date boxes of 日记账过滤条件 and of the detail ledger's 查找 (the same dialog) take a date's
+// keys only: digits, "-", "." and "/", ten at most; a full box takes Backspace, and a typed
+// key over its whole text.
+TEST(RjzWindow, FilterDateBoxesTakeDateKeysOnly)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    rjzFilter journal(e.sp, w);
+    detail::mxfind find(e.sp, nullptr);
+    for (LineFilterDialog* f : {static_cast<LineFilterDialog*>(&journal), static_cast<LineFilterDialog*>(&find)}) {
+        f->show();
+        for (QLineEdit* b : {f->txtBeginDate, f->txtEndDate}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            b->setFocus();
+            b->clear();
+            QTest::keyClicks(b, QStringLiteral("2026a.12.0x"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.0"));
+            QTest::keyClicks(b, QStringLiteral("5"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.05"));
+            QTest::keyClicks(b, QStringLiteral("1"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.05"));
+            QTest::keyClick(b, Qt::Key_Backspace);
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.0"));
+            b->selectAll();
+            QTest::keyClicks(b, QStringLiteral("2"));
+            EXPECT_EQ(b->text(), QStringLiteral("2"));
+        }
+        f->hide();
     }
 }
 
