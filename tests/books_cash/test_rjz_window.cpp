@@ -3,7 +3,7 @@
 // general ledger of the account; the page prints to PDF; the menu functions are registered.
 #include "CashFixture.h"
 #include "BookWindowScope.h"
-#include "ClerkRights.h"
+#include "ClerkBooksScope.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookDrill.h"
@@ -390,12 +390,7 @@ TEST(RjzWindow, ClerkOpeningAnAccountHeMayReadIsNotRefusedAnother)
     Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
     ASSERT_TRUE(u2.sys);
     ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
-    struct Kept {
-        BookServices services = bookServices();
-        ~Kept() { bookServices() = services; }
-    } kept;
-    bookServices().session = [&u2] { return u2.sys; };
-    bookServices().login = [&u2] { return u2.lo; };
+    const ClerkBooksScope asClerk(u2);
     frmRjzCond d(u2.sys, rjzAny);
     d.setProperty("iRjzType", int(rjzAny));
     d.cbokm->setCurrentText(QStringLiteral("1002"));

@@ -6,7 +6,7 @@
 #include "../books_mx/MxFixture.h"
 #include "BookKeys.h"
 #include "BookWindowScope.h"
-#include "ClerkRights.h"
+#include "ClerkBooksScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "RightClick.h"
@@ -399,13 +399,7 @@ TEST(XszWindow, DepartmentRightsLetLinesWithoutADepartmentThrough)
     Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
     ASSERT_TRUE(u2.sys);
     ASSERT_TRUE(u2.sys->AccInfo().AssRight);
-    // The books' session is the clerk's until the test ends.
-    struct Kept {
-        BookServices services = bookServices();
-        ~Kept() { bookServices() = services; }
-    } kept;
-    bookServices().session = [&u2] { return u2.sys; };
-    bookServices().login = [&u2] { return u2.lo; };
+    const ClerkBooksScope asClerk(u2);
     mxcond1 d(u2.sys);
     d.txtBeginDate->setText(SysObject::DateToText(QDate(e.c->year(), 1, 1)));
     d.txtEndDate->setText(SysObject::DateToText(QDate(e.c->year(), 12, 31)));

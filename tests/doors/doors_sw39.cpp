@@ -4,14 +4,13 @@
 #include "DoorTable.h"
 #include "DoorSeenText.h"
 
-#include "ClerkRights.h"
+#include "ClerkBooksScope.h"
 #include "../books_zz/LedgerFixture.h"
 
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
-#include "books/frame/BookServices.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -25,24 +24,24 @@ using namespace gl::test::doors;
 
 namespace {
 
-// The ledger year with the clerk u2 as the books' session; rights as the caller grants them.
+// The ledger year with the clerk u2, his rights as the caller grants them, as the books'
+// session.
 struct RightsSet : LedgerEnv {
     std::unique_ptr<Clerk> u2;
+    std::unique_ptr<ClerkBooksScope> asClerk;
 
     explicit RightsSet(const std::function<void(RightsSet&)>& grant)
     {
         grant(*this);
         u2 = std::make_unique<Clerk>(db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return u2->sys; };
-        bookServices().login = [this] { return u2->lo; };
+        asClerk = std::make_unique<ClerkBooksScope>(*u2);
         ui::clearShownMessages();
     }
     ~RightsSet()
     {
         if (auto* w = chrono::openXszWindow()) delete w;
         if (auto* w = detail::openMxzWindow()) delete w;
-        bookServices() = BookServices{};
+        asClerk.reset();
         if (u2 && u2->lo) u2->lo->ShutDown();
     }
 };
