@@ -413,14 +413,17 @@ bool JzPosting::JzRun(int p)
         c = runConn_;
         c->BeginTrans();
         begun = true;
-        // The sums are read in the run's own snapshot: a line changed by another session
-        // after that makes the marking fail instead of posting figures that differ.
         if (!c->isSqlite()) {
-            c->Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             // A month's statements read a few thousand vouchers: starting parallel workers for
             // them costs more than they save, the more so on a busy server.
             c->Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+            // The selected vouchers' lines are locked before anything is read: a signature or
+            // edit still open on another station is waited for and kept, and one that comes
+            // later waits for the run. No line the run sums changes until it commits. (On
+            // SQLite the transaction holds the write lock already.)
+            procs::GL_V_JZVIEWA_Lock(*c);
         }
+        step(QStringLiteral("Locked"));
         // A closed month takes no posting, whoever calls.
         if (const int closed = closedMonthIn(*c, p, QStringLiteral("GL_mpostcond1"))) {
             closedMonth = closed;

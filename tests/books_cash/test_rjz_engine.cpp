@@ -174,6 +174,37 @@ TEST(RjzEngine, ExpandedByCounterAccount)
     EXPECT_EQ(rows[0].cell(rjMc), QStringLiteral("40.00"));
 }
 
+// A cash line alone on its side whose account stands on the other side too is written as
+// it stands: the expanded journal's totals and balances are the unexpanded journal's and
+// the voucher lines' sums.
+TEST(RjzEngine, ExpandedLineWhoseAccountStandsTwiceIsWrittenAsItStands)
+{
+    CashEnv e;
+    const struct { int inid; const char* code; double md, mc; } m4[] = {{1, "1001", 100, 0}, {2, "1001", 0, 30}, {3, "6001", 0, 70}};
+    for (const auto& x : m4) {
+        Line l;
+        l.period = 4; l.ino = 1; l.inid = x.inid; l.ccode = QString::fromLatin1(x.code); l.md = Y(x.md); l.mc = Y(x.mc);
+        e.line(l);
+    }
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET dbill_date = ?, cdigest = '找零' WHERE iperiod = 4"), {e.d(4, 12)});
+    RjzQuery q = e.query("1001", e.d(4, 1), e.d(4, 30));
+    q.includeUnposted = true;
+    const QVector<BookRow> plain = RjzRows(e.sys, q);
+    q.expand = true;
+    const QVector<BookRow> expanded = RjzRows(e.sys, q);
+    ASSERT_EQ(expanded.size(), plain.size()) << qPrintable(texts(expanded).join(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(expanded[i].cell(rjMd), plain[i].cell(rjMd)) << "row " << i;
+        EXPECT_EQ(expanded[i].cell(rjMc), plain[i].cell(rjMc)) << "row " << i;
+        EXPECT_EQ(expanded[i].cell(rjMe), plain[i].cell(rjMe)) << "row " << i;
+    }
+    DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT SUM(md) AS d, SUM(mc) AS c FROM GL_accvouch WHERE ccode = '1001' AND iperiod = 4"));
+    const auto total = std::find_if(expanded.begin(), expanded.end(), [](const BookRow& r) { return r.kind == BookRowKind::MonthTotal; });
+    ASSERT_NE(total, expanded.end());
+    EXPECT_EQ(Money::parse(total->cell(rjMd)), rs.money(QStringLiteral("d")));
+    EXPECT_EQ(Money::parse(total->cell(rjMc)), rs.money(QStringLiteral("c")));
+}
+
 TEST(RjzFilter, KeepsTheLinesThatMeetTheConditionsAndSumsThem)
 {
     CashEnv e;

@@ -3,6 +3,7 @@
 // general ledger of the account; the page prints to PDF; the menu functions are registered.
 #include "CashFixture.h"
 #include "BookWindowScope.h"
+#include "ClerkBooksScope.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookDrill.h"
@@ -14,6 +15,7 @@
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
 #include "books/cashier/rjzFilter.h"
+#include "books/detail/mxfind.h"
 #include "books/frame/frmZYX_Yj.h"
 #include "glshared/BookPrint.h"
 #include "platform/suite/ReferDialog.h"
@@ -377,6 +379,44 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
 }
 
 // The day boxes of the journal condition take digits and "-", "." and "/" only, ten at most.
+// A clerk who may read 1002 only opens its journal from the dialog: the window goes straight
+// to 1002, with no refusal for the account combo's first entry on the way.
+TEST(RjzWindow, ClerkOpeningAnAccountHeMayReadIsNotRefusedAnother)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {QStringLiteral("code")});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("1002"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+    const ClerkBooksScope asClerk(u2);
+    frmRjzCond d(u2.sys, rjzAny);
+    d.setProperty("iRjzType", int(rjzAny));
+    d.cbokm->setCurrentText(QStringLiteral("1002"));
+    d.optDay->setChecked(true);
+    d.txtDay[0]->setText(QStringLiteral("2026.01.01"));
+    d.txtDay[1]->setText(QStringLiteral("2026.01.31"));
+    ui::clearShownMessages();
+    d.cmdOK->click();
+    frmrjz* w = openRjzWindow(rjzAny);
+    ASSERT_NE(w, nullptr);
+    QStringList told;
+    for (const ui::ShownMessage& m : ui::shownMessages()) told << m.text;
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+    ASSERT_GT(w->pageCombo()->count(), 1);
+    EXPECT_NE(w->pageCombo()->itemText(0), QStringLiteral("1002 银行存款"));
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("1002 银行存款"));
+    RjzQuery q = e.query("1002", e.d(1, 1), e.d(1, 31), rjzAny);
+    const QVector<BookRow> want = RjzRows(e.sys, q);
+    ASSERT_GT(want.size(), 1);
+    ASSERT_EQ(w->grid()->Rows(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int c : {int(rjPzId), int(rjMd), int(rjMc), int(rjMe)}) EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    delete w;
+    u2.lo->ShutDown();
+}
+
 TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
 {
     WindowEnv e;
@@ -389,6 +429,38 @@ TEST(RjzWindow, DayBoxesTakeDateKeysOnly)
         EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
         QTest::keyClicks(b, QStringLiteral("1"));
         EXPECT_EQ(b->text(), QStringLiteral("2026-03-31")) << qPrintable(b->objectName());
+    }
+}
+
+// The date boxes of 日记账过滤条件 and of the detail ledger's 查找 (the same dialog) take a date's
+// keys only: digits, "-", "." and "/", ten at most; a full box takes Backspace, and a typed
+// key over its whole text.
+TEST(RjzWindow, FilterDateBoxesTakeDateKeysOnly)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    rjzFilter journal(e.sp, w);
+    detail::mxfind find(e.sp, nullptr);
+    for (LineFilterDialog* f : {static_cast<LineFilterDialog*>(&journal), static_cast<LineFilterDialog*>(&find)}) {
+        f->show();
+        for (QLineEdit* b : {f->txtBeginDate, f->txtEndDate}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            b->setFocus();
+            b->clear();
+            QTest::keyClicks(b, QStringLiteral("2026a.12.0x"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.0"));
+            QTest::keyClicks(b, QStringLiteral("5"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.05"));
+            QTest::keyClicks(b, QStringLiteral("1"));
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.05"));
+            QTest::keyClick(b, Qt::Key_Backspace);
+            EXPECT_EQ(b->text(), QStringLiteral("2026.12.0"));
+            b->selectAll();
+            QTest::keyClicks(b, QStringLiteral("2"));
+            EXPECT_EQ(b->text(), QStringLiteral("2"));
+        }
+        f->hide();
     }
 }
 

@@ -178,6 +178,46 @@ TEST(MxEngine, ExpandedByCounterAccount)
     EXPECT_EQ(first[1].cell(mxEqual), QStringLiteral("科目8802(8802)"));
 }
 
+// A line alone on its side whose account stands on the other side too is written as it
+// stands: the account's own credit line is no counter line of its debit. The expanded book's
+// totals and balances are the unexpanded book's and the voucher lines' sums, for the account
+// and for its superior.
+TEST(MxEngine, ExpandedLineWhoseAccountStandsTwiceIsWrittenAsItStands)
+{
+    MxEnv e;
+    const struct { int inid; const char* code; double md, mc; } m7[] = {
+        {1, "880101", 100, 0}, {2, "880101", 0, 30}, {3, "880201", 0, 70}};
+    for (const auto& x : m7) {
+        Line l;
+        l.period = 7; l.ino = 1; l.inid = x.inid; l.ccode = QString::fromLatin1(x.code); l.md = Y(x.md); l.mc = Y(x.mc);
+        e.line(l);
+    }
+    ASSERT_TRUE(e.post(7));
+    const auto sum = [&e](const char* col, const char* code) {
+        DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT SUM(%1) AS s FROM GL_accvouch WHERE ccode LIKE ? AND iperiod = 7"
+                                                           " AND (iflag IS NULL OR iflag = 2)").arg(QLatin1String(col)),
+                                            {QString::fromLatin1(code) + QLatin1Char('%')});
+        return rs.money(QStringLiteral("s"));
+    };
+    for (const char* code : {"880101", "8801"}) {
+        SCOPED_TRACE(code);
+        MxQuery q = query(code, 7, 7);
+        const auto plain = e.rows(q);
+        q.expand = true;
+        const auto expanded = e.rows(q);
+        ASSERT_EQ(expanded.size(), plain.size()) << qPrintable(texts(expanded).join(QLatin1Char('\n')));
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(expanded[i].cell(mxMd), plain[i].cell(mxMd)) << "row " << i;
+            EXPECT_EQ(expanded[i].cell(mxMc), plain[i].cell(mxMc)) << "row " << i;
+            EXPECT_EQ(expanded[i].cell(mxMe), plain[i].cell(mxMe)) << "row " << i;
+        }
+        const auto total = std::find_if(expanded.begin(), expanded.end(), [](const BookRow& r) { return r.kind == BookRowKind::MonthTotal; });
+        ASSERT_NE(total, expanded.end());
+        EXPECT_EQ(Money::parse(total->cell(mxMd)), sum("md", code));
+        EXPECT_EQ(Money::parse(total->cell(mxMc)), sum("mc", code));
+    }
+}
+
 TEST(MxEngine, MergedPerVoucher)
 {
     MxEnv e;

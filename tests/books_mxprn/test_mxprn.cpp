@@ -4,6 +4,7 @@
 // continuous-paper layout saved and read back placing the printed columns, and a run stopped
 // from its progress.
 #include "ProgFolder.h"
+#include "ClerkRights.h"
 #include "DrawnTexts.h"
 #include "../books_cash/CashFixture.h"
 #include "../books_mx/MxFixture.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPrinterInfo>
+#include <QPrintPreviewDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -177,6 +179,47 @@ TEST(MxzPrnCond, ThreeAccountsToOnePdfWithCarryRowsAndPageNumbers)
     EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("本年累计\\s+350\\.00\\s+305\\.00\\s+借\\s+1,045\\.00"))))
         << pages[2].toStdString();
     EXPECT_TRUE(pages[3].contains(QStringLiteral("781.00"))) << pages[3].toStdString(); // 710.00 + 71.00
+}
+
+// 预览 shows the first printable account only. A clerk refused an account is told so and the
+// run ends there: no second box says there is nothing to print.
+TEST(MxzPrnCond, PreviewShowsOneAccountAndARefusalEndsTheRun)
+{
+    MxPrintEnv e;
+    {
+        auto d = e.dialog("880101", "880103");
+        int previews = 0;
+        print::RTPrn::setDialogScript([&](QDialog* dlg) {
+            if (qobject_cast<QPrintPreviewDialog*>(dlg)) ++previews;
+            return int(QDialog::Accepted);
+        });
+        d->cmdPreview->click();
+        print::RTPrn::setDialogScript({});
+        EXPECT_EQ(previews, 1);
+        ASSERT_EQ(d->lastBooks().size(), 1);
+        EXPECT_EQ(d->lastBooks()[0].code, QStringLiteral("880101"));
+    }
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {QStringLiteral("code")});
+    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("880103"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    {
+        detail::MxzPrnCond d(u2.sys);
+        d.txtKmStart->setText(QStringLiteral("880102"));
+        d.txtKmEnd->setText(QStringLiteral("880103"));
+        d.cboMonthStart->setCurrentIndex(0);
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->count() - 1);
+        d.optStyle2->setChecked(true);
+        ui::clearShownMessages();
+        const QString pdf = e.tmp.filePath(QStringLiteral("refused.pdf"));
+        EXPECT_EQ(d.run(BookPdf, pdf), 0);
+        QStringList told;
+        for (const ui::ShownMessage& m : ui::shownMessages()) told << m.text;
+        EXPECT_EQ(told, QStringList{QStringLiteral("您没有科目880102的查询权限！")});
+        EXPECT_TRUE(d.bYouCanDo);
+    }
+    u2.lo->ShutDown();
 }
 
 TEST(MxzPrnCond, PagesFollowTheOptionsAndVolumesNumberOnwards)

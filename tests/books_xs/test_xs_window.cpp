@@ -6,7 +6,7 @@
 #include "../books_mx/MxFixture.h"
 #include "BookKeys.h"
 #include "BookWindowScope.h"
-#include "ClerkRights.h"
+#include "ClerkBooksScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "RightClick.h"
@@ -383,6 +383,55 @@ TEST(XszWindow, CustomerRightsBoundTheLines)
     ui::clearShownMessages();
     EXPECT_TRUE(d->buildCond(c)) << e.lastMessage().toStdString();
     lo.ShutDown();
+}
+
+// Department rights bound the lines that carry a department: a clerk reading department 01
+// sees its lines and every line without a department, never a line of department 02. The
+// rows are the voucher lines within his rights, their count and sums.
+TEST(XszWindow, DepartmentRightsLetLinesWithoutADepartmentThrough)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdept_id = '01' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '880101'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdept_id = '02' WHERE iperiod = 3 AND ino_id = 1 AND ccode = '880101'"));
+    auxRightsInForce(*e.c);
+    controlRights(*e.c, {QStringLiteral("department")});
+    grantRead(*e.c, QStringLiteral("department"), QStringLiteral("u2"), QStringLiteral("01"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().AssRight);
+    const ClerkBooksScope asClerk(u2);
+    mxcond1 d(u2.sys);
+    d.txtBeginDate->setText(SysObject::DateToText(QDate(e.c->year(), 1, 1)));
+    d.txtEndDate->setText(SysObject::DateToText(QDate(e.c->year(), 12, 31)));
+    ui::clearShownMessages();
+    d.cmdCommit->click();
+    mxz_x* w = openXszWindow();
+    ASSERT_NE(w, nullptr) << e.lastMessage().toStdString();
+    int lines = 0;
+    Money debit, credit;
+    QStringList depts;
+    for (const BookRow& r : w->grid()->bookRows()) {
+        if (r.kind != BookRowKind::Line) continue;
+        ++lines;
+        (r.cell(xsDirect) == QStringLiteral("借") ? debit : credit) += Money::parse(r.cell(xsJe));
+    }
+    DbRecordset rs = e.c->OpenRecordset(QStringLiteral(
+        "SELECT COUNT(*) AS n, SUM(md) AS d, SUM(mc) AS c FROM GL_accvouch WHERE (iflag IS NULL OR iflag = 2) AND ibook = 1"
+        " AND iperiod BETWEEN 1 AND 12 AND (cdept_id IS NULL OR cdept_id = '' OR cdept_id = '01')"));
+    EXPECT_EQ(lines, rs.integer(QStringLiteral("n")));
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ(debit, rs.money(QStringLiteral("d")));
+    EXPECT_EQ(credit, rs.money(QStringLiteral("c")));
+    const QStringList seen = [&] {
+        QStringList out;
+        for (const BookRow& r : w->grid()->bookRows())
+            if (r.kind == BookRowKind::Line) out << r.cell(xsPzId) + QLatin1Char(' ') + r.cell(xsCode) + QLatin1Char(' ') + r.cell(xsJe);
+        return out;
+    }();
+    EXPECT_TRUE(seen.contains(QStringLiteral("记-0001 880101 200.00")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("记-0001 880101 300.00")));
+    delete w;
+    u2.lo->ShutDown();
 }
 
 namespace {

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace gl;
 using namespace gl::test;
 using periodend::JzOptions;
@@ -34,6 +39,27 @@ void period1Vouchers(PostingEnv& e)
     l = Line(); l.ino = 2; l.inid = 2; l.ccode = QStringLiteral("8802"); l.mc = Y(300); e.line(l);
     l = Line(); l.ino = 3; l.inid = 1; l.ccode = QStringLiteral("8802"); l.md = Y(200); e.line(l);
     l = Line(); l.ino = 3; l.inid = 2; l.ccode = QStringLiteral("880102"); l.mc = Y(200.5); l.ccus = QStringLiteral("002"); e.line(l);
+}
+
+// Until a session of the test's database waits for a lock (PostgreSQL: seen from `on`), or
+// a moment has passed (SQLite, which shows no sign of a wait).
+void untilASessionWaits(DbConnection& on)
+{
+    using namespace std::chrono_literals;
+    if (on.isSqlite()) {
+        std::this_thread::sleep_for(300ms);
+        return;
+    }
+    // The activity view is read afresh each time, also inside a transaction.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                     " AND wait_event_type = 'Lock'")).toInt() > 0)
+            return;
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "no session came to wait";
 }
 
 } // namespace
@@ -409,4 +435,86 @@ TEST(PostingRun, MonthsShareTheRunSessionUntilAMonthFails)
     EXPECT_EQ(e.sum(QStringLiteral("880101"), 3).mc, Y(3));
     EXPECT_EQ(e.sum(QStringLiteral("8802"), 4).mb, e.sum(QStringLiteral("8802"), 3).me);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND iperiod <= 3")), 10);
+}
+
+// A cashier's signature on another station never fails the run. One held open when the run
+// starts is waited for: the run posts every voucher and the signature stays. One that comes
+// while the run works waits for the run and then finds the voucher posted (a posted voucher
+// takes no signature). The balances are the lines' sums either way.
+TEST(PostingRun, SignatureOnAnotherStationWaitsInsteadOfFailingTheRun)
+{
+    const QString sign = QStringLiteral("UPDATE GL_accvouch SET ccashier = '出纳', iverno = coalesce(iverno, 0) + 1"
+                                        " WHERE iperiod = 1 AND isignseq = 1 AND ino_id = 2 AND ccashier IS NULL AND ibook = 0");
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "held when the run starts" : "coming during the run");
+        PostingEnv e;
+        chart(e);
+        period1Vouchers(e);
+        auto jp = e.posting();
+        ASSERT_TRUE(jp.JzSelect(1, {}));
+        std::mutex m;
+        std::condition_variable cv;
+        bool held = false;
+        qint64 signedLines = -1;
+        QString failure;
+        std::thread signer;
+        if (atStart) {
+            // The other station has signed and not yet committed; it commits once the run waits.
+            signer = std::thread([&] {
+                try {
+                    DbConnectionPtr c = e.db.company();
+                    c->BeginTrans();
+                    const qint64 n = c->Execute(sign);
+                    {
+                        std::lock_guard<std::mutex> l(m);
+                        signedLines = n;
+                        held = true;
+                    }
+                    cv.notify_all();
+                    untilASessionWaits(*c);
+                    c->CommitTrans();
+                } catch (const std::exception& x) {
+                    std::lock_guard<std::mutex> l(m);
+                    failure = QString::fromUtf8(x.what());
+                    held = true;
+                    cv.notify_all();
+                }
+            });
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return held; });
+        } else {
+            jp.setStepHook([&](const QString& step) {
+                if (step != QStringLiteral("Locked")) return;
+                signer = std::thread([&] {
+                    try {
+                        DbConnectionPtr c = e.db.company();
+                        const qint64 n = c->Execute(sign);
+                        std::lock_guard<std::mutex> l(m);
+                        signedLines = n;
+                    } catch (const std::exception& x) {
+                        std::lock_guard<std::mutex> l(m);
+                        failure = QString::fromUtf8(x.what());
+                    }
+                });
+                untilASessionWaits(*e.c);
+            });
+        }
+        ui::clearShownMessages();
+        const bool posted = jp.JzRun(1);
+        if (signer.joinable()) signer.join();
+        ASSERT_TRUE(failure.isEmpty()) << qPrintable(failure);
+        EXPECT_TRUE(posted) << jp.lastErrorNumber() << " " << qPrintable(jp.lastErrorText());
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().front().text, QStringLiteral("记账完毕！"));
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 1 AND ibook = 1")), 6);
+        EXPECT_EQ(signedLines, atStart ? 2 : 0);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 1 AND ccashier = '出纳'")), atStart ? 2 : 0);
+        for (const char* code : {"880101", "880102", "8802"}) {
+            DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT SUM(md) AS d, SUM(mc) AS c FROM GL_accvouch WHERE ccode = ? AND iperiod = 1"),
+                                                {QString::fromLatin1(code)});
+            const BalRow b = e.sum(QString::fromLatin1(code), 1);
+            EXPECT_EQ(b.md, rs.money(QStringLiteral("d"))) << code;
+            EXPECT_EQ(b.mc, rs.money(QStringLiteral("c"))) << code;
+        }
+    }
 }

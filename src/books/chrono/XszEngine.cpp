@@ -109,8 +109,8 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
         const QString field = col(T, r.first.toLatin1().constData());
         QString cond = r.second.inCondition(field);
         if (cond.isEmpty()) continue;
-        // Rights on customers and suppliers bound the lines that carry one.
-        if (r.first == QLatin1String("ccus_id") || r.first == QLatin1String("csup_id"))
+        // Rights on departments, customers and suppliers bound the lines that carry one.
+        if (r.first == QLatin1String("cdept_id") || r.first == QLatin1String("ccus_id") || r.first == QLatin1String("csup_id"))
             cond = QStringLiteral("(%1 IS NULL OR %1 = '' OR %2)").arg(field, cond);
         sql += QStringLiteral(" and ") + cond;
         if (!r.second.none) params += r.second.params;

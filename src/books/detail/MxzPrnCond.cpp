@@ -410,6 +410,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             if (!sys_->GetKmPro(code, km)) continue;
             if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
                 info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                t.refused = true;
                 break;
             }
             if (!volume && km.IsCashOrBank) {
@@ -458,6 +459,8 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
                                               engineFrom, m1, m2, style, out, pageCounter);
             if (!countBook(rc, t)) break;
             if (rc != 1 && bUserStop) break;
+            // A preview shows one account.
+            if (rc == 0 && action == BookPreview) break;
         }
         endAccountRun(out, t, int(range.size()));
     } catch (const std::exception& e) {

@@ -223,7 +223,7 @@ void mxzCond::cmdOK_Click()
     range.kmStart = k1;
     range.kmEnd = k2;
     range.gradeStart = range.gradeEnd = 0;
-    if (const QString refusal = ledger::AccountRangeRefusal(*sys_, userId(), adminLogin(), range); !refusal.isEmpty()) {
+    if (const QString refusal = ledger::DetailRangeRefusal(*sys_, userId(), adminLogin(), k1, k2); !refusal.isEmpty()) {
         info(refusal);
         return;
     }

@@ -386,7 +386,7 @@ void BookRunDialog::endAccountRun(BookRunOutput& out, AccountTally& t, int total
     prgRun->setValue(total);
     const bool none = t.printed == 0;
     t.printed = finishRun(out, t.printed);
-    if (none && !bUserStop && !t.cancelled && !t.failed)
+    if (none && !bUserStop && !t.cancelled && !t.failed && !t.refused)
         info(t.mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
 }
 

@@ -123,6 +123,7 @@ protected:
         bool mismatch = false;  // an account left out for its page style
         bool cancelled = false; // the run ended at a book
         bool failed = false;    // a book was not sent (its failure shown)
+        bool refused = false;   // the run ended on a refusal already shown
     };
     // An account of the run begins: told to the listeners and the hint; false when stopped.
     bool startAccount(const QString& code, int done, int total);
@@ -130,7 +131,7 @@ protected:
     // returned), another code a failure already shown.
     bool countBook(long rc, AccountTally& t);
     // Ends the run: the progress full, the output finished (t.printed what it reports sent);
-    // nothing sent, and not stopped, cancelled or failed, is said.
+    // nothing sent, and not stopped, cancelled, failed or refused, is said.
     void endAccountRun(BookRunOutput& out, AccountTally& t, int total);
 
     // The page buffers: Label22 and txtOnePageNum in row of g, out of sight until monthCaption

@@ -425,10 +425,11 @@ void BookWindow::setPageStyle(PageStyle style)
     }
 }
 
-void BookWindow::reload()
+void BookWindow::reload() { reloadOn(page_.ref.key); }
+
+void BookWindow::reloadOn(const QString& key)
 {
     if (filling_ || !source_) return;
-    const QString key = page_.ref.key;
     pages_ = source_->pages();
     if (!layoutApplied_) applyLayout();
     // A new query lays the headings out again: dragged columns go back to their places.
@@ -784,9 +785,8 @@ QString BookWindow::pageAccountCode() const { return LeftOfChar(pageCombo()->cur
 void BookWindow::reloadAt(const QString& key)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
-    reload();
-    if (!key.isEmpty()) showPageKey(key);
-    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+    // Straight to the page of key: the first page is not loaded (nor refused) first.
+    reloadOn(key);
 }
 
 void BookWindow::whileBusy(const std::function<void()>& work)

@@ -210,7 +210,7 @@ protected:
     // The account code of the page box's text.
     QString pageAccountCode() const;
     // A new condition shown: the window maximized in the work area, the pages read again, the
-    // page of key shown (else the first).
+    // page of key shown (else the first); no other page is read on the way.
     void reloadAt(const QString& key);
     // Runs work (a drill) under the wait cursor with the toolbar disabled.
     void whileBusy(const std::function<void()>& work);
@@ -243,6 +243,8 @@ protected:
     virtual void widthsSaved(const QList<int>& gridWidths) { Q_UNUSED(gridWidths); }
 
 private:
+    // Reads the page list again and shows the page of key (or the first).
+    void reloadOn(const QString& key);
     void applyLayout();
     void saveWidths();
     void rebuildToolbar(bool captions);

@@ -112,6 +112,8 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     root->addWidget(lblHint);
+    // The date boxes take the keys of a date only.
+    for (QLineEdit* e : {txtBeginDate, txtEndDate}) DateBoxKeys(e);
     txtBeginDate->installEventFilter(this);
     txtEndDate->installEventFilter(this);
     Combo5->installEventFilter(this);

@@ -453,4 +453,18 @@ QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMis
     return out;
 }
 
+QString DetailRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const QString& from, const QString& to)
+{
+    if (!common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, isAdmin ? 1 : 0)) return {};
+    if (HasNoAccountRight(sys, userId, isAdmin)) return QStringLiteral("此操作员无任何科目权限！");
+    DataAuth auth;
+    auth.Init(sys.AccConn(), userId, isAdmin);
+    if (!common::OpenDataAuth(auth, common::AuthAccount)) return {};
+    QString prompt;
+    if (!from.trimmed().isEmpty() && !common::CheckDataAuth(auth, *sys.AccConn(), common::AuthAccount, from, prompt)) return prompt;
+    if (!common::CheckRangeAuth(auth, *sys.AccConn(), common::AuthAccount, from, to, prompt, QStringLiteral(" and bbank = 0 and bcash = 0 ")))
+        return prompt;
+    return {};
+}
+
 } // namespace gl::books::ledger

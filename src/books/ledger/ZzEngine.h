@@ -95,6 +95,10 @@ bool HasNoAccountRight(SysObject& sys, const QString& userId, bool isAdmin);
 // Why the operator may not read the accounts of the condition: "此操作员无任何科目权限！" when he
 // holds no account right at all, else the prompt of CheckAccGradeAuth; "" when he may.
 QString AccountRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c);
+// Why the operator may not read the detail ledger of an account range ("" open ends): no
+// account right at all ("此操作员无任何科目权限！"), the start account when one is given, then every account of the range but the cash and bank
+// accounts, which have their journals; "" when he may.
+QString DetailRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const QString& from, const QString& to);
 
 } // namespace gl::books::ledger
 

@@ -233,6 +233,14 @@ QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QS
         + keys + sums + QStringLiteral(", COUNT(*)") + valid + QStringLiteral(", COUNT(*) FROM u GROUP BY ") + keys;
 }
 
+qint64 GL_V_JZVIEWA_Lock(DbConnection& c)
+{
+    QVariantList params;
+    const QString lines = selectedLines(c, params);
+    return c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1") + lines + QStringLiteral("FOR UPDATE OF v) l"), params)
+        .toLongLong();
+}
+
 std::optional<qint64> GL_V_JZVIEWA_SetBookRuns(DbConnection& c, const std::vector<qint64>& ids, const QString& userName,
                                                int maxRuns)
 {

@@ -79,6 +79,9 @@ QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params);
 // lines (a group of voided lines alone carries no valid line). The SQL, its values appended to
 // params; empty when the selection is empty.
 QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName);
+// PostgreSQL: locks every line of the vouchers in GL_mpostcond1 for the caller's transaction,
+// waiting for a session that holds one of them; returns the number of lines locked.
+qint64 GL_V_JZVIEWA_Lock(DbConnection& c);
 // Marks posted by userName exactly the lines whose i_id is in ids (ascending, each once), in one
 // statement over the runs of consecutive ids, each run found by its key range. Returns lines
 // changed; nothing is marked (no value) when the ids make more than maxRuns runs.

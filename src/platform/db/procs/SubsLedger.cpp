@@ -240,13 +240,16 @@ void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>
         SubsLine x;
         fill(q, x, nullptr);
         if (x.inid == l.inid && x.ccode == l.ccode) continue;
+        // Another line of the line's own account keeps it from expanding whatever its side:
+        // it stands with the line, never among the counter lines.
+        const bool ownAccount = x.ccode == l.ccode;
         x.iperiod = l.iperiod;
         x.csign = l.csign;
         x.isignseq = l.isignseq;
         x.ino_id = l.ino_id;
         x.dbill_date = l.dbill_date;
         x.posted = l.posted;
-        (isDebitLine(x) == debit ? same : other).push_back(std::move(x));
+        (ownAccount || isDebitLine(x) == debit ? same : other).push_back(std::move(x));
     }
 }
 

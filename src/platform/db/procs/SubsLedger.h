@@ -88,8 +88,9 @@ private:
 bool isDebitLine(const SubsLine& l);
 
 // The other valid lines of a line's voucher, in line order, split by side: `same` on the
-// line's own side, `other` on the opposite one. Voucher number, date and posted state are
-// the line's own.
+// line's own side or on the line's own account, `other` on the opposite side. A line expands
+// into `other` only when `same` is empty. Voucher number, date and posted state are the
+// line's own.
 void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>& same, std::vector<SubsLine>& other);
 
 // Every line at once (small ledgers, tests).
