@@ -605,3 +605,89 @@ TEST(MxzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
     mxzCond d(e.sp);
     expectAccountBoxKeys(d, {d.txtKm1, d.txtKm2});
 }
+
+namespace {
+
+Money moneyCell(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    return t.trimmed().isEmpty() ? Money() : Money::parse(t);
+}
+
+QColor cellBack(BookGrid* g, int row, int col)
+{
+    return g->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
+}
+
+// Debit amounts of the valid voucher lines of the accounts under code (unposted ones too).
+Money lineDebits(MxEnv& e, const QString& code, int period = 0)
+{
+    return Money::fromDb(e.c->scalar(QStringLiteral("SELECT SUM(md) FROM GL_accvouch WHERE ccode LIKE ? AND (iflag IS NULL OR iflag = 2)"
+                                                    " AND (? = 0 OR iperiod = ?)"),
+                                     {code + QLatin1Char('%'), period, period}));
+}
+
+} // namespace
+
+// Unposted lines of the detail ledger are painted in the mark colour RGB(238,238,214), every
+// cell of them; posted lines and the total rows keep the grid's colour.
+TEST(MxWindow, UnpostedLinesInTheMarkColour)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12, true);
+    ASSERT_NE(w, nullptr);
+    const QColor mark(238, 238, 214);
+    int unposted = 0, others = 0;
+    for (int r = 0; r < w->grid()->Rows(); ++r) {
+        const bool star = w->grid()->TextMatrix(r, mxDigest).startsWith(QLatin1Char('*'));
+        for (int c : {int(mxYue), int(mxPzh), int(mxDigest), int(mxMd), int(mxMe)})
+            EXPECT_EQ(cellBack(w->grid(), r, c) == mark, star) << r << "," << c;
+        ++(star ? unposted : others);
+    }
+    EXPECT_EQ(unposted, 1);
+    EXPECT_GT(others, 0);
+}
+
+// The monthly comprehensive ledger of 8801: its opening, month-total and year rows name their
+// month in 月; its unposted line is in the mark colour, no total row is; each month total holds
+// the debits of its account's voucher lines of that month.
+TEST(MxWindow, MonthlyLedgerRowsCarryTheirMonth)
+{
+    WindowEnv e;
+    {
+        mxzCond d(e.sp);
+        d.show();
+        QTest::mouseClick(d.Option1[1], Qt::LeftButton);
+        d.CboYjKm->setCurrentIndex(d.CboYjKm->findText(QStringLiteral("8801 "), Qt::MatchStartsWith));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+        d.chkInclude->setChecked(true);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    const QColor mark(238, 238, 214);
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    int totals = 0, unposted = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const BookRow& b = rows[r];
+        if (b.kind == BookRowKind::Line) {
+            const bool star = b.cell(mxDigest).startsWith(QLatin1Char('*'));
+            unposted += star;
+            EXPECT_EQ(cellBack(w->grid(), r, mxDigest) == mark, star) << r;
+            continue;
+        }
+        const int month = b.key.value(QStringLiteral("iperiod")).toInt();
+        ASSERT_GE(month, 1) << r;
+        EXPECT_EQ(w->grid()->TextMatrix(r, mxYue), QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))) << r;
+        EXPECT_NE(cellBack(w->grid(), r, mxDigest), mark) << r;
+        if (b.kind == BookRowKind::MonthTotal) {
+            ++totals;
+            const QString code = b.key.value(QStringLiteral("ccode")).toString();
+            EXPECT_EQ(moneyCell(w->grid()->TextMatrix(r, mxMd)), lineDebits(e, code, month)) << code.toStdString() << " " << month;
+        }
+    }
+    EXPECT_EQ(unposted, 1);
+    EXPECT_GT(totals, 0);
+}
