@@ -132,7 +132,6 @@ struct BooksEnv : CashEnv {
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-        detail::mxzCond::forgetLastCondition();
         rj::frmRjzCond::forgetLastCondition();
         balance::YeCond::resetLastCondition();
         ledger::RegisterLedgerArea({});
@@ -153,13 +152,16 @@ struct BooksEnv : CashEnv {
 
     detail::mxz* mx(const char* from, const char* to, int m1, int m2, bool unposted = false)
     {
-        detail::mxzCond d(sp);
-        d.chkInclude->setChecked(unposted);
-        d.txtKm1->setText(QString::fromLatin1(from));
-        d.txtKm2->setText(QString::fromLatin1(to));
-        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(m1));
-        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(m2));
-        d.cmdOK->click();
+        // The dialog of the open ledger, or a new one that the window keeps (as the menu's has it).
+        detail::mxz* w = detail::openMxzWindow();
+        detail::mxzCond* d = w && w->condDialog() ? w->condDialog() : new detail::mxzCond(sp, w);
+        d->chkInclude->setChecked(unposted);
+        d->txtKm1->setText(QString::fromLatin1(from));
+        d->txtKm2->setText(QString::fromLatin1(to));
+        d->cboMonthStart->setCurrentIndex(d->cboMonthStart->findData(m1));
+        d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->findData(m2));
+        d->cmdOK->click();
+        if (!d->property("keptByItsWindow").toBool()) delete d;
         return detail::openMxzWindow();
     }
     rj::frmrjz* rjz(int kind, const char* account, const char* from, const char* to)

@@ -4,6 +4,9 @@
 #include "CashFixture.h"
 #include "BookWindowScope.h"
 #include "ClerkBooksScope.h"
+#include "PageButtons.h"
+#include "Typing.h"
+#include "PdfText.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookDrill.h"
@@ -687,5 +690,87 @@ TEST(RjzWindow, EachKeyDoesWhatTheWindowNames)
             EXPECT_EQ(vouchers, 0);
         }
         delete w.data();
+    }
+}
+
+// The journal's "明细账一屏记录数" (shown by a double click on "科目：") cuts the journal into page
+// grids of that many rows, ten at most, the tenth taking the rest; the page buttons show one
+// grid each and a journal of one grid shows none. The grids together hold the journal's rows,
+// their debits those of the account's voucher lines.
+TEST(RjzWindow, RowsPerScreenCutTheJournalIntoPageGrids)
+{
+    WindowEnv e;
+    RjzQuery q = e.query("1001", e.d(1, 1), e.d(12, 31));
+    q.includeUnposted = true;
+    const QVector<BookRow> want = RjzRows(e.sys, q);
+    const int n = int(want.size());
+    ASSERT_GE(n, 6);
+    const Money debits = Money::fromDb(e.c->scalar(QStringLiteral(
+        "SELECT SUM(md) FROM GL_accvouch WHERE ccode = '1001' AND (iflag IS NULL OR iflag = 2)")));
+    for (const auto& [typed, per] : {std::pair{"12000", 12000}, std::pair{"２", 2}, std::pair{"1", 1}}) {
+        SCOPED_TRACE(typed);
+        {
+            frmRjzCond d(e.sp, rjzAny);
+            d.setProperty("iRjzType", int(rjzCash));
+            d.show();
+            QTest::mouseDClick(d.Label3, Qt::LeftButton);
+            ASSERT_TRUE(d.txtOnePageNum->isVisible());
+            d.txtOnePageNum->selectAll();
+            typeText(d.txtOnePageNum, QString::fromUtf8(typed));
+            d.cbokm->setCurrentText(QStringLiteral("1001"));
+            d.optDay->setChecked(true);
+            d.txtDay[0]->clear();
+            d.txtDay[1]->clear();
+            d.chkinclude->setChecked(true);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        }
+        frmrjz* w = openRjzWindow(rjzCash);
+        ASSERT_NE(w, nullptr);
+        const int screens = std::min(10, (n + per - 1) / per);
+        ASSERT_EQ(pagesOffered(w), screens);
+        auto* strip = w->findChild<QWidget*>(QStringLiteral("Picture3"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->isVisible(), screens > 1);
+        Money shown;
+        int next = 0;
+        for (int i = 0; i < screens; ++i) {
+            auto* b = w->findChild<QPushButton*>(QStringLiteral("Page%1").arg(i + 1));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isVisible(), screens > 1);
+            if (screens > 1) QTest::mouseClick(b, Qt::LeftButton);
+            const int count = i + 1 < screens ? per : n - next;
+            ASSERT_EQ(w->grid()->Rows(), count) << i;
+            for (int r = 0; r < count; ++r) {
+                for (int c : {int(rjPzId), int(rjDigest), int(rjMd), int(rjMe)})
+                    EXPECT_EQ(w->grid()->TextMatrix(r, c), want[next + r].cell(c)) << i << ":" << r << "," << c;
+                QString md = w->grid()->TextMatrix(r, rjMd);
+                md.remove(QLatin1Char(','));
+                if (want[next + r].kind == BookRowKind::Line && !md.trimmed().isEmpty()) shown += Money::parse(md);
+            }
+            next += count;
+        }
+        EXPECT_EQ(next, n);
+        EXPECT_EQ(shown, debits);
+    }
+}
+
+// The page print of a journal too wide for its paper goes on pages across, every one of them
+// repeating the columns up to 摘要 (the formal print's rule), whether 锁定 is down or not.
+TEST(RjzWindow, PagePrintRepeatsTheDigestOnPagesAcross)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzCash, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.02.28"));
+    ASSERT_NE(w, nullptr);
+    w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量外币式")));
+    // Wide digests and counter accounts make the page wider than the paper.
+    for (int c : {int(rjDigest), int(rjKmOther)}) w->grid()->setColWidthTwips(c, 5000);
+    const QString pdf = e.tmp.filePath(QStringLiteral("across.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << pdfText(pdf).toStdString();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages[i].trimmed().isEmpty()) continue;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("摘要"))) << "page " << i + 1 << "\n" << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("上年结转"))) << "page " << i + 1;
     }
 }

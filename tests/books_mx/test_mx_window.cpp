@@ -6,6 +6,9 @@
 #include "BookKeys.h"
 #include "BookWindowScope.h"
 #include "ClerkRights.h"
+#include "OnDialog.h"
+#include "PageButtons.h"
+#include "Typing.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookCommands.h"
@@ -21,6 +24,8 @@
 #include "books/ledger/LedgerArea.h"
 #include "books/ledger/zzmain.h"
 #include "books/ledger/zzCond.h"
+#include "common/BookLaunchers.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
@@ -35,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -59,7 +65,6 @@ struct WindowEnv : MxEnv {
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-        mxzCond::forgetLastCondition();
     }
     ~WindowEnv()
     {
@@ -604,4 +609,218 @@ TEST(MxzWindow, EachKeyOfTheWindowAndItsQueryDialogDoesWhatItsNamed)
     EXPECT_EQ(whileFilling, QStringLiteral("|"));
     mxzCond d(e.sp);
     expectAccountBoxKeys(d, {d.txtKm1, d.txtKm2});
+}
+
+namespace {
+
+// The dialog's OK over 8801 for the whole year with unposted vouchers, the rows per screen typed
+// into "明细账一屏记录数" (shown by a double click on "月份"); the window it opened.
+mxz* queryRowsPerScreen(WindowEnv& e, const QString& typed)
+{
+    mxzCond d(e.sp);
+    d.show();
+    QTest::mouseDClick(d.Label2, Qt::LeftButton);
+    d.txtOnePageNum->selectAll();
+    typeText(d.txtOnePageNum, typed);
+    d.txtKm1->setText(QStringLiteral("8801"));
+    d.txtKm2->setText(QStringLiteral("8801"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    d.chkInclude->setChecked(true);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    return openMxzWindow();
+}
+
+Money moneyCell(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    return t.trimmed().isEmpty() ? Money() : Money::parse(t);
+}
+
+QColor cellBack(BookGrid* g, int row, int col)
+{
+    return g->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
+}
+
+// Debit amounts of the valid voucher lines of the accounts under code (unposted ones too).
+Money lineDebits(MxEnv& e, const QString& code, int period = 0)
+{
+    return Money::fromDb(e.c->scalar(QStringLiteral("SELECT SUM(md) FROM GL_accvouch WHERE ccode LIKE ? AND (iflag IS NULL OR iflag = 2)"
+                                                    " AND (? = 0 OR iperiod = ?)"),
+                                     {code + QLatin1Char('%'), period, period}));
+}
+
+} // namespace
+
+// "明细账一屏记录数" cuts an account's ledger into page grids of that many rows, ten at most, the
+// tenth taking every further row; the page buttons under the grid show one grid each (a click,
+// Enter on the focused button), in bold the one shown; a ledger of one grid shows no buttons.
+// The grids together hold the ledger's rows, their debits those of the voucher lines.
+TEST(MxWindow, RowsPerScreenCutTheLedgerIntoPageGrids)
+{
+    WindowEnv e;
+    const QVector<BookRow> want = e.rows("8801", 1, 12, true, 0);
+    ASSERT_GE(want.size(), 12);
+    const Money debits = lineDebits(e, QStringLiteral("8801"));
+    ASSERT_FALSE(debits.isZero());
+    struct Case {
+        QString typed;
+        int perScreen, screens;
+    };
+    const int n = int(want.size());
+    const Case cases[] = {{QStringLiteral("12000"), 12000, 1}, {QStringLiteral("４"), 4, (n + 3) / 4}, {QStringLiteral("1"), 1, 10}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        mxz* w = queryRowsPerScreen(e, k.typed);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->pageCombo()->currentText(), QStringLiteral("8801 科目8801"));
+        ASSERT_EQ(pagesOffered(w), k.screens);
+        auto* strip = w->findChild<QWidget*>(QStringLiteral("Picture3"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->isVisible(), k.screens > 1);
+        const QVector<QPushButton*> page = pageButtons(w);
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_NE(page[i], nullptr);
+            EXPECT_EQ(page[i]->isVisible(), k.screens > 1 && i < k.screens) << i;
+        }
+        Money shownDebits;
+        int next = 0;
+        for (int i = 0; i < k.screens; ++i) {
+            if (i > 0) QTest::mouseClick(page[i], Qt::LeftButton);
+            EXPECT_EQ(pageInBold(w), i);
+            if (k.screens > 1) {
+                for (int b = 0; b < k.screens; ++b) EXPECT_EQ(page[b]->font().bold(), b == i) << b;
+            }
+            const int count = i + 1 == k.screens ? n - next : k.perScreen;
+            ASSERT_EQ(w->grid()->Rows(), count) << "grid " << i;
+            for (int r = 0; r < count; ++r) {
+                for (int c : {int(mxPzh), int(mxDigest), int(mxMd), int(mxMe)})
+                    EXPECT_EQ(w->grid()->TextMatrix(r, c), want[next + r].cell(c)) << i << ":" << r << "," << c;
+                if (want[next + r].kind == BookRowKind::Line) shownDebits += moneyCell(w->grid()->TextMatrix(r, mxMd));
+            }
+            next += count;
+        }
+        EXPECT_EQ(next, n);
+        EXPECT_EQ(shownDebits, debits);
+        if (k.screens < 3) continue;
+        // Enter on the focused button of grid 2; a row clicked there is that grid's own.
+        page[1]->setFocus();
+        QTest::keyClick(page[1], Qt::Key_Return);
+        ASSERT_EQ(pageInBold(w), 1);
+        EXPECT_EQ(w->grid()->TextMatrix(0, mxDigest), want[k.perScreen].cell(mxDigest));
+        w->grid()->setFocus();
+        QTest::keyClick(w->grid(), Qt::Key_Down);
+        ASSERT_NE(w->currentRow(), nullptr);
+        EXPECT_EQ(w->currentRow()->cell(mxDigest), want[k.perScreen + w->grid()->currentRowIndex()].cell(mxDigest));
+        // The last grid shown: the next query starts on grid 1 of its own (below).
+        QTest::mouseClick(page[k.screens - 1], Qt::LeftButton);
+        ASSERT_EQ(pageInBold(w), k.screens - 1);
+    }
+    // The last query (one row a grid) started on grid 1 of its own.
+    mxz* w = queryRowsPerScreen(e, QStringLiteral("1"));
+    EXPECT_EQ(pageInBold(w), 0);
+    EXPECT_EQ(w->grid()->Rows(), 1);
+}
+
+// Unposted lines of the detail ledger are painted in the mark colour RGB(238,238,214), every
+// cell of them; posted lines and the total rows keep the grid's colour.
+TEST(MxWindow, UnpostedLinesInTheMarkColour)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12, true);
+    ASSERT_NE(w, nullptr);
+    const QColor mark(238, 238, 214);
+    int unposted = 0, others = 0;
+    for (int r = 0; r < w->grid()->Rows(); ++r) {
+        const bool star = w->grid()->TextMatrix(r, mxDigest).startsWith(QLatin1Char('*'));
+        for (int c : {int(mxYue), int(mxPzh), int(mxDigest), int(mxMd), int(mxMe)})
+            EXPECT_EQ(cellBack(w->grid(), r, c) == mark, star) << r << "," << c;
+        ++(star ? unposted : others);
+    }
+    EXPECT_EQ(unposted, 1);
+    EXPECT_GT(others, 0);
+}
+
+// The monthly comprehensive ledger of 8801: its opening, month-total and year rows name their
+// month in 月; its unposted line is in the mark colour, no total row is; each month total holds
+// the debits of its account's voucher lines of that month.
+TEST(MxWindow, MonthlyLedgerRowsCarryTheirMonth)
+{
+    WindowEnv e;
+    {
+        mxzCond d(e.sp);
+        d.show();
+        QTest::mouseClick(d.Option1[1], Qt::LeftButton);
+        d.CboYjKm->setCurrentIndex(d.CboYjKm->findText(QStringLiteral("8801 "), Qt::MatchStartsWith));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+        d.chkInclude->setChecked(true);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    const QColor mark(238, 238, 214);
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    int totals = 0, unposted = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const BookRow& b = rows[r];
+        if (b.kind == BookRowKind::Line) {
+            const bool star = b.cell(mxDigest).startsWith(QLatin1Char('*'));
+            unposted += star;
+            EXPECT_EQ(cellBack(w->grid(), r, mxDigest) == mark, star) << r;
+            continue;
+        }
+        const int month = b.key.value(QStringLiteral("iperiod")).toInt();
+        ASSERT_GE(month, 1) << r;
+        EXPECT_EQ(w->grid()->TextMatrix(r, mxYue), QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))) << r;
+        EXPECT_NE(cellBack(w->grid(), r, mxDigest), mark) << r;
+        if (b.kind == BookRowKind::MonthTotal) {
+            ++totals;
+            const QString code = b.key.value(QStringLiteral("ccode")).toString();
+            EXPECT_EQ(moneyCell(w->grid()->TextMatrix(r, mxMd)), lineDebits(e, code, month)) << code.toStdString() << " " << month;
+        }
+    }
+    EXPECT_EQ(unposted, 1);
+    EXPECT_GT(totals, 0);
+}
+
+// Closing the detail ledger unloads its condition dialog: the next 明细账 of the menu starts from
+// the login period with empty boxes; while the ledger is open the menu asks with the last choice.
+TEST(MxWindow, ClosingTheLedgerForgetsItsCondition)
+{
+    WindowEnv e;
+    RegisterDetailArea({});
+    gLoginObj = e.lo;
+    const int login = e.sys.LoginInfo().Period;
+    onDialog<mxzCond>([](mxzCond* d) {
+        d->txtKm1->setText(QStringLiteral("880101"));
+        d->cboMonthStart->setCurrentIndex(d->cboMonthStart->findData(2));
+        d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->findData(3));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    common::OpenDetailLedgerBook();
+    QPointer<mxz> w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    QString again;
+    onDialog<mxzCond>([&again](mxzCond* d) {
+        again = d->txtKm1->text() + QLatin1Char(' ') + d->cboMonthStart->currentData().toString() + QLatin1Char('-') +
+                d->cboMonthEnd->currentData().toString();
+        QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+    });
+    common::OpenDetailLedgerBook();
+    EXPECT_EQ(again, QStringLiteral("880101 2-3"));
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w);
+    QString fresh = QStringLiteral("not asked");
+    onDialog<mxzCond>([&fresh](mxzCond* d) {
+        fresh = d->txtKm1->text() + QLatin1Char('|') + d->txtKm2->text() + QLatin1Char(' ') + d->cboMonthStart->currentData().toString() +
+                QLatin1Char('-') + d->cboMonthEnd->currentData().toString();
+        QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+    });
+    common::OpenDetailLedgerBook();
+    EXPECT_EQ(fresh, QStringLiteral("| %1-%1").arg(login));
+    gLoginObj.reset();
 }

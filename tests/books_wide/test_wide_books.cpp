@@ -54,7 +54,6 @@ struct WideEnv : OwnSettings, LedgerEnv {
         EXPECT_TRUE(post(2));
         EXPECT_TRUE(post(3));
         balance::YeCond::resetLastCondition();
-        detail::mxzCond::forgetLastCondition();
     }
     // The balance table of accounts 8801 to 8802, grades 1 to 2, months 1 to 3, through its dialog.
     balance::yemain* balanceTable()

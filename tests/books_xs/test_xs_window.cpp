@@ -7,6 +7,9 @@
 #include "BookKeys.h"
 #include "BookWindowScope.h"
 #include "ClerkBooksScope.h"
+#include "ClerkRights.h"
+#include "PageButtons.h"
+#include "Typing.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "RightClick.h"
@@ -21,6 +24,7 @@
 #include "books/chrono/mxz_x.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
+#include "common/core/Globals.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
@@ -719,4 +723,66 @@ TEST(XszWindow, EachKeyOfTheWindowDoesWhatItsNamed)
     EXPECT_EQ(asked[0].number, 2);
     doubleClickRow(w->grid(), n - 1, xsDigest);
     EXPECT_EQ(asked.size(), 1);
+}
+
+// "序时账一屏记录数" (shown by a click on "票据日期") cuts the ledger into page grids of that many
+// lines, ten at most, the tenth taking the rest; the two total rows stay on the grid of the last
+// line; the buttons Page1 .. show one grid each. While the ledger is read the program refuses
+// to close (gbCanExit 0: "请停止正在运行的操作，再退出总账！"); afterwards it may again.
+TEST(XszWindow, RowsPerScreenPagesAndNoExitWhileReading)
+{
+    WindowEnv e;
+    const Money debits = Money::fromDb(e.c->scalar(QStringLiteral(
+        "SELECT SUM(md) FROM GL_accvouch WHERE ibook = 1 AND (iflag IS NULL OR iflag = 2)")));
+    QVector<BookRow> want;
+    {
+        auto d = e.dialog();
+        d->cmdCommit->click();
+        ASSERT_NE(openXszWindow(), nullptr);
+        want = openXszWindow()->grid()->bookRows();
+        ASSERT_EQ(pagesOffered(openXszWindow()), 1);
+    }
+    ASSERT_GE(want.size(), 8);
+    ASSERT_EQ(want.last().kind, BookRowKind::Total);
+    const int lines = int(want.size()) - 2;
+    // The total rows hold the sums of the voucher lines.
+    QString total = want[want.size() - 2].cell(xsJe);
+    total.remove(QLatin1Char(','));
+    EXPECT_EQ(Money::parse(total), debits);
+    mxz_x* w = openXszWindow();
+    QVector<int> during;
+    const QMetaObject::Connection watch =
+        QObject::connect(w->grid()->model(), &QAbstractItemModel::modelReset, w, [&during] { during << gbCanExit; });
+    for (const auto& [typed, per] : {std::pair{"3", 3}, std::pair{"1", 1}}) {
+        SCOPED_TRACE(typed);
+        during.clear();
+        auto d = e.dialog();
+        d->show();
+        QTest::mouseClick(d->Label17, Qt::LeftButton);
+        ASSERT_TRUE(d->txtOnePageNum->isVisible());
+        d->txtOnePageNum->selectAll();
+        typeText(d->txtOnePageNum, QString::fromLatin1(typed));
+        QTest::mouseClick(d->cmdCommit, Qt::LeftButton);
+        ASSERT_EQ(openXszWindow(), w);
+        ASSERT_FALSE(during.isEmpty());
+        for (int v : during) EXPECT_EQ(v, 0);
+        EXPECT_EQ(gbCanExit, -1);
+        const int screens = std::min(10, (lines + per - 1) / per);
+        ASSERT_EQ(pagesOffered(w), screens);
+        QVector<BookRow> seen;
+        for (int i = 0; i < screens; ++i) {
+            auto* b = w->findChild<QPushButton*>(QStringLiteral("Page%1").arg(i + 1));
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible());
+            QTest::mouseClick(b, Qt::LeftButton);
+            const int count = i + 1 < screens ? per : int(want.size()) - per * i;
+            ASSERT_EQ(w->grid()->Rows(), count) << i;
+            seen += w->grid()->bookRows();
+        }
+        if (screens < 10) EXPECT_FALSE(pageButtons(w)[screens]->isVisible());
+        ASSERT_EQ(seen.size(), want.size());
+        for (int r = 0; r < want.size(); ++r)
+            for (int c : {int(xsPzId), int(xsDigest), int(xsJe)}) EXPECT_EQ(seen[r].cell(c), want[r].cell(c)) << r << "," << c;
+    }
+    QObject::disconnect(watch);
 }

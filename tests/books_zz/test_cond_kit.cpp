@@ -38,7 +38,6 @@ struct KitEnv : gl::test::OwnSettings, gl::test::LedgerEnv {
         bookServices().session = [this] { return sp; };
         ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
         YeCond::resetLastCondition();
-        mxzCond::forgetLastCondition();
     }
     ~KitEnv()
     {

@@ -348,6 +348,7 @@ void frmRjzCond::cmdOK_Click()
     if (!window_) window_ = openRjzWindow(kind_);
     if (!window_) window_ = new frmrjz(sys_, kind_);
     window_->setCondDialog(this);
+    window_->setRowsPerScreen(gl::toInt(txtOnePageNum->text()));
     // Expanded lines carry amounts only.
     if (q.expand) window_->setPageStyle(PageStyle::Je);
     showBookWindow(window_);

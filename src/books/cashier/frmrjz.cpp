@@ -2,6 +2,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/cashier/RjzSource.h"
@@ -57,6 +58,8 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
         return ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, range, prompt);
     };
     setSource(src_);
+    // The page grids hold the dialog's "明细账一屏记录数" rows each (12000 until a query says).
+    setRowsPerScreen(12000);
     setTaskId(rjzFunctionId(kind_));
     setHelpTopic(kind_ == rjzCash ? QStringLiteral("90200183") : kind_ == rjzBank ? QStringLiteral("90200203") : QStringLiteral("90200123"));
     setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
@@ -109,6 +112,15 @@ void frmrjz::onPageShown()
     titleLabel()->setText(rjzTitle(kind_));
     showMonthAndUnits(h);
     if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
+}
+
+BookPrintJob frmrjz::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    // Every page across repeats the columns up to 摘要, locked or not, as the formal print does.
+    job.repeatCols.clear();
+    job.repeatEnd = rjDigest;
+    return job;
 }
 
 void frmrjz::keyPressEvent(QKeyEvent* e)

@@ -46,6 +46,7 @@ public:
 protected:
     void onPageShown() override;
     void keyPressEvent(QKeyEvent* e) override;
+    BookPrintJob pageJob() const override;
 
 private:
     std::shared_ptr<SysObject> sys_;

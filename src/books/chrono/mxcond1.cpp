@@ -7,6 +7,7 @@
 #include "books/frame/SavedConditions.h"
 #include "books/frame/frmZYX_Yj.h"
 #include "common/DataRights.h"
+#include "common/core/Globals.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
@@ -277,6 +278,7 @@ bool mxcond1::buildCond(XszCond& c)
         txtOnePageNum->show();
         return fail(txtOnePageNum, QStringLiteral("超出范围！"));
     }
+    glXszPageRows = int(pageRows);
     auto date = [&](QLineEdit* b, QDate& out) {
         if (!filled(b)) return true;
         if (!SysObject::CheckDateText(b->text().trimmed())) return fail(b, QStringLiteral("非法日期！"), true);
@@ -398,8 +400,13 @@ void mxcond1::cmdCommit_Click()
     window_->setCondDialog(this);
     showBookWindow(window_);
     accept();
-    window_->setQuery(c, dateText);
-    showBookWindow(window_);
+    {
+        // The program does not close while the ledger is read.
+        CanExitGuard running;
+        window_->setRowsPerScreen(glXszPageRows);
+        window_->setQuery(c, dateText);
+    }
+    if (window_) showBookWindow(window_);
 }
 
 void mxcond1::reject()

@@ -33,6 +33,8 @@ public:
     QPushButton *Command3, *Command4, *Command10, *cmdDigest, *Command5, *Command6, *Command7, *cmdGys, *Command8,
         *Command9, *Command11;
     QString item_class;
+    // Rows of a page grid ("序时账一屏记录数") of the last accepted query.
+    int glXszPageRows = 12500;
     QString cKh_id, cGys_ID, cDept_id, cPerson_id, cItem_id;
     std::array<QString, 16> DefineValues;
 

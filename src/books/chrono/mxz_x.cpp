@@ -35,10 +35,14 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     setSession(sys_);
     src_ = std::make_shared<XszSource>(sys_);
     src_->onBatch = [this](const QVector<BookRow>& rows) {
-        grid()->setRows(rows);
+        showFillRows(rows);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
     setSource(src_);
+    // The page grids hold the dialog's "序时账一屏记录数" rows each; the two total rows stay
+    // on the page of the last line.
+    setRowsPerScreen(12500);
+    setScreenTail([](const BookRow& r) { return r.kind == BookRowKind::Total; });
     printed_.base = grid();
     setTaskId(QStringLiteral("GL0308"));
     setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));

@@ -12,6 +12,8 @@ namespace gl::books::detail {
 void RegisterDetailArea(const LauncherSetter& setLauncher)
 {
     common::registerBookDialog(QStringLiteral("mxzCond"), [](QWidget* parent) -> QDialog* {
+        // The open ledger's dialog again, with the choice of its last query.
+        if (mxz* w = openMxzWindow(); w && w->condDialog()) return w->condDialog();
         return new mxzCond(bookSession(), openMxzWindow(), parent);
     });
     // Other books open the detail ledger of their account over their months.

@@ -394,6 +394,7 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     r.cells = w.pack(last + 1);
     // A line's voucher is read from its cells (period, voucher number, "*" mark).
     r.kind = BookRowKind::Line;
+    r.backColor = l.posted ? -1 : kMxMarkColor;
 }
 
 void MxRun::setProgress(std::function<void(const QString&)> hint, const QDate& yearPagedUpTo)
@@ -533,6 +534,7 @@ void MxRun::writeMerged(std::vector<procs::SubsLine>& v)
                 r.cells[mxNeS] = FormatSl(QVariant(T.ne_s * s), env_.qtyDecimals);
                 r.cells[mxMe] = FormatJe(T.me.mulInt(s));
                 r.kind = BookRowKind::Line;
+                if (!h.posted) r.backColor = kMxMarkColor;
                 push(std::move(r));
             }
         }

@@ -45,6 +45,9 @@ enum MxCol {
     mxChecker = 29, mxSup = 30, mxDef1 = 31, mxOutSys = 47, mxBook = 48, mxColCount = 49
 };
 
+// Background of an unposted line's row: the mark colour RGB(238,238,214).
+constexpr int kMxMarkColor = 0xEEEED6;
+
 // Merge kinds of the merged display: off, per digest and currency, per currency.
 enum HbType { hbOff = 0, hbDigest = 1, hbCurrency = 2 };
 

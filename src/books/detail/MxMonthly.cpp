@@ -289,7 +289,14 @@ BookRow Monthly::toBook(const Row& r) const
     BookRow b = r.line ? r.cells : BookRow{};
     if (b.cells.size() <= mxMe) b.cells = QStringList(mxMe + 1, QString());
     b.kind = r.kind;
-    if (r.line) b.cells[mxKey] = twoMxMonthly(r.month);
+    if (r.line) {
+        b.cells[mxKey] = twoMxMonthly(r.month);
+        if (!r.posted) b.backColor = kMxMarkColor;
+    } else {
+        // Opening, month-total and year rows name their month in 月: the last two characters
+        // of the month's text ("2026.03" -> "03").
+        b.cells[mxYue] = sys_.Periods().MonthText(r.month - 1).right(2);
+    }
     b.cells[mxCode] = r.code;
     b.cells[mxName] = r.name;
     b.cells[mxDigest] = r.digest;

@@ -51,7 +51,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     src_->setDigest(&m_DigestDisp);
     src_->onBatch = [this](const QVector<BookRow>& rows) {
         // The first screen shows at once; the rest follows when the account is read.
-        grid()->setRows(rows);
+        showFillRows(rows);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
     // The monthly ledger tells the line it writes beside the stop button.
@@ -64,6 +64,8 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
         hint->setVisible(!t.isEmpty());
     };
     setSource(src_);
+    // The page grids hold the dialog's "明细账一屏记录数" rows each (12000 until a query says).
+    setRowsPerScreen(12000);
     setTaskId(QStringLiteral("GL0305"));
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
@@ -128,7 +130,13 @@ mxz::~mxz()
 
 const MxQuery& mxz::conditions() const { return src_->query(); }
 
-void mxz::setCondDialog(mxzCond* d) { cond_ = d; }
+void mxz::setCondDialog(mxzCond* d)
+{
+    cond_ = d;
+    // The window keeps its dialog, and with it the choice of the last query, while it is open;
+    // its closing unloads the dialog, so the next detail ledger starts afresh.
+    if (d) d->setProperty("keptByItsWindow", true);
+}
 
 bool mxz::mergedActive() const
 {

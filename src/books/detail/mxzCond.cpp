@@ -37,8 +37,6 @@ W* namedMx(W* w, const char* name)
 }
 } // namespace
 
-void mxzCond::forgetLastCondition() { lastCondition(kMxBook).clear(); }
-
 mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     : BookCondDialog(std::move(sys), kMxBook, window, parent)
 {
@@ -118,7 +116,6 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
         }
     });
     connect(chkOpen, &QCheckBox::toggled, this, [this] { chkOpen_Click(); });
-    applyItems(lastCondition(kMxBook));
     chkOpen_Click();
     fillTree();
     txtKm1->setFocus();
@@ -199,6 +196,7 @@ void mxzCond::cmdOK_Click()
         ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
         return;
     }
+    iOnePageNum = int(rows);
     if (Option1[1]->isChecked()) {
         okMonthly();
         return;
@@ -250,7 +248,6 @@ void mxzCond::cmdOK_Click()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    lastCondition(kMxBook) = items();
     showWindow();
     if (accounts.isEmpty()) {
         window_->setQuery({}, q);
@@ -312,7 +309,6 @@ void mxzCond::okMonthly()
     q.monthKm1 = k1;
     q.monthKm2 = k2;
     q.monthFirstGrade = iMxzFirstGrade;
-    lastCondition(kMxBook) = items();
     showWindow();
     window_->setQuery({CboYjKm->currentText().trimmed()}, q);
     showBookWindow(window_);
@@ -325,6 +321,7 @@ void mxzCond::showWindow()
     if (!window_) window_ = openMxzWindow();
     if (!window_) window_ = new mxz(sys_);
     window_->setCondDialog(this);
+    window_->setRowsPerScreen(iOnePageNum);
     showBookWindow(window_);
 }
 

@@ -25,14 +25,14 @@ public:
 
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
-    // Drops the condition the next dialog would offer again (a new session starts clean).
-    static void forgetLastCondition();
 
     void cmdOK_Click();
     void reject() override;
 
     // Start and end period of the last accepted query.
     int m1 = 1, m2 = 1;
+    // Rows of a page grid ("明细账一屏记录数") of the last accepted query.
+    int iOnePageNum = 12000;
     // 按科目范围查询 / 月份综合明细账, and the first-grade account of the latter.
     QRadioButton* Option1[2] = {nullptr, nullptr};
     QComboBox* CboYjKm = nullptr;

@@ -5,6 +5,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookRefPicker.h"
+#include "books/frame/BookScreens.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "common/core/Globals.h"
@@ -153,6 +154,9 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
         if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);
     });
     root_->addWidget(grid_, 1);
+    strip_ = new BookScreenStrip(this);
+    connect(strip_, &BookScreenStrip::screenChosen, this, [this](int i) { runGuarded([this, i] { showScreen(i); }); });
+    root_->addWidget(strip_);
 
     prn_ = new print::RTPrn(this);
     prn_->setObjectName(QStringLiteral("RTPrn1"));
@@ -417,7 +421,7 @@ void BookWindow::setPageStyle(PageStyle style)
         applyLayout();
         if (pageIndex_ >= 0) {
             if (source_->rowsFollowStyle()) showPage(pageIndex_);
-            else grid_->setRows(page_.rows);
+            else showScreenRows();
             // The same rows laid out again keep the row stood on, while the style shows it.
             if (source_->sameRowsAcross(from, style) && row >= 0 && row < grid_->Rows() && !grid_->isRowHidden(row))
                 grid_->setCurrentRowIndex(row);
@@ -441,7 +445,8 @@ void BookWindow::reloadOn(const QString& key)
     fillCombos();
     if (pages_.isEmpty()) {
         page_ = BookPage{};
-        grid_->setRows({});
+        screen_ = 0;
+        showScreenRows();
         lblPageInfo_->clear();
         onPageShown();
         return;
@@ -493,7 +498,8 @@ bool BookWindow::showPage(int index)
     page_ = std::move(p);
     if (page_.ref.key.isEmpty()) page_.ref = pages_[index];
     pageIndex_ = index;
-    grid_->setRows(page_.rows);
+    screen_ = 0;
+    showScreenRows();
     updatingCombos_ = true;
     cboKM_->setCurrentIndex(index);
     updatingCombos_ = false;
@@ -514,7 +520,47 @@ bool BookWindow::showPageKey(const QString& key)
 const BookRow* BookWindow::currentRow() const
 {
     const int r = grid_->currentRowIndex();
-    return r >= 0 && r < page_.rows.size() ? &page_.rows[r] : nullptr;
+    const int first = screenStarts_.value(screen_, 0);
+    const int end = screen_ + 1 < screenStarts_.size() ? screenStarts_[screen_ + 1] : int(page_.rows.size());
+    return r >= 0 && first + r < end ? &page_.rows[first + r] : nullptr;
+}
+
+void BookWindow::setRowsPerScreen(int n)
+{
+    screenRows_ = std::max(0, n);
+    if (filling_) return;
+    screen_ = 0;
+    showScreenRows();
+}
+
+void BookWindow::showScreenRows()
+{
+    screenStarts_ = ScreenStarts(page_.rows, screenRows_, screenStays_);
+    screen_ = std::clamp(screen_, 0, int(screenStarts_.size()) - 1);
+    const int first = screenStarts_[screen_];
+    const int end = screen_ + 1 < screenStarts_.size() ? screenStarts_[screen_ + 1] : int(page_.rows.size());
+    grid_->setRows(screenStarts_.size() == 1 ? page_.rows : page_.rows.mid(first, end - first));
+    strip_->setScreens(int(screenStarts_.size()), screen_);
+}
+
+bool BookWindow::showScreen(int index)
+{
+    if (filling_ || index < 0 || index >= screenStarts_.size()) return false;
+    screen_ = index;
+    showScreenRows();
+    grid_->setFocus();
+    return true;
+}
+
+void BookWindow::showFillRows(const QVector<BookRow>& rows)
+{
+    const QVector<int> starts = ScreenStarts(rows, screenRows_, screenStays_);
+    if (starts.size() == 1) {
+        grid_->setRows(rows);
+    } else if (grid_->Rows() != starts[1]) {
+        grid_->setRows(rows.mid(0, starts[1]));
+    }
+    strip_->setScreens(int(starts.size()), 0);
 }
 
 // ---- commands ----

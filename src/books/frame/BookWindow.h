@@ -38,6 +38,7 @@ class RTPrn;
 namespace gl::books {
 
 class BookGrid;
+class BookScreenStrip;
 struct BookPrintJob;
 
 // A button of a toolbar laid out by its book: the command it runs, its tooltip and its
@@ -143,7 +144,19 @@ public:
     // Reads the page list again and shows the page with the current key (or the first).
     void reload();
     const BookPage& currentPage() const { return page_; }
+    // The row of the page the grid's current row shows.
     const BookRow* currentRow() const;
+    // Screens of a page (the page grids): at most n rows a screen, ten screens, the tenth
+    // taking the rest; 0 (the default) shows the whole page at once. The page shown starts
+    // again at its first screen.
+    void setRowsPerScreen(int n);
+    int rowsPerScreen() const { return screenRows_; }
+    int screenCount() const { return int(screenStarts_.size()); }
+    int screenIndex() const { return screen_; }
+    // Shows a screen of the page shown (the page button's click); false out of range or while
+    // a page fills.
+    bool showScreen(int index);
+    BookScreenStrip* screenStrip() const { return strip_; }
     BookGrid* grid() const { return grid_; }
     print::RTPrn* printControl() const { return prn_; }
     QComboBox* pageCombo() const { return cboKM_; }
@@ -201,6 +214,10 @@ protected:
     QLabel* pageBoxLabel() const { return lblPage_; }
     // Called after a page is shown (labels of the book).
     virtual void onPageShown() {}
+    // Rows that stay on the screen of the row above them (the totals a book ends with).
+    void setScreenTail(std::function<bool(const BookRow&)> staysWithAbove) { screenStays_ = std::move(staysWithAbove); }
+    // The rows read so far while a page fills: the grid shows those of the first screen.
+    void showFillRows(const QVector<BookRow>& rows);
     // Print, preview and output do nothing while a page fills or on a page without rows.
     void setPrintNeedsRows(bool on) { printNeedsRows_ = on; }
     bool printable() const;
@@ -252,6 +269,8 @@ private:
     void fillCombos();
     void closeWindow();
     QString pageInfoText() const;
+    // The grid takes the rows of the screen shown; the page buttons follow.
+    void showScreenRows();
 
     QString caption_;
     std::shared_ptr<SysObject> sys_;
@@ -296,6 +315,11 @@ private:
     QPushButton* cmdStop_ = nullptr;
     BookGrid* grid_ = nullptr;
     print::RTPrn* prn_ = nullptr;
+    BookScreenStrip* strip_ = nullptr;
+    int screenRows_ = 0;
+    QVector<int> screenStarts_{0};
+    int screen_ = 0;
+    std::function<bool(const BookRow&)> screenStays_;
 };
 
 } // namespace gl::books

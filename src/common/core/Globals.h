@@ -22,6 +22,18 @@ extern QString gstrTitle;        // "总账"
 extern int giResLang;
 extern int gbLoadFailed;         // -1 when the main window's load failed
 extern int gbCanExit;            // -1 = no long computation runs; 0 while one runs
+// A long computation runs while it lives: gbCanExit is 0 (the program refuses to close), and
+// back as it was afterwards, also when the computation throws.
+class CanExitGuard {
+public:
+    CanExitGuard() : was_(gbCanExit) { gbCanExit = 0; }
+    ~CanExitGuard() { gbCanExit = was_; }
+    CanExitGuard(const CanExitGuard&) = delete;
+    CanExitGuard& operator=(const CanExitGuard&) = delete;
+
+private:
+    int was_;
+};
 extern int gbFromPortal;         // -1 after a "-L{" launch
 extern int gbLinkOpened;         // -1 after a command through the local link
 extern int giTbStyle;            // 0 text buttons, 1 large buttons
