@@ -881,6 +881,14 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
+    if (!isBalanceKind(c.kind)) {
+        // A double click on a detail line drills to the balance table of the view, as 总账
+        // does (Enter still opens the line's voucher); nothing while 总账 is off.
+        disconnect(grid(), &QAbstractItemView::doubleClicked, this, nullptr);
+        connect(grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+            if (commandButtonOn(this, QStringLiteral("rBalance"))) runCommand(QStringLiteral("rBalance"));
+        });
+    }
     if (viewOf(c.kind) == wlMultiCol) {
         // The multi-column book has no page style to choose: its style combo stays hidden.
         setStyles({PageStyle::Je});
