@@ -109,6 +109,22 @@ protected:
         return w->grid()->bookRows().value(row).cell(w->grid()->bookLayout().indexOf(QLatin1String(column)));
     }
     QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+    // A clearing window shown on an account and its unit, or a department and person, up to a month.
+    std::unique_ptr<ClearWindow> shownWindow(ClearKind kind, const QString& account, const QString& partner,
+                                             const QString& dept = {}, int period = 12)
+    {
+        auto w = std::make_unique<ClearWindow>(sys, kind);
+        ClearCond cond;
+        cond.kind = kind;
+        cond.account = account;
+        (kind == ClearKind::Person ? cond.person : cond.unit) = partner;
+        cond.dept = dept;
+        cond.period = period;
+        w->setCond(cond);
+        w->resize(1200, 500);
+        w->show();
+        return w;
+    }
 };
 
 TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun)
@@ -522,14 +538,7 @@ TEST_F(ClearingWindowEnv, CurrencyAccountsListForeignAndLocalAmounts)
         const bool person = kind == ClearKind::Person;
         const QString account = person ? QStringLiteral("8804") : QStringLiteral("8802");
         SCOPED_TRACE(account.toStdString());
-        auto w = std::make_unique<ClearWindow>(sys, kind);
-        ClearCond cond;
-        cond.kind = kind;
-        cond.account = account;
-        (person ? cond.person : cond.unit) = QStringLiteral("001");
-        if (person) cond.dept = QStringLiteral("01");
-        w->setCond(cond);
-        w->show();
+        auto w = shownWindow(kind, account, QStringLiteral("001"), person ? QStringLiteral("01") : QString());
         auto q = c->query(QStringLiteral("SELECT md_f, md, mc_f, mc FROM GL_accvouch WHERE ccode = ? ORDER BY dbill_date, i_id"), {account});
         std::array<Money, 4> sums{};
         int row = 0;
@@ -569,15 +578,7 @@ TEST_F(ClearingWindowEnv, PersonalAutomaticRunCoversEveryPersonalAccountDepartme
                               " (2, '记', 1, 100, 1, ?, 1, '往来', '8805', 0, ?, 0, 0, '01', '003')"),
                {QDate(2026, 2, 3), Money::fromDouble(80).toDb(), QDate(2026, 2, 4), Money::fromDouble(80).toDb()});
     const qint64 last = c->scalar(QStringLiteral("SELECT max(i_id) FROM GL_accvouch")).toLongLong();
-    auto w = std::make_unique<ClearWindow>(sys, ClearKind::Person);
-    ClearCond cond;
-    cond.kind = ClearKind::Person;
-    cond.account = QStringLiteral("8804");
-    cond.dept = QStringLiteral("01");
-    cond.person = QStringLiteral("001");
-    cond.period = 3;
-    w->setCond(cond);
-    w->show();
+    auto w = shownWindow(ClearKind::Person, QStringLiteral("8804"), QStringLiteral("001"), QStringLiteral("01"), 3);
     ASSERT_EQ(w->grid()->bookRows().size(), 3);
     QAction* act = w->findChild<QAction*>(QStringLiteral("tbAutoCheck"));
     ASSERT_TRUE(act);
@@ -606,16 +607,7 @@ TEST_F(ClearingWindowEnv, PersonalLockKeepsTheListAsItIs)
 {
     const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
     line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
-    auto w = std::make_unique<ClearWindow>(sys, ClearKind::Person);
-    ClearCond cond;
-    cond.kind = ClearKind::Person;
-    cond.account = QStringLiteral("8804");
-    cond.person = QStringLiteral("001");
-    cond.dept = QStringLiteral("01");
-    cond.period = 12;
-    w->setCond(cond);
-    w->resize(1200, 500);
-    w->show();
+    auto w = shownWindow(ClearKind::Person, QStringLiteral("8804"), QStringLiteral("001"), QStringLiteral("01"));
     QApplication::processEvents();
     ASSERT_EQ(w->grid()->Rows(), 3);
     w->tickRow(0);
@@ -1413,15 +1405,8 @@ TEST_F(ClearingWindowEnv, SpaceBarFromTheKeyboardTicksInTheMarkColumn)
     for (auto [kind, id] : {std::pair{ClearKind::Customer, cus}, std::pair{ClearKind::Person, per}}) {
         const bool person = kind == ClearKind::Person;
         SCOPED_TRACE(person);
-        auto w = std::make_unique<ClearWindow>(sys, kind);
-        ClearCond cond;
-        cond.kind = kind;
-        cond.account = person ? QStringLiteral("8804") : QStringLiteral("8801");
-        (person ? cond.person : cond.unit) = QStringLiteral("001");
-        if (person) cond.dept = QStringLiteral("01");
-        w->setCond(cond);
-        w->resize(1200, 500);
-        w->show();
+        auto w = shownWindow(kind, person ? QStringLiteral("8804") : QStringLiteral("8801"), QStringLiteral("001"),
+                             person ? QStringLiteral("01") : QString());
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         w->grid()->setFocus();
