@@ -422,6 +422,66 @@ TEST_F(AgingWindows, WindowRefusesAnAccountWithoutTheReadRight)
     EXPECT_FALSE(w->currentPage().rows.isEmpty());
 }
 
+// A clerk who may read only the second current account chooses it: the window runs that
+// account alone, and nothing refuses the first account of the side on the way.
+TEST_F(AgingWindows, APermittedAccountIsRunWithoutRefusingTheFirstAccount)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                              " VALUES ('资产', '8805', '往来8805', 1, 1, 1, 1, 0, 0, 0, 0)"));
+    line({"8805", "C1", aged(10), 70});
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    test::controlRights(*c, {QStringLiteral("code")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("u9"), QStringLiteral("8805"));
+    auto clerk = session(QStringLiteral("u9"));
+    auto* dlg = new frmYEZLFX1(clerk, false);
+    dlg->show();
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8805"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    ui::clearShownMessages();
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    FrmYEZLFX2* found = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* x = dynamic_cast<FrmYEZLFX2*>(t)) found = x;
+    std::unique_ptr<FrmYEZLFX2> w(found);
+    ASSERT_TRUE(w);
+    // Another account of the side comes first in the window's list.
+    ASSERT_GT(w->pageCombo()->count(), 1);
+    ASSERT_FALSE(w->pageCombo()->itemText(0).startsWith(QStringLiteral("8805")));
+    EXPECT_EQ(w->currentPage().ref.key, QStringLiteral("8805"));
+    ASSERT_FALSE(w->currentPage().rows.isEmpty());
+    QStringList cells;
+    for (const books::BookRow& r : w->currentPage().rows) cells << r.cells.join(QLatin1Char('|'));
+    EXPECT_TRUE(cells.join(QLatin1Char('\n')).contains(QStringLiteral("70.00"))) << cells.join(QLatin1Char('\n')).toStdString();
+}
+
+// The dialog shown again lists the intervals as they are stored now: another window saved a
+// new list while it was hidden.
+TEST_F(AgingWindows, ConditionsListTheStoredIntervalsWhenActivated)
+{
+    auto dlg = std::make_unique<frmYEZLFX1>(sys, false);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_GT(dlg->grdQJ->rowCount(), 1);
+    const QString before = dlg->grdQJ->item(0, 1)->text();
+    dlg->hide();
+    // As the editor writes it: the bound, the label rebuilt from the bounds.
+    c->Execute(QStringLiteral("UPDATE Ap_BillAge SET iCount = CASE WHEN cNum = '01' THEN 20 ELSE iCount END, cDays = 'GLAR' WHERE cflag = ?"),
+               {gl::aging::ageFlag(gl::aging::AgeKind::Customer)});
+    gl::aging::rebuildIntervalLabels(*c, gl::aging::AgeKind::Customer);
+    const gl::aging::AgeIntervals stored = gl::aging::readAgeIntervals(*c, gl::aging::AgeKind::Customer);
+    ASSERT_FALSE(stored.empty());
+    ASSERT_NE(stored[0].label, before);
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_EQ(dlg->grdQJ->rowCount(), int(stored.size()));
+    for (int r = 0; r < int(stored.size()); ++r) {
+        EXPECT_EQ(dlg->grdQJ->item(r, 1)->text(), stored[size_t(r)].label) << r;
+        EXPECT_EQ(dlg->grdQJ->item(r, 2)->text(), stored[size_t(r)].bound ? QString::number(stored[size_t(r)].bound) : QString()) << r;
+    }
+}
+
 TEST_F(AgingWindows, PersonalAgingWindow)
 {
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '财务部', 1)"));
@@ -1282,6 +1342,44 @@ TEST_F(AgingWindows, ConditionDialogsShowModallyFromTheMenuAndOnQuery)
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Without a current account of the side the menu says so and opens no dialog: the task it
+// began is ended at once, and the side with accounts still opens its dialog.
+TEST_F(AgingWindows, NoCurrentAccountOfTheSideOpensNoDialog)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bsup = 0"));
+    QStringList tasks;
+    bookServices().session = [this] { return sys; };
+    bookServices().taskCheck = [&tasks](const QString& id, int op) {
+        tasks << (op == -1 ? QStringLiteral("+") : QStringLiteral("-")) + id;
+        return true;
+    };
+    struct Reset {
+        ~Reset() { bookServices() = BookServices{}; }
+    } reset;
+    auto shownDialog = [] {
+        QDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmYEZLFX1") && w->isVisible()) d = qobject_cast<QDialog*>(w);
+        return d;
+    };
+    ui::clearShownMessages();
+    OpenDwZlfxCond(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("未设置往来科目，无法进行账龄分析！"));
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("+GL1705"), QStringLiteral("-GL1705")}));
+
+    tasks.clear();
+    OpenDwZlfxCond(0);
+    QDialog* dlg = shownDialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(tasks, QStringList{QStringLiteral("+GL1605")});
+    dlg->reject();
+    EXPECT_EQ(tasks.last(), QStringLiteral("-GL1605"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The keys of the two aging windows, pressed in the grid: F3 shows the condition dialog again and

@@ -145,6 +145,8 @@ TEST_F(ClearingEnv, PersonalStagesClearPerDepartmentAndPerson)
         {"E1", 0, 0, 1, "", 1},          // a bill number of nothing balances for a person
         {"E1", 100, 0, 1, "T1", 0},      // an unbalanced bill group stays open
         {"E1", 0, 90, 2, "T1", 0},
+        {"E1", 50, 0, 1, "T2", 2},       // a balanced bill group of two entries: one group
+        {"E1", 0, 50, 2, "T2", 2},
         {"E2", 100, 0, 1, nullptr, 2},   // two debits, one credit: one pair
         {"E2", 100, 0, 1, nullptr, 0},
         {"E2", 0, 100, 2, nullptr, 2},
@@ -163,10 +165,11 @@ TEST_F(ClearingEnv, PersonalStagesClearPerDepartmentAndPerson)
     const ClearRunResult r = autoClear(*sys, s);
     const auto m = marks();
     for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(m.at(ids[i]), lines[i].expected) << "line " << i;
+    // The result list counts the sets each stage cleared: bill-number groups, pairs, runs.
     ASSERT_EQ(r.rows.size(), 3u);
-    EXPECT_EQ(std::tuple(r.rows[0].person, r.rows[0].zr, r.rows[0].zb, r.rows[0].qe), std::tuple(QStringLiteral("E1"), 1, 0, 0));
-    EXPECT_EQ(std::tuple(r.rows[1].person, r.rows[1].zr, r.rows[1].zb, r.rows[1].qe), std::tuple(QStringLiteral("E2"), 0, 2, 0));
-    EXPECT_EQ(std::tuple(r.rows[2].person, r.rows[2].zr, r.rows[2].zb, r.rows[2].qe), std::tuple(QStringLiteral("E3"), 0, 0, 3));
+    EXPECT_EQ(std::tuple(r.rows[0].person, r.rows[0].zr, r.rows[0].zb, r.rows[0].qe), std::tuple(QStringLiteral("E1"), 2, 0, 0));
+    EXPECT_EQ(std::tuple(r.rows[1].person, r.rows[1].zr, r.rows[1].zb, r.rows[1].qe), std::tuple(QStringLiteral("E2"), 0, 1, 0));
+    EXPECT_EQ(std::tuple(r.rows[2].person, r.rows[2].zr, r.rows[2].zb, r.rows[2].qe), std::tuple(QStringLiteral("E3"), 0, 0, 1));
     EXPECT_EQ(r.rows[2].dept, QStringLiteral("D1"));
 }
 
@@ -504,7 +507,8 @@ TEST_F(ClearingEnv, PersonalRunNamesDepartmentAndPerson)
     EXPECT_EQ(worked, std::vector<QString>{QStringLiteral("8804 往来8804|清算部 林晓")});
     const std::vector<QStringList> lines = clearResultLines(ClearKind::Person, r);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("清算部"), QStringLiteral("林晓"), {}, QStringLiteral("2"), {}}));
+    // One pair cleared one to one.
+    EXPECT_EQ(lines[0], (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("清算部"), QStringLiteral("林晓"), {}, QStringLiteral("1"), {}}));
 }
 
 // 按部门相同两清 with a parent department (03 over 0301 and 0302): the stage clears each

@@ -27,6 +27,7 @@
 #include "platform/ui/ToolTable.h"
 
 #include <QAction>
+#include <array>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -107,6 +109,22 @@ protected:
         return w->grid()->bookRows().value(row).cell(w->grid()->bookLayout().indexOf(QLatin1String(column)));
     }
     QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+    // A clearing window shown on an account and its unit, or a department and person, up to a month.
+    std::unique_ptr<ClearWindow> shownWindow(ClearKind kind, const QString& account, const QString& partner,
+                                             const QString& dept = {}, int period = 12)
+    {
+        auto w = std::make_unique<ClearWindow>(sys, kind);
+        ClearCond cond;
+        cond.kind = kind;
+        cond.account = account;
+        (kind == ClearKind::Person ? cond.person : cond.unit) = partner;
+        cond.dept = dept;
+        cond.period = period;
+        w->setCond(cond);
+        w->resize(1200, 500);
+        w->show();
+        return w;
+    }
 };
 
 TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun)
@@ -438,7 +456,7 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     QStringList cells;
     for (int i = 0; i < res->MSGrid1->columnCount(); ++i) cells << res->MSGrid1->item(0, i)->text();
     EXPECT_EQ(cells, (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("办公室"), QStringLiteral("张伟"), QString(),
-                                  QStringLiteral("2"), QString()}));
+                                  QStringLiteral("1"), QString()}));
     EXPECT_TRUE(res->lblNote->text().contains(QStringLiteral("表示该科目在被其他用户使用")));
     res->close();
 
@@ -506,6 +524,79 @@ TEST_F(ClearingWindowEnv, PersonalReversalShowsItsWorkAndAConflictWhileAnotherSt
     delete w;
 }
 
+// A currency account's list shows the foreign and the local amounts of each line and totals
+// all four, for units and for persons; the totals are the sums of the lines read straight from
+// GL_accvouch, and the balance is in the foreign currency.
+TEST_F(ClearingWindowEnv, CurrencyAccountsListForeignAndLocalAmounts)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = 'USD' WHERE ccode = '8804'"));
+    line({QStringLiteral("8802"), QStringLiteral("001"), 1, 5, 712.34, 0, {}, 100, 0});
+    line({QStringLiteral("8802"), QStringLiteral("001"), 2, 6, 0, 360.5, {}, 0, 50});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 1424.68, 0, {}, 200, 0, QStringLiteral("01")});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 7.12, {}, 0, 1, QStringLiteral("01")});
+    for (ClearKind kind : {ClearKind::Customer, ClearKind::Person}) {
+        const bool person = kind == ClearKind::Person;
+        const QString account = person ? QStringLiteral("8804") : QStringLiteral("8802");
+        SCOPED_TRACE(account.toStdString());
+        auto w = shownWindow(kind, account, QStringLiteral("001"), person ? QStringLiteral("01") : QString());
+        auto q = c->query(QStringLiteral("SELECT md_f, md, mc_f, mc FROM GL_accvouch WHERE ccode = ? ORDER BY dbill_date, i_id"), {account});
+        std::array<Money, 4> sums{};
+        int row = 0;
+        const char* cols[] = {"mdf", "md", "mcf", "mc"};
+        while (q.next()) {
+            for (int i = 0; i < 4; ++i) {
+                const Money m = Money::fromDb(q.value(i));
+                sums[size_t(i)] += m;
+                EXPECT_EQ(cell(w.get(), row, cols[i]), m == Money() ? QString() : m.toString(2, true)) << row << cols[i];
+            }
+            ++row;
+        }
+        ASSERT_EQ(row, 2);
+        ASSERT_EQ(w->grid()->bookRows().size(), 3);
+        EXPECT_EQ(cell(w.get(), 2, "digest"), QStringLiteral("合计"));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(cell(w.get(), 2, cols[i]), sums[size_t(i)].toString(2, true)) << cols[i];
+        EXPECT_EQ(w->lblYe1->text(), QStringLiteral("借") + (sums[0] - sums[2]).toString(2, true));
+    }
+}
+
+// The personal 勾对 works on every personal account, department and person with open posted
+// entries up to the window's month, not only on the one the window shows; the list shown is
+// read again.
+TEST_F(ClearingWindowEnv, PersonalAutomaticRunCoversEveryPersonalAccountDepartmentAndPerson)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                              " VALUES ('资产', '8805', '往来8805', 1, 1, 1, 0, 0, 0, 0, 1)"));
+    const qint64 shown1 = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    const qint64 shown2 = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    const qint64 other1 = line({QStringLiteral("8804"), QStringLiteral("002"), 1, 7, 50, 0, {}, 0, 0, QStringLiteral("02")});
+    const qint64 other2 = line({QStringLiteral("8804"), QStringLiteral("002"), 3, 8, 0, 50, {}, 0, 0, QStringLiteral("02")});
+    const qint64 late1 = line({QStringLiteral("8804"), QStringLiteral("002"), 4, 8, 60, 0, {}, 0, 0, QStringLiteral("02")});
+    const qint64 late2 = line({QStringLiteral("8804"), QStringLiteral("002"), 4, 9, 0, 60, {}, 0, 0, QStringLiteral("02")});
+    const qint64 acc1 = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 70, 0});
+    c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc,"
+                              " md_f, mc_f, cdept_id, cperson_id) VALUES (2, '记', 1, 99, 1, ?, 1, '往来', '8805', ?, 0, 0, 0, '01', '003'),"
+                              " (2, '记', 1, 100, 1, ?, 1, '往来', '8805', 0, ?, 0, 0, '01', '003')"),
+               {QDate(2026, 2, 3), Money::fromDouble(80).toDb(), QDate(2026, 2, 4), Money::fromDouble(80).toDb()});
+    const qint64 last = c->scalar(QStringLiteral("SELECT max(i_id) FROM GL_accvouch")).toLongLong();
+    auto w = shownWindow(ClearKind::Person, QStringLiteral("8804"), QStringLiteral("001"), QStringLiteral("01"), 3);
+    ASSERT_EQ(w->grid()->bookRows().size(), 3);
+    QAction* act = w->findChild<QAction*>(QStringLiteral("tbAutoCheck"));
+    ASSERT_TRUE(act);
+    QWidget* button = w->toolBar()->widgetForAction(act);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(std::pair(mark(shown1), mark(shown2)), std::pair(2, 2));
+    EXPECT_EQ(std::pair(mark(other1), mark(other2)), std::pair(3, 3));
+    EXPECT_EQ(std::pair(mark(last - 1), mark(last)), std::pair(2, 2));
+    // After the window's month, and other kinds of account: open.
+    EXPECT_EQ(std::tuple(mark(late1), mark(late2), mark(acc1)), std::tuple(0, 0, 0));
+    auto* res = w->findChild<ClearResultDialog*>(QStringLiteral("frmZDGDResult"));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->MSGrid1->rowCount(), 3);
+    // The list shows open entries only: the window's are gone.
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+}
+
 } // namespace
 
 // A click in the personal list: in 两清 it ticks or unticks the line; anywhere else, or on the
@@ -516,16 +607,7 @@ TEST_F(ClearingWindowEnv, PersonalLockKeepsTheListAsItIs)
 {
     const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
     line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
-    auto w = std::make_unique<ClearWindow>(sys, ClearKind::Person);
-    ClearCond cond;
-    cond.kind = ClearKind::Person;
-    cond.account = QStringLiteral("8804");
-    cond.person = QStringLiteral("001");
-    cond.dept = QStringLiteral("01");
-    cond.period = 12;
-    w->setCond(cond);
-    w->resize(1200, 500);
-    w->show();
+    auto w = shownWindow(ClearKind::Person, QStringLiteral("8804"), QStringLiteral("001"), QStringLiteral("01"));
     QApplication::processEvents();
     ASSERT_EQ(w->grid()->Rows(), 3);
     w->tickRow(0);
@@ -1310,6 +1392,42 @@ TEST_F(ClearingWindowEnv, KeysOfTheCustomerAndThePersonalClearingWindows)
             QTest::keyClick(w->grid(), Qt::Key_Space);
             EXPECT_EQ(mark(id), k.mark);
         }
+    }
+}
+
+// The space bar pressed as the user presses it, on the window, after the arrow keys have moved
+// to the 两清 column of the first line: the line is ticked, then opened again; the cursor stays
+// in the column after a tick by key or by click.
+TEST_F(ClearingWindowEnv, SpaceBarFromTheKeyboardTicksInTheMarkColumn)
+{
+    const qint64 cus = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    const qint64 per = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    for (auto [kind, id] : {std::pair{ClearKind::Customer, cus}, std::pair{ClearKind::Person, per}}) {
+        const bool person = kind == ClearKind::Person;
+        SCOPED_TRACE(person);
+        auto w = shownWindow(kind, person ? QStringLiteral("8804") : QStringLiteral("8801"), QStringLiteral("001"),
+                             person ? QStringLiteral("01") : QString());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->grid()->setFocus();
+        QWindow* win = w->windowHandle();
+        ASSERT_TRUE(win);
+        QTest::keyClick(win, Qt::Key_Home);
+        for (int i = 0; i < 20 && w->grid()->currentIndex().column() != w->markColumn(); ++i) QTest::keyClick(win, Qt::Key_Right);
+        ASSERT_EQ(w->grid()->currentIndex().column(), w->markColumn());
+        ASSERT_EQ(w->grid()->currentRowIndex(), 0);
+        QTest::keyClick(win, Qt::Key_Space);
+        EXPECT_EQ(mark(id), 15);
+        EXPECT_EQ(cell(w.get(), 0, "mark"), QStringLiteral("Y"));
+        QTest::keyClick(win, Qt::Key_Space);
+        EXPECT_EQ(mark(id), 0);
+        EXPECT_EQ(cell(w.get(), 0, "mark"), QString());
+        // A click in 两清 ticks; the space bar then opens the line again.
+        const QRect at = w->grid()->visualRect(w->grid()->model()->index(0, w->markColumn()));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        EXPECT_EQ(mark(id), 15);
+        QTest::keyClick(win, Qt::Key_Space);
+        EXPECT_EQ(mark(id), 0);
     }
 }
 

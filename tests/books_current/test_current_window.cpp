@@ -1,6 +1,7 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
 #include "ModalOfKey.h"
+#include "BookKeys.h"
 #include "BookPrintScope.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -35,6 +36,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QContextMenuEvent>
+#include <QPrinter>
+#include <QPageLayout>
+#include <QDoubleSpinBox>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
 #include <QToolBar>
 
 using namespace gl::books;
@@ -1051,6 +1058,30 @@ TEST_F(CurrentWindows, BalanceFromTheDetailSelectsTheRowsAccount)
     EXPECT_EQ(openWlWindow(3)->cond().monthTo, 12);
     EXPECT_EQ(openWlWindow(3)->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
     EXPECT_EQ(comboEntries(openWlWindow(3)->CombItem1), comboEntries(three->CombItem1));
+}
+
+// A double click on a detail line drills to the balance table as 总账 does (the row's account
+// alone), and opens no voucher.
+TEST_F(CurrentWindows, DoubleClickOnADetailLineDrillsToTheBalanceTable)
+{
+    answerDialog();
+    runWlKind(21);
+    WlBookWindow* mx = openWlWindow(21);
+    ASSERT_NE(mx, nullptr);
+    mx->resize(1200, 600);
+    mx->show();
+    const int r = rowOf(mx, QStringLiteral("pzno"), QStringLiteral("记-0002"));
+    ASSERT_GE(r, 0) << shownRows(mx).toStdString();
+    ASSERT_EQ(openWlWindow(1), nullptr);
+    vouchers.clear();
+    test::doubleClickRow(mx->grid(), r, mx->grid()->bookLayout().indexOf(QStringLiteral("pzno")));
+    EXPECT_TRUE(vouchers.isEmpty());
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    EXPECT_EQ(ye->cond().account, QStringLiteral("8821"));
+    const QString all = shownRows(ye);
+    EXPECT_TRUE(all.contains(QStringLiteral("150.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
 }
 
 // 总账 checks the rights of the item shown first: a salesperson the operator may not read
@@ -2199,6 +2230,146 @@ TEST_F(CurrentWindows, KeysOfTheBalanceTableAndTheDetailLedger)
         EXPECT_TRUE(alive.isNull() || !alive->isVisible());
         delete alive.data();
     }
+}
+
+// A left margin of 25 mm set in the preview's page set-up lays the preview out with it and is
+// kept for the book's reports when the window closes; the next window prints with it.
+TEST_F(CurrentWindows, MarginSetInThePreviewsPageSetupIsKept)
+{
+    QTemporaryDir tmp;
+    const BookPrintScope printEnv(tmp);
+    auto* w = new WlBookWindow(sys, januaryToFebruary(21, QStringLiteral("8820"), QStringLiteral("C9901")));
+    w->show();
+    ASSERT_FALSE(w->currentPage().rows.isEmpty());
+    long l0, t0, r0, b0;
+    w->printControl()->rtpGetMargin(l0, t0, r0, b0);
+    ASSERT_NE(l0, 250);
+    bool setUp = false;
+    QString offered;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(d);
+        if (!preview) return int(QDialog::Rejected);
+        QAction* setup = nullptr;
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text().contains(QStringLiteral("setup"), Qt::CaseInsensitive) || a->text().contains(QStringLiteral("页面设置"))) setup = a;
+        if (!setup) return int(QDialog::Rejected);
+        QTimer::singleShot(0, [&] {
+            auto* ps = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (!ps) return;
+            auto* left = ps->findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
+            auto* units = ps->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+            if (!left || !units) return ps->reject();
+            units->setCurrentIndex(units->findData(int(QPageLayout::Millimeter)));
+            offered = QString::number(left->value());
+            left->setValue(25);
+            setUp = true;
+            ps->accept();
+        });
+        setup->trigger();
+        return int(QDialog::Rejected);
+    });
+    struct Unscript {
+        ~Unscript() { print::RTPrn::setDialogScript({}); }
+    } unscript;
+    w->rPreview();
+    ASSERT_TRUE(setUp);
+    // The set-up offered the control's own left margin.
+    EXPECT_EQ(offered, QString::number(l0 / 10.0));
+    long l, t, r, b;
+    w->printControl()->rtpGetMargin(l, t, r, b);
+    EXPECT_EQ(std::tuple(l, t, r, b), std::tuple(250L, t0, r0, b0));
+    w->close();
+    for (int n : {4, 16, 17})
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {n}).toLongLong(), 250) << n;
+    delete w;
+    auto* again = new WlBookWindow(sys, januaryToFebruary(21, QStringLiteral("8820"), QStringLiteral("C9901")));
+    again->printControl()->rtpGetMargin(l, t, r, b);
+    EXPECT_EQ(l, 250);
+    delete again;
+}
+
+// The detail ledger of a currency account kept in quantities: 数量外币式 shows each line's unit
+// price and its currency with the rate ("美元:7.1234"); 外币金额式 the rate alone, 数量金额式 the
+// price alone, 金额式 neither.
+TEST_F(CurrentWindows, DetailLedgerShowsThePriceAndTheRateOfItsStyle)
+{
+    c->Execute(QStringLiteral("UPDATE foreigncurrency SET iDec = 4 WHERE cexch_name = '美元'"));
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, cexch_name, cmeasure)"
+                              " VALUES ('资产', '8822', '外币应收', 1, 1, 1, 1, '美元', '吨')"));
+    // January: 142.47 = USD 20 × 7.1234, 4 t: USD 5.00 a ton.
+    c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, dbill_date, csign, isignseq, ino_id, inid, ibook, cdigest, ccode, ccus_id,"
+                              " cexch_name, nfrat, md, mc, md_f, mc_f, nd_s, nc_s)"
+                              " VALUES (1, ?, '记', 1, 31, 1, 1, '外币', '8822', 'C9901', '美元', 7.1234, ?, 0, ?, 0, 4, 0)"),
+               {QDate(2026, 1, 5), Money::fromDouble(142.47).toDb(), Money::fromUnits(20).toDb()});
+    struct Case {
+        PageStyle style;
+        bool price, rate;
+    };
+    for (const Case& k : {Case{PageStyle::SlWb, true, true}, Case{PageStyle::WbJe, false, true}, Case{PageStyle::SlJe, true, false},
+                          Case{PageStyle::Je, false, false}}) {
+        SCOPED_TRACE(int(k.style));
+        WlBookWindow w(sys, januaryToFebruary(21, QStringLiteral("8822"), QStringLiteral("C9901")));
+        w.setPageStyle(k.style);
+        const int r = rowOf(&w, QStringLiteral("pzno"), QStringLiteral("记-0031"));
+        ASSERT_GE(r, 0);
+        const BookLayout& l = w.grid()->bookLayout();
+        const int price = l.indexOf(QStringLiteral("price")), rate = l.indexOf(QStringLiteral("rate"));
+        ASSERT_GE(price, 0);
+        ASSERT_GE(rate, 0);
+        EXPECT_EQ(std::pair(l.columns[price].caption, l.columns[rate].caption), std::pair(QStringLiteral("单价"), QStringLiteral("币种/汇率")));
+        EXPECT_EQ(w.grid()->colWidthTwips(price) > 0, k.price);
+        EXPECT_EQ(w.grid()->colWidthTwips(rate) > 0, k.rate);
+        EXPECT_EQ(w.currentPage().rows[r].cell(price), QStringLiteral("5.00"));
+        EXPECT_EQ(w.currentPage().rows[r].cell(rate), QStringLiteral("美元:7.1234"));
+    }
+}
+
+// 打印设置 of the right-click menu runs the page set-up of the book's report row: the paper and
+// orientation chosen there are kept in the row at once, without a print; the toolbar keeps its
+// buttons.
+TEST_F(CurrentWindows, PageSetUpFromTheMenuKeepsOrientationInTheReportRow)
+{
+    QTemporaryDir tmp;
+    const BookPrintScope printEnv(tmp);
+    auto w = std::make_unique<WlBookWindow>(sys, januaryToFebruary(21, QStringLiteral("8820"), QStringLiteral("C9901")));
+    w->show();
+    EXPECT_EQ(w->toolBar()->findChild<QAction*>(QStringLiteral("tbSetup")), nullptr);
+    const int report = w->reportNumber();
+    auto orientation = [&] {
+        return c->scalar(QStringLiteral("SELECT bOrientation FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {report}).toInt();
+    };
+    ASSERT_EQ(orientation(), 0);
+    int setups = 0;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        auto* ps = qobject_cast<QPageSetupDialog*>(d);
+        if (!ps) return int(QDialog::Rejected);
+        ++setups;
+        ps->printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    });
+    struct Unscript {
+        ~Unscript() { print::RTPrn::setDialogScript({}); }
+    } unscript;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        for (QAction* a : m->actions())
+            if (a->text() == QStringLiteral("打印设置")) {
+                chosen = true;
+                m->close();
+                a->trigger();
+                return;
+            }
+        m->close();
+    });
+    QWidget* vp = w->grid()->viewport();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), vp->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(vp, &e);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(orientation(), 1);
 }
 
 // A drill hands its page style on: the detail ledger of a currency account opens in the table's

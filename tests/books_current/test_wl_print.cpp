@@ -700,6 +700,15 @@ TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
             EXPECT_EQ(line->cell(b.layout.indexOf(it.key())), it.value()) << k.name << " line " << it.key().toStdString();
         for (auto it = k.total.begin(); it != k.total.end(); ++it)
             EXPECT_EQ(total->cell(b.layout.indexOf(it.key())), it.value()) << k.name << " total " << it.key().toStdString();
+        // January's 本年累计 sums the year's foreign amounts and quantities too: USD 20, 2 t.
+        const BookRow* year = nullptr;
+        for (const BookRow& r : b.rows)
+            if (!year && r.kind == BookRowKind::YearTotal) year = &r;
+        ASSERT_TRUE(year) << k.name;
+        EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("digest"))), QStringLiteral("本年累计")) << k.name;
+        EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md"))), QStringLiteral("142.00")) << k.name;
+        if (k.style == PageStyle::WbJe) EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_f"))), QStringLiteral("20.00")) << k.name;
+        if (k.style == PageStyle::SlJe) EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_s"))), QStringLiteral("2.00")) << k.name;
         if (!k.fit) continue;
         // The form's column rows go to the visible columns in order; hidden ones get none.
         QVector<long> widths;

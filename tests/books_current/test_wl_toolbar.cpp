@@ -94,7 +94,8 @@ TEST_F(CurrentEnv, ToolbarsAndMenusOfTheWindows)
     const char* grBalanceTips = "设置=打印设置 预览=打印预览 输出=数据输出 还原=还原默认列宽 明细=联查明细 累计=累计发生额";
     const char* grDetailTips = "设置=打印设置 预览=打印预览 输出=数据输出 还原=还原默认列宽 凭证=联查凭证 总账=联查总账";
     const char* grBalanceMenu = "打印设置 打印 打印预览 数据输出 - 查询 定位 - 还原 - 联查明细账 查累计发生 - 帮助";
-    const char* wlMenu = "打印 打印预览 数据输出 - 帮助";
+    // The customer and supplier books offer their report row's page set-up in the menu only.
+    const char* wlMenu = "打印设置 打印 打印预览 数据输出 - 帮助";
     const char* wlDetail = "打印 预览 输出 | 查询 总账 凭证 摘要 | 帮助 退出";
     const struct {
         const char* name;

@@ -483,6 +483,78 @@ TEST(GrPrint, ThreeColumnLedgersToPdfPagedByYear)
     bookPrintEnv() = BookPrintEnv{};
 }
 
+// The multi-column ledger's heading names the book, and its person box lists the persons of
+// the department: another person typed and taken with Enter keeps the analysis columns and
+// shows that person's rows, summed straight from the voucher lines.
+TEST(GrWindows, MultiColumnLedgerPersonBoxKeepsTheColumns)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.code(QStringLiteral("882002"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('882001', '882002')"));
+    e.c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P3', '王五', 'D1')"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 2, QStringLiteral("882002"), Y(20), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 3, QStringLiteral("882002"), Y(77), QStringLiteral("D1"), QStringLiteral("P3"));
+    e.aux(4, 4, QStringLiteral("882001"), Y(-11), QStringLiteral("D1"), QStringLiteral("P3"));
+    ASSERT_TRUE(e.post(4));
+    frmGrDlCond dlg(e.sp, nullptr);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith));
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    dlg.cboMonthStart->setCurrentIndex(4);
+    dlg.cboMonthEnd->setCurrentIndex(4);
+    dlg.cmdCommit_Click();
+    frmGrDlmx* w = frmGrDlmx::openWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    auto* head = w->findChild<QLabel*>(QStringLiteral("lblHead"));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->text(), QStringLiteral("个人往来多栏账"));
+    EXPECT_EQ(w->lblPerson->text(), QStringLiteral("个人"));
+    ASSERT_TRUE(w->cboPerson && w->cboPerson->isVisibleTo(w));
+    EXPECT_EQ(w->cboPerson->code(), QStringLiteral("P1"));
+    QStringList persons;
+    for (const RefPickRow& r : w->cboPerson->rows()) persons << r.code;
+    EXPECT_EQ(persons, (QStringList{QStringLiteral("P1"), QStringLiteral("P3")}));
+    QStringList columns;
+    for (const BookColumn& c : w->grid()->bookLayout().columns) columns << c.name + QLatin1Char('/') + c.caption;
+    auto lineSums = [w] {
+        QStringList out;
+        for (const BookRow& r : w->rows())
+            if (r.kind == BookRowKind::Line) out << r.cells.join(QLatin1Char('|'));
+        return out;
+    };
+    ASSERT_EQ(lineSums().size(), 2);
+
+    // 王五's code typed in the box and taken with Enter.
+    ui::clearShownMessages();
+    w->cboPerson->edit()->setFocus();
+    w->cboPerson->edit()->selectAll();
+    QTest::keyClicks(w->cboPerson->edit(), QStringLiteral("P3"));
+    QTest::keyClick(w->cboPerson->edit(), Qt::Key_Return);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(w->state.person, QStringLiteral("P3"));
+    QStringList after;
+    for (const BookColumn& c : w->grid()->bookLayout().columns) after << c.name + QLatin1Char('/') + c.caption;
+    EXPECT_EQ(after, columns);
+    const QStringList lines = lineSums();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    // 王五's lines from GL_accvouch: 77.00 debit, 11.00 credit, balance 66.00.
+    Money debit, credit;
+    auto q = e.c->query(QStringLiteral("SELECT md, mc FROM GL_accvouch WHERE cperson_id = 'P3' AND ccode LIKE '8820%'"));
+    while (q.next()) {
+        debit += Money::fromDb(q.value(0));
+        credit += Money::fromDb(q.value(1));
+    }
+    EXPECT_EQ(std::pair(debit.toString(2, true), credit.toString(2, true)), std::pair(QStringLiteral("77.00"), QStringLiteral("11.00")));
+    EXPECT_TRUE(lines.join(QString()).contains(QStringLiteral("77.00")));
+    EXPECT_TRUE(lines[1].contains((debit - credit).toString(2, true))) << lines[1].toStdString();
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("30.00")));
+    delete w;
+}
+
 // A parent account 8820 whose two sub-accounts keep persons: the multi-column ledger of 张三
 // spreads his lines over the two columns with the running balance, and drills to a voucher.
 TEST(GrWindows, MultiColumnLedgerOfAPerson)

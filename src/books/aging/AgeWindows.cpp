@@ -124,6 +124,7 @@ BookPage AgeSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop
     AgeCond c = cond;
     c.account = ref.key;
     c.foreign = styleShowsForeign(style);
+    if (!wanted.isEmpty() && ref.key != wanted) return p;
     // An account chosen in the window that the operator may not read: no rows.
     refused = ageAccountAllowed(*sys_, c.account) ? QString() : c.account;
     if (!refused.isEmpty()) return p;
@@ -268,8 +269,16 @@ void FrmYEZLFX2::setCondition(const AgeCond& cond, const QString& objectText, co
     setStyles(foreign ? QList<PageStyle>{PageStyle::Je, PageStyle::WbJe} : QList<PageStyle>{PageStyle::Je});
     setPageStyle(foreign ? PageStyle::WbJe : PageStyle::Je);
     fillObjects();
-    reload();
-    showPageKey(cond.account);
+    // The dialog's account is the one run: no other account is computed (or refused) first.
+    src->wanted = cond.account;
+    try {
+        reload();
+        showPageKey(cond.account);
+    } catch (...) {
+        src->wanted.clear();
+        throw;
+    }
+    src->wanted.clear();
 }
 
 void FrmYEZLFX2::HeadRedraw()
@@ -479,6 +488,19 @@ void frmYEZLFX1::accountChosen()
     } catch (const std::exception&) {
     }
     cboWB->setCurrentIndex(0);
+}
+
+bool frmYEZLFX1::event(QEvent* e)
+{
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && sys_) {
+        // Read as stored, quietly: a message here would activate the dialog again.
+        try {
+            showIntervalRows(grdQJ, gl::aging::readAgeIntervals(*sys_->AccConn(), supplier_ ? AgeKind::Supplier : AgeKind::Customer));
+        } catch (const std::exception&) {
+            // The list shown stays.
+        }
+    }
+    return CondDialog::event(e);
 }
 
 void frmYEZLFX1::showIntervals()
@@ -730,7 +752,15 @@ void OpenDwZlfxCond(int cusOrSup)
     const bool supplier = cusOrSup == 1;
     const QString fid = ageFunctionId(supplier);
     if (!bookTask(fid, -1)) return;
-    showAgeCondition(new frmYEZLFX1(sys, supplier), fid);
+    auto* dlg = new frmYEZLFX1(sys, supplier);
+    // Without a current account of the side the dialog has said so: it goes again, and the
+    // task with it.
+    if (dlg->cboKM->count() == 0) {
+        delete dlg;
+        bookTask(fid, 0);
+        return;
+    }
+    showAgeCondition(dlg, fid);
 }
 
 void handAgeWindow(QDialog* dlg, QWidget* window, bool fresh, const std::function<void()>& fill)

@@ -33,6 +33,7 @@ public:
     QStringList labels; // the interval column groups ("账期内", then the list), from HeadRedraw
     int columns = 7;    // interval columns 0..N, from the last run
     QString refused;    // the account of the last page when the operator may not read it
+    QString wanted;     // set: only the page of this account is run (the others stay empty)
 
 private:
     std::shared_ptr<SysObject> sys_;
@@ -114,6 +115,11 @@ public:
 
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
+
+protected:
+    // Shown or activated: the interval list as it is stored now (an editor may have saved it
+    // meanwhile).
+    bool event(QEvent* e) override;
 
 private:
     void accountChosen();

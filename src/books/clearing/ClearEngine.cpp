@@ -213,9 +213,10 @@ void markEntry(ClearWork& w, ClearEntry& e, int mark)
 }
 
 // Groups of open entries by a key; a balanced group (equal sides, not zero unless zeroOk) is
-// marked whole with the mark of its latest date. Returns the entries marked.
+// marked whole with the mark of its latest date. Returns the entries marked; sets, when
+// given, counts the groups marked.
 template <typename KeyFn, typename TakeFn>
-int clearGroups(ClearWork& w, std::vector<ClearEntry>& es, KeyFn keyOf, TakeFn takes, bool zeroOk)
+int clearGroups(ClearWork& w, std::vector<ClearEntry>& es, KeyFn keyOf, TakeFn takes, bool zeroOk, int* sets = nullptr)
 {
     struct Group {
         qint64 debit = 0, credit = 0, day = 0;
@@ -236,13 +237,15 @@ int clearGroups(ClearWork& w, std::vector<ClearEntry>& es, KeyFn keyOf, TakeFn t
         const int m = w.marks.mark(g.day);
         for (size_t i : g.rows) markEntry(w, es[i], m);
         n += int(g.rows.size());
+        if (sets) ++*sets;
     }
     return n;
 }
 
 // One open credit and one open debit of equal amount, without bill number, pair; entries in
 // date order, the first fitting debit wins; each entry takes part in one pair at most.
-int clearOneToOne(ClearWork& w, std::vector<ClearEntry>& es)
+// Returns the entries marked; sets, when given, counts the pairs.
+int clearOneToOne(ClearWork& w, std::vector<ClearEntry>& es, int* sets = nullptr)
 {
     std::unordered_map<qint64, std::vector<size_t>> debits;
     for (size_t i = 0; i < es.size(); ++i)
@@ -262,6 +265,7 @@ int clearOneToOne(ClearWork& w, std::vector<ClearEntry>& es)
         markEntry(w, c, m);
         markEntry(w, d, m);
         n += 2;
+        if (sets) ++*sets;
     }
     return n;
 }
@@ -269,7 +273,8 @@ int clearOneToOne(ClearWork& w, std::vector<ClearEntry>& es)
 // Entries without bill number in date order; each time the running balance returns to zero
 // the entries since the last zero are marked with the greatest period read so far. Entries
 // without amount: skipped (skipZero) or kept in the run unmarked on a currency account.
-int clearFullAmount(ClearWork& w, std::vector<ClearEntry>& es, bool foreign, bool skipZero)
+// Returns the entries marked; sets, when given, counts the runs marked.
+int clearFullAmount(ClearWork& w, std::vector<ClearEntry>& es, bool foreign, bool skipZero, int* sets = nullptr)
 {
     qint64 balance = 0;
     int period = 0, n = 0;
@@ -286,6 +291,7 @@ int clearFullAmount(ClearWork& w, std::vector<ClearEntry>& es, bool foreign, boo
         if (balance == 0) {
             for (size_t r : run) markEntry(w, es[r], period > 0 ? period : 1);
             n += int(run.size());
+            if (sets && !run.empty()) ++*sets;
             run.clear();
         }
     }
@@ -303,15 +309,17 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
     };
     const ClearRules& ru = w.rules;
     if (w.kind == ClearKind::Person) {
+        // The personal result list counts what each stage cleared as a set: bill-number
+        // groups, pairs and full-amount runs.
         ClearResultRow r = row();
         const bool foreign = key.foreign;
         w.stage(QStringLiteral("正在进行专认勾对..."));
-        r.zr = clearGroups(w, es, [](const ClearEntry& e) { return std::tuple{e.bill, 0, 0}; },
-                           [foreign](const ClearEntry& e) { return e.bill >= 0 && (!foreign || e.debit + e.credit != 0); }, true);
+        clearGroups(w, es, [](const ClearEntry& e) { return std::tuple{e.bill, 0, 0}; },
+                    [foreign](const ClearEntry& e) { return e.bill >= 0 && (!foreign || e.debit + e.credit != 0); }, true, &r.zr);
         w.stage(QStringLiteral("正在进行逐笔勾对..."));
-        r.zb = clearOneToOne(w, es);
+        clearOneToOne(w, es, &r.zb);
         w.stage(QStringLiteral("正在进行全额勾对..."));
-        r.qe = clearFullAmount(w, es, foreign, true);
+        clearFullAmount(w, es, foreign, true, &r.qe);
         if (r.zr || r.zb || r.qe) rows.push_back(r);
         return;
     }
@@ -768,7 +776,8 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
     const bool foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id, v.dbill_date, v.csign, v.ino_id, v.cdigest, %1, v.cdept_id, v.cperson_id, v.cn_id,"
-                                 " %2, v.iflagperson, v.iperiod, d.cDepName, v.citem_id, v.citem_class, v.cname, v.csettle, v.dt_date")
+                                 " %2, v.iflagperson, v.iperiod, d.cDepName, v.citem_id, v.citem_class, v.cname, v.csettle, v.dt_date,"
+                                 " v.md, v.mc")
                       .arg(scope.kind == ClearKind::Person ? QStringLiteral("''") : QStringLiteral("v.") + unitColumnOf(scope.kind),
                            foreign ? QStringLiteral("v.md_f, v.mc_f") : QStringLiteral("v.md, v.mc"));
     for (int i = 1; i <= 16; ++i) sql += QStringLiteral(", v.cdefine%1").arg(i);
@@ -825,7 +834,9 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
         r.salesman = q.value(16).toString();
         r.settle = q.value(17).toString();
         r.settleDate = q.value(18).toDate();
-        for (int i = 0; i < 16; ++i) r.defines << q.value(19 + i).toString();
+        r.md = Money::fromDb(q.value(19));
+        r.mc = Money::fromDb(q.value(20));
+        for (int i = 0; i < 16; ++i) r.defines << q.value(21 + i).toString();
         if (!r.item.isEmpty()) {
             const auto key = std::make_pair(r.itemClass, r.item);
             auto it = items.find(key);

@@ -42,7 +42,8 @@ struct ClearRules {
     bool zr = true, zb = true, qe = true;                 // 专认, 逐笔, 全额
 };
 
-// One row of the result list: counts of entries cleared per stage (0 shows empty).
+// One row of the result list: counts per stage (0 shows empty): entries cleared for units,
+// sets cleared (bill-number groups, pairs, full-amount runs) for persons.
 struct ClearResultRow {
     QString account, unit, dept, person;
     // Names for the result list: account name, unit abbreviation, department and person names.
@@ -129,6 +130,7 @@ struct ClearListRow {
     QString sign;
     QString digest, unit, dept, person, bill;
     Money debit, credit; // foreign amounts on a currency account
+    Money md, mc;        // the local amounts, on every account
     int mark = 0;
     QString deptName, item, itemClass, itemName, salesman; // the display columns of the list
     QString settle;       // settlement method

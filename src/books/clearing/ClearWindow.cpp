@@ -235,12 +235,19 @@ public:
                     cells[col("name")] = e.salesman;
                 }
             }
-            // A currency account lists its foreign amounts; the engine gives those then.
-            cells[col(foreign_ ? "mdf" : "md")] = clearAmount(e.debit);
-            cells[col(foreign_ ? "mcf" : "mc")] = clearAmount(e.credit);
+            // A currency account lists its foreign amounts beside the local ones; the engine
+            // compares the foreign ones then.
+            if (foreign_) {
+                cells[col("mdf")] = clearAmount(e.debit);
+                cells[col("mcf")] = clearAmount(e.credit);
+                df += e.debit;
+                cf += e.credit;
+            }
+            cells[col("md")] = clearAmount(e.md);
+            cells[col("mc")] = clearAmount(e.mc);
+            d += e.md;
+            cr += e.mc;
             cells[col("mark")] = clearMarkText(e.mark);
-            (foreign_ ? df : d) += e.debit;
-            (foreign_ ? cf : cr) += e.credit;
             r.cells = BookCells(cells);
             r.key = QVariantMap{{QStringLiteral("i_id"), e.id},
                                 {QStringLiteral("mark"), e.mark},
@@ -584,10 +591,13 @@ void ClearWindow::tickRow(int row)
     r.key.insert(QStringLiteral("mark"), t.mark);
     r.cells[markColumn()] = clearMarkText(t.mark);
     r.backColor = t.mark ? kClearMarkColor : 0xFFFFFF;
+    // The cursor stays on the cell: the next line is ticked by Down and the space bar.
+    const int column = grid()->currentIndex().column();
     const QList<int> widths = grid()->colWidthsTwips();
     grid()->setRows(rows);
     grid()->setColWidthsTwips(widths);
     grid()->setCurrentRowIndex(row);
+    if (column >= 0) grid()->setCurrentIndex(grid()->model()->index(row, column));
 }
 
 void ClearWindow::guardedTick(int row)
@@ -602,10 +612,15 @@ void ClearWindow::guardedTick(int row)
 
 void ClearWindow::runAuto(bool allAccounts)
 {
-    // A person's run keeps to the window's department and person; a unit's covers every unit.
+    // A unit's run covers every unit of the account (or of every account of the kind); a
+    // person's covers every personal account, department and person, up to the window's month.
     ClearScope s = clearScopeOf(cond_);
     s.unit.clear();
-    if (allAccounts) s.account.clear();
+    if (allAccounts || kind_ == ClearKind::Person) s.account.clear();
+    if (kind_ == ClearKind::Person) {
+        s.dept.clear();
+        s.person.clear();
+    }
     ClearRunResult r;
     {
         ClearProgressDialog dlg(kind_, this);

@@ -847,7 +847,8 @@ struct WlDetailRun::Impl {
     // Three-column: the month being written and the year's sums.
     int month = -1;
     WlDetailRow monthRow;
-    Money yd, yc;
+    Money yd, yc, ydf, ycf;
+    double yqd = 0, yqc = 0;
     bool finished = false;
     bool complete = true;
     int read = 0;
@@ -1003,6 +1004,17 @@ struct WlDetailRun::Impl {
         return r;
     }
 
+    // Three-column: a line or month into the year's sums (amounts, foreign amounts, quantities).
+    void addYear(const WlDetailRow& r)
+    {
+        yd += r.md;
+        yc += r.mc;
+        ydf += r.md_f;
+        ycf += r.mc_f;
+        yqd += r.nd;
+        yqc += r.nc;
+    }
+
     // Three-column: one unit's running balance through the months.
     bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
     {
@@ -1018,10 +1030,7 @@ struct WlDetailRun::Impl {
                 WlDetailRow r = std::move(pending);
                 hasPending = false;
                 addLine(r);
-                if (r.period > 0) {
-                    yd += r.md;
-                    yc += r.mc;
-                }
+                if (r.period > 0) addYear(r);
                 continue;
             }
             if (have && pending.period == 0) {
@@ -1038,14 +1047,17 @@ struct WlDetailRun::Impl {
                 monthRow.balance_f = bal_f;
                 monthRow.balance_s = bal_s;
                 out << monthRow;
-                yd += monthRow.md;
-                yc += monthRow.mc;
+                addYear(monthRow);
                 WlDetailRow year;
                 year.kind = WlDetailRow::YearTotal;
                 year.period = month;
                 year.digest = QStringLiteral("本年累计");
                 year.md = yd;
                 year.mc = yc;
+                year.md_f = ydf;
+                year.mc_f = ycf;
+                year.nd = yqd;
+                year.nc = yqc;
                 year.balance = bal;
                 year.balance_f = bal_f;
                 year.balance_s = bal_s;

@@ -1,5 +1,6 @@
 // The customer and supplier books as the book frame shows, prints and exports them.
 #include "books/current/WlEngine.h"
+#include "books/current/WlPrnLayout.h"
 #include "books/frame/BookRun.h"
 
 #include "platform/db/DbConnection.h"
@@ -186,6 +187,9 @@ BookLayout WlDetailSource::layout(PageStyle style) const
     l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), three ? 0 : 1000, kWlLeft, 10);
     l.add(QStringLiteral("name2"), c2, QStringLiteral("名称"), three ? 0 : 1500, kWlLeft, 10);
     l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2400, kWlLeft, 10);
+    // A line's unit price with the quantities, its currency and rate with the foreign amounts.
+    l.add(QStringLiteral("price"), QString(), QStringLiteral("单价"), styleShowsQty(style) ? 1000 : 0, kWlRight, 7);
+    l.add(QStringLiteral("rate"), QString(), QStringLiteral("币种/汇率"), styleShowsForeign(style) ? 1300 : 0, kWlRight, 10);
     wlAddTriple(l, QStringLiteral("md"), QStringLiteral("借方"), style);
     wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("贷方"), style);
     l.add(QStringLiteral("ed"), QString(), QStringLiteral("方向"), 500, kWlCenter, 10);
@@ -202,8 +206,32 @@ QVector<BookPageRef> WlDetailSource::pages()
 
 namespace {
 
-// A detail row as the frame shows it.
-BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
+// The print's screen context of each line currency (its name and rate decimals), read once.
+class WlLineContexts {
+public:
+    explicit WlLineContexts(SysObject& sys) : sys_(sys), none_(WlPrnContextOf(sys, QString(), WlPrnRows::Screen)) {}
+    const WlPrnContext& of(const QString& currency)
+    {
+        if (currency.isEmpty()) return none_;
+        auto it = byCurrency_.find(currency);
+        if (it == byCurrency_.end()) {
+            WlPrnContext c = none_;
+            c.currency = currency;
+            sys_.GetCurrency(currency, c.exch);
+            it = byCurrency_.insert(currency, c);
+        }
+        return it.value();
+    }
+
+private:
+    SysObject& sys_;
+    WlPrnContext none_;
+    QHash<QString, WlPrnContext> byCurrency_;
+};
+
+// A detail row as the frame shows it; lines take their unit price and "currency:rate" as
+// the books' print shows them.
+BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd, WlLineContexts* lines = nullptr)
 {
     BookRow r;
     r.cells = QStringList(l.count());
@@ -238,6 +266,11 @@ BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
         r.kind = BookRowKind::Currency;
         return r;
     }
+    if (d.kind == WlDetailRow::Line && lines) {
+        const BookRow shown = WlPrnRow(d, lines->of(d.currency), 0);
+        r.cells[l.indexOf(QStringLiteral("price"))] = shown.cell(wpPrice);
+        r.cells[l.indexOf(QStringLiteral("rate"))] = shown.cell(wpRate);
+    }
     if (d.kind != WlDetailRow::Opening) {
         wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
         wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
@@ -260,12 +293,12 @@ BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
 // The detail ledger's rows as the book shows them in a layout.
 class WlDetailBookRun : public BookRun {
 public:
-    WlDetailBookRun(WlDetailRun& run, const BookLayout& l, int qd) : run_(run), l_(l), qd_(qd) {}
+    WlDetailBookRun(WlDetailRun& run, const BookLayout& l, int qd, SysObject& sys) : run_(run), l_(l), qd_(qd), lines_(sys) {}
     bool fetch(QVector<BookRow>& out, int n, BookStop& stop) override
     {
         batch_.clear();
         const bool more = run_.fetch(batch_, n, &stop);
-        for (const WlDetailRow& d : batch_) out << wlDetailBookRow(d, l_, qd_);
+        for (const WlDetailRow& d : batch_) out << wlDetailBookRow(d, l_, qd_, &lines_);
         return more;
     }
     bool complete() const override { return run_.complete(); }
@@ -274,6 +307,7 @@ private:
     WlDetailRun& run_;
     const BookLayout& l_;
     int qd_;
+    WlLineContexts lines_;
     QVector<WlDetailRow> batch_;
 };
 
@@ -288,7 +322,7 @@ BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop&
     WlCond c = c_;
     c.currencyRows = styleShowsForeign(style);
     WlDetailRun run(*sys_, c, true, digest_, readByCursor);
-    WlDetailBookRun rows(run, l, qd);
+    WlDetailBookRun rows(run, l, qd, *sys_);
     // The first screen shows at once; the rest when the book is read.
     fillFromRun(rows, p.rows, stop, {linesEachPage, 2000, onBatch});
     complete_ = run.complete() && !stop.stopped();

@@ -881,6 +881,14 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
+    if (!isBalanceKind(c.kind)) {
+        // A double click on a detail line drills to the balance table of the view, as 总账
+        // does (Enter still opens the line's voucher); nothing while 总账 is off.
+        disconnect(grid(), &QAbstractItemView::doubleClicked, this, nullptr);
+        connect(grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+            if (commandButtonOn(this, QStringLiteral("rBalance"))) runCommand(QStringLiteral("rBalance"));
+        });
+    }
     if (viewOf(c.kind) == wlMultiCol) {
         // The multi-column book has no page style to choose: its style combo stays hidden.
         setStyles({PageStyle::Je});
@@ -902,11 +910,12 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         }
         addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     }
-    // The books have neither a page set-up nor a find of their own.
-    removeCommand(QStringLiteral("rSetup"));
+    // The page set-up of the report row (paper and orientation kept there) is offered in the
+    // right-click menu; its toolbar has no button for it. The books have no find.
+    setMenuOnly(QStringLiteral("rSetup"));
     removeCommand(QStringLiteral("rFind"));
-    setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
-                     QStringLiteral("help")});
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("help")});
     setToolLayout(wlTools(c.kind));
     attachDigest(src.get());
     // The kept print margins of the window's reports (the last one stored wins).
@@ -1389,6 +1398,7 @@ void WlBookWindow::prnSet(int action)
     PrintCusVenBook(*sys_, this, *printControl(), job, reportNumber(), action);
 }
 
+void WlBookWindow::rSetup() { prnSet(CusVenPageSetup); }
 void WlBookWindow::rPrint() { prnSet(CusVenPrint); }
 void WlBookWindow::rPreview() { prnSet(CusVenPreview); }
 void WlBookWindow::rDataOut() { prnSet(CusVenDataOut); }

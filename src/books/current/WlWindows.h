@@ -133,6 +133,7 @@ public:
     // Help on the book's topic.
     void rHelp() override;
     // Print, preview and output through the book's report row (PrintCusVenBook).
+    void rSetup() override; // the page set-up of the report row
     void rPrint() override;
     void rPreview() override;
     void rDataOut() override;

@@ -300,7 +300,7 @@ void BookWindow::rebuildToolbar(bool captions)
             if (!t.command.isEmpty()) laid << t.command;
         QList<BookTool> left;
         for (const QString& n : toolOrder_)
-            if (!laid.contains(n)) left << BookTool{n, {}, 0};
+            if (!laid.contains(n) && !menuOnly_.contains(n)) left << BookTool{n, {}, 0};
         for (const BookTool& t : toolLayout_) {
             if (t.command == QLatin1String("rHelp") && !left.isEmpty()) {
                 tools << left << BookTool{};
@@ -316,6 +316,7 @@ void BookWindow::rebuildToolbar(bool captions)
             if (i.caption != QLatin1String("-") && toolOrder_.contains(i.name)) names << i.name;
         for (const QString& n : toolOrder_)
             if (!names.contains(n)) names << n;
+        for (const QString& n : menuOnly_) names.removeAll(n);
         // Help and exit close the row.
         for (const QString& last : {QStringLiteral("rHelp"), QStringLiteral("rExit")})
             if (names.removeAll(last)) names << last;

@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -124,6 +125,8 @@ public:
     void addCommand(const QString& name, std::function<void()> fn, const QString& toolCaption = QString());
     // Takes a command of the frame off a book that does not offer it (toolbar and menu).
     void removeCommand(const QString& name);
+    // Keeps a command off the toolbar: the book offers it in its right-click menu only.
+    void setMenuOnly(const QString& name) { menuOnly_.insert(name); }
     // The toolbar's buttons in the book's own order, with its tips and pictures (default: the
     // commands in menu order). Commands the window does not offer are passed over; a command
     // on the toolbar that the list leaves out goes before 帮助.
@@ -278,6 +281,7 @@ private:
     QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_, helpTopic_;
     bool printStyled_ = true;
     QStringList menuKeywords_;
+    QSet<QString> menuOnly_;
     QList<PageStyle> styles_;
     PageStyle style_ = PageStyle::Je;
     QVector<BookPageRef> pages_;

@@ -375,22 +375,27 @@ QVector<RefPickRow> frmGrBook::deptRows()
     return out;
 }
 
-QVector<RefPickRow> frmGrBook::personRows(const QString& dept)
+QVector<RefPickRow> GrPersonRows(SysObject& sys, const QString& dept)
 {
     QVector<RefPickRow> out;
-    SysObject* sys = session();
-    if (!sys || dept.isEmpty()) return out;
+    if (dept.isEmpty()) return out;
     QVariantList params{dept};
-    const QString rights = GrRights::fromSession(*sys).condition({}, QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), params);
-    DbRecordset rs = sys->AccConn()->OpenRecordset(
+    const QString rights = GrRights::fromSession(sys).condition({}, QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), params);
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
         QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ?%1 ORDER BY %2")
-            .arg(rights, sys->AccInfo().PersonSort == 2 ? QStringLiteral("cPersonName, cPersonCode") : QStringLiteral("cPersonCode")),
+            .arg(rights, sys.AccInfo().PersonSort == 2 ? QStringLiteral("cPersonName, cPersonCode") : QStringLiteral("cPersonCode")),
         params);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("cPersonCode"));
         out.append({code, {code, rs.str(QStringLiteral("cPersonName"))}});
     }
     return out;
+}
+
+QVector<RefPickRow> frmGrBook::personRows(const QString& dept)
+{
+    SysObject* sys = session();
+    return sys ? GrPersonRows(*sys, dept) : QVector<RefPickRow>{};
 }
 
 void frmGrBook::fillSelectors()

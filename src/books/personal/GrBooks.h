@@ -182,6 +182,9 @@ bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QStrin
                       const GrEntryUse& use = {});
 // The month the user picks in either list pulls the other along so that the range stays in order.
 void GrPullMonths(QComboBox* start, QComboBox* end);
+// The persons of a department the operator may read, for a person box: code, then code and
+// name (by name when the set sorts persons by name).
+QVector<RefPickRow> GrPersonRows(SysObject& sys, const QString& dept);
 // The operator's rights on an account, department and person (empty: not checked); false
 // with the prompt of the first refused.
 bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt);

@@ -56,11 +56,26 @@ frmGrDlmx::frmGrDlmx(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     if (styleCombo()) styleCombo()->hide();
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
-    lblPerson = new QLabel(this);
+    if (titleLabel()) titleLabel()->setText(QStringLiteral("个人往来多栏账"));
+    lblPerson = new QLabel(QStringLiteral("个人"), this);
     lblPerson->setObjectName(QStringLiteral("lblPerson"));
+    cboPerson = new BookRefPicker(this);
+    cboPerson->setObjectName(QStringLiteral("cboPerson"));
+    cboPerson->setFiller([this] { return sys_ ? GrPersonRows(*sys_, state.bm) : QVector<RefPickRow>{}; });
+    lblPerson->setBuddy(cboPerson);
     topBar()->addWidget(lblPerson);
+    topBar()->addWidget(cboPerson);
     topBar()->addSpacing(12);
     topBar()->addWidget(lblDate);
+    // A choice shows its rows; a failure is shown, never thrown out of the handler.
+    connect(cboPerson, &BookRefPicker::picked, this, [this](const QString& code) {
+        try {
+            personPicked(code);
+        } catch (const std::exception& e) {
+            grDlInfo(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(cboPerson, &BookRefPicker::unmatched, this, [] { grDlInfo(QStringLiteral("个人非法！")); });
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
@@ -102,25 +117,48 @@ bool frmGrDlmx::query(const GrState& s, bool oneSided)
     }
     state = s;
     bJeYe = oneSided;
-    multicol::DlzCond cond;
-    cond.fromPeriod = s.startMon;
-    cond.toPeriod = s.endMon;
-    cond.includeUnposted = s.isVouch;
-    cond.deptCode = s.bm;
-    cond.personCode = s.person;
-    cond.digest = &digest_;
-    setSource(std::make_shared<multicol::DlzSource>(sys_, def, cond));
+    def_ = def;
     lblKm->setText(QStringLiteral("上级科目:") + s.km + QLatin1Char(' ') + sys->KmName(s.km));
-    DeptRec d;
-    PersonRec p;
-    lblPerson->setText(QStringLiteral("部门：") + (sys->GetDept(s.bm, d) ? d.Name : s.bm) + QStringLiteral("  个人：") +
-                       (sys->GetPerson(s.person, p) ? p.Name : s.person));
+    cboPerson->setRows(GrPersonRows(*sys, s.bm));
+    cboPerson->setCode(s.person);
     auto month = [sys](int m) { return m < 1 ? openingMonthText() : sys->Periods().MonthText(m - 1); };
     lblDate->setText(QStringLiteral("月份：") + month(s.startMon) + QLatin1Char('-') + month(s.endMon));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    reload();
-    QApplication::restoreOverrideCursor();
+    showRows();
     return true;
+}
+
+void frmGrDlmx::showRows()
+{
+    multicol::DlzCond cond;
+    cond.fromPeriod = state.startMon;
+    cond.toPeriod = state.endMon;
+    cond.includeUnposted = state.isVouch;
+    cond.deptCode = state.bm;
+    cond.personCode = state.person;
+    cond.digest = &digest_;
+    setSource(std::make_shared<multicol::DlzSource>(sys_, def_, cond));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        reload();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmGrDlmx::personPicked(const QString& person)
+{
+    SysObject* sys = session();
+    if (!sys || isFilling() || person == state.person) return;
+    QString prompt;
+    if (!person.isEmpty() && !GrCheckRights(*sys, QString(), QString(), person, prompt)) {
+        grDlInfo(prompt);
+        cboPerson->setCode(state.person);
+        return;
+    }
+    state.person = person;
+    showRows();
 }
 
 void frmGrDlmx::rSearch()

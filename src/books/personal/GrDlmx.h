@@ -4,6 +4,7 @@
 // its condition dialog frmGrDlCond (余额分析 / 金额分析) and the voucher drill.
 #include "books/frame/BookWindow.h"
 #include "books/frame/CondKit.h"
+#include "books/multicol/engine/DlzEngine.h"
 #include "books/personal/GrBooks.h"
 
 class QCheckBox;
@@ -25,7 +26,8 @@ public:
     bool bJeYe = false;   // 金额分析 (one-sided columns); false: 余额分析
     QLabel* lblKm = nullptr;
     QLabel* lblDate = nullptr;
-    QLabel* lblPerson = nullptr;
+    QLabel* lblPerson = nullptr;        // "个人"
+    BookRefPicker* cboPerson = nullptr; // the persons of the ledger's department
 
     // The ledger of a state; false with the message when the account has no person columns.
     bool query(const GrState& s, bool oneSided);
@@ -44,8 +46,13 @@ public:
     static frmGrDlmx* openWindow();
 
 private:
+    // Another person chosen in cboPerson: the same analysis columns, the rows of that person.
+    void personPicked(const QString& person);
+    // The rows of the state's person over the columns loaded.
+    void showRows();
     std::shared_ptr<SysObject> sys_;
     clsDigestDisp digest_;
+    multicol::DlzDef def_; // the analysis columns of the last query
 };
 
 class frmGrDlCond : public BookCondDialog<frmGrDlmx> {

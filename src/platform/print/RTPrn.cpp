@@ -368,6 +368,9 @@ long RTPrn::rtpPrinting()
 long RTPrn::rtpPrintPreview()
 {
     Document doc;
+    // The control's own job is laid out again when the preview's page set-up changes the
+    // margins; a document gathered from several jobs keeps its pages as they are.
+    const bool ownJob = document_.empty();
     long rc = takeDocument(doc);
     if (rc != 0) return rc;
     QPrinter printer(QPrinter::HighResolution);
@@ -381,9 +384,25 @@ long RTPrn::rtpPrintPreview()
     dlg.setWindowTitle(QStringLiteral("打印预览"));
     dlg.resize(1000, 760);
     long paintRc = 0;
+    // The page set-up of the preview offers the control's margins (the pages draw their own).
+    QMarginsF shown(margins_[0] / 10.0, margins_[1] / 10.0, margins_[2] / 10.0, margins_[3] / 10.0);
+    printer.setPageMargins(shown, QPageLayout::Millimeter);
+    shown = printer.pageLayout().margins(QPageLayout::Millimeter);
     connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
+        const QMarginsF m = p->pageLayout().margins(QPageLayout::Millimeter);
+        if (ownJob && m != shown) {
+            // Margins chosen in the preview's page set-up: the control takes them (a window
+            // keeps them when it closes) and the pages are laid out with them.
+            shown = m;
+            rtpSetMargin(std::lround(m.left() * 10), std::lround(m.top() * 10), std::lround(m.right() * 10),
+                         std::lround(m.bottom() * 10));
+            Document again;
+            if (takeDocument(again) == 0) doc.swap(again);
+        }
         p->setFullPage(true);
         paintRc = renderDocument(doc, p, p->fromPage(), p->toPage());
+        p->setPageMargins(shown, QPageLayout::Millimeter);
+        shown = p->pageLayout().margins(QPageLayout::Millimeter);
     });
     runDialog(&dlg);
     return paintRc;
