@@ -693,9 +693,10 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
                 return nullptr;
             }
             id = b;
-            ui::MsgBox(QStringLiteral("[") + sys.AuthName(e) + QStringLiteral("]功能暂时不能执行！您只能以[") + sys.AuthName(b)
-                           + QStringLiteral("]功能进入！"),
-                       ui::vbCritical, netTitle);
+            // Told before the browse window opens: the function goes on.
+            ui::NoticeBeforeWindow(QStringLiteral("[") + sys.AuthName(e) + QStringLiteral("]功能暂时不能执行！您只能以[") + sys.AuthName(b)
+                                       + QStringLiteral("]功能进入！"),
+                                   ui::vbCritical, netTitle);
         }
     } else {
         login.ClearError();
