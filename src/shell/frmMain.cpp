@@ -49,6 +49,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -133,8 +134,20 @@ private:
             if (s->context() == Qt::WindowShortcut || s->context() == Qt::ApplicationShortcut) return true;
             if (owner == focus || (s->context() == Qt::WidgetWithChildrenShortcut && owner->isAncestorOf(focus))) return true;
         }
+        // An action counts where Qt would run it: on a shown widget of the window, or in a menu
+        // of a shown menu bar.
+        std::function<bool(const QAction*, int)> reachable = [&reachable](const QAction* a, int depth) {
+            for (const QObject* o : a->associatedObjects()) {
+                if (const auto* m = qobject_cast<const QMenu*>(o)) {
+                    if (depth < 8 && m->menuAction() && reachable(m->menuAction(), depth + 1)) return true;
+                } else if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isVisible()) {
+                    return true;
+                }
+            }
+            return false;
+        };
         for (const QAction* a : sub->findChildren<QAction*>())
-            if (a->isEnabled() && a->shortcuts().contains(seq)) return true;
+            if (a->isEnabled() && a->shortcuts().contains(seq) && reachable(a, 0)) return true;
         return false;
     }
     QMainWindow* main_;
