@@ -94,6 +94,12 @@ void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     QString text = typed;
     refused_ = false;
     if (text == index.data(Qt::EditRole).toString()) return;
+    // The view finishing an editor by itself (its cursor moved under program control) does not
+    // tell a refusal that was told already for the same text.
+    if (!ownCommit_ && toldEditor_ == editor && toldText_ == typed) {
+        refused_ = true;
+        return;
+    }
     bool ok = true;
     if (check_) {
         checking_ = true;
@@ -111,6 +117,8 @@ void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
         return;
     }
     refused_ = true;
+    toldEditor_ = editor;
+    toldText_ = typed;
     // A check that wrote the cell for the while has had the editor shown its text again.
     setEditorText(editor, typed);
     refusedText_ = typed;
@@ -131,7 +139,9 @@ void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 bool CheckedCellDelegate::commitEditor(QWidget* editor)
 {
     refused_ = false;
+    ownCommit_ = true;
     emit commitData(editor);
+    ownCommit_ = false;
     return !refused_;
 }
 
@@ -176,7 +186,7 @@ bool CheckedCellDelegate::eventFilter(QObject* o, QEvent* e)
             }
             // The key goes on to the grid as it did; the editor closes after it.
             QTimer::singleShot(0, this, [this, ed = QPointer<QWidget>(editor)] {
-                if (ed) emit closeEditor(ed, SubmitModelCache);
+                if (ed && ed->isVisible()) emit closeEditor(ed, SubmitModelCache);
             });
             return false;
         case Qt::Key_Up:

@@ -45,6 +45,10 @@ private:
     // The refused text of a cell whose editor went: the editor opened again shows it.
     mutable QPersistentModelIndex refusedCell_;
     mutable QString refusedText_;
+    // The editor and text of the last refusal told, and whether the commit is this delegate's.
+    mutable QPointer<QWidget> toldEditor_;
+    mutable QString toldText_;
+    bool ownCommit_ = false;
     // The click that took the focus from a refused cell does not move the cursor.
     bool swallowClick_ = false;
 };
