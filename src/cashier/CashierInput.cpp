@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include "platform/ui/CheckedCells.h"
 #include <QTableWidget>
 
 #include <algorithm>
@@ -183,9 +184,10 @@ private:
 };
 
 // Amount cells: edited as a plain amount through the key filter.
-class MoneyCellDelegate : public QStyledItemDelegate {
+class MoneyCellDelegate : public ui::CheckedCellDelegate {
 public:
-    MoneyCellDelegate(QObject* parent, bool noSign) : QStyledItemDelegate(parent), noSign_(noSign) {}
+    // The grid's own cell check goes with the amounts too.
+    MoneyCellDelegate(QAbstractItemView* grid, bool noSign) : ui::CheckedCellDelegate(grid), noSign_(noSign) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -195,8 +197,11 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::setEditorData(editor, index);
-        if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(box->text().remove(QLatin1Char(',')));
+        ui::CheckedCellDelegate::setEditorData(editor, index);
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) {
+            box->setText(box->text().remove(QLatin1Char(',')));
+            box->selectAll();
+        }
     }
 
 private:

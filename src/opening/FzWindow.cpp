@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/GridFit.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/Captions.h"
@@ -85,9 +86,28 @@ QDate parseFzDate(const QString& text)
 }
 
 // Cell editors: a direction list or a line; the window's cell check decides what is kept.
-class FzDelegate : public QStyledItemDelegate {
+class FzDelegate : public ui::CheckedCellDelegate {
 public:
-    explicit FzDelegate(FzWindowBase* w) : QStyledItemDelegate(w), w_(w) {}
+    explicit FzDelegate(FzWindowBase* w)
+        : ui::CheckedCellDelegate(w->grdUpdate,
+                                  [w](const QModelIndex& index, QString& text) {
+                                      const int row = index.row(), col = index.column();
+                                      bool ok = false;
+                                      try {
+                                          ok = w->checkCell(row, col, text);
+                                      } catch (const std::exception& e) {
+                                          const DbError* de = dynamic_cast<const DbError*>(&e);
+                                          w->refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+                                      }
+                                      if (ok) {
+                                          w->dirtyRow_ = row;
+                                          w->bChanged_ = true;
+                                      }
+                                      return ok;
+                                  }),
+          w_(w)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         if (!w_->editable(index.row(), index.column()))
@@ -101,45 +121,6 @@ public:
         auto* e = new QLineEdit(parent);
         e->setMaxLength(60);
         return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* c = qobject_cast<QComboBox*>(editor)) {
-            c->setCurrentText(index.data().toString());
-            return;
-        }
-        auto* e = static_cast<QLineEdit*>(editor);
-        e->setText(index.data().toString());
-        e->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        QString text;
-        if (auto* c = qobject_cast<QComboBox*>(editor))
-            text = c->currentText();
-        else
-            text = static_cast<QLineEdit*>(editor)->text();
-        if (text == index.data().toString())
-            return;
-        const int row = index.row(), col = index.column();
-        bool ok = false;
-        try {
-            ok = w_->checkCell(row, col, text);
-        } catch (const std::exception& e) {
-            const DbError* de = dynamic_cast<const DbError*>(&e);
-            w_->refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
-        }
-        if (ok) {
-            w_->grdUpdate->item(row, col)->setText(text);
-            w_->dirtyRow_ = row;
-            w_->bChanged_ = true;
-        } else {
-            // the refused cell is offered again
-            QTimer::singleShot(0, w_, [w = w_, index] {
-                if (w->grdUpdate->currentIndex() == index)
-                    w->grdUpdate->edit(index);
-            });
-        }
     }
 
 private:
@@ -687,12 +668,8 @@ void FzWindowBase::onCurrentCellChanged(int row, int, int prevRow, int)
 
 bool FzWindowBase::finishEdit()
 {
-    QWidget* fw = QApplication::focusWidget();
-    if (fw && grdUpdate->viewport()->isAncestorOf(fw)) {
-        QAbstractItemDelegate* d = grdUpdate->itemDelegate();
-        Q_EMIT d->commitData(fw);
-        Q_EMIT d->closeEditor(fw, QAbstractItemDelegate::NoHint);
-    }
+    // The cell being edited hands its text over first; a refused text keeps it in editing.
+    if (!ui::CheckedCellDelegate::finishEdit(grdUpdate)) return false;
     for (int r = 0; r < recordCount(); ++r)
         if (rowPending(r) && !leaveRow(r)) {
             grdUpdate->setCurrentCell(r, std::max(1, grdUpdate->currentColumn()));

@@ -1,4 +1,5 @@
 #include "frmQc.h"
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/Captions.h"
 #include "QcMod.h"
 #include "QcSupplement.h"
@@ -55,9 +56,19 @@ QcShared& qcShared()
 void setAuxOpeningHandler(AuxOpeningHandler handler) { auxHandler() = std::move(handler); }
 
 // Edit begins, the typed value is checked, edit ends: the grid's notifications.
-class QcDelegate : public QStyledItemDelegate {
+class QcDelegate : public ui::CheckedCellDelegate {
 public:
-    QcDelegate(frmQc* form) : QStyledItemDelegate(form), form_(form) {}
+    // The amount check writes the cell (and the year's opening beside it) as it shows it.
+    QcDelegate(frmQc* form, QTableWidget* grid)
+        : ui::CheckedCellDelegate(grid,
+                                  [form, grid](const QModelIndex& index, QString& text) {
+                                      if (!form->acceptValue(index.row(), index.column(), text)) return false;
+                                      text = grid->item(index.row(), index.column())->text();
+                                      return true;
+                                  }),
+          form_(form)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -72,18 +83,16 @@ public:
     }
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::destroyEditor(editor, index);
+        ui::CheckedCellDelegate::destroyEditor(editor, index);
         form_->endEdit();
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        // The amount is edited without its grouping commas (a refused text comes back as typed).
+        ui::CheckedCellDelegate::setEditorData(editor, index);
         auto* e = static_cast<QLineEdit*>(editor);
-        e->setText(index.data().toString().remove(QLatin1Char(',')));
+        e->setText(e->text().remove(QLatin1Char(',')));
         e->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        form_->acceptValue(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
     }
 
 private:
@@ -136,11 +145,13 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     QAction* refresh = addButton(QStringLiteral("Refresh"), QStringLiteral("刷新"), QStringLiteral("刷新"));
     QAction* exitA = addButton(QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("退出"));
     connect(balance, &QAction::triggered, this, [this] {
-        concludeEdit();
+        if (!concludeEdit())
+            return;
         QcBalance(0);
     });
     connect(refresh, &QAction::triggered, this, [this] {
-        concludeEdit();
+        if (!concludeEdit())
+            return;
         LoadCode();
     });
     connect(exitA, &QAction::triggered, this, [this] { ui::closeWholeWindow(this); });
@@ -152,7 +163,8 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     }
     bulu->setVisible(offered);
     connect(bulu, &QAction::triggered, this, [this] {
-        concludeEdit();
+        if (!concludeEdit())
+            return;
         OpenQcSupplement();
     });
     v->addWidget(Toolbar1);
@@ -185,7 +197,7 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     grdMain->setSelectionMode(QAbstractItemView::SingleSelection);
     grdMain->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
-    grdMain->setItemDelegate(new QcDelegate(this));
+    grdMain->setItemDelegate(new QcDelegate(this, grdMain));
     QFont gf(sys_.GridFont().BodyFontName, 9);
     grdMain->setFont(gf);
     grdMain->horizontalHeader()->setMinimumHeight(twips(480));
@@ -508,17 +520,14 @@ void frmQc::setViewOnly()
         grdMain->setCurrentCell(r, cc);
 }
 
-void frmQc::concludeEdit()
+bool frmQc::concludeEdit()
 {
-    // closes an open editor, committing its text
-    QWidget* fw = QApplication::focusWidget();
-    if (fw && grdMain->viewport()->isAncestorOf(fw)) {
-        QAbstractItemDelegate* d = grdMain->itemDelegate();
-        Q_EMIT d->commitData(fw);
-        Q_EMIT d->closeEditor(fw, QAbstractItemDelegate::NoHint);
-    }
+    // The open editor hands its text over; a refused text keeps it in editing.
+    if (!ui::CheckedCellDelegate::finishEdit(grdMain))
+        return false;
     if (dirtyRow_ >= 0)
         InsertUpdateSum(dirtyRow_);
+    return true;
 }
 
 void frmQc::keyPressEvent(QKeyEvent* e)
@@ -540,7 +549,11 @@ bool frmQc::eventFilter(QObject* o, QEvent* e)
 
 void frmQc::closeEvent(QCloseEvent* e)
 {
-    concludeEdit();
+    // A refused amount in the cell keeps the window open with it.
+    if (!concludeEdit()) {
+        e->ignore();
+        return;
+    }
     QWidget::closeEvent(e);
 }
 
@@ -566,7 +579,8 @@ void frmQc::onCellDoubleClicked(int row, int col)
     QAction* bulu = Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"));
     if (bulu && bulu->isVisible() && OpenQcSupplement(q.Code))
         return;
-    concludeEdit();
+    if (!concludeEdit())
+        return;
     s.grsQcCode = rs;
     s.gstrQcCode = q.Code;
     s.gstrQcCodeName = rs.Eof() ? q.Name
@@ -693,9 +707,10 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
                 return nullptr;
             }
             id = b;
-            ui::MsgBox(QStringLiteral("[") + sys.AuthName(e) + QStringLiteral("]功能暂时不能执行！您只能以[") + sys.AuthName(b)
-                           + QStringLiteral("]功能进入！"),
-                       ui::vbCritical, netTitle);
+            // Told before the browse window opens: the function goes on.
+            ui::NoticeBeforeWindow(QStringLiteral("[") + sys.AuthName(e) + QStringLiteral("]功能暂时不能执行！您只能以[") + sys.AuthName(b)
+                                       + QStringLiteral("]功能进入！"),
+                                   ui::vbCritical, netTitle);
         }
     } else {
         login.ClearError();

@@ -124,7 +124,8 @@ private:
     bool acceptValue(int row, int col, const QString& text); // validation; false refuses
     void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
     void onCellDoubleClicked(int row, int col);
-    void concludeEdit();
+    // Concludes a cell edit in progress and saves its row; false when the cell's text is refused.
+    bool concludeEdit();
     // A voucher was posted meanwhile: browse only from now on, showing what is stored.
     void setViewOnly();
     void releaseLocks();

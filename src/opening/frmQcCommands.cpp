@@ -165,8 +165,10 @@ void frmQc::setupCommands()
 
 void frmQc::runCommand(const QString& key)
 {
-    // An edit in progress is concluded (and its row saved) before any command.
-    concludeEdit();
+    // An edit in progress is concluded (and its row saved) before any command; a cell that
+    // holds a refused value drops the command.
+    if (!concludeEdit())
+        return;
     try {
         if (key == QLatin1String("Setup")) {
             print::RTPrn ctl(this);
@@ -361,7 +363,8 @@ void frmQc::ChangeBalanceDirection()
 {
     if (!ViewAmend)
         return;
-    concludeEdit();
+    if (!concludeEdit())
+        return;
     const int a = engine_->accountRowOf(grdMain->currentRow());
     if (a < 0)
         return;

@@ -9,6 +9,7 @@
 #include "platform/ui/FlowChart.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/WorkArea.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -132,6 +133,9 @@ public:
     explicit FirstWindowShown(const std::function<void(bool)>& reply) : reply_(reply)
     {
         qApp->installEventFilter(this);
+        // A function whose window is open already brings it forward: it has started too, even
+        // when that window was in front.
+        previousHook_ = ui::setWorkWindowShownHook([this](QWidget*) { started(); });
         if (gMainForm && gMainForm->MDIClient) {
             QWidget* flowFrame = gMainForm->flow ? gMainForm->flow->parentWidget() : nullptr;
             connect(gMainForm->MDIClient, &QMdiArea::subWindowActivated, this, [this, flowFrame](QMdiSubWindow* sub) {
@@ -141,6 +145,7 @@ public:
     }
     ~FirstWindowShown() override
     {
+        ui::setWorkWindowShownHook(std::move(previousHook_));
         if (qApp) qApp->removeEventFilter(this);
     }
     bool hasStarted() const { return started_; }
@@ -178,6 +183,7 @@ private:
         if (reply_) reply_(ok);
     }
     std::function<void(bool)> reply_;
+    std::function<void(QWidget*)> previousHook_;
     bool done_ = false;
     bool started_ = false;
 };

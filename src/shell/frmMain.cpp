@@ -48,6 +48,8 @@
 #include <QIcon>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -91,6 +93,66 @@ protected:
         return false;
     }
 };
+
+// A key of the main menu (F7, F9, Ctrl+A, ...) that the work window with the focus also holds
+// as a shortcut of its own goes to that window: Qt would find the two ambiguous and run
+// neither. The menu's items of that key stand aside for the one key press.
+class MenuKeysYield : public QObject {
+public:
+    MenuKeysYield(QMainWindow* main, QMdiArea* area) : QObject(main), main_(main), area_(area) { qApp->installEventFilter(this); }
+    ~MenuKeysYield() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride || !o->isWidgetType()) return false;
+        auto* focus = static_cast<QWidget*>(o);
+        const QKeySequence seq(static_cast<QKeyEvent*>(e)->keyCombination());
+        QList<QPointer<QAction>> menuItems;
+        for (QAction* a : main_->menuBar()->findChildren<QAction*>())
+            if (a->isEnabled() && a->shortcuts().contains(seq)) menuItems << a;
+        if (menuItems.isEmpty() || !windowHolds(focus, seq)) return false;
+        for (const QPointer<QAction>& a : menuItems) a->setEnabled(false);
+        QTimer::singleShot(0, this, [menuItems] {
+            for (const QPointer<QAction>& a : menuItems)
+                if (a) a->setEnabled(true);
+        });
+        return false;
+    }
+
+private:
+    // The work window around focus has an enabled shortcut of seq that focus reaches.
+    bool windowHolds(QWidget* focus, const QKeySequence& seq) const
+    {
+        QWidget* sub = focus;
+        while (sub && !(qobject_cast<QMdiSubWindow*>(sub) && static_cast<QMdiSubWindow*>(sub)->mdiArea() == area_)) sub = sub->parentWidget();
+        if (!sub) return false;
+        for (const QShortcut* s : sub->findChildren<QShortcut*>()) {
+            if (!s->isEnabled() || !s->keys().contains(seq)) continue;
+            const QWidget* owner = s->parentWidget();
+            if (!owner) continue;
+            if (s->context() == Qt::WindowShortcut || s->context() == Qt::ApplicationShortcut) return true;
+            if (owner == focus || (s->context() == Qt::WidgetWithChildrenShortcut && owner->isAncestorOf(focus))) return true;
+        }
+        // An action counts where Qt would run it: on a shown widget of the window, or in a menu
+        // of a shown menu bar.
+        std::function<bool(const QAction*, int)> reachable = [&reachable](const QAction* a, int depth) {
+            for (const QObject* o : a->associatedObjects()) {
+                if (const auto* m = qobject_cast<const QMenu*>(o)) {
+                    if (depth < 8 && m->menuAction() && reachable(m->menuAction(), depth + 1)) return true;
+                } else if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isVisible()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const QAction* a : sub->findChildren<QAction*>())
+            if (a->isEnabled() && a->shortcuts().contains(seq) && reachable(a, 0)) return true;
+        return false;
+    }
+    QMainWindow* main_;
+    QMdiArea* area_;
+};
 } // namespace
 
 frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
@@ -116,6 +178,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
         if (w) ApplyToolbarStyle(w->widget(), giTbStyle);
     });
     MDIClient->viewport()->installEventFilter(this);
+    new MenuKeysYield(this, MDIClient);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -850,6 +913,8 @@ void frmMain::ReloadDesktopAfterLogin()
     buildDesktop();
     applyIndustryCaptions();
     InitCustomReports();
+    // The report manager of the set logged out of goes (a quick login leaves the other windows).
+    UnloadFormByCaption(QStringLiteral("账簿"));
 }
 
 void frmMain::ClearStaleLocks()
@@ -968,12 +1033,13 @@ void frmMain::ArrangeWindows(Arrange how)
                 windows[i]->raise();
             }
         } else {
-            // 水平平铺: the windows one above the other across the full width; 垂直平铺: side by side.
-            const bool horizontal = how == Arrange::TileHorizontal;
-            const int total = horizontal ? area.height() : area.width();
+            // 水平平铺: the windows side by side, each of the full height; 垂直平铺: one above the
+            // other, each across the full width.
+            const bool sideBySide = how == Arrange::TileHorizontal;
+            const int total = sideBySide ? area.width() : area.height();
             for (int i = 0; i < n; ++i) {
                 const int a = total * i / n, b = total * (i + 1) / n;
-                windows[i]->setGeometry(horizontal ? QRect(0, a, area.width(), b - a) : QRect(a, 0, b - a, area.height()));
+                windows[i]->setGeometry(sideBySide ? QRect(a, 0, b - a, area.height()) : QRect(0, a, area.width(), b - a));
             }
         }
     }

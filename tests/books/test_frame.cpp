@@ -2,6 +2,7 @@
 // the right-click menu, keys, page styles, column widths kept per book and style, a stopped
 // fill, print to PDF and .xlsx export of the rows shown.
 #include "ProgFolder.h"
+#include "RightClick.h"
 #include "books/BookAreas.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -534,6 +535,46 @@ TEST_F(BookFrame, FixedColumnsStayInViewWhileScrollingRight)
     w.grid()->horizontalScrollBar()->setValue(w.grid()->horizontalScrollBar()->maximum());
     EXPECT_GT(w.grid()->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(frozen->horizontalScrollBar()->value(), 0);
+}
+
+// A right click over the fixed columns is one over the grid: the same menu, and none where
+// the grid offers none.
+TEST_F(BookFrame, FixedColumnsOfferTheGridsRightMenu)
+{
+    TestWindow w(book);
+    w.resize(600, 300);
+    w.show();
+    QTest::qWait(20);
+    auto* frozen = w.grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_TRUE(frozen->isVisible());
+    const QStringList overGrid = test::menuOnRightClick(w.grid());
+    EXPECT_TRUE(overGrid.contains(QStringLiteral("联查明细账"))) << overGrid.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(test::menuOnRightClick(frozen), overGrid);
+    w.grid()->setContextMenuPolicy(Qt::PreventContextMenu);
+    EXPECT_TRUE(test::menuOnRightClick(frozen).isEmpty());
+}
+
+// F3 runs the window's query while its button is on, without the window asking for it; a
+// window whose keys leave F3 out takes it off.
+TEST_F(BookFrame, F3RunsTheQueryOfEveryWindow)
+{
+    TestWindow w(book);
+    int queries = 0;
+    w.addCommand(QStringLiteral("rSearch"), [&queries] { ++queries; });
+    w.show();
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_F3);
+    EXPECT_EQ(queries, 1);
+    QAction* button = w.toolBar()->findChild<QAction*>(QStringLiteral("tbSearch"));
+    ASSERT_NE(button, nullptr);
+    button->setEnabled(false);
+    QTest::keyClick(w.grid(), Qt::Key_F3);
+    EXPECT_EQ(queries, 1);
+    button->setEnabled(true);
+    w.setBookKeys(QString());
+    QTest::keyClick(w.grid(), Qt::Key_F3);
+    EXPECT_EQ(queries, 1);
 }
 
 TEST_F(BookFrame, OpensAsAnMdiChildOfTheProgramAndEscClosesIt)

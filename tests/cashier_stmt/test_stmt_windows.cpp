@@ -10,6 +10,7 @@
 #include "cashier/frmYHFilter.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "common/core/Globals.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::cashier;
@@ -555,4 +557,168 @@ TEST(OpeningItemsWindows, CompanySideDatesTakeTheCalendarOnF2)
     }
     EXPECT_TRUE(messages().isEmpty());
     w.hide();
+}
+
+namespace {
+// Opens the editor of cell (r, c) as the user does, by typing its first character into the
+// grid, and types the rest into the editor; the editor that has the focus.
+QWidget* typeIntoCell(QTableWidget* g, int r, int c, const QString& text)
+{
+    g->setCurrentCell(r, c);
+    g->setFocus();
+    QTest::keyClick(g, text.at(0).toLatin1());
+    QWidget* ed = QApplication::focusWidget();
+    if (auto* box = qobject_cast<QLineEdit*>(ed)) QTest::keyClicks(box, text.mid(1));
+    return ed;
+}
+QString editorText(QWidget* ed)
+{
+    auto* box = qobject_cast<QLineEdit*>(ed);
+    return box ? box->text() : QString();
+}
+} // namespace
+
+// A refused date stays in the cell's editor with the cursor on the cell, whichever way the
+// user leaves it (Tab, Enter, Down, a click on another row, 保存); nothing is stored; Esc drops
+// the text. In the statement and in the company-side opening items alike.
+TEST(StatementWindow, RefusedCellStaysInEditingWithItsText)
+{
+    BankEnv e;
+    StmtSession s(e);
+    february(e);
+    frmYHDZDNew* stmt = openStatement(e.sys, QStringLiteral("1002"), {});
+    ASSERT_NE(stmt, nullptr);
+    frmQYFQCNew company(e.sys);
+    company.LoadData(QStringLiteral("1002"), e.d(2, 1), QString());
+    struct Case {
+        CashierGridWindow* w;
+        const char* bad;
+        const char* refusal;
+        const char* good;
+        const char* stored; // the cell's text once taken
+        QString count;      // the rows stored
+    };
+    const Case cases[] = {
+        {stmt, "2026-1-31", "业务日期不能小于启用日期！", "2026/2/10", "2026.02.10", QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ccode = '1002'")},
+        {&company, "2026-2-1", "凭证日期不能大于或等于启用日期！", "2026/1/30", "2026.01.30",
+         QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 21")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        CashierGridWindow* w = c.w;
+        QTableWidget* g = w->MsGrid1;
+        w->show();
+        w->activateWindow();
+        QApplication::processEvents();
+        const qint64 stored = e.count(c.count);
+        w->rAdd();
+        const int r = g->rowCount() - 1;
+        const QString before = g->item(r, 0)->text();
+        QWidget* ed = typeIntoCell(g, r, 0, QString::fromUtf8(c.bad));
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(ed));
+        ui::clearShownMessages();
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(QApplication::focusWidget(), ed);
+        EXPECT_EQ(editorText(ed), QString::fromUtf8(c.bad));
+        EXPECT_EQ(g->currentRow(), r);
+        EXPECT_EQ(g->currentColumn(), 0);
+        EXPECT_EQ(g->item(r, 0)->text(), before);
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Down}) {
+            QTest::keyClick(ed, k);
+            QApplication::processEvents();
+            EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.refusal)}) << int(k);
+            EXPECT_EQ(QApplication::focusWidget(), ed) << int(k);
+            EXPECT_EQ(g->rowCount(), r + 1) << int(k);
+            EXPECT_EQ(g->currentRow(), r) << int(k);
+        }
+        // A click on another row leaves the cursor where it was.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(0, 0)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(QApplication::focusWidget(), ed);
+        EXPECT_EQ(g->currentRow(), r);
+        // 保存 from the toolbar finishes nothing and stores nothing.
+        QAction* save = w->Toolbar1->findChild<QAction*>(QStringLiteral("save"));
+        ASSERT_NE(save, nullptr);
+        save->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(editorText(ed), QString::fromUtf8(c.bad));
+        EXPECT_EQ(e.count(c.count), stored);
+        // Esc drops the refused text; a good one typed again is taken and moves on.
+        QTest::keyClick(ed, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(g->item(r, 0)->text(), before);
+        ed = typeIntoCell(g, r, 0, QString::fromUtf8(c.good));
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(g->item(r, 0)->text(), QString::fromUtf8(c.stored));
+        EXPECT_NE(g->currentColumn(), 0);
+        w->hide();
+    }
+    company.close();
+    stmt->close();
+}
+
+// The company side's 凭证类别 and 结算方式 are chosen from the lists of voucher types and
+// settlement methods; a type that is gone by the time of the save is refused and not stored.
+TEST(OpeningItemsWindows, CompanySideTypeAndSettlementFromTheirLists)
+{
+    BankEnv e;
+    StmtSession s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    frmQYFQCNew w(e.sys);
+    w.LoadData(QStringLiteral("1002"), e.d(2, 1), QString());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    QTableWidget* g = w.MsGrid1;
+    w.rAdd();
+    QTest::keyClick(typeIntoCell(g, 0, 0, QStringLiteral("2026/1/20")), Qt::Key_Tab);
+    QTest::keyClick(typeIntoCell(g, 0, 9, QStringLiteral("60")), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages().isEmpty());
+
+    QStringList signs{QString()}, settles{QString()};
+    for (DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT csign, ctext FROM dsign ORDER BY isignseq")); !rs.Eof(); rs.MoveNext())
+        signs << rs.str(QStringLiteral("csign")) + QLatin1Char(' ') + rs.str(QStringLiteral("ctext"));
+    for (DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode")); !rs.Eof(); rs.MoveNext())
+        settles << rs.str(QStringLiteral("cSSCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cSSName")).trimmed();
+    ASSERT_GT(signs.size(), 1);
+    ASSERT_GT(settles.size(), 1);
+    QString firstSign, firstSettle;
+    for (auto [col, items, picked] : {std::tuple{5, signs, &firstSign}, std::tuple{7, settles, &firstSettle}}) {
+        SCOPED_TRACE(col);
+        g->setCurrentCell(0, col);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+        EXPECT_EQ(shown, items);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QApplication::processEvents();
+        *picked = items[1].section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(g->item(0, col)->text(), *picked);
+    }
+    w.rSave();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 21 AND csign = ? AND csettle = ? AND md = ?"),
+                      {firstSign, firstSettle, Y(60).toDb()}),
+              1);
+    // Another station takes the type away; the next save of the row is refused on its type.
+    e.c->Execute(QStringLiteral("DELETE FROM dsign WHERE csign = ?"), {firstSign});
+    QTest::keyClick(typeIntoCell(g, 0, 9, QStringLiteral("70")), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.commit());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证类别[%1]不存在！").arg(firstSign)});
+    EXPECT_EQ(g->currentColumn(), 5);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 21 AND md = ?"), {Y(60).toDb()}), 1);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 21 AND md = ?"), {Y(70).toDb()}), 0);
+    w.close();
 }

@@ -1,11 +1,13 @@
 // The opening-balance window driven through its named controls.
 #include "OpeningFixture.h"
+#include "ModalOfKey.h"
 #include "Typing.h"
 
 #include "opening/frmQc.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +114,46 @@ TEST(OpeningWindow, SubRowRulesRefuseWithTheirMessages)
     EXPECT_EQ(t.messages(), QStringList{QStringLiteral("已经录入了数量或外币，金额不能为 0！")});
     EXPECT_EQ(t.cell(acc, colQcYe), QStringLiteral("700.00"));
     EXPECT_EQ(t.set.row(QStringLiteral("100202"), 1), QStringLiteral("借/Dr 700.00 0.00 0.00 借/Dr 700.00"));
+}
+
+// A refused amount stays in its cell's editor: Enter leaves it there and 试算 does nothing
+// while it does; Esc gives the stored amount back.
+TEST(OpeningWindow, RefusedAmountStaysInEditingAndDropsTheCommand)
+{
+    OpeningWindowWindow t(1);
+    t.w->activateWindow();
+    const int acc = t.rowOf("100202");
+    const int wb = t.rowOf("100202", kindForeign);
+    t.type(acc, colQcYe, QStringLiteral("700"));
+    t.type(wb, colQcYe, QStringLiteral("100"));
+    ui::clearShownMessages();
+    t.grid->setFocus();
+    t.grid->setCurrentCell(acc, colQcYe);
+    t.grid->editItem(t.grid->item(acc, colQcYe));
+    QApplication::processEvents();
+    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    typeText(ed, QStringLiteral("0"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    const QStringList refusal{QStringLiteral("已经录入了数量或外币，金额不能为 0！")};
+    EXPECT_EQ(t.messages(), refusal);
+    EXPECT_EQ(QApplication::focusWidget(), ed);
+    EXPECT_EQ(ed->text(), QStringLiteral("0"));
+    EXPECT_EQ(t.grid->currentRow(), acc);
+    EXPECT_EQ(t.cell(acc, colQcYe), QStringLiteral("700.00"));
+    ui::clearShownMessages();
+    QAction* balance = t.w->findChild<QAction*>(QStringLiteral("Balance"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(modalOpenedBy([&] { balance->trigger(); }), QString());
+    EXPECT_EQ(t.messages(), refusal);
+    EXPECT_EQ(ed->text(), QStringLiteral("0"));
+    EXPECT_EQ(t.set.row(QStringLiteral("100202"), 1), QStringLiteral("借/Dr 700.00 0.00 0.00 借/Dr 700.00"));
+    QTest::keyClick(ed, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(t.cell(acc, colQcYe), QStringLiteral("700.00"));
+    EXPECT_NE(QApplication::focusWidget(), ed);
 }
 
 TEST(OpeningWindow, FailedSaveSaysSoAndShowsWhatIsStored)

@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include "Typing.h"
+
 #include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
@@ -939,4 +941,62 @@ TEST(FzWindows, ItemsComeInTheOrderOfTheirModeWithForeignAmountsOfTheirCurrencyO
     }
     EXPECT_EQ(digests, (QStringList{QStringLiteral("甲部门甲客户"), QStringLiteral("甲部门乙客户"), QStringLiteral("乙部门甲客户")}));
     EXPECT_EQ(foreign, (QStringList{QString(), QString(), QStringLiteral("3.00")}));
+}
+
+// A refused text typed into a cell stays in its editor with the cursor on the cell, Tab and
+// Enter and the next command leaving it there; a text taken moves on.
+TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.command(QStringLiteral("Add"));
+    QTableWidget* g = w.grdUpdate;
+    const QString both = QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！");
+    const struct {
+        int col;
+        const char* bad;
+        QString refusal;
+        const char* good;
+        const char* taken;
+    } cases[] = {
+        {w.columnOf(frmWL::cPz), "记-0", both, "记-0012", "记-12"},
+        {w.columnOf(frmWL::cAmt), "0", QStringLiteral("金额不能为0！"), "25", "25.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        const QString before = g->item(0, c.col)->text();
+        g->setCurrentCell(0, c.col);
+        g->setFocus();
+        typeText(g, QString::fromUtf8(c.bad).left(1));
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(ed, nullptr);
+        typeText(ed, QString::fromUtf8(c.bad).mid(1));
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Return}) {
+            ui::clearShownMessages();
+            QTest::keyClick(ed, k);
+            QApplication::processEvents();
+            EXPECT_EQ(texts(), QStringList{c.refusal}) << int(k);
+            EXPECT_EQ(QApplication::focusWidget(), ed) << int(k);
+            EXPECT_EQ(ed->text(), QString::fromUtf8(c.bad)) << int(k);
+            EXPECT_EQ(g->currentColumn(), c.col) << int(k);
+            EXPECT_EQ(g->item(0, c.col)->text(), before) << int(k);
+        }
+        // 增加 finishes nothing while the cell holds the refused text.
+        ui::clearShownMessages();
+        w.command(QStringLiteral("Add"));
+        QApplication::processEvents();
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(texts(), QStringList{c.refusal});
+        ed->selectAll();
+        typeText(ed, QString::fromUtf8(c.good));
+        ui::clearShownMessages();
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g->item(0, c.col)->text(), QString::fromUtf8(c.taken));
+        EXPECT_NE(g->currentColumn(), c.col);
+    }
 }

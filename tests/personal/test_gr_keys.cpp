@@ -6,7 +6,11 @@
 #include "BookKeyEffect.h"
 
 #include "books/personal/GrBooks.h"
+#include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 
 using namespace gl;
@@ -83,4 +87,55 @@ TEST(GrKeys, EachKeyDoesWhatItsWindowSays)
         });
         EXPECT_EQ(effect, QString::fromUtf8(c.effect)) << what;
     }
+}
+
+// The multi-column ledger of a person has the frame's keys with nothing of its own: F3 its
+// condition again, Ctrl+P the print, F7 and F9, pressed in its grid; F3 and Ctrl+P nothing
+// while their buttons are off.
+TEST(GrKeys, MultiColumnLedgerAnswersTheBookKeys)
+{
+    KeyEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '882001'"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(4));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool buttonsOff;
+        const char* effect;
+    };
+    const Case cases[] = {
+        {Qt::Key_F3, Qt::NoModifier, false, "frmGrDlCond"},
+        {Qt::Key_P, Qt::ControlModifier, false, "print"},
+        {Qt::Key_P, Qt::NoModifier, false, ""},
+        {Qt::Key_F7, Qt::NoModifier, false, "frmKJYL"},
+        {Qt::Key_F9, Qt::NoModifier, false, "CalculatorPopup"},
+        {Qt::Key_F3, Qt::NoModifier, true, ""},
+        {Qt::Key_P, Qt::ControlModifier, true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = QKeySequence(int(c.key) | int(c.mods)).toString().toStdString() + (c.buttonsOff ? " (buttons off)" : "");
+        delete frmGrDlmx::openWindow();
+        frmGrDlCond dlg(e.sp, nullptr);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith));
+        dlg.txtDept->setText(QStringLiteral("一部"));
+        dlg.txtPerson->setText(QStringLiteral("张三"));
+        dlg.cboMonthStart->setCurrentIndex(4);
+        dlg.cboMonthEnd->setCurrentIndex(4);
+        dlg.cmdCommit_Click();
+        frmGrDlmx* w = frmGrDlmx::openWindow();
+        ASSERT_TRUE(w) << what;
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w->rows().isEmpty()) << what;
+        if (c.buttonsOff) {
+            test::setButtonOn(w, QStringLiteral("rSearch"), false);
+            test::setButtonOn(w, QStringLiteral("rPrint"), false);
+        }
+        w->grid()->setFocus();
+        EXPECT_EQ(effectOfKey(w->grid(), c.key, c.mods), QString::fromUtf8(c.effect)) << what;
+    }
+    delete frmGrDlmx::openWindow();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/WorkArea.h"
 
 #include "platform/login/ProcessSecrets.h"
+#include "platform/login/TaskRegistry.h"
 #include "platform/schema/Operators.h"
 
 #include <QDialog>
@@ -443,6 +444,60 @@ TEST_F(ShellTest, LinkAnswersOkForAFunctionThatTellsAndThenOpensItsDialog)
         QTest::qWait(20);
     }
     ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+}
+
+// 期初余额 through the link: at a second station, while another edits the openings, it tells
+// that only browsing is left and opens the browse window, and the link answers OK once that
+// window shows, not behind the box; called again in that session it brings its window forward
+// and answers OK as well.
+TEST_F(ShellTest, LinkAnswersOkForOpeningsThatTellOnlyBrowsingIsLeft)
+{
+    RuntimeDir rt;
+    registerFunctions();
+    start();
+    main->show();
+    LoginObject other(db->settings());
+    QString sys = QStringLiteral("GL");
+    ASSERT_TRUE(other.Login(sys, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
+                            QStringLiteral("2026-12-13"), QStringLiteral("local")));
+    ASSERT_TRUE(other.TaskExec(QStringLiteral("GL010301"), taskBegin));
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = listenWithRealBoxes(*link);
+    auto openings = [this] {
+        int n = 0;
+        for (QMdiSubWindow* sub : main->MDIClient->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmQc")) ++n;
+        return n;
+    };
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        LinkClient client;
+        QString told;
+        bool answeredBehindTheBox = false;
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                answeredBehindTheBox = client.got;
+                box->accept();
+            }
+        });
+        person.start(20);
+        whileServing([&] { client.ask(name, "GL010003\t期初余额\tGL010003,\n"); });
+        person.stop();
+        EXPECT_EQ(client.answer, QByteArray("OK\n"));
+        EXPECT_FALSE(answeredBehindTheBox);
+        if (call == 0) EXPECT_TRUE(told.endsWith(QStringLiteral("功能进入！"))) << told.toStdString();
+        else EXPECT_EQ(told, QString());
+        EXPECT_EQ(openings(), 1);
+        QTest::qWait(20);
+    }
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+    for (QMdiSubWindow* sub : main->MDIClient->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmQc")) sub->close();
+    QTest::qWait(20);
+    other.TaskExec(QStringLiteral("GL010301"), taskEnd);
+    other.ShutDown();
 }
 
 // A command that comes while a window opened through the link is still open is refused with

@@ -124,9 +124,21 @@ TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
     o.acc = QStringLiteral("002");
     o.name = QStringLiteral("第二账套");
     db->createAccountSet(o);
+    registerFunctions();
     start();
     auto* child = new QWidget;
     main->MDIClient->addSubWindow(child)->show();
+    // The report manager 账簿 (账表管理) of the set left goes; the other windows stay.
+    main->CallExec(QStringLiteral("GL0088"));
+    QCoreApplication::processEvents();
+    auto titled = [this](const QString& t) {
+        int n = 0;
+        for (QMdiSubWindow* s : main->MDIClient->subWindowList())
+            if (s->widget() && s->widget()->windowTitle() == t && !s->isHidden()) ++n;
+        return n;
+    };
+    ASSERT_EQ(titled(QStringLiteral("账簿")), 1);
+    const int before = int(main->MDIClient->subWindowList().size());
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
@@ -138,7 +150,10 @@ TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
     EXPECT_EQ(gLoginObj->AccId(), QStringLiteral("002"));
     EXPECT_EQ(gSysObj->AccInfo().AccId, QStringLiteral("002"));
     EXPECT_TRUE(main->StBarPanel[0]->text().startsWith(QStringLiteral("账套：[002]")));
-    EXPECT_EQ(main->MDIClient->subWindowList().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(titled(QStringLiteral("账簿")), 0);
+    EXPECT_EQ(main->MDIClient->subWindowList().size(), before - 1);
+    EXPECT_TRUE(main->MDIClient->subWindowList().contains(qobject_cast<QMdiSubWindow*>(child->parentWidget())));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tarn-总账"));
 }
 

@@ -85,16 +85,20 @@ TEST_F(ShellTest, WindowMenuLeavesTheDesktopWhole)
         settle();
         EXPECT_EQ(desk->geometry(), full()) << act->objectName().toStdString();
     }
-    // 水平平铺: one above the other across the whole width; 垂直平铺: side by side.
-    main->barTileHor->trigger();
-    settle();
+    // 水平平铺: side by side, each of the whole height; 垂直平铺: one above the other across the
+    // whole width.
+    auto pick = [this](QAction* item) {
+        item->trigger();
+        settle();
+    };
+    pick(main->barTileHor);
+    EXPECT_EQ(a->geometry(), QRect(0, 0, full().width() / 2, full().height()));
+    EXPECT_EQ(b->geometry().left(), full().width() / 2);
+    EXPECT_EQ(b->height(), full().height());
+    pick(main->barTileVer);
     EXPECT_EQ(a->geometry(), QRect(0, 0, full().width(), full().height() / 2));
     EXPECT_EQ(b->geometry().top(), full().height() / 2);
     EXPECT_EQ(b->width(), full().width());
-    main->barTileVer->trigger();
-    settle();
-    EXPECT_EQ(a->geometry(), QRect(0, 0, full().width() / 2, full().height()));
-    EXPECT_EQ(b->geometry().left(), full().width() / 2);
     main->barCascade->trigger();
     settle();
     EXPECT_LT(a->y(), b->y());
@@ -430,4 +434,50 @@ TEST_F(ShellTest, MainWindowKeysTable)
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
         settle();
     }
+}
+
+// Keys the opening-balance window holds beside the main menu (F9 计算器, F7 会计日历) open what
+// the window opens, pressed in its grid; the menu's items keep their keys afterwards.
+TEST_F(ShellTest, WorkWindowKeepsTheKeysItSharesWithTheMainMenu)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settle();
+    main->CallExec(QStringLiteral("GL010003"));
+    settle();
+    ASSERT_EQ(workFrames(main).size(), 1);
+    QWidget* qc = workFrames(main).first()->widget();
+    ASSERT_EQ(qc->objectName(), QStringLiteral("frmQc"));
+    auto* grid = qc->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        Qt::Key key;
+        const char* opens;
+    } cases[] = {{Qt::Key_F9, "Calculator"}, {Qt::Key_F7, "会计日历"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        main->activateWindow();
+        grid->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        WindowsShown shown(true);
+        QTest::keyClick(grid, c.key);
+        settle();
+        ASSERT_EQ(shown.names.size(), 1) << shown.names.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(shown.names.first().contains(QString::fromUtf8(c.opens))) << shown.names.first().toStdString();
+        settle();
+    }
+    EXPECT_TRUE(main->barJSQ->isEnabled());
+    EXPECT_TRUE(main->barKJRL->isEnabled());
+    // With the window gone the main menu's F9 is its own again.
+    qc->findChild<QAction*>(QStringLiteral("Exit"))->trigger();
+    settle();
+    ASSERT_TRUE(workFrames(main).isEmpty());
+    WindowsShown shown(true);
+    QTest::keyClick(main, Qt::Key_F9);
+    settle();
+    ASSERT_EQ(shown.names.size(), 1) << shown.names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(shown.names.first().contains(QStringLiteral("Calculator")));
 }

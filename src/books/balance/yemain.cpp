@@ -130,6 +130,8 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
     addCommand(QStringLiteral("rView1"), [this] { rView1(); }, QStringLiteral("专项"));
     addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+    // Its keys are its own (Ctrl+K the query, F8, F7, F9): no F3, no Ctrl+P.
+    setBookKeys(QString(), false);
     setDefaultDrill(QStringLiteral("rView1"));
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("find"), QStringLiteral("filt"),

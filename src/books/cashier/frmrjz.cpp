@@ -71,6 +71,8 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
+    // A journal has F7 and F9 only.
+    setBookKeys(QString(), false);
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("lock"),

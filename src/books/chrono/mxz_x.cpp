@@ -57,6 +57,8 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+    // The query is Ctrl+K here, not F3, and its own Ctrl+P is Ctrl alone.
+    setBookKeys(QString(), false);
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     removeCommand(QStringLiteral("rFind"));
     setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", {}, 140}, {"rDataOut", "数据输出", 235}, {},

@@ -2,7 +2,9 @@
 #include "books/frame/PrintGridSource.h"
 #include "platform/ui/GridFit.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QPainter>
 #include <QScrollBar>
@@ -198,7 +200,14 @@ void BookGrid::setupFrozen()
     frozen_->setSelectionModel(selectionModel());
     frozenHeader_->setBookLayout(&model_->bookLayout());
     frozen_->setFocusPolicy(Qt::NoFocus);
-    frozen_->setContextMenuPolicy(Qt::NoContextMenu);
+    // A right click over the fixed columns is one over the grid: the grid's own menu, as its
+    // policy says, at the same place.
+    frozen_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frozen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint global = frozen_->viewport()->mapToGlobal(at);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, viewport()->mapFromGlobal(global), global, QApplication::keyboardModifiers());
+        QApplication::sendEvent(viewport(), &e);
+    });
     frozen_->verticalHeader()->setVisible(false);
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     frozen_->horizontalHeader()->setMinimumSectionSize(0);

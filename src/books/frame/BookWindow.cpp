@@ -795,12 +795,12 @@ void BookWindow::contextMenuEvent(QContextMenuEvent* e)
 bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
 {
     // F3 and Ctrl+P do what their buttons do, only while those are on.
-    if (e->key() == Qt::Key_F3) {
+    if (e->key() == Qt::Key_F3 && !f3Command.isEmpty()) {
         if (commandButtonOn(this, f3Command)) runCommand(f3Command);
         return true;
     }
     if (calendarCalculatorKey(e)) return true;
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+    if (ctrlP_ && e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
         if (commandButtonOn(this, QStringLiteral("rPrint"))) runCommand(QStringLiteral("rPrint"));
         return true;
     }
@@ -815,6 +815,7 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
     }
     // F1: the window's help, as its 帮助 opens it.
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && runCommand(QStringLiteral("rHelp"))) return;
+    if (bookKeys(e, f3Command_)) return;
     QWidget::keyPressEvent(e);
 }
 

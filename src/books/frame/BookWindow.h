@@ -118,6 +118,14 @@ public:
     // The topic its 帮助 and F1 open the help at (default: the caption).
     void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
     QString helpTopic() const { return helpTopic_.isEmpty() ? caption_ : helpTopic_; }
+    // The book keys every window answers (bookKeys): F3 runs f3Command (default "rSearch";
+    // empty: F3 is no key of the window) and Ctrl+P rPrint unless ctrlP is false, each while
+    // its button is on; F7 and F9 always.
+    void setBookKeys(const QString& f3Command, bool ctrlP = true)
+    {
+        f3Command_ = f3Command;
+        ctrlP_ = ctrlP;
+    }
     // Command run by Enter and a double click on a row ("rDrillMXZ", "rDrillPZ", ...).
     void setDefaultDrill(const QString& commandName) { defaultDrill_ = commandName; }
     // Registers a command guarded against errors and adds it to the toolbar (caption: short
@@ -239,8 +247,10 @@ protected:
     bool calendarCalculatorKey(QKeyEvent* e);
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // The book keys: F3 runs f3Command, F7 the accounting calendar, F9 the calculator,
-    // Ctrl+P rPrint. True when the key was one of them.
+    // The book keys: F3 runs f3Command (none when empty), F7 the accounting calendar, F9 the
+    // calculator, Ctrl+P rPrint (unless setBookKeys took it off). True when the key was one of
+    // them. The frame answers them with the window's own set (setBookKeys) when the window
+    // leaves a key to it.
     bool bookKeys(QKeyEvent* e, const QString& f3Command);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -280,6 +290,8 @@ private:
     std::shared_ptr<BookSource> source_;
     QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_, helpTopic_;
     bool printStyled_ = true;
+    QString f3Command_ = QStringLiteral("rSearch");
+    bool ctrlP_ = true;
     QStringList menuKeywords_;
     QSet<QString> menuOnly_;
     QList<PageStyle> styles_;

@@ -147,6 +147,8 @@ frmPzhzDf::frmPzhzDf(std::shared_ptr<SysObject> sys, const PzhzCond& q, const QS
     setToolLayout({{"rSetup", "打印设置", 263}, {"rPrint", {}, 141}, {"rPreview", "打印预览", 140}, {"rDataOut", "数据输出", 235}, {},
                    {"rGrade", "设置科目级别", 250}, {"rRedMode", "切换汇总方式", 149}, {"rRestore", "还原标准列宽", 248}, {},
                    {"rHelp", {}, 125}, {"rExit", {}, 118}});
+    // F3 is not one of this window's keys.
+    setBookKeys(QString());
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("help")});
 }

@@ -116,6 +116,9 @@ QString checkQyRow(const QString& date, const QString& debit, const QString& cre
 QString saveQyItem(SysObject& sys, const QString& code, QyItem& item, const QyItem* loaded, bool foreign)
 {
     DbConnection& c = *sys.AccConn();
+    // A voucher type that is not in the list of types is not stored.
+    SignRec sign;
+    if (!item.sign.isEmpty() && !sys.GetSign(item.sign, sign)) return QStringLiteral("凭证类别[%1]不存在！").arg(item.sign);
     DbTransaction tx(c);
     if (item.id != 0) {
         QyItem stored;
@@ -126,7 +129,7 @@ QString saveQyItem(SysObject& sys, const QString& code, QyItem& item, const QyIt
         if (loaded && !(stored == *loaded)) return QStringLiteral("该行已被他人修改，请重新调入");
         if (item.sign.isEmpty()) item.signSeq = stored.signSeq;
     }
-    if (!item.sign.isEmpty()) item.signSeq = sys.SignSeq(item.sign);
+    if (!item.sign.isEmpty()) item.signSeq = sign.SignSeq;
     item.period = 21;
     item.rowNo = 1;
     item.tick = 0;

@@ -1,4 +1,5 @@
 // Windows of the bank statement and the opening items of both sides.
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/GridFit.h"
 #include "StmtWindows.h"
 #include "cashier/BankMenu.h"
@@ -195,6 +196,12 @@ CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers,
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     ui::keepNumbersWhole(MsGrid1);
     MsGrid1->installEventFilter(this);
+    // A refused cell stays in editing with its text.
+    MsGrid1->setItemDelegate(new ui::CheckedCellDelegate(MsGrid1, [this](const QModelIndex& ix, QString& text) {
+        bool ok = false;
+        run([&] { ok = checkTyped(ix.row(), ix.column(), text); });
+        return ok;
+    }));
     ui::bindHelpKey(this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
@@ -403,6 +410,24 @@ void CashierGridWindow::onCurrentChanged(int row, int, int prevRow, int prevCol)
     }
 }
 
+bool CashierGridWindow::checkTyped(int r, int c, QString& text)
+{
+    QTableWidgetItem* it = MsGrid1->item(r, c);
+    if (!it) return true;
+    // The cell check reads and normalises the cell: it is given the typed text for the while.
+    const QString before = it->text();
+    setText(r, c, text);
+    const QString why = checkCell(r, c);
+    const QString checked = it->text();
+    setText(r, c, before);
+    if (!why.isEmpty()) {
+        ui::MsgBox(why, ui::vbOKOnly, kMsgTitle, this);
+        return false;
+    }
+    text = checked;
+    return true;
+}
+
 bool CashierGridWindow::checkAndSave(int r)
 {
     for (int c = 0; c < MsGrid1->columnCount(); ++c)
@@ -412,8 +437,8 @@ bool CashierGridWindow::checkAndSave(int r)
 
 bool CashierGridWindow::commit()
 {
-    // An open cellStmtWindows editor hands its text over when it loses the focus.
-    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
+    // The cell being edited hands its text over first; a refused text keeps it in editing.
+    if (!ui::CheckedCellDelegate::finishEdit(MsGrid1)) return false;
     if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
     bool ok = false;
     run([&] { ok = checkAndSave(dirtyRow_); });
@@ -957,6 +982,9 @@ frmQYFQCNew::frmQYFQCNew(SysObject& sys, QWidget* parent)
     setWindowTitle(QStringLiteral("企业方期初"));
     buildCommands({}, 2);
     moneyCells(MsGrid1, {qcDebit, qcCredit}, true);
+    // Voucher types and settlement methods are chosen from their lists.
+    MsGrid1->setItemDelegateForColumn(qcSign, new ui::ListCellDelegate(MsGrid1, [this](QComboBox* c) { sys_.FillSignCombo(c, true); }));
+    MsGrid1->setItemDelegateForColumn(qcSettle, new ui::ListCellDelegate(MsGrid1, [this](QComboBox* c) { sys_.FillSettleCombo(c, true); }));
     const int widths[qcCount] = {1000, 0, 0, 0, 0, 1000, 800, 1200, 1000, 2000, 2000, 1000, 3000};
     for (int c = 0; c < qcCount; ++c) {
         MsGrid1->setColumnWidth(c, widths[c] / 12);
@@ -1089,6 +1117,7 @@ bool frmQYFQCNew::saveRow(int r)
     item.digest = text(qcDigest);
     const QyItem before = loaded_[r];
     const QString err = saveQyItem(sys_, CurYHKM, item, before.id ? &before : nullptr, foreign());
+    if (err.startsWith(QStringLiteral("凭证类别"))) return refuse(r, qcSign, err);
     if (!err.isEmpty()) {
         ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kMsgTitle, this);
         return false;

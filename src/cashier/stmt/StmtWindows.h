@@ -113,6 +113,8 @@ protected:
 
 private:
     bool checkAndSave(int r);
+    // The cell check of a typed text before it goes to the cell (normalised when taken).
+    bool checkTyped(int r, int c, QString& text);
     long printList(int action, const QString& pdf);
     void onCellChanged(int row, int col);
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);

@@ -42,6 +42,16 @@ bool IsFormOpenByCaption(const QString& caption)
     return false;
 }
 
+void UnloadFormByCaption(const QString& caption)
+{
+    for (QWidget* w : loadedWindows()) {
+        if (w->windowTitle().toUpper() != caption.toUpper()) continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
+        else w->close();
+        return;
+    }
+}
+
 void MinimizeMainIfIdle(QWidget* closing)
 {
     if (!gbLinkOpened || !MainWindow()) return;

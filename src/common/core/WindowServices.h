@@ -13,6 +13,9 @@ namespace gl {
 // True when a loaded window (an MDI child or a top-level window) has the caption; Latin
 // letters compared without case, nothing trimmed.
 bool IsFormOpenByCaption(const QString& caption);
+// Closes the first loaded window of that caption (compared as IsFormOpenByCaption does), its
+// MDI frame with it; nothing when none is loaded.
+void UnloadFormByCaption(const QString& caption);
 // After a command through the portal link: minimises the main window when no work window
 // other than the one closing is left.
 void MinimizeMainIfIdle(QWidget* closing);

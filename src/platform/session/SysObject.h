@@ -383,6 +383,9 @@ public:
     int SignSeq(const QString& sign);       // 0 when unknown
     // Fills combo with the voucher types ("csign ctext"), optionally an empty first item.
     void FillSignCombo(QComboBox* combo, bool addBlank = true);
+    // Fills combo with the settlement methods ("code name", the code as the item's data),
+    // optionally an empty first item.
+    void FillSettleCombo(QComboBox* combo, bool addBlank = true);
     bool GetCurrency(const QString& name, ExchRec& out);
     // Rate of a currency: kind 1 floating rate of a date (arg QDate), 2 or 3 fixed rate of a
     // period (arg int). 0 when none.

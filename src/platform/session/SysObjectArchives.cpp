@@ -440,6 +440,18 @@ void SysObject::FillSignCombo(QComboBox* combo, bool addBlank)
         combo->addItem(rs.str(QStringLiteral("csign")) + QLatin1Char(' ') + rs.str(QStringLiteral("ctext")), rs.str(QStringLiteral("csign")));
 }
 
+void SysObject::FillSettleCombo(QComboBox* combo, bool addBlank)
+{
+    if (!combo) return;
+    combo->clear();
+    if (addBlank) combo->addItem(QString(), QString());
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("cSSCode")).trimmed();
+        combo->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("cSSName")).trimmed(), code);
+    }
+}
+
 bool SysObject::GetCurrency(const QString& name, ExchRec& out)
 {
     out = ExchRec();

@@ -1,5 +1,7 @@
 #include "WorkArea.h"
 
+#include <utility>
+
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,9 +10,29 @@
 
 namespace gl::ui {
 
+namespace {
+std::function<void(QWidget*)>& shownHook()
+{
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+} // namespace
+
+std::function<void(QWidget*)> setWorkWindowShownHook(std::function<void(QWidget*)> hook)
+{
+    return std::exchange(shownHook(), std::move(hook));
+}
+
 QMdiSubWindow* showInWorkArea(QMdiArea* area, QWidget* w)
 {
     if (!w) return nullptr;
+    struct Tell {
+        QWidget* w;
+        ~Tell()
+        {
+            if (shownHook()) shownHook()(w);
+        }
+    } tell{w};
     if (!area) {
         // A window of its own: at least its own hint, at most the screen.
         const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
