@@ -5,6 +5,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/CondKit.h"
+#include "common/DataRights.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
@@ -246,6 +247,9 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
     const QString km = !kmCode_.isEmpty() && typed == kmName_ ? kmCode_ : sys_->ResolveKm(typed, 2);
     KmPro pro;
     if (km.isEmpty() || !sys_->GetKmPro(km, pro)) return fail(txtKm, QStringLiteral("科目输入非法！"));
+    // The summary reads the account and its sub-accounts: their right is asked as the detail
+    // ledger asks it.
+    if (const QString refused = common::AccountBookRefusal(*sys_, km); !refused.isEmpty()) return fail(txtKm, refused);
     // Another account than the one entered: its auxiliary boxes start empty.
     if (km != kmCode_) {
         kmEntered();

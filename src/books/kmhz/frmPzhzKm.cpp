@@ -6,6 +6,7 @@
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "common/DataRights.h"
 #include "common/widgets/frmFindKmcode.h"
 #include "glshared/BookNumText.h"
 #include "glshared/PrintError.h"
@@ -320,6 +321,12 @@ void frmPzhzKm::rDetail1()
     if (row) row->cell(hzCode).trimmed().toLongLong(&numeric);
     if (!row || !numeric || row->kind != BookRowKind::Line) {
         ui::MsgBox(QStringLiteral("此行没有详细信息。"), ui::vbInformation, kMsgTitle);
+        return;
+    }
+    // The counter accounts are a book of this one account: its right is asked as the detail
+    // ledger asks it.
+    if (const QString refused = common::AccountBookRefusal(*sys_, row->cell(hzCode)); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbInformation, kMsgTitle);
         return;
     }
     if (!bookTask(QStringLiteral("GL020702"), -1)) return;
