@@ -2,6 +2,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
@@ -191,6 +192,7 @@ frmPzhzKm::~frmPzhzKm() = default;
 void frmPzhzKm::setRangeTexts(bool byNumber, const QString& no1, const QString& no2, const QString& d1, const QString& d2)
 {
     byNumber_ = byNumber;
+    rangeBoxes_ = {no1, no2, d1, d2};
     range1_ = byNumber ? no1 : d1;
     range2_ = byNumber ? no2 : d2;
 }
@@ -257,7 +259,7 @@ void frmPzhzKm::rSearch()
     auto* d = new frmPzhzCond(sys_, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindow(this);
-    d->setCondition(condition());
+    d->showChoicesOf(*this);
     d->exec();
 }
 
@@ -334,6 +336,13 @@ void frmPzhzKm::rDetail1()
     df_ = new frmPzhzDf(sys_, condition(), row->cell(hzCode).trimmed(), row->cell(hzName).trimmed());
     showBookWindow(df_);
     df_->ReloadData();
+}
+
+BookPrintJob frmPzhzKm::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    job.tail = bookTailValues(sys_->AccInfo().UnitName, sys_->CurUser().Name, sys_->LoginInfo().Date);
+    return job;
 }
 
 long frmPzhzKm::printStyle(bool amounts, int action, const QString& pdfPath)
