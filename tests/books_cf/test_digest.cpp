@@ -59,6 +59,36 @@ TEST(DigestSummary, GroupsPeriodsClosingAndTotals)
     EXPECT_EQ(r.rows[1].digest, QStringLiteral("收货款"));
 }
 
+// Both sort keys apply: by closing credit the groups closing on the debit side follow their
+// closing debit, and by closing debit the other way round.
+TEST(DigestSummary, SortsByBothClosingSides)
+{
+    LedgerEnv env;
+    DbConnection& c = *env.c;
+    auto digest = [&](int p, int no, int inid, const QString& d) {
+        c.Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = ? AND inid = ?"), {d, p, no, inid});
+    };
+    // 乙 closes with debit 200, 甲 with debit 71 + 92, 丙 with credit 300.
+    digest(1, 1, 1, QStringLiteral("乙"));
+    digest(1, 2, 1, QStringLiteral("甲"));
+    digest(3, 2, 1, QStringLiteral("甲"));
+    digest(3, 1, 2, QStringLiteral("丙"));
+    DigestCond k;
+    k.account = QStringLiteral("8801");
+    k.digestLen = 1;
+    k.m1 = 1;
+    k.m2 = 3;
+    k.debitNature = true;
+    struct Case { int sort; QStringList order; };
+    for (const Case& x : {Case{3, {QStringLiteral("甲|||163.00||163.00|"), QStringLiteral("乙|||200.00||200.00|"), QStringLiteral("丙||||300.00||300.00")}},
+                          Case{2, {QStringLiteral("丙||||300.00||300.00"), QStringLiteral("甲|||163.00||163.00|"), QStringLiteral("乙|||200.00||200.00|")}}}) {
+        k.sortType = x.sort;
+        QStringList got;
+        for (const DigestRow& r : digestSummary(c, k).rows) got << text(r);
+        EXPECT_EQ(got, x.order) << "sort " << x.sort;
+    }
+}
+
 TEST(DigestSummary, BalanceRangeFilter)
 {
     struct Case { bool has1, has2; double y1, y2, b; bool shown; };
