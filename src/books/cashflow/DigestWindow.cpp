@@ -222,7 +222,16 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     row(QStringLiteral("客户："), WithButton(nullptr, txtKH, cmdKHRef));
     row(QStringLiteral("供应商："), WithButton(nullptr, txtGYS, cmdGYSRef));
     row(QStringLiteral("个人："), WithButton(nullptr, txtGR, cmdGRRef));
-    row(QStringLiteral("摘要前"), txtZyLen, new QLabel(QStringLiteral("位")));
+    // The prefix length with its up-down (1 to 30) and the unit after them.
+    auto* zyLen = new QWidget;
+    auto* zl = new QHBoxLayout(zyLen);
+    zl->setContentsMargins(0, 0, 0, 0);
+    zl->addWidget(txtZyLen);
+    UpDown1 = condUpDown(zyLen, QStringLiteral("UpDown1"), txtZyLen, 1, 30);
+    zl->addWidget(UpDown1);
+    zl->addWidget(new QLabel(QStringLiteral("位")));
+    zl->addStretch();
+    row(QStringLiteral("摘要前"), zyLen);
     row(QStringLiteral("摘要中包含："), TxtInclude);
     row(QStringLiteral("余额："), txtYE1, txtYE2);
     g->addWidget(chkInclude, r, 1);
