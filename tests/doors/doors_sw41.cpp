@@ -35,13 +35,7 @@ using namespace gl::test::doors;
 
 namespace {
 
-QString rowsText(const books::BookWindow* w)
-{
-    QString out;
-    if (!w) return out;
-    for (const books::BookRow& r : w->grid()->bookRows()) out += r.cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    return out;
-}
+QString rowsText(const books::BookWindow* w) { return w ? gridText(w->grid()) : QString(); }
 
 void selectStarting(QComboBox* box, const QString& text)
 {
@@ -193,6 +187,20 @@ struct XmDoor : XmEnv {
         }
         return seenIn(b);
     }
+    // Another book drills into b by its caption: 8830 of class 01 for the year, the project
+    // named when one is given, no department.
+    DoorSeen drilled(xm::XmBook b, const char* project)
+    {
+        books::DrillRequest r;
+        r.account = QStringLiteral("8830");
+        r.monthFrom = 1;
+        r.monthTo = 12;
+        r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+        if (*project) r.key.insert(QStringLiteral("citem_id"), QLatin1String(project));
+        books::drillTo(xm::xmMxzCaption(b), r);
+        QCoreApplication::processEvents();
+        return seenIn(b);
+    }
     DoorSeen detailOf(const char* project, const char* dept)
     {
         return dialog(xm::XmBook::XmMxz, [&](xm::XmMxzCondDialog& d) {
@@ -228,28 +236,7 @@ static DoorRows doors_sw41{{
              return XmDoor().dialog(xm::XmBook::KmMxz, [](xm::XmMxzCondDialog& d) { selectStarting(d.cboKM, QStringLiteral("8830")); });
          }},
     Door{"sw41_xm_mxz_drilled_every_dept", "another book → 项目明细账 (drill), no department", "部门 02 财务部", kNoFinance, {}, {"50.00"},
-         [] {
-             XmDoor e;
-             books::DrillRequest r;
-             r.account = QStringLiteral("8830");
-             r.monthFrom = 1;
-             r.monthTo = 12;
-             r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
-             r.key.insert(QStringLiteral("citem_id"), QStringLiteral("002"));
-             books::drillTo(QStringLiteral("项目明细账"), r);
-             QCoreApplication::processEvents();
-             return e.seenIn(xm::XmBook::XmMxz);
-         }},
+         [] { return XmDoor().drilled(xm::XmBook::XmMxz, "002"); }},
     Door{"sw41_xm_kmmxz_drilled_every_dept", "another book → 项目科目明细账 (drill)", "部门 02 财务部", kNoFinance, {}, {"50.00"},
-         [] {
-             XmDoor e;
-             books::DrillRequest r;
-             r.account = QStringLiteral("8830");
-             r.monthFrom = 1;
-             r.monthTo = 12;
-             r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
-             books::drillTo(QStringLiteral("项目科目明细账"), r);
-             QCoreApplication::processEvents();
-             return e.seenIn(xm::XmBook::KmMxz);
-         }},
+         [] { return XmDoor().drilled(xm::XmBook::KmMxz, ""); }},
 }};
