@@ -199,6 +199,15 @@ bool CheckDataAuth(DataAuth& auth, DbConnection& acc, int kind, const QString& c
     }
 }
 
+QString AccountBookRefusal(SysObject& sys, const QString& account)
+{
+    if (!NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0) || account.trimmed().isEmpty()) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    QString prompt;
+    return CheckDataAuth(auth, *sys.AccConn(), AuthAccount, account, prompt) ? QString() : prompt;
+}
+
 bool CheckRangeAuth(DataAuth& auth, DbConnection& acc, int kind, const QString& from, const QString& to, QString& prompt,
                     const QString& extra, const QVariantList& extraParams)
 {

@@ -7,6 +7,7 @@
 namespace gl {
 class DataAuth;
 class DbConnection;
+class SysObject;
 struct ItemClassRec;
 } // namespace gl
 
@@ -31,6 +32,10 @@ enum AuthKind { AuthAccount = 0, AuthDepartment = 4, AuthPerson = 5 };
 // kind 0: the accounts beginning with code; 4: the departments beginning with code; 5: that one
 // person (every person when code is empty). Any other kind passes.
 bool CheckDataAuth(DataAuth& auth, DbConnection& acc, int kind, const QString& code, QString& prompt);
+// A book of one named account as the session's operator opens it: "" when account rights do
+// not bind him (option 按科目控制查询权限 off, the supervisor) or he may read the account and
+// every sub-account, else the prompt naming the first one refused.
+QString AccountBookRefusal(SysObject& sys, const QString& account);
 // kind 0 accounts, 4 departments of a code range ("" open ends; the upper end keeps the codes
 // that begin with it; departments' ends are exchanged when from sorts after to, accounts' are
 // used as given). extra is a fixed condition of the caller on the archive's own columns

@@ -54,7 +54,8 @@ void ExportZzBook(print::RTPrn& ctl, const print::PrintGridSource& grid, const Q
                   const ZzExportWindow& w, const print::PrintHeaderSource* header)
 {
     ctl.objrtpBodyGrid = &grid;
-    ctl.objrtpHeader = w.kind != ZzExportWindow::Ordinary ? header : nullptr;
+    // A column without a caption of its own is titled by the heading the grid shows for it.
+    ctl.objrtpHeader = header;
     const QStringList caps = ZzExportCaptions(grid, w, header);
     ctl.rtpPrintToFile(-1, QString(), 10, caps.size());
     int k = 0;

@@ -12,6 +12,8 @@
 #include "books/cashflow/XmCombos.h"
 #include "platform/session/QueryStore.h"
 #include "platform/suite/ReferDialog.h"
+#include "platform/ui/ToolTable.h"
+#include "OnDialog.h"
 
 #include "platform/db/NumText.h"
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QPointer>
 
 using namespace gl;
 using namespace gl::test;
@@ -412,6 +416,72 @@ TEST_F(CfWindowTest, DigestSortDialogFramesItsOptions)
         s->optZY->setChecked(true);
     }));
     EXPECT_EQ(w->digest()->cond.sortType, 3);
+}
+
+// 摘要前 has its up-down beside the box: each arrow and the Up and Down keys in the box step the
+// prefix length by one within 1 to 30, and OK takes the length stepped to.
+TEST_F(CfWindowTest, DigestPrefixLengthHasItsUpDown)
+{
+    frmZYHZcon d(sys);
+    d.show();
+    auto* updown = d.findChild<QWidget*>(QStringLiteral("UpDown1"));
+    ASSERT_NE(updown, nullptr);
+    auto* up = updown->findChild<QToolButton*>(QStringLiteral("UpDown1Up"));
+    auto* down = updown->findChild<QToolButton*>(QStringLiteral("UpDown1Down"));
+    ASSERT_TRUE(up && down);
+    EXPECT_TRUE(updown->isVisible());
+    EXPECT_EQ(updown->parentWidget(), d.txtZyLen->parentWidget()) << "not beside 摘要前";
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("8"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("9"));
+    QTest::mouseClick(down, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("7"));
+    d.txtZyLen->setFocus();
+    QTest::keyClick(d.txtZyLen, Qt::Key_Up);
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("8"));
+    d.txtZyLen->setText(QStringLiteral("30"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("30"));
+    d.txtZyLen->setText(QStringLiteral("1"));
+    QTest::keyClick(d.txtZyLen, Qt::Key_Down);
+    EXPECT_EQ(d.txtZyLen->text(), QStringLiteral("1"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    d.txtKm->setText(QStringLiteral("8801"));
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    std::unique_ptr<frmZYHZ> w(d.window());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->digest()->cond.digestLen, 2);
+}
+
+// The first 过滤 of the cash-flow list shows the dialog that made the list, with the choices
+// just made; the dialog goes with the list.
+TEST_F(CfWindowTest, FilterShowsTheChoicesTheListWasMadeWith)
+{
+    QPointer<frmCashQuery> q = new frmCashQuery(sys);
+    q->cboMonth->setCurrentIndex(2);
+    q->txtNo->setText(QStringLiteral("1"));
+    q->txtDigest->setText(QStringLiteral("款"));
+    ASSERT_TRUE(q->cmdOK_Click()) << lastMessage().toStdString();
+    QPointer<frmCashQryResult> w = q->result();
+    ASSERT_TRUE(w);
+    QStringList shown;
+    bool same = false;
+    onDialog<frmCashQuery>([&](frmCashQuery* d) {
+        same = d == q.data();
+        shown << QString::number(d->cboMonth->currentIndex()) << d->txtNo->text() << d->txtDigest->text();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QAction* filter = ui::toolButton(w->Toolbar1, QStringLiteral("Filter"));
+    ASSERT_NE(filter, nullptr);
+    filter->trigger();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("款")}));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(q);
 }
 
 TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)

@@ -15,15 +15,19 @@ QString text(const DigestRow& r)
     for (Money m : {r.qcJ, r.qcD, r.fsJ, r.fsD, r.qmJ, r.qmD}) t << (m.isZero() ? QString() : m.toString(2));
     return t.join(QLatin1Char('|'));
 }
+
+// The digest of line inid of voucher no in month p.
+void setDigest(DbConnection& c, int p, int no, int inid, const QString& d)
+{
+    c.Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = ? AND inid = ?"), {d, p, no, inid});
+}
 } // namespace
 
 TEST(DigestSummary, GroupsPeriodsClosingAndTotals)
 {
     LedgerEnv env;
     DbConnection& c = *env.c;
-    auto digest = [&](int p, int no, int inid, const QString& d) {
-        c.Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = ? AND inid = ?"), {d, p, no, inid});
-    };
+    auto digest = [&](int p, int no, int inid, const QString& d) { setDigest(c, p, no, inid, d); };
     // 880101: debit 200 in month 1 ("收货款一"), credit 300 in month 3 ("收货款二"), debit 50 in month 4 (unposted).
     digest(1, 1, 1, QStringLiteral("收货款一"));
     digest(3, 1, 2, QStringLiteral("收货款二"));
@@ -57,6 +61,34 @@ TEST(DigestSummary, GroupsPeriodsClosingAndTotals)
     r = digestSummary(c, k);
     ASSERT_EQ(r.rows.size(), 2);
     EXPECT_EQ(r.rows[1].digest, QStringLiteral("收货款"));
+}
+
+// Both sort keys apply: by closing credit the groups closing on the debit side follow their
+// closing debit, and by closing debit the other way round.
+TEST(DigestSummary, SortsByBothClosingSides)
+{
+    LedgerEnv env;
+    DbConnection& c = *env.c;
+    auto digest = [&](int p, int no, int inid, const QString& d) { setDigest(c, p, no, inid, d); };
+    // 乙 closes with debit 200, 甲 with debit 71 + 92, 丙 with credit 300.
+    digest(1, 1, 1, QStringLiteral("乙"));
+    digest(1, 2, 1, QStringLiteral("甲"));
+    digest(3, 2, 1, QStringLiteral("甲"));
+    digest(3, 1, 2, QStringLiteral("丙"));
+    DigestCond k;
+    k.account = QStringLiteral("8801");
+    k.digestLen = 1;
+    k.m1 = 1;
+    k.m2 = 3;
+    k.debitNature = true;
+    struct Case { int sort; QStringList order; };
+    for (const Case& x : {Case{3, {QStringLiteral("甲|||163.00||163.00|"), QStringLiteral("乙|||200.00||200.00|"), QStringLiteral("丙||||300.00||300.00")}},
+                          Case{2, {QStringLiteral("丙||||300.00||300.00"), QStringLiteral("甲|||163.00||163.00|"), QStringLiteral("乙|||200.00||200.00|")}}}) {
+        k.sortType = x.sort;
+        QStringList got;
+        for (const DigestRow& r : digestSummary(c, k).rows) got << text(r);
+        EXPECT_EQ(got, x.order) << "sort " << x.sort;
+    }
 }
 
 TEST(DigestSummary, BalanceRangeFilter)

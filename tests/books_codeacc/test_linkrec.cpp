@@ -8,6 +8,8 @@
 #include "books/frame/BookGrid.h"
 #include "books/linkrec/LtdzEngine.h"
 #include "books/linkrec/frmLTDZ.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/BookPrint.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/ui/ShellUtil.h"
@@ -239,8 +241,14 @@ TEST_F(LinkRec, ConditionDialogAndSheet)
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("记-0001"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("850.00")));
+    // The output's columns are titled as the grid's.
+    const QString titles = text.section(QLatin1Char('\n'), 0, 0);
+    for (const char* t : {"凭证号数", "摘要", "借方"}) EXPECT_TRUE(titles.contains(QString::fromUtf8(t))) << titles.toStdString();
     EXPECT_EQ(s->BuildLtdzColKinds(2), (QVector<int>{10, 10, 10, 10, 10, 5, 5, 10, 5}));
+    // The account set's row of the print format names no template: the program's own prints.
+    bookPrintEnv().getPrintTemplate = [this](const QString& key, QStringList& texts) { common::GetPrintTemplate(*c, key, texts); };
     const QString pdf = printDir.filePath(QStringLiteral("tong.pdf"));
+    EXPECT_EQ(s->printSideToPdf(2, printDir.filePath(QStringLiteral("ling.pdf"))), 0);
     EXPECT_EQ(s->printSideToPdf(1, pdf), 0);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

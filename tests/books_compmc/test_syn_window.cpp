@@ -361,6 +361,45 @@ TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
     EXPECT_TRUE(synMessages().isEmpty());
 }
 
+// An item a calculated column reads cannot be edited: the edit closes at once with the reason;
+// another item of the group edits.
+TEST(SynWindow, EditingAnItemTheCalculatedColumnsUseIsRefused)
+{
+    SynWindowEnv e;
+    SynDef def = sampleSynDef();
+    frmSynItemDef g(e.session, def, 1, QString(), QString()); // 往来: 差额 uses 往来_应付
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    int used = -1, free = -1;
+    for (int r = 0; r < g.grdItemDef->rowCount(); ++r) {
+        const QTableWidgetItem* name = g.grdItemDef->item(r, 5);
+        if (!name) continue;
+        if (name->text() == QStringLiteral("应付")) used = r;
+        else if (free < 0) free = r;
+    }
+    ASSERT_GE(used, 0);
+    ASSERT_GE(free, 0);
+    // A cell editor has the focus inside the grid.
+    auto editing = [&g] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f != g.grdItemDef && g.grdItemDef->isAncestorOf(f);
+    };
+    for (int col : {2, 5}) {
+        SCOPED_TRACE(col);
+        ui::clearShownMessages();
+        g.grdItemDef->setFocus();
+        g.grdItemDef->setCurrentCell(used, col);
+        QTest::keyClick(g.grdItemDef, Qt::Key_F2);
+        EXPECT_EQ(synMessages(), QStringList{QStringLiteral("此栏目已经在计算栏中使用,不能修改！")});
+        EXPECT_FALSE(editing());
+    }
+    ui::clearShownMessages();
+    g.grdItemDef->setCurrentCell(free, 5);
+    QTest::keyClick(g.grdItemDef, Qt::Key_F2);
+    EXPECT_TRUE(synMessages().isEmpty());
+    EXPECT_TRUE(editing());
+}
+
 // The keys of the list and of the ledger window, pressed where the user works (the grid): F3
 // (and Enter in the list) opens the query of the definition and Ctrl+P prints, in the ledger only
 // while their buttons are on; F7 the accounting calendar, F9 the calculator; F8 does nothing; F1

@@ -7,6 +7,7 @@
 #include "BookKeys.h"
 #include "DrawnTexts.h"
 #include "ModalOfKey.h"
+#include "OnDialog.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -363,6 +364,9 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
         EXPECT_TRUE(s.contains(QStringLiteral("共8张凭证"))) << qPrintable(s);
         EXPECT_TRUE(s.contains(QStringLiteral("112201"))) << qPrintable(s);
         EXPECT_TRUE(s.contains(QStringLiteral("470.00"))) << qPrintable(s);
+        // Dated by the login date, not the machine's.
+        ASSERT_NE(e.sys.LoginInfo().Date, QDate::currentDate());
+        EXPECT_TRUE(s.contains(QStringLiteral("打印日期：") + e.sys.LoginInfo().Date.toString(QStringLiteral("yyyy.MM.dd")))) << qPrintable(s);
     }
     EXPECT_FALSE(a.contains(QStringLiteral("美元")));
     EXPECT_TRUE(b.contains(QStringLiteral("美元")));
@@ -438,6 +442,64 @@ TEST(PzhzWindow, RequeryFindingNothingGoesBackToTheShownSummary)
     EXPECT_EQ(w->windowTitle(), title);
     EXPECT_EQ(w->countLine(), counts);
     EXPECT_EQ(int(w->grid()->bookRows().size()), rows);
+}
+
+// 查询 shows the dialog with every choice the summary was made with, and 汇总 unchanged gives
+// that summary again, not the posted-only one; by voucher numbers and by dates.
+TEST(PzhzWindow, RequeryShowsTheLastChoices)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    const QString year = QString::number(e.c->year());
+    struct Case {
+        bool byNumber;
+        QString from, to;
+    };
+    for (const Case& c : {Case{true, QStringLiteral("2"), QStringLiteral("5")},
+                          Case{false, year + QStringLiteral("-01-02"), year + QStringLiteral("-01-03")}}) {
+        SCOPED_TRACE(c.byNumber ? "numbers" : "dates");
+        delete openPzhzWindow();
+        {
+            frmPzhzCond d(e.sp);
+            d.cboMonth->setCurrentIndex(0);
+            d.cboSign->setCurrentIndex(d.cboSign->findText(QStringLiteral("记"), Qt::MatchStartsWith));
+            d.txtEndKmgrade->setText(QStringLiteral("2"));
+            d.Option5->setChecked(true);
+            (c.byNumber ? d.Option1 : d.Option2)->setChecked(true);
+            (c.byNumber ? d.txtNo : d.txtStartDate)->setText(c.from);
+            (c.byNumber ? d.txtNo1 : d.txtEndDate)->setText(c.to);
+            d.cmdOk->click();
+        }
+        frmPzhzKm* w = openPzhzWindow();
+        ASSERT_NE(w, nullptr);
+        const PzhzCond made = w->condition();
+        ASSERT_EQ(made.ibook, QString());
+        const QString title = w->windowTitle();
+        const int rows = int(w->grid()->bookRows().size());
+        QStringList shown;
+        bool asked = false;
+        onDialog<frmPzhzCond>([&](frmPzhzCond* d) {
+            asked = true;
+            shown << d->cboMonth->currentText() << d->cboSign->currentText() << d->txtEndKmgrade->text()
+                  << QString::number(d->Option5->isChecked()) << QString::number(d->Option1->isChecked())
+                  << (c.byNumber ? d->txtNo : d->txtStartDate)->text() << (c.byNumber ? d->txtNo1 : d->txtEndDate)->text()
+                  << QString::number((c.byNumber ? d->txtNo : d->txtStartDate)->isEnabled());
+            QTest::keyClick(d->cmdOk, Qt::Key_Space);
+        });
+        QAction* search = w->findChild<QAction*>(QStringLiteral("tbSearch"));
+        ASSERT_NE(search, nullptr);
+        search->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(shown, (QStringList{e.sys.Periods().MonthText(0), QStringLiteral("记 记账凭证"), QStringLiteral("2"), QStringLiteral("1"),
+                                      QString::number(c.byNumber), c.from, c.to, QStringLiteral("1")}));
+        EXPECT_EQ(w->condition().ibook, made.ibook);
+        EXPECT_EQ(w->condition().csign, QStringLiteral("记"));
+        EXPECT_EQ(w->condition().noFrom, made.noFrom);
+        EXPECT_EQ(w->condition().dateTo, made.dateTo);
+        EXPECT_EQ(w->windowTitle(), title);
+        EXPECT_EQ(int(w->grid()->bookRows().size()), rows);
+    }
 }
 
 TEST(DailyAreas, MenuFunctionsRegistered)

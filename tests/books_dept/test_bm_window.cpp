@@ -419,7 +419,7 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     test::expectPdfShows(pdf, {QStringLiteral("部门明细账"), QStringLiteral("月份:2026.01-2026.12"), QStringLiteral("科目：科目8810(8810)"),
                                QStringLiteral("部门：01 办公室"),
                                QStringLiteral("部门：02 财务部"), QStringLiteral("上年结转"), QStringLiteral("1,150.00"),
-                               QStringLiteral("本年累计"), QStringLiteral("80.00")});
+                               QStringLiteral("本年累计"), QStringLiteral("80.00"), QStringLiteral("[正式账簿]")});
     // An unknown department is refused before anything runs.
     d.txtBm->setText(QStringLiteral("没有的部门"));
     ui::clearShownMessages();

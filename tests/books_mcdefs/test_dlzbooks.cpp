@@ -153,11 +153,11 @@ TEST(DlzFormalBooks, TwoAccountsOfTwentyColumnsPrintOnSheetsAcrossWithCarryRows)
     EXPECT_GE(text.count(QStringLiteral("12,466,323.90")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12,351,739.65")));
     EXPECT_TRUE(text.contains(QStringLiteral("6,003.75")));
-    // Page 1 ends with 过次页 after seven lines of month 2 (2,001.25 .. 2,007.25 = 14,029.75),
-    // page 2 starts with 承前页 carrying the same.
+    // Page 1 (the opening row first) ends with 过次页 after six lines of month 2 (2,001.25 ..
+    // 2,006.25 = 12,022.50), page 2 starts with 承前页 carrying the same.
     EXPECT_EQ(text.count(QStringLiteral("过次页")), 2 * (pages / 3));
     EXPECT_EQ(text.count(QStringLiteral("承前页")), 2 * (pages / 3));
-    EXPECT_GE(text.count(QStringLiteral("14,029.75")), 2);
+    EXPECT_GE(text.count(QStringLiteral("12,022.50")), 2);
 
     // The second account's book: its own title, account and captions.
     const QString second = printBook(env, QStringLiteral("乙费用多栏账"), 30, pages);
@@ -201,25 +201,27 @@ TEST(DlzFormalBooks, CarryRowsCarryTheMonthsMovementsAndTheBalance)
     const BookPage page = ShowDlzData(env.sys, def, head, cond, stop);
     const DlzPrnLayout prn = SetDlPrnCols(env.sys, def.cols, 1);
     const QVector<BookRow> rows = DlPrnRows(prn, head, def.cols, page.rows);
-    ASSERT_EQ(rows.size(), 67);
+    // The opening row (zero), then the lines and totals.
+    ASSERT_EQ(rows.size(), 68);
+    EXPECT_EQ(rows[0].cell(3), QStringLiteral("上年结转"));
     const QVector<BookRow> paged = DlPrnCarryRows(prn, rows, 30);
-    ASSERT_EQ(paged.size(), 67 + 4);
+    ASSERT_EQ(paged.size(), 68 + 4);
     // Line 30 of pages 1 and 2 is 过次页, line 1 of pages 2 and 3 承前页.
     EXPECT_EQ(paged[29].cell(3), QStringLiteral("过次页"));
     EXPECT_EQ(paged[30].cell(3), QStringLiteral("承前页"));
     EXPECT_EQ(paged[59].cell(3), QStringLiteral("过次页"));
     EXPECT_EQ(paged[60].cell(3), QStringLiteral("承前页"));
     for (int r : {29, 30}) {
-        EXPECT_EQ(paged[r].cell(prn.debitCol), QStringLiteral("14,029.75")) << r;
+        EXPECT_EQ(paged[r].cell(prn.debitCol), QStringLiteral("12,022.50")) << r;
         EXPECT_EQ(paged[r].cell(prn.amtCol[0]), QStringLiteral("2,001.25")) << r;
-        EXPECT_EQ(paged[r].cell(prn.amtCol[6]), QStringLiteral("2,007.25")) << r;
-        EXPECT_EQ(paged[r].cell(prn.amtCol[7]), QString()) << r; // no line of column 8 yet this month
+        EXPECT_EQ(paged[r].cell(prn.amtCol[5]), QStringLiteral("2,006.25")) << r;
+        EXPECT_EQ(paged[r].cell(prn.amtCol[6]), QString()) << r; // no line of column 7 yet this month
         EXPECT_EQ(paged[r].cell(prn.dirCol), QStringLiteral("借"));
-        // The balance of the last row above: 20 lines of month 1 and seven of month 2.
+        // The balance of the last row above: 20 lines of month 1 and six of month 2.
         EXPECT_EQ(paged[r].cell(prn.balCol), paged[28].cell(prn.balCol));
         EXPECT_TRUE(IsPageCarryRow(paged[r]));
     }
-    EXPECT_EQ(paged[28].cell(prn.balCol), QStringLiteral("34,244.75"));
+    EXPECT_EQ(paged[28].cell(prn.balCol), QStringLiteral("32,237.50"));
     // Every engine row is printed once, in order.
     QStringList engine, printed;
     for (const BookRow& r : rows) engine << r.cells.toList().join(QLatin1Char('|'));

@@ -783,6 +783,52 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门：办公室的权限"));
 }
 
+// 无期初余额,本期无发生也打 in the batch print: ticked, it ticks and greys 有期初余额… and prints
+// the department that has neither an opening nor lines in the months (01, brought to zero in
+// February, its book the opening row alone) beside the one with lines (02 in March); unticked,
+// only 02 prints.
+TEST(DlzAuxWindows, DepartmentBatchPrintsBooksWithoutOpeningAndLinesWhenAsked)
+{
+    DlzWindowEnv env;
+    env.exp(2, 3, 1, "886601", 0, 50, "冲回", "01", "P1");
+    env.exp(2, 3, 2, "886602", 0, 20, "冲回", "01", "P1");
+    env.exp(2, 3, 3, "8899", 70, 0, "冲回");
+    ASSERT_TRUE(env.post(2));
+    env.exp(3, 1, 1, "886601", 66, 0, "培训", "02", "P1");
+    env.exp(3, 1, 2, "8899", 0, 66, "培训");
+    ASSERT_TRUE(env.post(3));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
+    for (bool allNone : {false, true}) {
+        SCOPED_TRACE(allNone);
+        frmAuxDlPrn dlg(env.shared, dlzDept);
+        auto* box = dlg.findChild<QCheckBox*>(QStringLiteral("chkAllNone"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("无期初余额,本期无发生也打"));
+        EXPECT_FALSE(box->isChecked());
+        setDeptBooks(dlg, 2);
+        dlg.cboMonthStart->setCurrentIndex(2);
+        if (allNone) {
+            dlg.chkLastPage->setChecked(false);
+            box->click();
+            EXPECT_TRUE(dlg.chkHaveQc->isChecked());
+            EXPECT_FALSE(dlg.chkHaveQc->isEnabled());
+            EXPECT_TRUE(dlg.chkLastPage->isChecked());
+        }
+        EXPECT_EQ(dlg.run(5, pdf), -1);
+        const QString text = gl::test::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("部门：财务部"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("部门：办公室")), allNone) << text.toStdString();
+        // Each book opens with its opening row, zero as it is: the one without lines shows no other.
+        EXPECT_EQ(text.count(QStringLiteral("期初余额")), allNone ? 4 : 2) << text.toStdString();
+        if (allNone) {
+            box->click();
+            EXPECT_FALSE(dlg.chkHaveQc->isChecked());
+            EXPECT_TRUE(dlg.chkHaveQc->isEnabled());
+        }
+    }
+}
+
 // The batch print dialogs open with both options clear (有期初余额… locked when books are paged
 // by year), and ticking 有期初余额… ticks 若最后一页… too. A run shows the department and project
 // it printed by name; a class without project accounts is refused with the focus on the class,

@@ -72,6 +72,18 @@ TEST(XmEngine, ProjectsOfAnAccountWithListColumnsAndCumulatives)
     EXPECT_EQ(rows[1].cell(5 + budget), QStringLiteral("200.00"));
     EXPECT_EQ(rows[2].cell(5 + budget), QStringLiteral("300.50")); // summed on the total row
     EXPECT_EQ(rows[2].kind, BookRowKind::Total);
+    // The yes/no field 是否结算, kept as 0 or 1, reads 否 or 是 and is never summed.
+    env.c->Execute(QStringLiteral("UPDATE fitemss01 SET bclose = 1 WHERE citemcode = '002'"));
+    env.c->Execute(QStringLiteral("UPDATE fitemstructure SET blist = 1, bSum = 1 WHERE citem_class = '01' AND cfield_name = 'bclose'"));
+    const QList<deptproj::XmListCol> cols2 = deptproj::GetXmListCols(env.sys, QStringLiteral("01"));
+    int closed = -1;
+    for (int i = 0; i < cols2.size(); ++i)
+        if (cols2[i].field == QStringLiteral("bclose")) closed = i;
+    ASSERT_GE(closed, 0);
+    const QVector<BookRow> yesNo = XmZzBookRows(env.sys, FillXmZzRows(env.sys, q), 0, q.itemClass, cols2);
+    ASSERT_EQ(yesNo.size(), 3);
+    EXPECT_EQ((QStringList{yesNo[0].cell(5 + closed), yesNo[1].cell(5 + closed), yesNo[2].cell(5 + closed)}),
+              (QStringList{QStringLiteral("否"), QStringLiteral("是"), QString()}));
 
     const QVector<Shown> s = shown(env.sys, q, 0);
     ASSERT_EQ(s.size(), 3);

@@ -1787,12 +1787,21 @@ TEST(XmWindow, BatchPrintOfEmptyThreeColumnLedgersOnRequest)
     pick(d.cboXmClass, QStringLiteral("01"));
     pick(d.cboKM, QStringLiteral("8831"));
     d.chkLastPage->setChecked(false);
-    box->setChecked(true);
+    // Ticked, it ticks and greys 有期初余额但本期无发生也打印 and ticks the last page; unticked,
+    // it gives that box back unticked.
+    box->click();
     EXPECT_TRUE(d.chkLastPage->isChecked());
+    EXPECT_TRUE(d.chkHaveQc->isChecked());
+    EXPECT_FALSE(d.chkHaveQc->isEnabled());
+    box->click();
+    EXPECT_FALSE(d.chkHaveQc->isChecked());
+    EXPECT_TRUE(d.chkHaveQc->isEnabled());
+    box->click();
     test::shootWindow(&d, "xm_slmxz_prn.png", "GL_XM_SHOTS");
     const QString pdf = e.tmp.filePath(QStringLiteral("allnone.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 3);
-    test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额")});
+    // The formal mark heads every book of the batch.
+    test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额"), QStringLiteral("[正式账簿]")});
 }
 
 // A parent account kept by project (8850 over 885001, 885002) is offered, saved as "8850%",

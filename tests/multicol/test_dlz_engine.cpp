@@ -123,7 +123,9 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     auto d = e.run(dlzDept, QStringLiteral("8866"), cond);
     ASSERT_EQ(d.def.cols.size(), 2);
     EXPECT_EQ(d.head.layout.columns[8].caption, QStringLiteral("科目886601(886601)"));
+    // The opening row comes first, zero as it is.
     const QVector<QStringList> want = {
+        dlzCells({"", "", "", "上年结转", "", "", "平", "", "", ""}),
         dlzCells({"01", "01", "记-0001", "差旅", "80.00", "", "借", "80.00", "50.00", "30.00"}),
         dlzCells({"01", "", "", "本月合计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
         dlzCells({"01", "", "", "本年累计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
@@ -141,9 +143,11 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     EXPECT_EQ(cellsOf(d.rows[0]), dlzCells({"", "", "", "期初余额", "", "", "借", "80.00", "50.00", "30.00"}));
     EXPECT_EQ(cellsOf(d.rows.last()), dlzCells({"02", "", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "20.00"}));
 
-    // A department without lines: nothing at all.
+    // A department without lines: its opening row alone, zero as it is.
     cond.deptCode = QStringLiteral("02");
-    EXPECT_TRUE(e.run(dlzDept, QStringLiteral("8866"), cond).rows.isEmpty());
+    const auto none = e.run(dlzDept, QStringLiteral("8866"), cond);
+    ASSERT_EQ(none.rows.size(), 1);
+    EXPECT_EQ(cellsOf(none.rows[0]), dlzCells({"", "", "", "期初余额", "", "", "平", "", "", ""}));
 
     // Person ledger: the date in the second cell, the month text whole in month rows.
     DlzCond pc;

@@ -295,6 +295,12 @@ bool frmCashQuery::cmdOK_Click()
     const bool fresh = !w;
     if (fresh) w = new frmCashQryResult(sys_);
     result_ = w;
+    // The window keeps the dialog that filled it: its 过滤 shows it again with these choices.
+    if (!w->filter) {
+        w->filter = this;
+        setProperty("keptByItsWindow", true);
+        connect(w, &QObject::destroyed, this, &QObject::deleteLater);
+    }
     w->query = q;
     w->LoadData();
     hide();

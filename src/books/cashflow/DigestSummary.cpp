@@ -75,7 +75,10 @@ DigestResult digestSummary(DbConnection& db, const DigestCond& c)
     }
     if (c.sortType == 2 || c.sortType == 3)
         std::stable_sort(rows.begin(), rows.end(), [&](const DigestRow& a, const DigestRow& b) {
-            return c.sortType == 2 ? a.qmJ < b.qmJ : a.qmD < b.qmD;
+            // "QmJF,QmDF" or "QmDF,QmJF": the other closing side orders the ties.
+            const std::pair<Money, Money> x = c.sortType == 2 ? std::pair{a.qmJ, a.qmD} : std::pair{a.qmD, a.qmJ};
+            const std::pair<Money, Money> y = c.sortType == 2 ? std::pair{b.qmJ, b.qmD} : std::pair{b.qmD, b.qmJ};
+            return x.first < y.first || (x.first == y.first && x.second < y.second);
         });
 
     DigestResult out;

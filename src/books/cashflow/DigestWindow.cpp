@@ -5,6 +5,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/CondKit.h"
+#include "common/DataRights.h"
 #include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "common/core/Globals.h"
@@ -221,7 +222,16 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     row(QStringLiteral("客户："), WithButton(nullptr, txtKH, cmdKHRef));
     row(QStringLiteral("供应商："), WithButton(nullptr, txtGYS, cmdGYSRef));
     row(QStringLiteral("个人："), WithButton(nullptr, txtGR, cmdGRRef));
-    row(QStringLiteral("摘要前"), txtZyLen, new QLabel(QStringLiteral("位")));
+    // The prefix length with its up-down (1 to 30) and the unit after them.
+    auto* zyLen = new QWidget;
+    auto* zl = new QHBoxLayout(zyLen);
+    zl->setContentsMargins(0, 0, 0, 0);
+    zl->addWidget(txtZyLen);
+    UpDown1 = condUpDown(zyLen, QStringLiteral("UpDown1"), txtZyLen, 1, 30);
+    zl->addWidget(UpDown1);
+    zl->addWidget(new QLabel(QStringLiteral("位")));
+    zl->addStretch();
+    row(QStringLiteral("摘要前"), zyLen);
     row(QStringLiteral("摘要中包含："), TxtInclude);
     row(QStringLiteral("余额："), txtYE1, txtYE2);
     g->addWidget(chkInclude, r, 1);
@@ -246,6 +256,9 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
     const QString km = !kmCode_.isEmpty() && typed == kmName_ ? kmCode_ : sys_->ResolveKm(typed, 2);
     KmPro pro;
     if (km.isEmpty() || !sys_->GetKmPro(km, pro)) return fail(txtKm, QStringLiteral("科目输入非法！"));
+    // The summary reads the account and its sub-accounts: their right is asked as the detail
+    // ledger asks it.
+    if (const QString refused = common::AccountBookRefusal(*sys_, km); !refused.isEmpty()) return fail(txtKm, refused);
     // Another account than the one entered: its auxiliary boxes start empty.
     if (km != kmCode_) {
         kmEntered();

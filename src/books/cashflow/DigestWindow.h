@@ -49,6 +49,7 @@ public:
     QLineEdit *txtKm, *txtBm, *txtXm, *txtKH, *txtGYS, *txtGR, *txtZyLen, *TxtInclude, *txtYE1, *txtYE2;
     QPushButton *cmdKmRef, *cmdBmRef, *cmdXmRef, *cmdKHRef, *cmdGYSRef, *cmdGRRef;
     QCheckBox* chkInclude;
+    QWidget* UpDown1; // beside txtZyLen: its arrows UpDown1Up and UpDown1Down
     QPushButton *cmdOK, *cmdCancel;
     // Enter in the account box: the account's name shown, the auxiliary boxes emptied and
     // enabled as the account keeps them, the focus on the one to fill.

@@ -70,12 +70,14 @@ enum SynItemCol { icDir = 1, icCode = 2, icAss = 3, icDef = 4, icName = 5, icMod
 // The account, auxiliary item and user-defined value cells with their lookups.
 class SynRefDelegate : public QStyledItemDelegate {
 public:
-    SynRefDelegate(std::function<QString(int col, const QString& typed)> pick, QObject* parent)
-        : QStyledItemDelegate(parent), pick_(std::move(pick))
+    // refused: the row may not be edited (it says why); the edit closes at once.
+    SynRefDelegate(std::function<QString(int col, const QString& typed)> pick, std::function<bool(int row)> refused, QObject* parent)
+        : QStyledItemDelegate(parent), pick_(std::move(pick)), refused_(std::move(refused))
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (refused_ && refused_(index.row())) return nullptr;
         const int col = index.column();
         if (col != icCode && col != icAss && col != icDef) return QStyledItemDelegate::createEditor(parent, option, index);
         auto pick = pick_;
@@ -86,6 +88,7 @@ public:
 
 private:
     std::function<QString(int, const QString&)> pick_;
+    std::function<bool(int)> refused_;
 };
 
 } // namespace
@@ -476,7 +479,15 @@ frmSynItemDef::frmSynItemDef(std::shared_ptr<SysObject> sys, SynDef& def, int gr
     connect(grdItemDef, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (!filling_) commitCell(r, c);
     });
-    grdItemDef->setItemDelegate(new SynRefDelegate([this](int col, const QString& typed) { return pickCell(col, typed); }, grdItemDef));
+    grdItemDef->setItemDelegate(new SynRefDelegate(
+        [this](int col, const QString& typed) { return pickCell(col, typed); },
+        [this](int row) {
+            // An item a calculated column reads keeps its definition.
+            if (!usedByCalc(rowText(row, icName))) return false;
+            synDefInfo(QStringLiteral("此栏目已经在计算栏中使用,不能修改！"));
+            return true;
+        },
+        grdItemDef));
     // The group's user-defined item: a value column to fill, or none while no row holds a value.
     auto lastDef = std::make_shared<int>(cboGpDef->currentIndex());
     connect(cboGpDef, qOverload<int>(&QComboBox::activated), this, [this, lastDef](int index) {

@@ -176,15 +176,6 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     });
 
     QGroupBox* frame1 = newOptionsFrame();
-    connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            chkHaveQc->setChecked(true);
-            chkLastPage->setChecked(true);
-        } else {
-            chkHaveQc->setChecked(false);
-        }
-        chkHaveQc->setEnabled(!on);
-    });
     layOutFrames(frame3, frame5, frame1, 520);
 }
 

@@ -90,6 +90,13 @@ QGroupBox* SlBatchPrintDialog::newOptionsFrame()
     chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
     QGroupBox* frame = SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
+    // Every ledger printed takes those with an opening too: that box is ticked and greyed while
+    // this one is ticked.
+    connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
+        chkHaveQc->setChecked(on);
+        if (on) chkLastPage->setChecked(true);
+        chkHaveQc->setEnabled(!on);
+    });
     if (sys_ && sys_->AccInfo().PageByYear) {
         chkAllNone->setEnabled(false);
         chkHaveQc->setEnabled(false);
@@ -219,6 +226,9 @@ long SlBatchPrintDialog::sendPlainLedger(BookRunOutput& out, const QString& key,
     job.tableKey = tableKey;
     job.formatKey = formatKey;
     job.head = head;
+    // The formal books carry their mark in a head column of its own.
+    job.headColumns = generalHeadColumns() + QStringList{QStringLiteral("cSign")};
+    job.head.insert(QStringLiteral("cSign"), QStringLiteral("[正式账簿]"));
     job.grid = &grid;
     job.header = &grid;
     job.repeatEnd = 4;

@@ -16,7 +16,7 @@ QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass)
     const QString code = inventory ? QStringLiteral("cInvCode") : QStringLiteral("citemcode");
     const QString name = inventory ? QStringLiteral("cInvName") : QStringLiteral("citemname");
     DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT ctext, cfield_name, ilength, iType, bSum FROM fitemstructure WHERE citem_class = ? AND isubitem = 0"
+        QStringLiteral("SELECT ctext, cfield_name, ilength, iType, bSum, ctype FROM fitemstructure WHERE citem_class = ? AND isubitem = 0"
                        " AND blist = 1 AND lower(cfield_name) <> lower(?) AND lower(cfield_name) <> lower(?) ORDER BY citem_sqr"),
         {itemClass, code, name});
     QList<XmListCol> out;
@@ -26,7 +26,8 @@ QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass)
         c.field = rs.str(QStringLiteral("cfield_name"));
         c.length = rs.integer(QStringLiteral("ilength"));
         c.type = rs.integer(QStringLiteral("iType"));
-        c.summed = rs.integer(QStringLiteral("bSum")) != 0;
+        c.logical = rs.str(QStringLiteral("ctype")).trimmed() == QStringLiteral("逻辑");
+        c.summed = rs.integer(QStringLiteral("bSum")) != 0 && !c.logical;
         out << c;
     }
     return out;

@@ -35,6 +35,7 @@ struct XmListCol {
     int length = 0;     // ilength
     int type = 0;       // iType
     bool summed = false; // bSum
+    bool logical = false; // ctype 逻辑: a yes/no field, shown 是 or 否 and never summed
     QVariant total = 0; // what the loaders add up for the total row
 };
 // The list columns of a class, in citem_sqr order. Each book keeps its own list, so opening

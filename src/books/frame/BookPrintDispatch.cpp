@@ -239,7 +239,8 @@ bool PrintZzBook(print::RTPrn& ctl, SysObject& sys, const QString& key, const Zz
     job.tail = bookTailValues(&sys);
     QStringList tpl{QString(), QString(), QString()};
     if (bookPrintEnv().getPrintTemplate) bookPrintEnv().getPrintTemplate(job.formatKey, tpl);
-    job.templates = {tpl.value(1), tpl.value(2)};
+    // A row of the account set that names no template leaves the program's own in force.
+    if (!tpl.value(1).trimmed().isEmpty() || !tpl.value(2).trimmed().isEmpty()) job.templates = {tpl.value(1), tpl.value(2)};
     const ZzGridBinding b = ZzBindGrid(key, w, args);
     job.grid = b.grid;
     job.header = b.header;

@@ -95,6 +95,55 @@ QCheckBox* condCheck(QWidget* owner, const QString& name, const QString& text)
     return c;
 }
 
+namespace {
+// Up and Down in the box step it as the arrows do.
+class UpDownKeys : public QObject {
+public:
+    UpDownKeys(QLineEdit* box, std::function<void(int)> step) : QObject(box), step_(std::move(step)) { box->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                step_(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(int)> step_;
+};
+} // namespace
+
+QWidget* condUpDown(QWidget* owner, const QString& name, QLineEdit* box, int min, int max)
+{
+    auto* w = new QWidget(owner);
+    w->setObjectName(name);
+    auto* spin = new QVBoxLayout(w);
+    spin->setContentsMargins(0, 0, 0, 0);
+    spin->setSpacing(0);
+    auto step = [box, min, max](int d) {
+        bool ok = false;
+        const double v = gl::toNumber(box->text(), &ok);
+        box->setText(QString::number(std::clamp((ok ? qRound(v) : min - d) + d, min, max)));
+        box->setFocus();
+        box->selectAll();
+    };
+    for (const auto& [suffix, arrow, d] : {std::tuple{"Up", Qt::UpArrow, 1}, std::tuple{"Down", Qt::DownArrow, -1}}) {
+        auto* b = new QToolButton(w);
+        b->setObjectName(name + QLatin1String(suffix));
+        b->setArrowType(arrow);
+        b->setFixedSize(18, 12);
+        b->setFocusPolicy(Qt::NoFocus);
+        spin->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, w, [step, d = d] { step(d); });
+    }
+    new UpDownKeys(box, step);
+    return w;
+}
+
 void condEdits(QWidget* owner, std::initializer_list<std::pair<QLineEdit**, const char*>> boxes)
 {
     for (const auto& [member, name] : boxes) *member = condEdit(owner, QLatin1String(name));

@@ -42,6 +42,9 @@ void refuseApostrophe(QLineEdit* e);
 QPushButton* condButton(QWidget* owner, const QString& name, const QString& text);
 QComboBox* condCombo(QWidget* owner, const QString& name);
 QCheckBox* condCheck(QWidget* owner, const QString& name, const QString& text);
+// An up-down beside box (named name, its arrows name + "Up" / "Down"): each arrow, and the Up
+// and Down keys in the box, step the whole number in the box by one within min..max.
+QWidget* condUpDown(QWidget* owner, const QString& name, QLineEdit* box, int min, int max);
 
 // Several named boxes or combos at once ({&member, "name"}); owner may be null when a layout
 // adopts them later.

@@ -29,7 +29,7 @@ void CallPzhz()
         if (!open && !bookTask(task, -1)) return;
         frmPzhzCond d(sys);
         d.setWindow(open);
-        if (open) d.setCondition(open->condition());
+        if (open) d.showChoicesOf(*open);
         d.exec();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));

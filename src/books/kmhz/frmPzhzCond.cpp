@@ -286,6 +286,30 @@ void frmPzhzCond::setCondition(const PzhzCond& q)
 {
     cboMonth->setCurrentIndex(q.period - 1);
     txtEndKmgrade->setText(QString::number(q.grade));
+    cboSign->setCurrentIndex(0);
+    for (int i = 1; i < cboSign->count(); ++i)
+        if (cboSign->itemText(i).section(QLatin1Char(' '), 0, 0) == q.csign) cboSign->setCurrentIndex(i);
+    const int maker = q.maker.isEmpty() ? 0 : cboZDName->findText(q.maker);
+    cboZDName->setCurrentIndex(qMax(0, maker));
+    (q.ibook == QLatin1String("1") ? Option3 : q.ibook == QLatin1String("0") ? Option4 : Option5)->setChecked(true);
+    (q.offBalance ? optBw : optBn)->setChecked(true);
+    const bool byDate = q.dateFrom.isValid() || q.dateTo.isValid();
+    (byDate ? Option2 : Option1)->setChecked(true);
+    txtNo->setText(q.noFrom ? QString::number(q.noFrom) : QString());
+    txtNo1->setText(q.noTo ? QString::number(q.noTo) : QString());
+    txtStartDate->setText(q.dateFrom.isValid() ? q.dateFrom.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    txtEndDate->setText(q.dateTo.isValid() ? q.dateTo.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    rangeChanged();
+}
+
+void frmPzhzCond::showChoicesOf(const frmPzhzKm& w)
+{
+    setCondition(w.condition());
+    // The boxes as they were typed, and the range kind also when its boxes were left empty.
+    QLineEdit* boxes[4] = {txtNo, txtNo1, txtStartDate, txtEndDate};
+    for (int i = 0; i < 4; ++i) boxes[i]->setText(w.rangeBoxTexts().value(i));
+    (w.byNumber() ? Option1 : Option2)->setChecked(true);
+    rangeChanged();
 }
 
 void frmPzhzCond::cmdOk_Click()

@@ -18,6 +18,8 @@ public:
     // The conditions of the boxes; false (with the message shown) when one is refused.
     bool readCondition(PzhzCond& q);
     void setCondition(const PzhzCond& q);
+    // The choices the summary w was made with: its condition, range kind and range boxes.
+    void showChoicesOf(const frmPzhzKm& w);
 
     void cmdOk_Click();
     void reject() override;

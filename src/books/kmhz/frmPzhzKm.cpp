@@ -2,10 +2,12 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzZx.h"
+#include "common/DataRights.h"
 #include "common/widgets/frmFindKmcode.h"
 #include "glshared/BookNumText.h"
 #include "glshared/PrintError.h"
@@ -190,6 +192,7 @@ frmPzhzKm::~frmPzhzKm() = default;
 void frmPzhzKm::setRangeTexts(bool byNumber, const QString& no1, const QString& no2, const QString& d1, const QString& d2)
 {
     byNumber_ = byNumber;
+    rangeBoxes_ = {no1, no2, d1, d2};
     range1_ = byNumber ? no1 : d1;
     range2_ = byNumber ? no2 : d2;
 }
@@ -256,7 +259,7 @@ void frmPzhzKm::rSearch()
     auto* d = new frmPzhzCond(sys_, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindow(this);
-    d->setCondition(condition());
+    d->showChoicesOf(*this);
     d->exec();
 }
 
@@ -322,11 +325,24 @@ void frmPzhzKm::rDetail1()
         ui::MsgBox(QStringLiteral("此行没有详细信息。"), ui::vbInformation, kMsgTitle);
         return;
     }
+    // The counter accounts are a book of this one account: its right is asked as the detail
+    // ledger asks it.
+    if (const QString refused = common::AccountBookRefusal(*sys_, row->cell(hzCode)); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbInformation, kMsgTitle);
+        return;
+    }
     if (!bookTask(QStringLiteral("GL020702"), -1)) return;
     if (df_) df_->close();
     df_ = new frmPzhzDf(sys_, condition(), row->cell(hzCode).trimmed(), row->cell(hzName).trimmed());
     showBookWindow(df_);
     df_->ReloadData();
+}
+
+BookPrintJob frmPzhzKm::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    job.tail = bookTailValues(sys_->AccInfo().UnitName, sys_->CurUser().Name, sys_->LoginInfo().Date);
+    return job;
 }
 
 long frmPzhzKm::printStyle(bool amounts, int action, const QString& pdfPath)

@@ -52,6 +52,10 @@ public:
     void setCondition(const PzhzCond& q);
     const PzhzCond& condition() const { return src_->condition(); }
     void setRangeTexts(bool byNumber, const QString& no1, const QString& no2, const QString& d1, const QString& d2);
+    // The range as the dialog's boxes held it: by voucher number, and the texts of the number
+    // and date boxes (from, to, from date, to date).
+    bool byNumber() const { return byNumber_; }
+    const QStringList& rangeBoxTexts() const { return rangeBoxes_; }
     void setMonthText(const QString& t) { monthText_ = t; }
     void setSignText(const QString& t) { signText_ = t; }
     const PzhzCounts& counts() const { return counts_; }
@@ -75,6 +79,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
     void closeEvent(QCloseEvent* e) override;
+    // The summary's paper is dated by the login date.
+    BookPrintJob pageJob() const override;
 
 private:
     std::shared_ptr<SysObject> sys_;
@@ -82,6 +88,7 @@ private:
     PzhzCounts counts_;
     bool byNumber_ = true;
     QString range1_, range2_, monthText_, signText_;
+    QStringList rangeBoxes_{QString(), QString(), QString(), QString()};
     QPointer<frmPzhzZx> zx_;
     QPointer<frmPzhzDf> df_;
 };

@@ -652,12 +652,14 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
                                          + QStringLiteral(" AND iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
                                      vp)
                                 .isValid();
-        const bool opening = !lines1 && p.haveQc && !acc.PageByYear
+        // Books paged by year print what has lines; else 无期初余额,本期无发生也打 takes every book.
+        const bool always = p.allNone && !acc.PageByYear;
+        const bool opening = !lines1 && !always && p.haveQc && !acc.PageByYear
             && c.scalar(QStringLiteral("SELECT 1 FROM GL_accass") + where
                             + QStringLiteral(" AND iperiod = ? AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
                         vp)
                    .isValid();
-        if (!lines1 && !opening) continue;
+        if (!lines1 && !opening && !always) continue;
         DeptRec dr;
         const QString deptName = !b.dept.isEmpty() && sys.GetDept(b.dept, dr) ? dr.Name : b.dept;
         ItemRec ir;

@@ -98,6 +98,7 @@ struct DlzAuxBookPrint {
     bool oneSided = false; // 金额分析
     int fromMonth = 1, toMonth = 12;
     QString fromText, toText;
+    bool allNone = false;  // 无期初余额,本期无发生也打: every book of the batch
     bool haveQc = false, lastPage = false;
     int linesPerPage = 0;
 };

@@ -256,10 +256,13 @@ void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushB
 void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
                         DlzPrintButtons& b)
 {
+    b.chkAllNone = new QCheckBox(QStringLiteral("无期初余额,本期无发生也打"), owner);
     b.chkHaveQc = new QCheckBox(QStringLiteral("有期初余额但本期无发生也打印"), owner);
     b.chkLastPage = new QCheckBox(QStringLiteral("若最后一页未满页也打印"), owner);
+    b.chkAllNone->setObjectName(QStringLiteral("chkAllNone"));
     b.chkHaveQc->setObjectName(QStringLiteral("chkHaveQc"));
     b.chkLastPage->setObjectName(QStringLiteral("chkLastPage"));
+    v->addWidget(b.chkAllNone);
     v->addWidget(b.chkHaveQc);
     v->addWidget(b.chkLastPage);
     b.lblInfo = new QLabel(owner);
@@ -281,6 +284,12 @@ void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCap
     QObject::connect(b.chkHaveQc, &QCheckBox::clicked, b.chkLastPage, [last = b.chkLastPage](bool on) {
         if (on) last->setChecked(true);
     });
+    // Every book printed takes those with an opening too: that box is ticked and greyed.
+    QObject::connect(b.chkAllNone, &QCheckBox::toggled, b.chkHaveQc, [qc = b.chkHaveQc, last = b.chkLastPage](bool on) {
+        qc->setChecked(on);
+        qc->setEnabled(!on);
+        if (on) last->setChecked(true);
+    });
     b.RTPrn1 = new print::RTPrn(owner);
     b.RTPrn1->hide();
     // The status line goes under the options, the buttons at the foot.
@@ -291,6 +300,8 @@ void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCap
 void initDlzPrintOptions(const DlzPrintButtons& b, bool pageByYear, bool lastPage)
 {
     // Books paged by year print what has entries: neither option applies.
+    b.chkAllNone->setChecked(false);
+    b.chkAllNone->setEnabled(!pageByYear);
     b.chkHaveQc->setChecked(false);
     b.chkHaveQc->setEnabled(!pageByYear);
     b.chkLastPage->setChecked(lastPage && !pageByYear);

@@ -70,6 +70,7 @@ void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushB
 
 // The print options, status line and buttons of a print dialog.
 struct DlzPrintButtons {
+    QCheckBox* chkAllNone = nullptr;
     QCheckBox* chkHaveQc = nullptr;
     QCheckBox* chkLastPage = nullptr;
     QLabel* lblInfo = nullptr;

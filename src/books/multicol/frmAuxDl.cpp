@@ -778,6 +778,7 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     addDlzAnalysis(this, v, opt1, opt2);
     DlzPrintButtons pb;
     addDlzPrintButtons(this, v, QStringLiteral("打印预览"), QStringLiteral("打印设置"), pb);
+    chkAllNone = pb.chkAllNone;
     chkHaveQc = pb.chkHaveQc;
     chkLastPage = pb.chkLastPage;
     lblInfo = pb.lblInfo;
@@ -870,6 +871,7 @@ long frmAuxDlPrn::run(int action, const QString& pdf)
     p.toMonth = cboMonthEnd->currentData().toInt();
     p.fromText = cboMonthStart->currentText();
     p.toText = cboMonthEnd->currentText();
+    p.allNone = chkAllNone->isChecked();
     p.haveQc = chkHaveQc->isChecked();
     p.lastPage = chkLastPage->isChecked();
     bYouCanDo = false;

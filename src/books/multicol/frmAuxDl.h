@@ -155,6 +155,7 @@ public:
     QLineEdit* txtItem = nullptr;
     QRadioButton* opt1 = nullptr;
     QRadioButton* opt2 = nullptr;
+    QCheckBox* chkAllNone = nullptr;
     QCheckBox* chkHaveQc = nullptr;
     QCheckBox* chkLastPage = nullptr;
     QLabel* lblInfo = nullptr;

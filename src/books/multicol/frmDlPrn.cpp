@@ -46,6 +46,7 @@ frmDlPrn::frmDlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     v->addWidget(chkUnit);
     DlzPrintButtons pb;
     addDlzPrintButtons(this, v, QStringLiteral("预览"), QStringLiteral("设置"), pb);
+    chkAllNone = pb.chkAllNone;
     chkHaveQc = pb.chkHaveQc;
     chkLastPage = pb.chkLastPage;
     lblInfo = pb.lblInfo;
@@ -98,7 +99,8 @@ long frmDlPrn::run(int action, const QString& pdf)
     }
     bYouCanDo = false;
     for (QWidget* w : {static_cast<QWidget*>(cbodlz), static_cast<QWidget*>(cboMonthStart), static_cast<QWidget*>(cboMonthEnd),
-                       static_cast<QWidget*>(chkHaveQc), static_cast<QWidget*>(chkLastPage), static_cast<QWidget*>(chkUnit)})
+                       static_cast<QWidget*>(chkAllNone), static_cast<QWidget*>(chkHaveQc), static_cast<QWidget*>(chkLastPage),
+                       static_cast<QWidget*>(chkUnit)})
         w->setEnabled(false);
     cmdStop->show();
     stop_.reset();
@@ -111,6 +113,7 @@ long frmDlPrn::run(int action, const QString& pdf)
         p.toMonth = cboMonthEnd->currentData().toInt();
         p.fromText = cboMonthStart->currentText();
         p.toText = cboMonthEnd->currentText();
+        p.allNone = chkAllNone->isChecked();
         p.haveQc = chkHaveQc->isChecked();
         p.lastPage = chkLastPage->isChecked();
         p.merged = chkUnit->isChecked();
@@ -124,7 +127,8 @@ long frmDlPrn::run(int action, const QString& pdf)
     for (QWidget* w : {static_cast<QWidget*>(cbodlz), static_cast<QWidget*>(cboMonthStart), static_cast<QWidget*>(cboMonthEnd),
                        static_cast<QWidget*>(chkLastPage), static_cast<QWidget*>(chkUnit)})
         w->setEnabled(true);
-    chkHaveQc->setEnabled(!sys_->AccInfo().PageByYear);
+    chkAllNone->setEnabled(!sys_->AccInfo().PageByYear);
+    chkHaveQc->setEnabled(!sys_->AccInfo().PageByYear && !chkAllNone->isChecked());
     cmdStop->hide();
     bYouCanDo = true;
     return rc;

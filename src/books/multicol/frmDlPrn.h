@@ -28,6 +28,7 @@ public:
     QComboBox* cbodlz = nullptr;
     QComboBox* cboMonthStart = nullptr;
     QComboBox* cboMonthEnd = nullptr;
+    QCheckBox* chkAllNone = nullptr;
     QCheckBox* chkHaveQc = nullptr;
     QCheckBox* chkLastPage = nullptr;
     QCheckBox* chkUnit = nullptr;

@@ -42,13 +42,8 @@ QString dlzMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1C
 
 QString DlzAccountRefusal(SysObject& sys, const QString& account)
 {
-    if (!common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, sys.CurUser().IsMaster ? 1 : 0) || account.isEmpty()) return {};
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     // The ledger's columns are the account's sub-accounts: each of them is asked too.
-    QString prompt;
-    if (common::CheckDataAuth(auth, *sys.AccConn(), common::AuthAccount, account, prompt)) return {};
-    return prompt;
+    return common::AccountBookRefusal(sys, account);
 }
 
 // ---- condition dialog ----

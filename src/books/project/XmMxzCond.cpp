@@ -151,7 +151,8 @@ bool XmMxzCondDialog::check(XmQuery& q)
         if (const QString refused = XmProjectRefusal(*sys_, q.itemClass, q.project); !refused.isEmpty()) return XmRefuse(txtXm, refused);
     }
     if (txtBm && !resolveDept(q.dept)) return false;
-    if (const QString refused = XmDeptRefusal(*sys_, q.dept); !refused.isEmpty()) return XmRefuse(txtBm, refused);
+    if (const QString refused = XmDeptRefusal(*sys_, q.dept, xmMxzEveryDept(book_)); !refused.isEmpty())
+        return XmRefuse(txtBm ? static_cast<QWidget*>(txtBm) : cboKM, refused);
     if (txtXmFL && !resolveCategory(q.itemClass, q.category)) return false;
     if (xmFilter && xmFilter->isSet()) {
         try {

@@ -31,6 +31,10 @@ enum class XmBook {
     BmXmMxz,  // 部门项目明细账: one account, its department-project pairs
 };
 
+// 项目明细账 and 项目科目明细账 take every department's lines when none is named: their
+// department right then covers every department, as 项目总账's does.
+inline bool xmMxzEveryDept(XmBook b) { return b == XmBook::XmMxz || b == XmBook::KmMxz; }
+
 struct XmMxzCond {
     QString itemClass;
     QString code;             // account (KmMxz, SlMxz, FlMxz)

@@ -239,8 +239,10 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     else
         c.code = ref.key;
-    // An account the operator may not read shows its header rows only.
-    if (book_ != XmBook::XmMxz && !XmAccountRefusal(*sys_, c.code).isEmpty()) {
+    // An account the operator may not read shows its header rows only; so do the departments
+    // the book sums when he may not read every one of them, however the window was reached.
+    if ((book_ != XmBook::XmMxz && !XmAccountRefusal(*sys_, c.code).isEmpty()) ||
+        (xmMxzEveryDept(book_) && !XmDeptRefusal(*sys_, c.dept, true).isEmpty())) {
         p.head = XmMxzHead(*sys_, book_, c);
         return p;
     }
@@ -391,7 +393,7 @@ void XmMxzWindow::deptChosen()
     XmQuery q = q_;
     q.dept = code;
     if (pageIndex() >= 0) q.project = pageRefs()[pageIndex()].key;
-    if (!XmDeptReadable(*sys_, code)) {
+    if (!XmDeptReadable(*sys_, code, xmMxzEveryDept(book_))) {
         // Refused: the grid is emptied and the department kept, so choosing it again changes nothing.
         q_ = q;
         grid()->setRows({});
@@ -461,7 +463,7 @@ void XmMxzWindow::rDrillZZ()
         XmRefuse(nullptr, refused);
         return;
     }
-    if (const QString refused = book_ == XmBook::XmMxz ? XmDeptRefusal(*sys_, q_.dept) : QString(); !refused.isEmpty()) {
+    if (const QString refused = book_ == XmBook::XmMxz ? XmDeptRefusal(*sys_, q_.dept, true) : QString(); !refused.isEmpty()) {
         XmRefuse(nullptr, refused);
         return;
     }

@@ -1366,7 +1366,7 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) {
             const XmQuery q = xmQueryOf(r);
-            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept)) return;
+            if (auto sys = bookSession(); sys && XmRightsRefuse(*sys, q.itemClass, q.account, q.project, q.dept, xmMxzEveryDept(b))) return;
             XmMxzWindow* w = showXmMxzBook(b, q);
             if (!w) return;
             if (w->cboQueryType && r.key.contains(QStringLiteral("byProject")))

@@ -623,6 +623,12 @@ XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QL
             if (v.isNull()) {
                 if (cls.Code == QStringLiteral("99") && cols[j].field.compare(QStringLiteral("cPSPName"), Qt::CaseInsensitive) == 0)
                     t = deptproj::GetXmPspName(sys, cls.Code, code);
+            } else if (cols[j].logical) {
+                // The store keeps a yes/no field as 0 or 1 (or its words).
+                const QString w = v.toString().trimmed();
+                t = w.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || (w != QStringLiteral("0") && gl::toNumber(w) != 0)
+                        ? QStringLiteral("是")
+                        : QStringLiteral("否");
             } else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime) {
                 t = v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
             } else if (v.metaType().id() == QMetaType::Double) {

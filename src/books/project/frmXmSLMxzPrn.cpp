@@ -170,9 +170,6 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     QGroupBox* frame5 = newStyleFrame();
 
     QGroupBox* frame1 = newOptionsFrame();
-    connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) chkLastPage->setChecked(true);
-    });
     layOutFrames(frame3, frame5, frame1, 540);
 }
 

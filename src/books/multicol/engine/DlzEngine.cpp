@@ -794,8 +794,10 @@ struct DlzRun::Impl {
                 colRun[i] = c.bSingle ? (c.bDebit ? bals[i].sumD : bals[i].sumC) : against(c, colOpen[i]);
             }
             const QString caption = from == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
-            const bool write = layoutA ? (def.cols.first().bytKind != 4 || anyTwoSided()) && (!opening.isZero() || twoSidedWithOpening)
-                                       : (!opening.isZero() || twoSidedWithOpening);
+            // The user-defined and department ledgers open with their opening row, zero or not.
+            const bool always = kind == dlzUser || kind == dlzDept;
+            const bool hasOpening = always || !opening.isZero() || twoSidedWithOpening;
+            const bool write = layoutA ? (def.cols.first().bytKind != 4 || anyTwoSided()) && hasOpening : hasOpening;
             if (write) {
                 BookRow r = newRow(BookRowKind::Opening);
                 if (kind == dlzItemCategory) {
