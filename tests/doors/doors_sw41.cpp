@@ -16,11 +16,13 @@
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
+#include "books/kmhz/frmPzhzZx.h"
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -104,6 +106,44 @@ struct SumDoor {
             if (auto* df = qobject_cast<books::kmhz::frmPzhzDf*>(t); df && df->isVisible()) {
                 seen.opened = true;
                 seen.shown += rowsText(df);
+            }
+        return seen;
+    }
+
+    // 科目汇总 of January to grade 2, the row of account in the grid, the toolbar's 专项.
+    DoorSeen auxBreakdown(const QString& account)
+    {
+        DoorSeen seen;
+        {
+            books::kmhz::frmPzhzCond d(u->sys);
+            d.cboMonth->setCurrentIndex(0);
+            d.txtEndKmgrade->setText(QStringLiteral("2"));
+            d.cmdOk->click();
+        }
+        auto* w = books::kmhz::openPzhzWindow();
+        if (!w) {
+            ADD_FAILURE() << "no summary: " << messageTexts().join(QLatin1Char('|')).toStdString();
+            return seen;
+        }
+        w->show();
+        const QVector<books::BookRow>& rows = w->grid()->bookRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].cell(books::kmhz::hzCode) == account) w->grid()->setCurrentRowIndex(i);
+        ui::clearShownMessages();
+        QAction* special = nullptr;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String("rView1") || a->text() == QStringLiteral("专项")) special = a;
+        if (!special) {
+            ADD_FAILURE() << "no 专项 button";
+            return seen;
+        }
+        special->trigger();
+        QCoreApplication::processEvents();
+        seen.messages = messageTexts();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* zx = qobject_cast<books::kmhz::frmPzhzZx*>(t); zx && zx->isVisible()) {
+                seen.opened = true;
+                seen.shown += rowsText(zx);
             }
         return seen;
     }
@@ -219,6 +259,10 @@ static DoorRows doors_sw41{{
          [] { return SumDoor({"6001", "2202"}).counterAccounts(QStringLiteral("1001")); }},
     Door{"sw41_pzhz_counter_allowed", "科目汇总 → 6001 → 详细 (F3)", "科目 1001", "", {"本期合计"}, {},
          [] { return SumDoor({"6001", "2202"}).counterAccounts(QStringLiteral("6001")); }},
+    Door{"sw41_pzhz_special_refused", "科目汇总 → 112201 → 专项", "科目 112201", "此操作员无科目编码112201的权限", {}, {"一部"},
+         [] { return SumDoor({"6001", "2202"}).auxBreakdown(QStringLiteral("112201")); }},
+    Door{"sw41_pzhz_special_allowed", "科目汇总 → 112201 → 专项 (granted)", "科目 1001", "", {"一部"}, {},
+         [] { return SumDoor({"6001", "2202", "112201"}).auxBreakdown(QStringLiteral("112201")); }},
     Door{"sw41_zyhz_refused", "摘要汇总表 → 科目 1001 → 确认", "科目 1001", "此操作员无科目编码1001的权限", {}, {"120.00", "合计"},
          [] { return SumDoor({"6001", "2202"}).digest(QStringLiteral("1001")); }},
     // The summary of a parent account reads its sub-accounts: each of them is asked.

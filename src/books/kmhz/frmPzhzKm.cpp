@@ -296,6 +296,11 @@ void frmPzhzKm::rView1()
         ui::MsgBox(QStringLiteral("此行没有专项数据！"), ui::vbInformation, kMsgTitle);
         return;
     }
+    // The auxiliary breakdown is a book of this one account, asked as the detail ledger asks it.
+    if (const QString refused = common::AccountBookRefusal(*sys_, row->cell(hzCode)); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbInformation, kMsgTitle);
+        return;
+    }
     if (!bookTask(QStringLiteral("GL020701"), -1)) return;
     PzhzAuxHead h;
     h.code = row->cell(hzCode);
