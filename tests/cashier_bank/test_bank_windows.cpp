@@ -349,6 +349,17 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
 }
 
 namespace {
+// Answers every real message box with Return on its focused button while the timer runs.
+void answerBoxesByReturn(QTimer& answer)
+{
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    answer.start();
+}
+
 // The opening window of 1002, shown and active (null when it did not open).
 std::unique_ptr<frmYHDZQCNew> shownOpening(BankEnv& e)
 {
@@ -379,12 +390,7 @@ TEST(BankOpening, AnAccountGoneIsToldOnceWhenTheAmountBoxIsLeft)
         ui::clearShownMessages();
         // Each box is answered with Return on its focused button once it is up.
         QTimer answer;
-        answer.setInterval(20);
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-        });
-        answer.start();
+        answerBoxesByReturn(answer);
         int itemButtons = 0;
         for (QPushButton* b : {w->Command1, w->Command2}) QObject::connect(b, &QPushButton::clicked, [&itemButtons] { ++itemButtons; });
         QTest::keyClick(w->Text1, key);
@@ -427,12 +433,7 @@ TEST(BankOpening, ReturnInABoxMovesOnAsTab)
     EXPECT_NE(QApplication::focusWidget(), w->Text1);
     // A start date that is no date is told in the real box, answered with Return; the box keeps the focus.
     QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    answer.start();
+    answerBoxesByReturn(answer);
     w->text11->setFocus();
     w->text11->selectAll();
     QTest::keyClicks(w->text11, QStringLiteral("2026.13.45"));
@@ -524,12 +525,7 @@ TEST(BankOpening, AStartDateThatWouldHideAnOpeningItemIsRefused)
     ASSERT_TRUE(w);
     ui::clearMessageScript();
     QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    answer.start();
+    answerBoxesByReturn(answer);
     for (const char* typed : {"2026.01.15", "2026.01.22"}) {
         ui::clearShownMessages();
         QApplication::setActiveWindow(w.get());

@@ -78,10 +78,9 @@ struct SumDoor {
         if (u && u->lo) u->lo->ShutDown();
     }
 
-    // 科目汇总 of January to grade 2, the row of account in the grid, F3 (详细).
-    DoorSeen counterAccounts(const QString& account)
+    // 科目汇总 of January to grade 2 with the row of account current (null when it did not open).
+    books::kmhz::frmPzhzKm* summaryAt(const QString& account)
     {
-        DoorSeen seen;
         {
             books::kmhz::frmPzhzCond d(u->sys);
             d.cboMonth->setCurrentIndex(0);
@@ -91,13 +90,22 @@ struct SumDoor {
         auto* w = books::kmhz::openPzhzWindow();
         if (!w) {
             ADD_FAILURE() << "no summary: " << messageTexts().join(QLatin1Char('|')).toStdString();
-            return seen;
+            return nullptr;
         }
         w->show();
         const QVector<books::BookRow>& rows = w->grid()->bookRows();
         for (int i = 0; i < rows.size(); ++i)
             if (rows[i].cell(books::kmhz::hzCode) == account) w->grid()->setCurrentRowIndex(i);
         ui::clearShownMessages();
+        return w;
+    }
+
+    // 科目汇总 of January to grade 2, the row of account in the grid, F3 (详细).
+    DoorSeen counterAccounts(const QString& account)
+    {
+        DoorSeen seen;
+        auto* w = summaryAt(account);
+        if (!w) return seen;
         w->grid()->setFocus();
         QTest::keyClick(w->grid(), Qt::Key_F3);
         QCoreApplication::processEvents();
@@ -114,22 +122,8 @@ struct SumDoor {
     DoorSeen auxBreakdown(const QString& account)
     {
         DoorSeen seen;
-        {
-            books::kmhz::frmPzhzCond d(u->sys);
-            d.cboMonth->setCurrentIndex(0);
-            d.txtEndKmgrade->setText(QStringLiteral("2"));
-            d.cmdOk->click();
-        }
-        auto* w = books::kmhz::openPzhzWindow();
-        if (!w) {
-            ADD_FAILURE() << "no summary: " << messageTexts().join(QLatin1Char('|')).toStdString();
-            return seen;
-        }
-        w->show();
-        const QVector<books::BookRow>& rows = w->grid()->bookRows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows[i].cell(books::kmhz::hzCode) == account) w->grid()->setCurrentRowIndex(i);
-        ui::clearShownMessages();
+        auto* w = summaryAt(account);
+        if (!w) return seen;
         QAction* special = nullptr;
         for (QAction* a : w->findChildren<QAction*>())
             if (a->objectName() == QLatin1String("rView1") || a->text() == QStringLiteral("专项")) special = a;

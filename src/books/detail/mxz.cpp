@@ -38,6 +38,8 @@ mxz* openMxzWindow() { return current().data(); }
 mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("明细账"), parent)
 {
     setObjectName(QStringLiteral("mxz"));
+    // F3 shows the query dialog and Ctrl (alone) with P prints: the window answers both itself.
+    setBookKeys(QString(), false);
     setExportGroups(moneyGroups());
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
