@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -153,6 +154,66 @@ private:
     QMainWindow* main_;
     QMdiArea* area_;
 };
+
+// Where the window system leaves the keyboard on a window that a modal window blocks (the
+// main window under the pointer, or clicked) or on no window at all (a box or dialog that had
+// it closed, with no window manager to pass it on), keys reach nothing: the keyboard goes on to
+// the modal window on top, else to the window the closed one belonged to.
+class ModalKeepsTheFocus : public QObject {
+public:
+    explicit ModalKeepsTheFocus(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~ModalKeepsTheFocus() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() != QEvent::WindowActivate && e->type() != QEvent::Hide) || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        if (e->type() == QEvent::WindowActivate) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && blockedBy(w, modal)) handOn(modal);
+            return false;
+        }
+        // A window that closes with the keyboard: the window system may give it to none.
+        const Qt::WindowType t = w->windowType();
+        if (t == Qt::Popup || t == Qt::ToolTip || t == Qt::SplashScreen) return false;
+        QWindow* had = w->windowHandle();
+        if (!had || QGuiApplication::focusWindow() != had) return false;
+        QPointer<QWindow> closedWindow = had;
+        QPointer<QWidget> closed = w;
+        QPointer<QWidget> owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [closedWindow, closed, owner] {
+            QWindow* now = QGuiApplication::focusWindow();
+            if (now && now != closedWindow.data()) return;
+            QWidget* modal = QApplication::activeModalWidget();
+            QWidget* to = modal && modal->isVisible() && modal != closed.data() ? modal : owner.data();
+            if (to && to->isVisible() && !to->isMinimized() && (!modal || to == modal || !blockedBy(to, modal))) to->activateWindow();
+        });
+        return false;
+    }
+
+    void handOn(QWidget* modal)
+    {
+        QPointer<QWidget> m = modal;
+        QTimer::singleShot(0, this, [m] {
+            if (!m || !m->isVisible() || m != QApplication::activeModalWidget() || m->isActiveWindow()) return;
+            m->raise();
+            m->activateWindow();
+        });
+    }
+
+private:
+    static bool blockedBy(const QWidget* w, const QWidget* modal)
+    {
+        for (const QWidget* p = w; p; p = p->parentWidget())
+            if (p == modal) return false;
+        if (modal->windowModality() == Qt::ApplicationModal) return true;
+        for (const QWidget* p = modal->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == w) return true;
+        return false;
+    }
+};
 } // namespace
 
 frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
@@ -179,6 +240,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     });
     MDIClient->viewport()->installEventFilter(this);
     new MenuKeysYield(this, MDIClient);
+    new ModalKeepsTheFocus(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);

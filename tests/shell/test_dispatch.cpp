@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QMessageBox>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -331,6 +333,72 @@ TEST_F(ShellTest, VoucherWindowClosedTakesItsDrilledLedgerAndItsTask)
     EXPECT_TRUE(ledger.isNull() || !ledger->isVisible());
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0305"))) << myTasks().join(u' ').toStdString();
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
+}
+
+// Where the window system leaves the keyboard while the voucher window is up (with the main
+// window after a click or the pointer over it, with no window once a box over the voucher
+// window closed), the voucher window takes it again: the operator's next Ctrl+A reaches
+// 合并/展开 (here refused, the window holds no voucher yet).
+TEST_F(ShellTest, CtrlAReachesMergeWhereverTheWindowSystemLeftTheKeyboard)
+{
+    registerFunctions();
+    db->company()->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '1' WHERE cSysID = 'GL' AND cName = 'iPZDisp'"));
+    start();
+    main->show();
+    for (const bool afterABox : {false, true}) {
+        SCOPED_TRACE(afterABox ? "a box over the voucher window closed" : "the main window got the focus");
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+        bool ran = false;
+        QString box;
+        int boxTicks = 0;
+        QWindow* keyWindow = nullptr;
+        QStringList said;
+        // The box of Ctrl+Alt+C, answered with Enter where its focus is.
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b) return;
+            box = b->text();
+            QWidget* f = QApplication::focusWidget();
+            if (f && b->isAncestorOf(f)) QTest::keyClick(f, Qt::Key_Return);
+            else if (++boxTicks > 50) b->reject();
+        });
+        person.start(10);
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (qobject_cast<QMessageBox*>(m)) return;
+            auto* f = qobject_cast<pz::frmPz*>(m);
+            if (!f) {
+                if (m) m->close();
+                return;
+            }
+            if (ran || QApplication::activeWindow() != f) return;
+            ran = true;
+            if (afterABox) {
+                ui::clearMessageScript();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+                ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+            } else {
+                main->activateWindow();
+            }
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            ui::clearShownMessages();
+            // The key goes where the window system sends it: the window that has the focus.
+            keyWindow = QGuiApplication::focusWindow();
+            if (keyWindow) QTest::keyClick(keyWindow, Qt::Key_A, Qt::ControlModifier);
+            said = shownTexts();
+            f->close();
+        });
+        driver.start(10);
+        main->CallExec(QStringLiteral("GL0201"));
+        driver.stop();
+        person.stop();
+        ASSERT_TRUE(ran);
+        if (afterABox) EXPECT_EQ(box, QStringLiteral("断点已清除，请继续进行凭证处理"));
+        EXPECT_TRUE(keyWindow && keyWindow != main->windowHandle());
+        EXPECT_EQ(said, QStringList{QStringLiteral("凭证尚未保存，不能展开！")});
+    }
 }
 
 // Every function of the menu and the command panel, picked by an operator who holds none of

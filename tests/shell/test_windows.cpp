@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QMenu>
 #include <QTimer>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -379,7 +380,8 @@ TEST_F(ShellTest, NotebookOpensFromTheToolMenuAndF11)
     settle();
     QTest::keyClick(main, Qt::Key_F11);
     settle();
-    auto* book = dynamic_cast<ui::frmNotebook*>(QApplication::activeWindow());
+    // The notebook deletes itself when it closes.
+    QPointer<ui::frmNotebook> book = dynamic_cast<ui::frmNotebook*>(QApplication::activeWindow());
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->windowTitle().startsWith(QStringLiteral("记事簿")));
     book->txtNote->setPlainText(QStringLiteral("下午开会"));
@@ -391,7 +393,7 @@ TEST_F(ShellTest, NotebookOpensFromTheToolMenuAndF11)
     EXPECT_EQ(QApplication::activeWindow(), book);
     QTest::keyClick(book, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(book->isVisible());
+    EXPECT_TRUE(book.isNull() || !book->isVisible());
 }
 
 // The main window's keys as real key events: each opens what its menu item opens, and a key
