@@ -23,6 +23,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/CalendarPopup.h"
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowHelp.h"
 #include "platform/ui/ShellUtil.h"
@@ -188,9 +189,25 @@ void frmQC_2::PrintQcCheck(int kind)
 
 // ---- supplementary entry ---------------------------------------------------------------
 
-class QcBlDelegate : public QStyledItemDelegate {
+// The cell editors: a direction list or a line (with its lookup button where the column has
+// one); the cell check decides what a left cell keeps, a refused text stays in its editor.
+class QcBlDelegate : public ui::CheckedCellDelegate {
 public:
-    explicit QcBlDelegate(frmQC_1* w) : QStyledItemDelegate(w), w_(w) {}
+    explicit QcBlDelegate(frmQC_1* w)
+        : ui::CheckedCellDelegate(w->spGridQC,
+                                  [w](const QModelIndex& index, QString& text) {
+                                      if (text == index.data().toString()) return true;
+                                      try {
+                                          return w->checkCell(index.row(), index.column(), text);
+                                      } catch (const std::exception& e) {
+                                          const DbError* de = dynamic_cast<const DbError*>(&e);
+                                          ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, w);
+                                      }
+                                      return false;
+                                  }),
+          w_(w)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         if (index.column() >= frmQC_1::cDeptId)
@@ -219,31 +236,6 @@ public:
         }
         return e;
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* c = qobject_cast<QComboBox*>(editor))
-            c->setCurrentText(index.data().toString());
-        else
-            static_cast<QLineEdit*>(editor)->setText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        QString text = qobject_cast<QComboBox*>(editor) ? static_cast<QComboBox*>(editor)->currentText()
-                                                        : static_cast<QLineEdit*>(editor)->text();
-        if (text == index.data().toString())
-            return;
-        bool ok = false;
-        try {
-            ok = w_->checkCell(index.row(), index.column(), text);
-        } catch (const std::exception& e) {
-            const DbError* de = dynamic_cast<const DbError*>(&e);
-            ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, w_);
-        }
-        refused = !ok;
-        if (ok)
-            model->setData(index, text);
-    }
-    mutable bool refused = false;
 
 private:
     frmQC_1* w_;
@@ -581,6 +573,9 @@ bool frmQC_1::checkCell(int row, int col, QString& text)
 
 void frmQC_1::AddQcRow()
 {
+    // The cell being typed is checked first: a refused text stays in its editor.
+    if (!finishEdit())
+        return;
     const QDate start = sys_.LoginInfo().Year == sys_.StartInfo().Year ? sys_.StartInfo().Date : sys_.Periods().MonthDate(0, 0);
     const int r = spGridQC->rowCount();
     spGridQC->insertRow(r);
@@ -809,16 +804,7 @@ bool frmQC_1::hasLookup(int col)
 
 bool frmQC_1::finishEdit()
 {
-    QWidget* fw = QApplication::focusWidget();
-    if (fw && spGridQC->viewport()->isAncestorOf(fw)) {
-        auto* d = static_cast<QcBlDelegate*>(spGridQC->itemDelegate());
-        d->refused = false;
-        Q_EMIT d->commitData(fw);
-        if (d->refused)
-            return false;
-        Q_EMIT d->closeEditor(fw, QAbstractItemDelegate::NoHint);
-    }
-    return true;
+    return ui::CheckedCellDelegate::finishEdit(spGridQC);
 }
 
 void frmQC_1::lookup(int row, int col, const QString& typed)

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include "RefusedCell.h"
 #include "Typing.h"
 
 #include <QMap>
@@ -969,21 +970,10 @@ TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
         SCOPED_TRACE(c.bad);
         const QString before = g->item(0, c.col)->text();
         g->setCurrentCell(0, c.col);
-        g->setFocus();
-        typeText(g, QString::fromUtf8(c.bad).left(1));
-        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* ed = typeIntoCell(g, QString::fromUtf8(c.bad));
         ASSERT_NE(ed, nullptr);
-        typeText(ed, QString::fromUtf8(c.bad).mid(1));
-        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Return}) {
-            ui::clearShownMessages();
-            QTest::keyClick(ed, k);
-            QApplication::processEvents();
-            EXPECT_EQ(texts(), QStringList{c.refusal}) << int(k);
-            EXPECT_EQ(QApplication::focusWidget(), ed) << int(k);
-            EXPECT_EQ(ed->text(), QString::fromUtf8(c.bad)) << int(k);
-            EXPECT_EQ(g->currentColumn(), c.col) << int(k);
-            EXPECT_EQ(g->item(0, c.col)->text(), before) << int(k);
-        }
+        expectRefusedCellStays(g, ed, QString::fromUtf8(c.bad), c.refusal);
+        EXPECT_EQ(g->item(0, c.col)->text(), before);
         // 增加 finishes nothing while the cell holds the refused text.
         ui::clearShownMessages();
         w.command(QStringLiteral("Add"));

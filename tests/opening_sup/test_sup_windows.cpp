@@ -9,6 +9,7 @@
 #include "OnDialog.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "RefusedCell.h"
 
 #include "common/PzBr.h"
 #include "glshared/BookPrint.h"
@@ -135,6 +136,56 @@ TEST(QcBlWindow, CellChecksNormaliseOrRefuse)
         EXPECT_TRUE(w.spGridQC->isColumnHidden(c)) << c;
     EXPECT_TRUE(w.txtZZQCWB->isHidden());
     EXPECT_TRUE(w.txtZZQCSL->isHidden());
+}
+
+// A refused cell typed at the keyboard stays in its editor with the typed text, on its cell,
+// whether Tab or Enter leaves it, and a command finishes nothing meanwhile; a mended text goes
+// in as the check shows it.
+TEST(QcBlWindow, RefusedCellStaysInEditingWithItsText)
+{
+    FzSet s;
+    typeOpening(*s.set, QStringLiteral("112201"), "1000");
+    frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.command(QStringLiteral("Add"));
+    QTableWidget* g = w.spGridQC;
+    ASSERT_EQ(g->rowCount(), 1);
+    const struct {
+        int col;
+        const char* bad;
+        const char* refusal;
+        const char* good;
+        const char* taken;
+    } cases[] = {
+        {frmQC_1::cAmt, "0", "金额不能为0！", "1234.5", "1,234.50"},
+        {frmQC_1::cPz, "记-0", "凭证号必须按 类别-编号 格式输入！(编号>0) \r凭证号不能超过32766！", "记-012", "记-12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        const QString refusal = QString::fromUtf8(c.refusal);
+        const QString before = w.cell(0, c.col);
+        g->setCurrentCell(0, c.col);
+        QLineEdit* ed = typeIntoCell(g, QString::fromUtf8(c.bad));
+        ASSERT_NE(ed, nullptr);
+        expectRefusedCellStays(g, ed, QString::fromUtf8(c.bad), refusal);
+        EXPECT_EQ(w.cell(0, c.col), before);
+        // 增加 adds no row while the cell holds the refused text.
+        ui::clearShownMessages();
+        w.command(QStringLiteral("Add"));
+        QApplication::processEvents();
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(texts(), QStringList{refusal});
+        ed->selectAll();
+        typeText(ed, QString::fromUtf8(c.good));
+        ui::clearShownMessages();
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w.cell(0, c.col), QString::fromUtf8(c.taken));
+        EXPECT_NE(g->currentColumn(), c.col);
+    }
 }
 
 TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastAccount)

@@ -3,6 +3,7 @@
 // print to PDF; and the entry that refuses an account set without voucher types.
 #include "DefFixture.h"
 #include "PdfText.h"
+#include "RefusedCell.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
@@ -269,6 +270,41 @@ TEST(CustomTransferWindow, CellRowAndSaveRefusals)
     t.add(QStringLiteral("0001"), QStringLiteral("重复"));
     EXPECT_EQ(e.messages(), QStringList{QStringLiteral("编号已存在")});
     EXPECT_EQ(t.w->cboXH->count(), 1);
+}
+
+// A refused cell typed at the keyboard stays in its editor with the typed text, on its cell,
+// whether Tab or Enter leaves it, and saving stops there; a mended text goes in.
+TEST(CustomTransferWindow, RefusedCellStaysInEditingWithItsText)
+{
+    DefEnv e;
+    Window t(e);
+    t.w->show();
+    t.w->activateWindow();
+    QApplication::processEvents();
+    t.add(QStringLiteral("1"), QStringLiteral("结转"));
+    // The head dialog has gone: the window is the active one again, as the shell sees to.
+    t.w->activateWindow();
+    QApplication::processEvents();
+    QTableWidget* g = t.w->SuperGrid1;
+    ASSERT_GE(g->rowCount(), 1);
+    g->setCurrentCell(0, frmZZDY::cKM);
+    QLineEdit* ed = typeIntoCell(g, QStringLiteral("9999"));
+    ASSERT_NE(ed, nullptr);
+    expectRefusedCellStays(g, ed, QStringLiteral("9999"), QStringLiteral("科目不合法"));
+    // 保存 stops at the refused cell: nothing is stored.
+    ui::clearShownMessages();
+    t.tool("Save");
+    QApplication::processEvents();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("科目不合法"));
+    EXPECT_EQ(storedLines(e, "0001") + storedLines(e, "1"), 0);
+    ed->selectAll();
+    typeText(ed, QStringLiteral("1001"));
+    ui::clearShownMessages();
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+    EXPECT_EQ(g->item(0, frmZZDY::cKM)->text(), QStringLiteral("1001"));
+    EXPECT_NE(g->currentColumn(), int(frmZZDY::cKM));
 }
 
 TEST(CustomTransferWindow, HeadChangeCloseSavesAndStaleRowsAreRefused)

@@ -13,11 +13,12 @@
 namespace gl::ui {
 
 namespace {
-// The editor open in the view: a shown widget placed straight on its viewport.
+// The editor open in the view: a widget placed straight on its viewport and not hidden (the
+// window around it may not be shown yet).
 QWidget* openEditor(QAbstractItemView* view)
 {
     for (QWidget* w : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && !w->isWindow()) return w;
+        if (!w->isHidden() && !w->isWindow()) return w;
     return nullptr;
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowHelp.h"
 
@@ -87,19 +88,10 @@ int nameCol(AuxItem i)
 class ZdyGrid : public QTableWidget {
 public:
     ZdyGrid(frmZZDY* owner) : QTableWidget(owner), w_(owner) {}
-    bool refused = false;
     QSet<int> dirtyRows;
-    // Commits the open editor (running the cell check); false when the check refused it.
-    bool commitOpenEditor()
-    {
-        refused = false;
-        if (state() != QAbstractItemView::EditingState) return true;
-        QWidget* ed = indexWidget(currentIndex());
-        if (!ed) return true;
-        commitData(ed);
-        closeEditor(ed, QAbstractItemDelegate::NoHint);
-        return !refused;
-    }
+    // Commits the open editor (running the cell check); false when the check refused it (the
+    // editor stays with its text).
+    bool commitOpenEditor() { return ui::CheckedCellDelegate::finishEdit(this); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -120,9 +112,25 @@ private:
     frmZZDY* w_;
 };
 
-class ZdyDelegate : public QStyledItemDelegate {
+// The cell editors: a direction list or a line; the cell check decides what a left cell keeps,
+// a refused text stays in its editor.
+class ZdyDelegate : public ui::CheckedCellDelegate {
 public:
-    ZdyDelegate(frmZZDY* w) : QStyledItemDelegate(w), w_(w) {}
+    ZdyDelegate(frmZZDY* w, ZdyGrid* grid)
+        : ui::CheckedCellDelegate(grid,
+                                  [w, grid](const QModelIndex& idx, QString& text) {
+                                      if (text == idx.data().toString()) return true;
+                                      try {
+                                          if (!w->CheckZdyCell(text, idx.row(), idx.column())) return false;
+                                      } catch (const std::exception& e) {
+                                          refuseFrmZZDY(QString::fromUtf8(e.what()));
+                                          return false;
+                                      }
+                                      grid->dirtyRows.insert(idx.row());
+                                      return true;
+                                  })
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
     {
         if (idx.column() == frmZZDY::cFX) {
@@ -134,43 +142,6 @@ public:
         if (auto* le = qobject_cast<QLineEdit*>(ed)) le->setMaxLength(kFrmZZDYCols[idx.column()].maxLen);
         return ed;
     }
-    void setEditorData(QWidget* ed, const QModelIndex& idx) const override
-    {
-        if (auto* cb = qobject_cast<QComboBox*>(ed)) {
-            cb->setCurrentIndex(idx.data().toString() == kCredit ? 1 : 0);
-            return;
-        }
-        QStyledItemDelegate::setEditorData(ed, idx);
-    }
-    void setModelData(QWidget* ed, QAbstractItemModel* model, const QModelIndex& idx) const override
-    {
-        QString text;
-        if (auto* cb = qobject_cast<QComboBox*>(ed)) text = cb->currentText();
-        else if (auto* le = qobject_cast<QLineEdit*>(ed)) text = le->text();
-        if (text == idx.data().toString()) return;
-        try {
-            if (!w_->CheckZdyCell(text, idx.row(), idx.column())) {
-                w_->grid_->refused = true;
-                const QPersistentModelIndex back(idx);
-                QTimer::singleShot(0, w_, [w = w_, back] {
-                    if (back.isValid()) {
-                        w->SuperGrid1->setCurrentIndex(back);
-                        w->SuperGrid1->edit(back);
-                    }
-                });
-                return;
-            }
-        } catch (const std::exception& e) {
-            w_->grid_->refused = true;
-            refuseFrmZZDY(QString::fromUtf8(e.what()));
-            return;
-        }
-        model->setData(idx, text);
-        w_->grid_->dirtyRows.insert(idx.row());
-    }
-
-private:
-    frmZZDY* w_;
 };
 
 // ---- window ----------------------------------------------------------------------------------
@@ -318,7 +289,7 @@ void frmZZDY::buildGrid()
         if (kFrmZZDYCols[c].twips == 0) SuperGrid1->setColumnHidden(c, true);
         else SuperGrid1->setColumnWidth(c, twipsToPx(kFrmZZDYCols[c].twips));
     }
-    SuperGrid1->setItemDelegate(new ZdyDelegate(this));
+    SuperGrid1->setItemDelegate(new ZdyDelegate(this, grid_));
     SuperGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     SuperGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     SuperGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
