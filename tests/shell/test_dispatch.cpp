@@ -401,6 +401,66 @@ TEST_F(ShellTest, CtrlAReachesMergeWhereverTheWindowSystemLeftTheKeyboard)
     }
 }
 
+// A work window opened from the menu (through its condition dialog, answered with Enter) holds
+// the keyboard at one of its controls, not at the frame around it: a book's next key (its query
+// key: F3, Ctrl+K in 余额表) reaches it without a click, as the window system sends it.
+TEST_F(ShellTest, WorkWindowOpenedFromTheMenuHoldsTheKeyboard)
+{
+    registerFunctions();
+    start();
+    main->show();
+    main->activateWindow();
+    QApplication::processEvents();
+    const struct {
+        const char* id;
+        QKeyCombination query; // none: not a book
+    } cases[] = {{"GL030501", QKeyCombination(Qt::Key_F3)},
+                 {"GL0301", QKeyCombination(Qt::Key_F3)},
+                 {"GL0303", QKeyCombination(Qt::ControlModifier, Qt::Key_K)},
+                 {"GL010003", QKeyCombination()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ui::clearMessageScript();
+        int waited = 0;
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* b = qobject_cast<QMessageBox*>(m)) b->accept();
+            if (!m || qobject_cast<QMessageBox*>(m)) return;
+            // The condition dialog as it comes: Enter where its focus is, once it has it.
+            if (QWidget* f = QApplication::focusWidget(); f && m->isAncestorOf(f)) QTest::keyClick(f, Qt::Key_Return);
+            else if (++waited > 50) m->close();
+        });
+        person.start(20);
+        main->CallExec(QString::fromLatin1(c.id));
+        QTest::qWait(200);
+        person.stop();
+        EXPECT_LE(waited, 50);
+        QMdiSubWindow* sub = main->MDIClient->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(sub, main->flow->parentWidget());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && sub->widget()->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+        if (c.query != QKeyCombination()) {
+            // The query key where the keys go opens the query dialog again.
+            bool queried = false;
+            QTimer::singleShot(50, [&] {
+                if (QWidget* m = QApplication::activeModalWidget()) {
+                    queried = true;
+                    m->close();
+                }
+            });
+            if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, c.query.key(), c.query.keyboardModifiers());
+            QTest::qWait(120);
+            EXPECT_TRUE(queried);
+        }
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+        for (QMdiSubWindow* s : main->MDIClient->subWindowList())
+            if (s != main->flow->parentWidget()) s->close();
+        QTest::qWait(50);
+    }
+}
+
 // Every function of the menu and the command panel, picked by an operator who holds none of
 // their rights: each refuses with the name of the right it lacks, before any window, wait
 // window or dialog shows, and leaves no task behind.

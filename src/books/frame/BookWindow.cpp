@@ -146,6 +146,8 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
 
     grid_ = new BookGrid(this);
     grid_->setObjectName(QStringLiteral("KvgridSP1"));
+    // A book given the keyboard (opened, brought forward) hands it to its rows.
+    setFocusProxy(grid_);
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
