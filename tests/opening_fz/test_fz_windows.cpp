@@ -980,13 +980,7 @@ TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
         QApplication::processEvents();
         EXPECT_EQ(g->rowCount(), 1);
         EXPECT_EQ(texts(), QStringList{c.refusal});
-        ed->selectAll();
-        typeText(ed, QString::fromUtf8(c.good));
-        ui::clearShownMessages();
-        QTest::keyClick(ed, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('|')).toStdString();
+        expectMendedCellLeaves(g, ed, QString::fromUtf8(c.good));
         EXPECT_EQ(g->item(0, c.col)->text(), QString::fromUtf8(c.taken));
-        EXPECT_NE(g->currentColumn(), c.col);
     }
 }

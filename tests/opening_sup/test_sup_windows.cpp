@@ -177,14 +177,8 @@ TEST(QcBlWindow, RefusedCellStaysInEditingWithItsText)
         QApplication::processEvents();
         EXPECT_EQ(g->rowCount(), 1);
         EXPECT_EQ(texts(), QStringList{refusal});
-        ed->selectAll();
-        typeText(ed, QString::fromUtf8(c.good));
-        ui::clearShownMessages();
-        QTest::keyClick(ed, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('|')).toStdString();
+        expectMendedCellLeaves(g, ed, QString::fromUtf8(c.good));
         EXPECT_EQ(w.cell(0, c.col), QString::fromUtf8(c.taken));
-        EXPECT_NE(g->currentColumn(), c.col);
     }
 }
 

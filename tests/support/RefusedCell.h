@@ -36,3 +36,19 @@ inline void expectRefusedCellStays(QAbstractItemView* view, QLineEdit* ed, const
         EXPECT_EQ(view->currentIndex().column(), col) << int(k);
     }
 }
+
+// The refused text replaced at the keyboard and the cell left with Tab: nothing is told, and the
+// cursor moves on from the cell.
+inline void expectMendedCellLeaves(QAbstractItemView* view, QLineEdit* ed, const QString& good)
+{
+    const int col = view->currentIndex().column();
+    ed->selectAll();
+    typeText(ed, good);
+    gl::ui::clearShownMessages();
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QApplication::processEvents();
+    QStringList told;
+    for (const gl::ui::ShownMessage& m : gl::ui::shownMessages()) told << m.text;
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(view->currentIndex().column(), col);
+}

@@ -297,14 +297,8 @@ TEST(CustomTransferWindow, RefusedCellStaysInEditingWithItsText)
     QApplication::processEvents();
     EXPECT_EQ(e.lastMessage(), QStringLiteral("科目不合法"));
     EXPECT_EQ(storedLines(e, "0001") + storedLines(e, "1"), 0);
-    ed->selectAll();
-    typeText(ed, QStringLiteral("1001"));
-    ui::clearShownMessages();
-    QTest::keyClick(ed, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+    expectMendedCellLeaves(g, ed, QStringLiteral("1001"));
     EXPECT_EQ(g->item(0, frmZZDY::cKM)->text(), QStringLiteral("1001"));
-    EXPECT_NE(g->currentColumn(), int(frmZZDY::cKM));
 }
 
 TEST(CustomTransferWindow, HeadChangeCloseSavesAndStaleRowsAreRefused)
