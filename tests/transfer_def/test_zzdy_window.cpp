@@ -301,6 +301,42 @@ TEST(CustomTransferWindow, RefusedCellStaysInEditingWithItsText)
     EXPECT_EQ(g->item(0, frmZZDY::cKM)->text(), QStringLiteral("1001"));
 }
 
+// After 增加 and its head dialog (typed, 确定 clicked) the keyboard is at the new line: Tab goes
+// to its account cell, where the account typed goes in.
+TEST(CustomTransferWindow, AddLeavesTheKeyboardAtTheNewLine)
+{
+    DefEnv e;
+    Window t(e);
+    t.w->show();
+    t.w->activateWindow();
+    QApplication::processEvents();
+    onNextModal([](QWidget* d) {
+        auto* dlg = static_cast<frmZZDYInp*>(d);
+        dlg->Edit1->setFocus();
+        typeText(dlg->Edit1, QStringLiteral("7"));
+        dlg->Edit2->setFocus();
+        typeText(dlg->Edit2, QStringLiteral("结转"));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    QToolBar* bar = t.w->Toolbar1;
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Add"))), Qt::LeftButton);
+    // The head dialog has gone: the window is the active one again, as the shell sees to.
+    t.w->activateWindow();
+    QApplication::processEvents();
+    QTableWidget* g = t.w->SuperGrid1;
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->currentColumn(), int(frmZZDY::cZY));
+    QTest::keyClick(g, Qt::Key_Tab);
+    ASSERT_EQ(g->currentColumn(), int(frmZZDY::cKM));
+    QLineEdit* ed = typeIntoCell(g, QStringLiteral("1001"));
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(0, frmZZDY::cKM)->text(), QStringLiteral("1001")) << e.lastMessage().toStdString();
+}
+
 TEST(CustomTransferWindow, HeadChangeCloseSavesAndStaleRowsAreRefused)
 {
     DefEnv e;

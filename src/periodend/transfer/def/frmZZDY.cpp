@@ -920,7 +920,11 @@ void frmZZDY::command(const QString& key)
             if (finishEdit() != 2 || !saveIfChanged()) return;
             editHead(true);
             if (CancelExit) return;
-            appendLine(SuperGrid1->rowCount(), cboZY->currentText());
+            const int at = SuperGrid1->rowCount();
+            appendLine(at, cboZY->currentText());
+            // The keyboard goes on at the new line.
+            SuperGrid1->setCurrentCell(at, cZY);
+            SuperGrid1->setFocus();
         } else if (key == QLatin1String("Save")) {
             if (any && finishEdit() == 2 && modified_) SaveTransfer();
         } else if (key == QLatin1String("EditHead")) {
