@@ -95,8 +95,7 @@ void showInMdi(QWidget* w)
 
 void showError(const std::exception& e, QWidget* owner)
 {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
+    ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, owner);
 }
 
 namespace {

@@ -96,8 +96,7 @@ public:
                                       try {
                                           ok = w->checkCell(row, col, text);
                                       } catch (const std::exception& e) {
-                                          const DbError* de = dynamic_cast<const DbError*>(&e);
-                                          w->refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+                                          w->refuse(dbText(e), ui::vbCritical);
                                       }
                                       if (ok) {
                                           w->dirtyRow_ = row;
@@ -388,11 +387,10 @@ void FzWindowBase::LoadRows()
         Label4->setText(QString::number(recordCount()));
         Picture3->hide();
     } catch (const std::exception& e) {
-        const DbError* de = dynamic_cast<const DbError*>(&e);
         Picture3->hide();
         QApplication::restoreOverrideCursor();
         loading_ = false;
-        refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        refuse(dbText(e), ui::vbCritical);
         return;
     }
     dirtyRow_ = -1;
@@ -658,8 +656,7 @@ void FzWindowBase::onCurrentCellChanged(int row, int, int prevRow, int)
         try {
             left = leaveRow(prevRow);
         } catch (const std::exception& e) {
-            const DbError* de = dynamic_cast<const DbError*>(&e);
-            refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+            refuse(dbText(e), ui::vbCritical);
         }
         if (!left && prevRow < grdUpdate->rowCount())
             grdUpdate->setCurrentCell(prevRow, std::max(1, grdUpdate->currentColumn()));
@@ -716,9 +713,8 @@ void FzWindowBase::command(const QString& key)
             ui::showWindowHelp(this);
         }
     } catch (const std::exception& e) {
-        const DbError* de = dynamic_cast<const DbError*>(&e);
         QApplication::restoreOverrideCursor();
-        refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        refuse(dbText(e), ui::vbCritical);
     }
 }
 
@@ -799,8 +795,7 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
             finished = finishEdit();
         }
     } catch (const std::exception& ex) {
-        const DbError* de = dynamic_cast<const DbError*>(&ex);
-        refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+        refuse(dbText(ex), ui::vbCritical);
         finished = false;
     }
     if (!finished) {
@@ -816,10 +811,9 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
         try {
             reloadOnClose();
         } catch (const std::exception& ex) {
-            const DbError* de = dynamic_cast<const DbError*>(&ex);
             QApplication::restoreOverrideCursor();
             Label8->hide();
-            refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+            refuse(dbText(ex), ui::vbCritical);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         reloadOnClose = nullptr;
@@ -990,8 +984,7 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
         else
             return false;
     } catch (const std::exception& e) {
-        const DbError* de = dynamic_cast<const DbError*>(&e);
-        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, &qc);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, &qc);
         qc.sys().LockCode(code, 0, kLockId);
         const int len = qc.sys().GradeLen(0);
         if (code.size() > len)

@@ -200,8 +200,7 @@ public:
                                       try {
                                           return w->checkCell(index.row(), index.column(), text);
                                       } catch (const std::exception& e) {
-                                          const DbError* de = dynamic_cast<const DbError*>(&e);
-                                          ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, w);
+                                          ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, w);
                                       }
                                       return false;
                                   }),

@@ -494,8 +494,7 @@ bool frmQc::InsertUpdateSum(int row)
         setViewOnly();
         return false;
     } catch (const std::exception& e) {
-        const DbError* de = dynamic_cast<const DbError*>(&e);
-        const QString why = de ? de->description() : QString::fromUtf8(e.what());
+        const QString why = dbText(e);
         ui::MsgBox(QStringLiteral("期初余额保存失败：") + why, ui::vbCritical, kMsgTitle, this);
         // show what is stored, keep the cursor where it was
         const int r = grdMain->currentRow(), cc = grdMain->currentColumn();

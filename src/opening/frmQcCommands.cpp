@@ -222,8 +222,7 @@ void frmQc::runCommand(const QString& key)
             OpenQcSupplement();
         }
     } catch (const std::exception& e) {
-        const DbError* de = dynamic_cast<const DbError*>(&e);
-        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, this);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
     }
 }
 

@@ -45,11 +45,6 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name)
     b->setAutoDefault(true);
     return b;
 }
-QString dbText(const std::exception& e)
-{
-    const auto* d = dynamic_cast<const DbError*>(&e);
-    return d ? d->description() : QString::fromUtf8(e.what());
-}
 // Keeps apostrophes and double quotes out of a code box; F2 runs the box's reference button.
 class CodeBoxFilter : public QObject {
 public:

@@ -19,4 +19,12 @@ private:
     QString sql_;
 };
 
+// The text a message box shows for a failed call: a database error's description, else the
+// exception's own text.
+inline QString dbText(const std::exception& e)
+{
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    return d ? d->description() : QString::fromUtf8(e.what());
+}
+
 } // namespace gl
