@@ -412,6 +412,87 @@ TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
     EXPECT_EQ(month->cells[xmBalRate], QString::number(double(amt.raw()) / double(fc.raw()), 'f', 4));
 }
 
+// 8840 in 美元 with fixed rates by month (5 7.0, 6 7.2, 8 6.8, 10 7.3, the rest 7.1) and every
+// line at 7.5, unposted, over May to December: A0/01 only opens (February), A1/01 has June and
+// October, A1/02 August, A2/01 June. A total row shows the fixed rate of the period of the last
+// line listed before it (none listed yet: period 0, no rate), not the range's last month nor the
+// latest month with lines; the opening rows and every row without fixed rates work it out.
+TEST(XmMxzEngine, TotalRowsShowTheFixedRateOfTheLastListedLine)
+{
+    test::XmEnv env(false);
+    env.c->Execute(QStringLiteral("UPDATE code SET cexch_name = ? WHERE ccode = '8840'"), {QStringLiteral("美元")});
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss02 (citemcode, citemname, citemccode, bclose) VALUES ('A0', ?, '101', 0)"),
+                   {QStringLiteral("样机")});
+    for (auto [period, rate] : {std::pair{5, 7.0}, std::pair{6, 7.2}, std::pair{8, 6.8}, std::pair{10, 7.3}})
+        env.c->Execute(QStringLiteral("UPDATE exch SET nflat = ? WHERE cexch_name = ? AND itype = 2 AND iperiod = ?"),
+                       {rate, QStringLiteral("美元"), period});
+    int no = 0;
+    for (auto [period, dept, item, fc] : {std::tuple{2, "01", "A0", 10}, std::tuple{6, "01", "A1", 10}, std::tuple{10, "01", "A1", 10},
+                                          std::tuple{8, "02", "A1", 20}, std::tuple{6, "01", "A2", 4}}) {
+        test::Line l;
+        l.period = period; l.ino = ++no; l.inid = 1; l.ccode = QStringLiteral("8840");
+        l.md_f = test::Y(fc); l.md = test::Y(fc * 7.5);
+        l.cdept = QLatin1String(dept); l.citem = QLatin1String(item); l.citemClass = QStringLiteral("02");
+        env.line(l);
+        l = test::Line();
+        l.period = period; l.ino = no; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = test::Y(fc * 7.5);
+        env.line(l);
+    }
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("02");
+    c.code = QStringLiteral("8840");
+    c.category = QStringLiteral("1");
+    c.m1 = 5;
+    c.m2 = 12;
+    c.include = true;
+    // kind | dept | item | digest | balance rate, for every row but the lines.
+    auto rates = [&](const QVector<XmMxzRow>& rows) {
+        QVector<QStringList> out;
+        for (const XmMxzRow& r : rows)
+            if (r.kind != XmMxzRow::Line) out.push_back({mxzShown(r)[0], r.cells[xmDept], r.cells[xmItem], r.cells[xmDigest], r.cells[xmBalRate]});
+        return out;
+    };
+    for (bool fixed : {true, false}) {
+        env.c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'iXchgRateStl'"));
+        env.c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '999', 'iXchgRateStl', ?)"),
+                       {fixed ? QStringLiteral("True") : QStringLiteral("False")});
+        env.login();
+        ASSERT_EQ(env.sys.AccInfo().FixedRate, fixed);
+        const std::string at = fixed ? "fixed" : "worked out";
+        auto R = [fixed](const char* kind, const char* dept, const char* item, const char* digest, const char* rate) {
+            return S({kind, dept, item, digest, fixed ? rate : "7.5000"});
+        };
+        const QVector<QStringList> byProject{
+            S({"open", "01", "A0", "期初余额", "7.5000"}), R("group", "", "", "项目小计", ""),
+            R("pair", "01", "A1", "部门小计", "7.3000"), R("pair", "02", "A1", "部门小计", "6.8000"),
+            R("group", "", "", "项目小计", "6.8000"), R("pair", "01", "A2", "部门小计", "7.2000"),
+            R("group", "", "", "项目小计", "7.2000"), R("all", "", "", "合计", "7.2000")};
+        EXPECT_EQ(rates(KV_BmXmMxz(env.sys, c, BmXmPairs(env.sys, c), true)), byProject) << at;
+        const QVector<QStringList> byDept{
+            S({"open", "01", "A0", "期初余额", "7.5000"}), R("pair", "01", "A1", "项目小计", "7.3000"),
+            R("pair", "01", "A2", "项目小计", "7.2000"), R("group", "", "", "部门小计", "7.2000"),
+            R("pair", "02", "A1", "项目小计", "6.8000"), R("group", "", "", "部门小计", "6.8000"),
+            R("all", "", "", "合计", "6.8000")};
+        EXPECT_EQ(rates(KV_BmXmMxz(env.sys, c, BmXmPairs(env.sys, c), false)), byDept) << at;
+
+        // 项目分类明细账 over A0, A1 and A2: the month and year rows take their own month's rate,
+        // 合计 that of A2's June line, the last one listed.
+        XmMxzOptions o;
+        o.book = XmBook::FlMxz;
+        const QVector<XmPair> pairs = XmMxzPairs(env.sys, XmBook::FlMxz, c);
+        ASSERT_EQ(pairs.size(), 3) << at;
+        const QVector<QStringList> fl{
+            S({"open", "", "A0", "期初余额", "7.5000"}), R("month", "", "", "本月合计", "7.2000"), R("year", "", "", "", "7.2000"),
+            R("month", "", "", "本月合计", "6.8000"), R("year", "", "", "", "6.8000"), R("month", "", "", "本月合计", "7.3000"),
+            R("year", "", "", "", "7.3000"), R("month", "", "", "本月合计", "7.2000"), R("year", "", "", "", "7.2000"),
+            R("all", "", "", "合计", "7.2000")};
+        QVector<QStringList> flRows = rates(xmRows(env.sys, c, pairs, o));
+        for (QStringList& r : flRows)
+            if (r[0] == QStringLiteral("year")) r[3].clear();
+        EXPECT_EQ(flRows, fl) << at;
+    }
+}
+
 // Amounts of the rows are FormatJe's texts: grouping, rounding half away from zero, signs.
 TEST(XmMxzEngine, AmountTextsAreTheBookFormat)
 {

@@ -288,9 +288,13 @@ public:
     static QStringList blank() { return QStringList(xmColCount); }
     QString openingCaption() const { return c_.m1 == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"); }
 
-    // Cells 21..26 of a signed balance; period > 0 takes the fixed rate when the set uses one.
+    // A row whose balance rate is always worked out from its amounts (the opening rows).
+    static constexpr int rateFromAmounts = -1;
+
+    // Cells 21..26 of a signed balance. When the set uses fixed rates a total row shows the fixed
+    // rate of ratePeriod (0 before any line asks for period 0 too); rateFromAmounts works it out.
     // A line's row shows no balance unit price or rate (withPrice false).
-    void balance(QStringList& r, const XmPairInfo& g, const XmFig& bal, int period, bool negateFlat = false,
+    void balance(QStringList& r, const XmPairInfo& g, const XmFig& bal, int ratePeriod, bool negateFlat = false,
                  bool withPrice = true) const
     {
         const dept::BmShown s = dept::BmShow(bal.amt, bal.fc, bal.qty);
@@ -307,8 +311,8 @@ public:
         if (!withPrice) return;
         r[xmBalPrice] = q != 0 ? FormatPrice(q, g.hasCur ? fc : s.amt, sys_.AccInfo()) : QString();
         if (g.hasCur) {
-            if (period > 0 && sys_.AccInfo().FixedRate)
-                r[xmBalRate] = FormatRate(sys_.ExchRate(g.cur.Name, 3, period), g.cur);
+            if (ratePeriod != rateFromAmounts && sys_.AccInfo().FixedRate)
+                r[xmBalRate] = FormatRate(sys_.ExchRate(g.cur.Name, 3, ratePeriod), g.cur);
             else
                 r[xmBalRate] = CalcRateText(fc, s.amt, g.cur);
         }
@@ -341,7 +345,7 @@ public:
         QStringList r = blank();
         keys(r, g);
         r[xmDigest] = openingCaption();
-        balance(r, g, bal, 0, negateFlat(g));
+        balance(r, g, bal, rateFromAmounts, negateFlat(g));
         if (o_.slJeForm) r[xmBalRate] = r[xmDir];
         row.cells = r;
         row.key = pairKey(g, 0);
@@ -641,7 +645,7 @@ void KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, 
             }
             allD += md;
             allC += mc;
-            lastPeriod = std::max(lastPeriod, period);
+            lastPeriod = period;
             md = mc = XmFig();
             return true;
         };
@@ -722,7 +726,7 @@ void KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, 
         QStringList r = XmMxzWriter::blank();
         r[xmItemName] = QStringLiteral("科目合计");
         r[xmDigest] = w.openingCaption();
-        w.balance(r, last, kmBal[0], 0);
+        w.balance(r, last, kmBal[0], XmMxzWriter::rateFromAmounts);
         row.cells = r;
         row.key.insert(QStringLiteral("ccode"), last.km.Code);
         put(std::move(row));
@@ -746,7 +750,8 @@ void KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, 
         allBal += allD;
         allBal -= allC;
         w.movement(r, allD, allC);
-        w.balance(r, last, allBal, lastPeriod);
+        // The fixed rate of the last listed line's period; a book of openings alone works it out.
+        w.balance(r, last, allBal, lastPeriod > 0 ? lastPeriod : XmMxzWriter::rateFromAmounts);
         if (o.book == XmBook::XmMxz)
             for (int i : {xmDebitQty, xmDebitFc, xmCreditQty, xmCreditFc, xmBalQty, xmBalPrice, xmBalFc, xmBalRate}) r[i].clear();
         row.cells = r;
@@ -833,12 +838,14 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
     };
     const QString pairText = byProject ? QStringLiteral("部门小计") : QStringLiteral("项目小计");
     const QString groupText = byProject ? QStringLiteral("项目小计") : QStringLiteral("部门小计");
+    // The period of the last line listed so far: the subtotal and total rows show its fixed rate.
+    int lastPeriod = 0;
     auto totalRow = [&](XmMxzRow::Kind kind, const XmFig& d, const XmFig& cr, const XmFig& bal) {
         XmMxzRow row;
         row.kind = kind;
         QStringList r = XmMxzWriter::blank();
         w.movement(r, d, cr);
-        w.balance(r, g, bal, p2);
+        w.balance(r, g, bal, lastPeriod);
         row.cells = r;
         row.key.insert(QStringLiteral("ccode"), c.code);
         return row;
@@ -886,6 +893,7 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
             bal += line.d;
             bal -= line.c;
             out.push_back(withKeys(w.line(g, line, bal)));
+            lastPeriod = line.period;
             pd += line.d;
             pc += line.c;
             any = true;
