@@ -6,6 +6,8 @@
 #include "ClerkRights.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "ReferPick.h"
+#include "Typing.h"
 #include "WindowShot.h"
 
 #include "books/frame/BookDrill.h"
@@ -860,6 +862,134 @@ TEST(GrWindows, FindDialogsGoToTheRowOfTheCodes)
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->findCodes(QStringLiteral("D2"), QString()));
     EXPECT_EQ(d->rows()[d->grid()->currentRowIndex()].cell(mxPersonCode), QStringLiteral("P2"));
+}
+
+// 定位 of 个人科目余额表 as the user goes: F2 in 个人 lists the persons of the department typed
+// in 部门 (code or name; with a person's text typed too, that department alone), all of them
+// when 部门 is empty or names no department; a chosen person goes into 个人 and the department
+// it hands back into 部门, the focus stays in 个人, Enter goes to the row. F2 in 部门 looks the
+// department up; a cancelled lookup or dialog changes nothing. 个人部门余额表's dialog lists
+// every person.
+TEST(GrWindows, FindDialogLooksUpThePersonsOfTheTypedDepartment)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P3', ?, 'D1'), ('P4', ?, 'D2')"),
+                 {QStringLiteral("王五"), QStringLiteral("赵六")});
+    e.c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName) VALUES ('P5', ?)"), {QStringLiteral("钱七")});
+    ReferPick pick;
+    // What the dialog does once it is up; it ends with Enter or Esc on the focused box.
+    std::function<void(QDialog&)> act;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !act) return;
+        auto a = std::move(act);
+        act = nullptr;
+        a(*d);
+    });
+    answer.start(20);
+    auto press = [](QDialog& d, Qt::Key key) {
+        QWidget* at = d.focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, key);
+    };
+
+    frmGrBook* w = ShowGrBook(false, grKm, WindowEnv::state("8811", "", ""));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(rowWith(w, 2, QStringLiteral("P2")), 1);
+    struct Case {
+        const char* dept;
+        const char* person;
+        const char* choose;
+        QStringList listed;
+        const char* deptAfter;
+        const char* personAfter;
+        int row; // the current row after Enter; -1: Esc
+    };
+    // The set's own five persons (001-005) and the fixture's.
+    const QStringList all{"001", "002", "003", "004", "005", "P1", "P2", "P3", "P4", "P5"};
+    for (const Case& k : {Case{"一部", "", "P1", {"P1", "P3"}, "一部", "张三", 0}, Case{"D2", "", "", {"P2", "P4"}, "D2", "", -1},
+                          Case{"二部", "李", "P2", {"P2"}, "二部", "李四", 1}, Case{"D1", "", "P1", {"P1", "P3"}, "一部", "张三", 0},
+                          Case{"无此部门", "", "", all, "无此部门", "", -1}, Case{"", "", "P2", all, "二部", "李四", 1}}) {
+        SCOPED_TRACE(k.dept);
+        w->grid()->setCurrentRowIndex(k.row == 0 ? 1 : 0);
+        const int before = w->grid()->currentRowIndex();
+        pick.choose = QString::fromUtf8(k.choose);
+        pick.listed.clear();
+        bool ran = false;
+        act = [&](QDialog& d) {
+            ran = true;
+            auto* f = qobject_cast<frmGrKmFind*>(&d);
+            if (!f) {
+                ADD_FAILURE() << d.objectName().toStdString();
+                d.reject();
+                return;
+            }
+            f->txtBm->setFocus();
+            typeText(f->txtBm, QString::fromUtf8(k.dept));
+            f->txtName->setFocus();
+            typeText(f->txtName, QString::fromUtf8(k.person));
+            const int shown = pick.shown;
+            press(d, Qt::Key_F2);
+            EXPECT_EQ(pick.shown, shown + 1);
+            EXPECT_EQ(pick.title, QStringLiteral("职员参照"));
+            EXPECT_EQ(pick.listed, k.listed);
+            EXPECT_EQ(f->txtBm->text(), QString::fromUtf8(k.deptAfter));
+            EXPECT_EQ(f->txtName->text(), QString::fromUtf8(k.personAfter));
+            EXPECT_EQ(d.focusWidget(), f->txtName);
+            press(d, k.row >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        };
+        ui::clearShownMessages();
+        w->runCommand(QStringLiteral("rFind"));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+        EXPECT_EQ(w->grid()->currentRowIndex(), k.row >= 0 ? k.row : before);
+    }
+
+    // F2 in 部门: the departments matching its text; the chosen name goes into the box, which
+    // keeps the focus; then 个人's lookup takes that department.
+    w->grid()->setCurrentRowIndex(0);
+    act = [&](QDialog& d) {
+        auto* f = qobject_cast<frmGrKmFind*>(&d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->cmdBmNext->icon().isNull());
+        EXPECT_FALSE(f->cmdNameNext->icon().isNull());
+        f->txtBm->setFocus();
+        typeText(f->txtBm, QStringLiteral("二"));
+        pick.choose = QStringLiteral("D2");
+        press(d, Qt::Key_F2);
+        EXPECT_EQ(pick.title, QStringLiteral("部门参照"));
+        EXPECT_EQ(pick.listed, QStringList{"D2"});
+        EXPECT_EQ(f->txtBm->text(), QStringLiteral("二部"));
+        EXPECT_EQ(d.focusWidget(), f->txtBm);
+        f->txtName->setFocus();
+        pick.choose = QStringLiteral("P2");
+        press(d, Qt::Key_F2);
+        EXPECT_EQ(pick.listed, (QStringList{"P2", "P4"}));
+        press(d, Qt::Key_Return);
+    };
+    w->runCommand(QStringLiteral("rFind"));
+    EXPECT_EQ(w->grid()->currentRowIndex(), 1);
+
+    // 个人部门余额表: F2 in 个人 lists every person; Enter goes to the chosen one's row.
+    frmGrBook* bm = ShowGrBook(false, grBm, WindowEnv::state("8811", "D1", ""));
+    ASSERT_TRUE(bm);
+    bm->grid()->setCurrentRowIndex(bm->rows().size() - 1);
+    act = [&](QDialog& d) {
+        auto* f = qobject_cast<frmGrBmFind*>(&d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->cmdNameNext->icon().isNull());
+        f->txtName->setFocus();
+        pick.choose = QStringLiteral("P1");
+        press(d, Qt::Key_F2);
+        EXPECT_EQ(pick.listed, all);
+        EXPECT_EQ(f->txtName->text(), QStringLiteral("张三"));
+        EXPECT_EQ(d.focusWidget(), f->txtName);
+        press(d, Qt::Key_Return);
+    };
+    bm->runCommand(QStringLiteral("rFind"));
+    EXPECT_EQ(bm->grid()->currentRowIndex(), rowWith(bm, 0, QStringLiteral("P1")));
+    answer.stop();
 }
 
 // 定位 in the person's balance table and detail ledger: the account finder takes a last-grade

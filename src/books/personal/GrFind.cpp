@@ -62,21 +62,33 @@ frmGrKmFind::frmGrKmFind(SysObject* sys, QWidget* parent) : QDialog(parent), sys
     txtBm->setObjectName(QStringLiteral("txtBm"));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    cmdBmNext = LookupButton(this, "cmdBmNext", [this] {
-        PickArchive(txtBm, common::rfDept, nullptr, true);
-        txtBm->setFocus();
-    });
-    cmdNameNext = LookupButton(this, "cmdNameNext", [this] {
-        PickArchive(txtName, common::rfPerson, txtBm, true);
-        txtName->setFocus();
-    });
-    PressOnF2(txtBm, cmdBmNext, false);
+    cmdBmNext = ReferButton(this, QStringLiteral("cmdBmNext"), sys_, txtBm, [] { return int(common::rfDept); }, 204);
+    cmdNameNext = PicturedButton(LookupButton(this, "cmdNameNext", [this] { pickPerson(); }), 204);
     PressOnF2(txtName, cmdNameNext, false);
     g->addWidget(new QLabel(QStringLiteral("部门"), this), 0, 0);
     g->addWidget(WithButton(this, txtBm, cmdBmNext), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("个人"), this), 1, 0);
     g->addWidget(WithButton(this, txtName, cmdNameNext), 1, 1);
     std::tie(cmdOk, cmdCancel) = grFindButtons(this, g, 2, [this] { cmdOk_Click(); });
+}
+
+// The persons listed are those of the department typed in 部门 (by code or name); a chosen
+// person's department then shows there.
+void frmGrKmFind::pickPerson()
+{
+    QVariant dept;
+    const QString typedDept = txtBm->text().trimmed();
+    if (sys_ && !typedDept.isEmpty()) dept = sys_->ResolveDept(typedDept, 0);
+    QString text = txtName->text().trimmed(), code;
+    QVariant name;
+    common::ShowRefer(common::referContextOf(sys_), common::rfPerson, text, code, name, &dept);
+    if (!code.isEmpty()) {
+        txtName->setText(name.toString());
+        const QString handed = dept.toString().trimmed();
+        const QString shown = sys_ ? sys_->ResolveDept(handed, 1) : QString();
+        txtBm->setText(shown.isEmpty() ? handed : shown);
+    }
+    txtName->setFocus();
 }
 
 void frmGrKmFind::cmdOk_Click()
@@ -97,11 +109,7 @@ frmGrBmFind::frmGrBmFind(SysObject* sys, QWidget* parent) : QDialog(parent), sys
     auto* g = new QGridLayout(this);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    cmdNameNext = LookupButton(this, "cmdNameNext", [this] {
-        PickArchive(txtName, common::rfPerson, nullptr, true);
-        txtName->setFocus();
-    });
-    PressOnF2(txtName, cmdNameNext, false);
+    cmdNameNext = ReferButton(this, QStringLiteral("cmdNameNext"), sys_, txtName, [] { return int(common::rfPerson); }, 204);
     g->addWidget(new QLabel(QStringLiteral("个人："), this), 0, 0);
     g->addWidget(WithButton(this, txtName, cmdNameNext), 0, 1);
     std::tie(cmdOk, cmdCancel) = grFindButtons(this, g, 1, [this] { cmdOk_Click(); });

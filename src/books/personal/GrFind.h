@@ -25,6 +25,7 @@ public:
     void cmdOk_Click();
 
 private:
+    void pickPerson();
     SysObject* sys_;
 };
 

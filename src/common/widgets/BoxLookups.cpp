@@ -243,19 +243,17 @@ void PickDate(QLineEdit* box, const QString& caption, const QString& format)
     box->setFocus();
 }
 
-namespace {
-QPushButton* pictured(QPushButton* b, int picture)
+QPushButton* PicturedButton(QPushButton* b, int picture)
 {
     b->setText(QString());
     b->setIcon(ui::programPicture(picture));
     return b;
 }
-} // namespace
 
 QPushButton* CalendarButton(QWidget* parent, const char* objectName, QLineEdit* box, int picture, const QString& caption,
                             const QString& format)
 {
-    return pictured(LookupButton(parent, objectName, [box, caption, format] { PickDate(box, caption, format); }), picture);
+    return PicturedButton(LookupButton(parent, objectName, [box, caption, format] { PickDate(box, caption, format); }), picture);
 }
 
 QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* sys, QLineEdit* box, std::function<int()> kind,
@@ -266,7 +264,7 @@ QPushButton* ReferButton(QWidget* parent, const QString& objectName, SysObject* 
         if (!PickArchive(box, kind(), nullptr, true, sys) && trimKept) box->setText(box->text().trimmed());
     });
     PressOnF2(box, b);
-    return pictured(b, picture);
+    return PicturedButton(b, picture);
 }
 
 } // namespace gl

@@ -16,6 +16,8 @@ class SysObject;
 
 // A small pick button ("…") for a box; its click runs pick and catches what it throws.
 QPushButton* LookupButton(QWidget* parent, const char* objectName, std::function<void()> pick);
+// The button shows the program's picture instead of its text; returned for chaining.
+QPushButton* PicturedButton(QPushButton* b, int picture);
 // F2 in box presses button (when enabled); moveFocus gives the button the focus first.
 void PressOnF2(QLineEdit* box, QPushButton* button, bool moveFocus = true);
 // A box and its button side by side, for a grid cell.
