@@ -530,7 +530,17 @@ public:
         n.className = acc_.scalar(QStringLiteral("SELECT citem_name FROM %1 WHERE citem_class = ?").arg(rptTable(db_, QStringLiteral("fitem"))), {cls})
                           .toString();
         const QString base = QStringLiteral("fitemss") + cls;
-        if (DbConnection::isSafeIdentifier(base) && acc_.tableExists(rptTable(db_, base))) {
+        if (cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0) {
+            // The inventory class keeps its items in the inventory archive.
+            DbRecordset rs = acc_.OpenRecordset(QStringLiteral("SELECT i.cInvName, c.cInvCName FROM %1 i LEFT JOIN %2 c ON c.cInvCCode = i.cInvCCode "
+                                                               "WHERE i.cInvCode = ?")
+                                                    .arg(rptTable(db_, QStringLiteral("Inventory")), rptTable(db_, QStringLiteral("InventoryClass"))),
+                                                {code});
+            if (!rs.Eof()) {
+                n.name = rs.str(QStringLiteral("cInvName"));
+                n.catName = rs.str(QStringLiteral("cInvCName"));
+            }
+        } else if (DbConnection::isSafeIdentifier(base) && acc_.tableExists(rptTable(db_, base))) {
             const QString catT = rptTable(db_, base + QStringLiteral("class"));
             const bool hasCat = acc_.tableExists(catT);
             DbRecordset rs = acc_.OpenRecordset(
