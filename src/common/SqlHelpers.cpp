@@ -24,10 +24,9 @@ AccYearList LoadAccYears(DbConnection& sys, const QString& accId)
             QStringLiteral("select iId,dBegin,dEnd from UA_Period where cAcc_id = ? and iYear = ? and (iId = 1 or iId = 12) "
                            "order by iId"),
             {accId, year});
-        if (!d.Eof()) {
-            first = d.date(QStringLiteral("dBegin"));
-            d.MoveNext();
-            if (!d.Eof()) last = d.date(QStringLiteral("dEnd"));
+        for (; !d.Eof(); d.MoveNext()) {
+            if (d.integer(QStringLiteral("iId")) == 1) first = d.date(QStringLiteral("dBegin"));
+            else last = d.date(QStringLiteral("dEnd"));
         }
         list.firstDays.push_back(first);
         list.lastDays.push_back(last);

@@ -4,6 +4,7 @@
 // dialog's checks, the sheet, a side printed and exported and read back.
 #include "CodeAccFixture.h"
 #include "ClerkRights.h"
+#include "PdfText.h"
 #include "../cashier_bank/CommandSweep.h"
 #include "books/frame/BookGrid.h"
 #include "books/linkrec/LtdzEngine.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace gl;
@@ -278,6 +280,73 @@ TEST_F(LinkRec, ConditionDialogAndSheet)
     s->close();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.isNull());
+}
+
+// Each side printed over several pages: the column titles of the screen (the year over 月 and
+// 日, 凭证号数, 摘要, 借方, 贷方, 方向, 余额) stand above the rows on every page, inside the page.
+TEST_F(LinkRec, PrintedSidesCarryTheirColumnTitlesOnEveryPage)
+{
+    for (int i = 1; i <= 90; ++i) {
+        for (const DbConnectionPtr& to : {c, unit}) {
+            const bool tong = to == c;
+            to->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc,"
+                                       " cdept_id) VALUES (2, '记', 1, ?, 1, ?, 1, ?, ?, ?, 0, ?)"),
+                        {100 + i, QDate(2026, 2, 1 + i % 27), QStringLiteral("行%1").arg(i), tong ? QStringLiteral("8820") : QStringLiteral("8830"),
+                         Money::fromUnits(i).toDb(), tong ? QVariant(QStringLiteral("D1")) : QVariant(QMetaType::fromType<QString>())});
+        }
+    }
+    auto* d = new frmLTDZCon(sys);
+    d->txtKmT->setText(QStringLiteral("8820"));
+    d->txtKmL->setText(QStringLiteral("8830"));
+    d->txtDW->setText(QStringLiteral("D1"));
+    d->cboLing->setCurrentIndex(0);
+    d->CboMonth1->setCurrentIndex(d->CboMonth1->findData(2));
+    emit d->CboMonth1->activated(d->CboMonth1->currentIndex());
+    d->CboMonth2->setCurrentIndex(d->CboMonth2->findData(3));
+    d->cmdOK_Click();
+    frmLTDZ* s = frmLTDZ::openSheet();
+    ASSERT_TRUE(s);
+    ASSERT_GT(s->GridTong->bookRows().size(), 90);
+    ASSERT_GT(s->GridLing->bookRows().size(), 90);
+    const QStringList titles = S({"2026年", "月", "日", "凭证号数", "摘要", "借方", "贷方", "方向", "余额"});
+    const QStringList words = titles + S({"方", "向"});
+    for (int side : {1, 2}) {
+        const QString pdf = printDir.filePath(QStringLiteral("side%1.pdf").arg(side));
+        ASSERT_EQ(s->printSideToPdf(side, pdf), 0);
+        // Words of each page with their boxes.
+        const QString html = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression pageRe(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">(.*?)</page>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        int pages = 0;
+        for (auto pm = pageRe.globalMatch(html); pm.hasNext();) {
+            const auto page = pm.next();
+            ++pages;
+            const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+            QMap<QString, double> titleY; // lowest y of each title on the page
+            double firstRowY = 1e9;
+            for (auto wm = wordRe.globalMatch(page.captured(3)); wm.hasNext();) {
+                const auto w = wm.next();
+                const QString text = w.captured(5);
+                EXPECT_LE(w.captured(3).toDouble(), width) << side << " " << text.toStdString();
+                EXPECT_LE(w.captured(4).toDouble(), height) << side << " " << text.toStdString();
+                EXPECT_GE(w.captured(1).toDouble(), 0.0) << side << " " << text.toStdString();
+                if (words.contains(text) && !titleY.contains(text)) titleY.insert(text, w.captured(2).toDouble());
+                if (text.startsWith(QStringLiteral("记-"))) firstRowY = std::min(firstRowY, w.captured(2).toDouble());
+            }
+            ASSERT_LT(firstRowY, 1e9) << "side " << side << " page " << pages;
+            // The narrow 方向 column may set its title on two lines.
+            if (!titleY.contains(QStringLiteral("方向")) && titleY.contains(QStringLiteral("方")) && titleY.contains(QStringLiteral("向")))
+                titleY.insert(QStringLiteral("方向"), std::max(titleY.value(QStringLiteral("方")), titleY.value(QStringLiteral("向"))));
+            for (const QString& t : titles) {
+                ASSERT_TRUE(titleY.contains(t)) << "side " << side << " page " << pages << ": " << t.toStdString();
+                EXPECT_LT(titleY.value(t), firstRowY) << "side " << side << " page " << pages << ": " << t.toStdString();
+            }
+        }
+        EXPECT_GE(pages, 2) << side;
+    }
+    s->close();
+    QApplication::processEvents();
 }
 
 // The managing side is a detail ledger of the login set: an operator without the account's

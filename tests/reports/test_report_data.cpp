@@ -137,6 +137,39 @@ TEST(AssDetailReport, ANameItemFiltersTheRowsAndDropsTheOpening)
     EXPECT_TRUE(r.rows.isEmpty());
 }
 
+// Project columns: an item of the inventory class is named from the inventory archive and its
+// class, an item of another class from that class's archive.
+TEST(AssDetailReport, ProjectsOfTheInventoryClassAndOfAnArchive)
+{
+    ReportsEnv e;
+    DbConnection& x = *e.c;
+    x.Execute(QStringLiteral("DELETE FROM fitem WHERE citem_class = 'ch'"));
+    x.Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', '存货', '存货核算', '1', 0)"));
+    x.Execute(QStringLiteral("INSERT INTO InventoryClass (cInvCCode, cInvCName) VALUES ('K1', '五金')"));
+    x.Execute(QStringLiteral("INSERT INTO Inventory (cInvCode, cInvName, cInvCCode) VALUES ('INV1', '螺丝', 'K1')"));
+    const QString cls = x.scalar(QStringLiteral("SELECT min(citem_class) FROM fitem WHERE citem_class <> 'ch'")).toString();
+    ASSERT_FALSE(cls.isEmpty());
+    const QVariant item = x.scalar(QStringLiteral("SELECT min(citemcode) FROM fitemss%1").arg(cls));
+    ASSERT_TRUE(item.isValid() && !item.isNull());
+    const QString itemName = x.scalar(QStringLiteral("SELECT citemname FROM fitemss%1 WHERE citemcode = ?").arg(cls), {item}).toString();
+    const QString className = x.scalar(QStringLiteral("SELECT citem_name FROM fitem WHERE citem_class = ?"), {cls}).toString();
+    x.Execute(QStringLiteral("UPDATE GL_accvouch SET citem_class = 'ch', citem_id = 'INV1' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '9901'"));
+    x.Execute(QStringLiteral("UPDATE GL_accvouch SET citem_class = ?, citem_id = ? WHERE iperiod = 2 AND ccode = '9901'"), {cls, item});
+    RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 2, 28), "是", "C01");
+    RptResult r;
+    QString msg;
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg)) << msg.toStdString();
+    QMap<QString, QStringList> byDigest;
+    for (int i = 0; i < r.rows.size(); ++i)
+        byDigest.insert(cell(r, i, "摘要").toString(),
+                        {cell(r, i, "项目编码").toString(), cell(r, i, "项目名称").toString(), cell(r, i, "项目大类").toString(),
+                         cell(r, i, "项目分类").toString()});
+    EXPECT_EQ(byDigest.value(QStringLiteral("销售甲二")), (QStringList{QStringLiteral("INV1"), QStringLiteral("螺丝"), QStringLiteral("存货核算"), QStringLiteral("五金")}));
+    const QStringList other = byDigest.value(QStringLiteral("二月"));
+    ASSERT_EQ(other.size(), 4);
+    EXPECT_EQ(other.mid(0, 3), (QStringList{item.toString(), itemName, className}));
+}
+
 TEST(ReportFilter, RefusalsAndYearPlans)
 {
     ReportsEnv e;

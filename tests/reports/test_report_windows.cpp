@@ -239,8 +239,10 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
 }
 
 // 辅助明细表 from a date of a year whose period 12 is missing: the opening cannot be read up to
-// that year's end, and the filter is refused instead of showing the rows without their 期初.
-// With the period back the same filter opens with its 期初 row.
+// that year's end, and the filter is refused instead of showing the rows without their 期初 —
+// with or without an upper date in the next year. Without its period 1 the year still holds
+// the date and the opening is read there. With the periods in place the filter opens with its
+// 期初 row.
 TEST(ReportManager, FilterRefusedWhenTheOpeningsYearHasNoLastPeriod)
 {
     WinEnv e;
@@ -253,27 +255,44 @@ TEST(ReportManager, FilterRefusedWhenTheOpeningsYearHasNoLastPeriod)
         box->setFocus();
         QTest::keyClicks(box, QString::fromUtf8(text));
     };
-    type(dlg.txtDateFrom, "2025-11-15");
-    dlg.txtDateTo->clear();
-    type(dlg.txtKm, "9901");
-    type(dlg.txtCus, "C01");
-    const QString period12 = QStringLiteral("UPDATE UA_Period SET iId = ? WHERE cAcc_id = '001' AND iYear = 2025 AND iId = ?");
-    e.db.system()->Execute(period12, {99, 12});
-    ui::clearShownMessages();
-    dlg.cmdOK->click();
-    ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无日期范围内的年度数据！"));
-    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
-    EXPECT_TRUE(dlg.isVisible());
-
-    e.db.system()->Execute(period12, {12, 99});
-    dlg.cmdOK->click();
-    ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
-    ASSERT_FALSE(dlg.rows().rows.isEmpty());
     const int digest = AssDetailCaptions().indexOf(QStringLiteral("摘要"));
     const int amount = AssDetailCaptions().indexOf(QStringLiteral("金额"));
-    EXPECT_EQ(dlg.rows().rows[0].value(digest).toString(), QStringLiteral("期初"));
-    EXPECT_EQ(dlg.rows().rows[0].value(amount).value<Money>(), RY(15));
+    const int date = AssDetailCaptions().indexOf(QStringLiteral("制单日期"));
+    const QString period = QStringLiteral("UPDATE UA_Period SET iId = ? WHERE cAcc_id = '001' AND iYear = 2025 AND iId = ?");
+    const struct {
+        const char* to;
+        int missing; // period of 2025 taken away, 0 none
+        bool refused;
+    } cases[] = {
+        {"", 12, true}, {"2026-12-31", 12, true}, {"2026-12-31", 1, false}, {"", 0, false}, {"2026-12-31", 0, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string("to ") + k.to + " without period " + std::to_string(k.missing));
+        type(dlg.txtDateFrom, "2025-11-15");
+        type(dlg.txtDateTo, k.to);
+        type(dlg.txtKm, "9901");
+        type(dlg.txtCus, "C01");
+        if (k.missing) e.db.system()->Execute(period, {90 + k.missing, k.missing});
+        ui::clearShownMessages();
+        dlg.setResult(0);
+        dlg.cmdOK->click();
+        if (k.missing) e.db.system()->Execute(period, {k.missing, 90 + k.missing});
+        if (k.refused) {
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无日期范围内的年度数据！"));
+            EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+            EXPECT_TRUE(dlg.isVisible());
+            continue;
+        }
+        ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().value(0).text.toStdString();
+        const QVector<QVariantList>& rows = dlg.rows().rows;
+        ASSERT_GE(rows.size(), 3);
+        EXPECT_EQ(rows[0].value(digest).toString(), QStringLiteral("期初"));
+        EXPECT_EQ(rows[0].value(amount).value<Money>(), RY(15));
+        // The lines from the lower date on, the March line (in the opening) not among them.
+        EXPECT_EQ(rows[1].value(date).toDate(), QDate(2025, 11, 20));
+        dlg.show();
+    }
 }
 
 // The filter dialog names an unknown code and keeps it for correction; a full-width code or a

@@ -218,10 +218,10 @@ ZzGridBinding ZzBindGrid(const QString& key, const ZzBookWindow& w, const ZzBook
         rule(QStringLiteral("KvgridSP2"));
     } else if (personal(key) || in(key, {"XJLLTJB", "XJLLMXB"})) {
         rule(QStringLiteral("kvGrdDis"));
-    } else if (key == QLatin1String("LTDZ_T")) {
-        rule(QStringLiteral("GridTong"));
-    } else if (key == QLatin1String("LTDZ_L")) {
-        rule(QStringLiteral("GridLing"));
+    } else if (key == QLatin1String("LTDZ_T") || key == QLatin1String("LTDZ_L")) {
+        // The sheet's grids keep their two title rows in the header, not among their rows.
+        rule(key == QLatin1String("LTDZ_T") ? QStringLiteral("GridTong") : QStringLiteral("GridLing"));
+        b.header = w.headers.value(QStringLiteral("Header"));
     } else {
         rule(QStringLiteral("KvgridSP1"));
     }

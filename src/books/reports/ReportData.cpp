@@ -530,7 +530,17 @@ public:
         n.className = acc_.scalar(QStringLiteral("SELECT citem_name FROM %1 WHERE citem_class = ?").arg(rptTable(db_, QStringLiteral("fitem"))), {cls})
                           .toString();
         const QString base = QStringLiteral("fitemss") + cls;
-        if (DbConnection::isSafeIdentifier(base) && acc_.tableExists(rptTable(db_, base))) {
+        if (cls.compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0) {
+            // The inventory class keeps its items in the inventory archive.
+            DbRecordset rs = acc_.OpenRecordset(QStringLiteral("SELECT i.cInvName, c.cInvCName FROM %1 i LEFT JOIN %2 c ON c.cInvCCode = i.cInvCCode "
+                                                               "WHERE i.cInvCode = ?")
+                                                    .arg(rptTable(db_, QStringLiteral("Inventory")), rptTable(db_, QStringLiteral("InventoryClass"))),
+                                                {code});
+            if (!rs.Eof()) {
+                n.name = rs.str(QStringLiteral("cInvName"));
+                n.catName = rs.str(QStringLiteral("cInvCName"));
+            }
+        } else if (DbConnection::isSafeIdentifier(base) && acc_.tableExists(rptTable(db_, base))) {
             const QString catT = rptTable(db_, base + QStringLiteral("class"));
             const bool hasCat = acc_.tableExists(catT);
             DbRecordset rs = acc_.OpenRecordset(
@@ -959,16 +969,25 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
             break;
         }
     if (firstRead >= 0 && !f.nameFilter()) {
-        const QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
+        QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
         const gl::StartInfo& st = sys.StartInfo();
+        auto periodYear = [&](const QDate& d) {
+            return sys.SysConn()->scalar(
+                QStringLiteral("SELECT iYear FROM UA_Period WHERE cAcc_id = ? AND ? >= dBegin AND ? <= dEnd ORDER BY iYear"),
+                {years.accId, d, d});
+        };
+        // A lower bound in a year whose first or last day is not known bounds no year, so that
+        // year is read whole; its rows still start at the bound, and so does the opening.
+        QVariant y;
+        if (!date.isValid() && f.from.isValid()) {
+            y = periodYear(f.from);
+            if (y.isValid() && !y.isNull()) date = f.from;
+        } else if (date.isValid()) {
+            y = periodYear(date);
+        }
         // The year of the opening: the year of a period holding its date, else the start year.
         int qcYear = st.Year;
-        if (date.isValid()) {
-            const QVariant y = sys.SysConn()->scalar(
-                QStringLiteral("SELECT iYear FROM UA_Period WHERE cAcc_id = ? AND ? >= dBegin AND ? <= dEnd ORDER BY iYear"),
-                {years.accId, date, date});
-            if (y.isValid() && !y.isNull()) qcYear = y.toInt();
-        }
+        if (date.isValid() && y.isValid() && !y.isNull()) qcYear = y.toInt();
         int qcIndex = -1;
         for (int i = 0; i < years.count(); ++i)
             if (years.years[i] == qcYear) qcIndex = i;
