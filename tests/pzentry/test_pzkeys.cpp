@@ -64,6 +64,17 @@ protected:
         ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
     }
     int drafts() { return count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")); }
+    // Vouchers 1 and 2 ("第1张", "第2张" in the first digest) stored, the window open on the last.
+    void storeTwoVouchersAndOpen()
+    {
+        for (int no : {1, 2}) {
+            auto s = openCall();
+            newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
+                                            line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
+            ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+        }
+        openWindow();
+    }
 };
 
 } // namespace
@@ -113,13 +124,7 @@ TEST_F(PzKeysTest, WindowCommandKeysWinOverTheCellsEditingKeys)
 
 TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
 {
-    for (int no : {1, 2}) {
-        auto s = openCall();
-        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
-                                        line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    openWindow();
+    storeTwoVouchersAndOpen();
     ASSERT_EQ(pzc().head.ino_id, 2);
     w->action(QStringLiteral("menuPrev"))->trigger();
     ASSERT_EQ(pzc().head.ino_id, 1);
@@ -137,13 +142,7 @@ TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
 TEST_F(PzKeysTest, AfterTheMergedRefusalCtrlAExpandsAndTheSameCellTakesTheTyping)
 {
     conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '1' WHERE cSysID = 'GL' AND cName = 'iPZDisp'"));
-    for (int no : {1, 2}) {
-        auto s = openCall();
-        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
-                                        line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    openWindow();
+    storeTwoVouchersAndOpen();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->action(QStringLiteral("menuPrev"))->trigger();

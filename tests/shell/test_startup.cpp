@@ -93,12 +93,7 @@ TEST_F(ShellTest, EveryIndustryKindMakesASetThatOpensWithItsCaptions)
         main->Load(QStringLiteral("Tovrel -L{%1\t2026\tdemo\t\t2026-12-13\tlocal}").arg(acc));
     };
     auto unload = [&] {
-        gbCanExit = -1;
-        main->close();
-        delete main;
-        main = nullptr;
-        gLoginObj.reset();
-        gSysObj.reset();
+        closeMain();
         gbLoadFailed = 0;
         ui::clearShownMessages();
     };
