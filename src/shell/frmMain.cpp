@@ -130,7 +130,7 @@ private:
         if (!sub) return false;
         for (const QShortcut* s : sub->findChildren<QShortcut*>()) {
             if (!s->isEnabled() || !s->keys().contains(seq)) continue;
-            const QWidget* owner = s->parentWidget();
+            const QWidget* owner = qobject_cast<const QWidget*>(s->parent());
             if (!owner) continue;
             if (s->context() == Qt::WindowShortcut || s->context() == Qt::ApplicationShortcut) return true;
             if (owner == focus || (s->context() == Qt::WidgetWithChildrenShortcut && owner->isAncestorOf(focus))) return true;

@@ -557,7 +557,7 @@ TEST_F(FindTest, EachKeyOfTheUserDefinedItemDialogDoesWhatItsPartSays)
         if (opened == QLatin1String("refer")) EXPECT_EQ(referTitle, QStringLiteral("自定义项参照"));
         else EXPECT_TRUE(referTitle.isEmpty());
         EXPECT_EQ(shown, opened.isEmpty() || opened == QLatin1String("refer") ? QStringList() : QStringList{opened});
-        if (r.box >= 0) EXPECT_EQ(z.text1[r.box]->text(), QString::fromUtf8(r.text));
+        if (r.box >= 0) { EXPECT_EQ(z.text1[r.box]->text(), QString::fromUtf8(r.text)); }
         EXPECT_EQ(!target->hasFocus(), r.focusMoves || r.closes);
         EXPECT_EQ(!z.isVisible(), r.closes);
         EXPECT_EQ(q.zyxStr, QStringLiteral("1=1 AND kept")); // only 确定 hands a condition over
@@ -1035,7 +1035,7 @@ TEST_F(FindTest, AWindowOpenedAgainStartsItsQueryAfresh)
             return q->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
         act("menuFind")->trigger();
-        if (opening == 1) ASSERT_EQ(head().ino_id, 2);
+        if (opening == 1) { ASSERT_EQ(head().ino_id, 2); }
         w->close();
         pzg().window = nullptr;
         w.reset();

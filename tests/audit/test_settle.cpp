@@ -149,7 +149,7 @@ TEST_F(SettleTest, EachKeyOfTheSettlementDialogDoesWhatItsButtonDoes)
         EXPECT_EQ(!dlg.isVisible(), r.closes);
         EXPECT_EQ(picks, r.picks);
         EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), r.methodPicked ? picked : QString());
-        if (r.methodPicked) EXPECT_FALSE(picked.isEmpty());
+        if (r.methodPicked) { EXPECT_FALSE(picked.isEmpty()); }
         EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccashier", QStringLiteral("李四")), r.signedAfter ? 2 : 0);
         scope.reset();
     }

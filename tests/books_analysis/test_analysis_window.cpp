@@ -183,7 +183,7 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisTabsShowPrintAndExportTheirRows)
         for (int r = 0; r < rows.size(); r += 4) codes << rows[r].cell(0);
         EXPECT_EQ(codes, k.codes) << k.tab;
         EXPECT_EQ(w->grid()->Rows(), k.rows) << k.tab;
-        if (k.amount) EXPECT_EQ(rows[3].cell(6), QString::fromUtf8(k.amount));
+        if (k.amount) { EXPECT_EQ(rows[3].cell(6), QString::fromUtf8(k.amount)); }
         const QString csv = csvOf(w), pdf = pdfOf(w);
         for (const QString& code : k.codes) {
             EXPECT_TRUE(csv.contains(code)) << k.tab << " " << code.toStdString() << "\n" << csv.toStdString();

@@ -121,7 +121,7 @@ void check(const Refill& k)
     ASSERT_GT(k.hidden(), 0) << "the filter hid nothing";
     k.again();
     EXPECT_EQ(k.hidden(), 0);
-    if (k.also) EXPECT_EQ(k.also(), QString());
+    if (k.also) { EXPECT_EQ(k.also(), QString()); }
 }
 
 struct BooksEnv : CashEnv {
@@ -954,6 +954,6 @@ TEST(Refill, CurrentRowAndDraggedColumnsAcrossFills)
         w = k.w();
         EXPECT_EQ(currentRowIs(w, k.keepsRow ? stood : QString()), QString());
         EXPECT_EQ(columnsInOrder(w), QString());
-        if (k.keepsRow && w) EXPECT_EQ(w->grid()->Rows(), rows) << "a new layout of the same rows";
+        if (k.keepsRow && w) { EXPECT_EQ(w->grid()->Rows(), rows) << "a new layout of the same rows"; }
     }
 }

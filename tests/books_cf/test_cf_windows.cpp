@@ -318,7 +318,7 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
         EXPECT_FALSE(x->pageCombo()->isVisible()) << x->objectName().toStdString();
         EXPECT_FALSE(x->styleCombo()->isVisible()) << x->objectName().toStdString();
         for (QLabel* l : x->findChildren<QLabel*>())
-            if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("报表")) << x->objectName().toStdString();
+            if (l->isVisible()) { EXPECT_NE(l->text(), QStringLiteral("报表")) << x->objectName().toStdString(); }
     }
     // Both statements: F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(det), (QStringList{"rSearch", "rPrint"}));
@@ -370,7 +370,7 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     w->show();
     EXPECT_FALSE(w->pageCombo()->isVisible());
     for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible()) EXPECT_NE(l->text(), QStringLiteral("科目")) << l->objectName().toStdString();
+        if (l->isVisible()) { EXPECT_NE(l->text(), QStringLiteral("科目")) << l->objectName().toStdString(); }
     // F3 asks again, Ctrl+P prints.
     EXPECT_EQ(commandsOfF3AndCtrlP(w), (QStringList{"rSearch", "rPrint"}));
     delete w;

@@ -235,9 +235,10 @@ TEST_F(CodeAccEngine, EachAuxiliaryKindLeavesOutTheKeysOutsideTheRights)
                 const QString seen = got.join(QLatin1Char('\n'));
                 EXPECT_TRUE(seen.contains(QString::fromUtf8(k.shown))) << seen.toStdString();
                 for (const QString& t : k.hidden) EXPECT_EQ(seen.contains(t), !inForce) << t.toStdString() << "\n" << seen.toStdString();
-                if (mode == CodeAccMode::Summary && inForce && !got.isEmpty())
+                if (mode == CodeAccMode::Summary && inForce && !got.isEmpty()) {
                     EXPECT_TRUE(got.last().contains(QStringLiteral("科目合计")) && got.last().endsWith(QLatin1Char('|') + QString::fromUtf8(k.total)))
                         << got.last().toStdString();
+                }
             }
         }
     }

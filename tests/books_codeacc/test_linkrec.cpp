@@ -497,7 +497,7 @@ TEST_F(LinkRec, EveryButtonOfTheSheetShowsWhatItDid)
         EXPECT_EQ(r, test::Pressed::Shown);
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) { return s.startsWith(k.effect); }))
             << seen.join(QStringLiteral(" | ")).toStdString();
-        if (k.side) EXPECT_FALSE(seen.contains(chooser)) << seen.join(QStringLiteral(" | ")).toStdString();
+        if (k.side) { EXPECT_FALSE(seen.contains(chooser)) << seen.join(QStringLiteral(" | ")).toStdString(); }
         EXPECT_EQ(frmLTDZ::openSheet(), nullptr);
     }
     ui::clearMessageScript();

@@ -707,8 +707,8 @@ TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
         ASSERT_TRUE(year) << k.name;
         EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("digest"))), QStringLiteral("本年累计")) << k.name;
         EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md"))), QStringLiteral("142.00")) << k.name;
-        if (k.style == PageStyle::WbJe) EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_f"))), QStringLiteral("20.00")) << k.name;
-        if (k.style == PageStyle::SlJe) EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_s"))), QStringLiteral("2.00")) << k.name;
+        if (k.style == PageStyle::WbJe) { EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_f"))), QStringLiteral("20.00")) << k.name; }
+        if (k.style == PageStyle::SlJe) { EXPECT_EQ(year->cell(b.layout.indexOf(QStringLiteral("md_s"))), QStringLiteral("2.00")) << k.name; }
         if (!k.fit) continue;
         // The form's column rows go to the visible columns in order; hidden ones get none.
         QVector<long> widths;

@@ -605,7 +605,7 @@ TEST(RbbWindow, EachKeyDoesWhatTheWindowNames)
             EXPECT_EQ(modal, effect);
             EXPECT_TRUE(printed.isEmpty());
         }
-        if (effect == QLatin1String("frmrbbcond")) EXPECT_EQ(lastDate, date);
+        if (effect == QLatin1String("frmrbbcond")) { EXPECT_EQ(lastDate, date); }
         delete w.data();
     }
 }

@@ -162,7 +162,7 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
         const bool ok = rd.check(got);
         const std::string what = bmCondName(r.kind).toStdString() + " " + r.from + "-" + r.to;
         EXPECT_EQ(ok, !*r.refused) << what << " " << e.lastMessage().toStdString();
-        if (*r.refused) EXPECT_EQ(e.lastMessage(), QString::fromUtf8(r.refused)) << what;
+        if (*r.refused) { EXPECT_EQ(e.lastMessage(), QString::fromUtf8(r.refused)) << what; }
     }
     u2.lo->ShutDown();
 }
@@ -1378,7 +1378,7 @@ TEST(BmWindow, CaptionRowsTakeTheirGrey)
                 EXPECT_EQ(w->grid()->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), grey) << c;
         }
         // The rows keep the grid's own background.
-        if (w->grid()->Rows() > 0) EXPECT_FALSE(w->grid()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+        if (w->grid()->Rows() > 0) { EXPECT_FALSE(w->grid()->model()->index(0, 1).data(Qt::BackgroundRole).isValid()); }
         bmCloseNow(k);
     }
 }
@@ -1456,7 +1456,7 @@ TEST(BmWindow, EachStyleShowsItsColumns)
                     const int width = win->grid()->colWidthTwips(c);
                     seen += width > 0 ? QLatin1Char('x') : QLatin1Char('.');
                     wanted += want[c] != 0 ? QLatin1Char('x') : QLatin1Char('.');
-                    if (want[c] > 0 && width > 0) EXPECT_NEAR(width, want[c], 15) << "column " << c;
+                    if (want[c] > 0 && width > 0) { EXPECT_NEAR(width, want[c], 15) << "column " << c; }
                 }
                 EXPECT_EQ(seen, wanted);
                 EXPECT_EQ(win->grid()->bookLayout().fixedCols, fixed);

@@ -531,7 +531,7 @@ TEST(DlzAuxWindows, SavedConditionsOfEachDialogKeepTheirBoxes)
         };
         auto same = [](frmAuxDlCond& d, const Fill& f, const QString& shown) {
             EXPECT_TRUE(d.cboKM->currentText().startsWith(QString::fromLatin1(f.account) + QLatin1Char(' '))) << d.cboKM->currentText().toStdString();
-            if (!shown.isEmpty()) EXPECT_EQ((d.kind() == dlzDept ? d.txtDept : d.txtItem)->text(), shown);
+            if (!shown.isEmpty()) { EXPECT_EQ((d.kind() == dlzDept ? d.txtDept : d.txtItem)->text(), shown); }
             EXPECT_EQ(d.cboMonthStart->currentData().toInt(), f.from);
             EXPECT_EQ(d.cboMonthEnd->currentData().toInt(), f.to);
             EXPECT_EQ(d.opt1->isChecked(), f.byBalance);
@@ -1516,7 +1516,7 @@ TEST(DlzAuxWindows, CategoryLedgerIsItsProjectsLedgersAndEachHeadNamesWhatItShow
     const QStringList sum = cellsOf(rows.last());
     EXPECT_EQ(sum.value(5), QStringLiteral("合计"));
     for (int i = 4; i < total.size(); ++i)
-        if (i != 6) EXPECT_EQ(sum.value(i + 2).toDouble(), total[i]) << "column " << i + 2;
+        if (i != 6) { EXPECT_EQ(sum.value(i + 2).toDouble(), total[i]) << "column " << i + 2; }
     EXPECT_EQ(sum.value(8), QStringLiteral("借"));
     EXPECT_EQ(headText(fl.get(), "lblheader"), QStringLiteral("项目分类多栏账"));
     EXPECT_EQ(headText(fl.get(), "cboItem"), QStringLiteral("1 基建项目"));

@@ -3136,8 +3136,9 @@ TEST(XmWindow, EachWindowKeepsWhatItKeepsBetweenFills)
             }
             for (const QString& s : after) EXPECT_FALSE(s.startsWith(QStringLiteral("button"))) << s.toStdString();
             // The width dragged stays (a page style keeps its own) but where 还原 sets the defaults back.
-            if (!way.changes.contains(Style))
+            if (!way.changes.contains(Style)) {
                 EXPECT_NEAR(w->grid()->colWidthTwips(wide), way.defaultWidths ? w->grid()->bookLayout().columns.value(wide).width : dragged, 15);
+            }
             EXPECT_EQ(w->grid()->Rows() > 0, true);
             EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
         }

@@ -779,7 +779,7 @@ TEST(XszWindow, RowsPerScreenPagesAndNoExitWhileReading)
             ASSERT_EQ(w->grid()->Rows(), count) << i;
             seen += w->grid()->bookRows();
         }
-        if (screens < 10) EXPECT_FALSE(pageButtons(w)[screens]->isVisible());
+        if (screens < 10) { EXPECT_FALSE(pageButtons(w)[screens]->isVisible()); }
         ASSERT_EQ(seen.size(), want.size());
         for (int r = 0; r < want.size(); ++r)
             for (int c : {int(xsPzId), int(xsDigest), int(xsJe)}) EXPECT_EQ(seen[r].cell(c), want[r].cell(c)) << r << "," << c;

@@ -297,12 +297,13 @@ TEST(ToolbarTables, EveryWindowShowsItsButtonsTipsPicturesAndMenu)
         EXPECT_EQ(bare, QStringList()) << "buttons without a picture";
         EXPECT_EQ(tips, QStringList()) << "tooltips not as the table gives them";
         // The toolbar's own menu where the window offers it.
-        if (kToolbarMenus.contains(QLatin1String(c.window)) || !qobject_cast<books::BookWindow*>(w.get()))
+        if (kToolbarMenus.contains(QLatin1String(c.window)) || !qobject_cast<books::BookWindow*>(w.get())) {
             EXPECT_EQ(poppedMenu(w.get(), bar), kToolbarMenus.contains(QLatin1String(c.window)) ? QStringList{"文字标签"} : QStringList())
                 << "the toolbar's menu";
+        }
         if (!c.menuName) {
             // A book-frame window's right-click list is the frame's, pressed in the sweep.
-            if (!qobject_cast<books::BookWindow*>(w.get())) EXPECT_EQ(poppedMenu(w.get()), c.popped) << "the right-click list";
+            if (!qobject_cast<books::BookWindow*>(w.get())) { EXPECT_EQ(poppedMenu(w.get()), c.popped) << "the right-click list"; }
             continue;
         }
         auto* menu = w->findChild<QMenu*>(QLatin1String(c.menuName));

@@ -540,7 +540,7 @@ TEST_F(DunWindowEnv, ClassLettersNeedEveryUnitOfTheClass)
         w.CombItem1->setCurrentIndex(w.CombItem1->findText(choice, Qt::MatchStartsWith));
         Q_EMIT w.CombItem1->activated(w.CombItem1->currentIndex());
         EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("此操作员无客户："))) << lastMessage().toStdString();
-        if (choice == QLatin1String("K2")) EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司")));
+        if (choice == QLatin1String("K2")) { EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))); }
         EXPECT_TRUE(gridColumn(w.KvgridSP1, dcUnitName).isEmpty());
     }
 }

@@ -370,7 +370,7 @@ TEST(JzWindow, EscClosesFromEveryPageAndEnterOnBackGoesBack)
         ASSERT_TRUE(f->hasFocus());
         QTest::keyClick(f, r.key);
         EXPECT_EQ(!w->isVisible(), r.closes);
-        if (!r.closes) EXPECT_EQ(w->Page, r.pageAfter);
+        if (!r.closes) { EXPECT_EQ(w->Page, r.pageAfter); }
         EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1"), posted);
         if (r.closes) {
             // The task ended with the window: another station may post now.

@@ -125,7 +125,7 @@ TEST_F(LineDlgKeys, EachKeyOfTheGridDialogsDoesWhatItsButtonDoes)
         if (*r.message) EXPECT_TRUE(messages().contains(QString::fromUtf8(r.message))) << msgs.toStdString();
         else EXPECT_TRUE(messages().isEmpty()) << msgs.toStdString();
         EXPECT_EQ(!d.dialog->isVisible(), r.closes) << msgs.toStdString();
-        if (!r.closes && r.gridRows >= 0) EXPECT_EQ(d.grid->rowCount(), r.gridRows) << "rows when loaded: " << loaded;
+        if (!r.closes && r.gridRows >= 0) { EXPECT_EQ(d.grid->rowCount(), r.gridRows) << "rows when loaded: " << loaded; }
         EXPECT_EQ(workRows(r.dialog), r.workRows);
     }
 }

@@ -251,7 +251,7 @@ TEST(DlzAuxSelectors, RefusedPicksNameTheRefusedObjectAndLeaveTheWindowAsItsFail
         ASSERT_TRUE(w);
         ASSERT_FALSE(w->grid()->bookRows().isEmpty());
         // 885501 keeps departments beside its projects: the project window offers them.
-        if (k.kind == dlzItem) EXPECT_TRUE(w->cboDept->isEnabled());
+        if (k.kind == dlzItem) { EXPECT_TRUE(w->cboDept->isEnabled()); }
         ui::clearShownMessages();
         for (const Pick& p : k.picks) pick(*w, QString::fromLatin1(p.box), QString::fromUtf8(p.text));
         QStringList shown;

@@ -223,8 +223,9 @@ TEST(FzRefill, WhatTheDepartmentProjectWindowKeepsBetweenFills)
              typeCell(*w, 0, amountCol, QStringLiteral("12"));
              EXPECT_FALSE(w->finishEdit());
              EXPECT_EQ(ui::shownMessages().size(), 1);
-             if (!ui::shownMessages().isEmpty())
+             if (!ui::shownMessages().isEmpty()) {
                  EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("该行已被其他站点修改，请刷新后再试！"));
+             }
          },
          "01/01,01/02|0|35.00|211"},
     };

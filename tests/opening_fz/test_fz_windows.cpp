@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include "RefusedCell.h"
 #include "Typing.h"
+#include "RealBoxes.h"
 
 #include <QMap>
 #include <QPushButton>
@@ -982,5 +983,63 @@ TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
         EXPECT_EQ(texts(), QStringList{c.refusal});
         expectMendedCellLeaves(g, ed, QString::fromUtf8(c.good));
         EXPECT_EQ(g->item(0, c.col)->text(), QString::fromUtf8(c.taken));
+    }
+}
+
+// While a new row is not stored yet, a click or a double click into another row is turned back
+// to the new row: no editor opens there, and what is typed next goes to the new row.
+TEST(FzWindows, AnotherRowClickedWhileANewRowWaitsGoesBackToTheNewRow)
+{
+    FzSet s;
+    frmWL wl(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    frmBmxm bm(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    struct Case {
+        FzWindowBase* w;
+        std::function<void()> stored;
+        std::function<int()> col;   // the stored row's cell clicked, once the columns are laid out
+    };
+    const Case cases[] = {
+        {&wl, [&] { addFirstItem(wl, QStringLiteral("001"), QStringLiteral("期初"), QStringLiteral("1000")); }, [&] { return wl.columnOf(frmWL::cDigest); }},
+        {&bm,
+         [&] {
+             bm.command(QStringLiteral("Add"));
+             type(bm, 0, bm.columnOf(frmBmxm::cDept), QStringLiteral("办公室"));
+             type(bm, 0, bm.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+             type(bm, 0, bm.columnOf(frmBmxm::cAmt), QStringLiteral("700"));
+         },
+         [&] { return bm.columnOf(frmBmxm::cAmt); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.w->windowTitle().toStdString());
+        FzWindowBase& w = *k.w;
+        w.show();
+        w.activateWindow();
+        QApplication::processEvents();
+        k.stored();
+        ASSERT_TRUE(w.finishEdit());
+        w.command(QStringLiteral("Add"));
+        QTableWidget* g = w.grdUpdate;
+        ASSERT_EQ(g->rowCount(), 2);
+        const int col = k.col();
+        ASSERT_NE(g->item(0, col), nullptr);
+        const QString kept = g->item(0, col)->text();
+        RealBoxes boxes({QStringLiteral("确定"), QStringLiteral("确定")});
+        const QPoint at = g->visualRect(g->model()->index(0, col)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.asked.size(), 1) << "the new row's fault is told";
+        EXPECT_EQ(g->currentRow(), 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(100);
+        EXPECT_EQ(g->currentRow(), 1);
+        // typed at once after the click, before the row is left
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        typeText(g, QStringLiteral("9"));
+        QTest::qWait(100);
+        EXPECT_EQ(g->currentRow(), 1);
+        QWidget* fw = QApplication::focusWidget();
+        EXPECT_FALSE(fw && fw != g && g->indexAt(fw->geometry().center()).row() == 0) << "an editor opened in the stored row";
+        EXPECT_EQ(g->item(0, col)->text(), kept);
+        w.close();
     }
 }

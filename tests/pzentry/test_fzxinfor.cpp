@@ -735,8 +735,8 @@ TEST_F(FzxDialogTest, QuantityPriceAndAmountOfTheConfirmation)
         EXPECT_DOUBLE_EQ(line_.nc_s, c.ncS);
         EXPECT_EQ(bill_.AuxText(2), QString::fromLatin1(c.cell2));
         EXPECT_EQ(bill_.AuxText(5), QString::fromLatin1(c.cell5));
-        if (!*c.cell2 && !*c.cell5) EXPECT_TRUE(bill_.AuxText(3).isEmpty() && bill_.AuxText(6).isEmpty()) << "the unit and currency cells too";
-        if (!c.accepted) EXPECT_TRUE(d->txtFZX[1]->hasFocus() || !d->isVisible()) << "No goes back to the price";
+        if (!*c.cell2 && !*c.cell5) { EXPECT_TRUE(bill_.AuxText(3).isEmpty() && bill_.AuxText(6).isEmpty()) << "the unit and currency cells too"; }
+        if (!c.accepted) { EXPECT_TRUE(d->txtFZX[1]->hasFocus() || !d->isVisible()) << "No goes back to the price"; }
     }
     st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt"), QStringLiteral("2"));
 
@@ -1006,7 +1006,7 @@ TEST_F(FzxDialogTest, LoadLocksWhatTheLineMayNotChangeAndNamesTheProjectClass)
             // A locked box takes no typing, its label and lookup are off.
             EXPECT_TRUE(d.txtFZX[i]->isReadOnly()) << i;
             EXPECT_FALSE(d.labfzx[i]->isEnabled()) << i;
-            if (d.cmdCZ[i]) EXPECT_FALSE(d.cmdCZ[i]->isEnabled()) << i;
+            if (d.cmdCZ[i]) { EXPECT_FALSE(d.cmdCZ[i]->isEnabled()) << i; }
         }
         return out;
     };

@@ -563,6 +563,45 @@ TEST_F(PzEntryTest, CurrencyAccountSwitchesTheForeignColumnsOnAndOff)
     EXPECT_EQ(bill()->CurCode(0), QString());
 }
 
+// A stored line whose account keeps no currency shows no foreign part, whatever another program
+// wrote into its row; a line of a currency account shows its own.
+TEST_F(PzEntryTest, StoredLineShowsTheForeignPartOfItsAccountOnly)
+{
+    {
+        auto s = openCall();
+        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("现金")),
+                                        line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("存款"))});
+        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    const QVariant dollars = Money::parse(QStringLiteral("1.41")).toDb();
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cexch_name = ?, md_f = ?, nfrat = 7.1 WHERE ccode = '1001'"), {QStringLiteral("美元"), dollars});
+    const struct {
+        const char* secondAccount;
+        bool foreignCols;
+        const char *foreign, *rate, *currency;
+    } cases[] = {
+        {"100202", true, "1.41", "7.1000", "USD"},   // 中行存款 keeps dollars
+        {"100201", false, "", "", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.secondAccount);
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccode = ?, cexch_name = ?, mc_f = ?, nfrat = 7.1 WHERE cdigest = ?"),
+                      {QString::fromLatin1(k.secondAccount), QStringLiteral("美元"), dollars, QStringLiteral("存款")});
+        openWindow();
+        ASSERT_EQ(bill()->DigestText(0), QStringLiteral("现金"));
+        EXPECT_EQ(bill()->ForeignCols(), k.foreignCols);
+        EXPECT_EQ(bill()->ForeignAmt(0), QString());
+        EXPECT_EQ(bill()->RateText(0), QString());
+        EXPECT_EQ(bill()->CurCode(0), QString());
+        EXPECT_EQ(bill()->ForeignAmt(1), QString::fromLatin1(k.foreign));
+        EXPECT_EQ(bill()->RateText(1), QString::fromLatin1(k.rate));
+        EXPECT_EQ(bill()->CurCode(1), QString::fromLatin1(k.currency));
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+}
+
 TEST_F(PzEntryTest, RecalcDerivesOneValueOfTheLine)
 {
     conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 100 WHERE cexch_name = '美元'"));

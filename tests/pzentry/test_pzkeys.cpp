@@ -1,6 +1,7 @@
 // The voucher window by keyboard: command keys in a cell, the cursor after a step or a refused
 // line, the cells Enter passes over, the cash-flow question, the new voucher's date.
 #include "EntryWindowFixture.h"
+#include "Typing.h"
 
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -63,6 +64,17 @@ protected:
         ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
     }
     int drafts() { return count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")); }
+    // Vouchers 1 and 2 ("第1张", "第2张" in the first digest) stored, the window open on the last.
+    void storeTwoVouchersAndOpen()
+    {
+        for (int no : {1, 2}) {
+            auto s = openCall();
+            newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
+                                            line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
+            ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+        }
+        openWindow();
+    }
 };
 
 } // namespace
@@ -112,13 +124,7 @@ TEST_F(PzKeysTest, WindowCommandKeysWinOverTheCellsEditingKeys)
 
 TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
 {
-    for (int no : {1, 2}) {
-        auto s = openCall();
-        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
-                                        line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    openWindow();
+    storeTwoVouchersAndOpen();
     ASSERT_EQ(pzc().head.ino_id, 2);
     w->action(QStringLiteral("menuPrev"))->trigger();
     ASSERT_EQ(pzc().head.ino_id, 1);
@@ -129,6 +135,36 @@ TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
     EXPECT_NE(bill()->Col(), col);
     press(Qt::Key_Down);
     EXPECT_EQ(bill()->CurLine(), 2);
+}
+
+// A change refused while the lines are merged: once Ctrl+A has expanded them, what is typed into
+// the same cell is taken.
+TEST_F(PzKeysTest, AfterTheMergedRefusalCtrlAExpandsAndTheSameCellTakesTheTyping)
+{
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '1' WHERE cSysID = 'GL' AND cName = 'iPZDisp'"));
+    storeTwoVouchersAndOpen();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->action(QStringLiteral("menuPrev"))->trigger();
+    ASSERT_EQ(pzc().head.ino_id, 1);
+    ASSERT_FALSE(pzc().merged);
+    press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(pzc().merged);
+    QTest::mouseClick(bill(), Qt::LeftButton, {}, bill()->cellRect(0, PZBill::ColDigest).center());
+    ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+    ui::clearShownMessages();
+    typeText(QApplication::focusWidget(), QStringLiteral("改"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("请按 [Ctrl+A] 键展开后修改！")});
+    EXPECT_EQ(bill()->DigestText(0), QStringLiteral("第1张"));
+    ASSERT_EQ(QApplication::focusWidget(), ed());
+    press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(pzc().merged);
+    ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+    ui::clearShownMessages();
+    typeText(QApplication::focusWidget(), QStringLiteral("改"));
+    EXPECT_EQ(pzc().state, StateModified);
+    EXPECT_TRUE(ed()->text().endsWith(QStringLiteral("改"))) << ed()->text().toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PzKeysTest, ARefusedLineSendsTheCursorToTheCellToCorrect)

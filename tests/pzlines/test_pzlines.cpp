@@ -757,7 +757,7 @@ TEST_F(PzLinesTest, EachKeyOfTheAuxiliaryDialogsDoesWhatItsPartSays)
         QTest::keyClick(m.get(), confirm ? Qt::Key_F6 : Qt::Key_Escape);
         EXPECT_FALSE(m->isVisible()) << messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m->result(), confirm ? int(QDialog::Accepted) : int(QDialog::Rejected));
-        if (!confirm) EXPECT_TRUE(messages().contains(QStringLiteral("已经录入数据，你要保存吗？")));
+        if (!confirm) { EXPECT_TRUE(messages().contains(QStringLiteral("已经录入数据，你要保存吗？"))); }
     }
 }
 
@@ -792,7 +792,7 @@ TEST_F(PzLinesTest, F11InTheMergedInputWorksTheCurrentColumnBack)
         ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QStringLiteral("7.1")));
         ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColForeign, QStringLiteral("1000")));
         ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColAmount, QStringLiteral("7200")));
-        if (r.rateEmpty) ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QString()));
+        if (r.rateEmpty) { ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QString())); }
         auto figure = [&](int c) { return m->stored(0, c).isEmpty() ? QString() : QString::number(m->stored(0, c).toDouble(), 'f', c == frmFzFLInput::ColRate ? 4 : 2); };
         ASSERT_EQ(figure(frmFzFLInput::ColAmount), QStringLiteral("7200.00"));
         m->activateWindow();
@@ -900,7 +900,7 @@ TEST_F(AuxDetailTest, EnterAndEscStopTheLoadOrCloseTheWindow)
         }
         for (int i = 0; i < 50 && f.isVisible() && r.closes; ++i) QTest::qWait(10);
         EXPECT_EQ(!f.isVisible(), r.closes);
-        if (!r.closes) EXPECT_EQ(f.cmdExit->text(), QString::fromUtf8(r.button));
+        if (!r.closes) { EXPECT_EQ(f.cmdExit->text(), QString::fromUtf8(r.button)); }
     }
 }
 
@@ -926,7 +926,7 @@ TEST_F(PzLinesTest, EnterPressesTheFocusedButtonOfTheMergedInput)
         b->setFocus();
         QTest::keyClick(b, Qt::Key_Return);
         EXPECT_EQ(!m->isVisible(), r.closes);
-        if (!r.closes) EXPECT_EQ(m->SuperGrid1->rowCount(), r.rowsAfter);
+        if (!r.closes) { EXPECT_EQ(m->SuperGrid1->rowCount(), r.rowsAfter); }
     }
 }
 

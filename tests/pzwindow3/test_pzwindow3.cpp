@@ -522,7 +522,7 @@ TEST_F(PzWin3Test, DraftSavedMeanwhileAtTheOtherStationIsReplacedOnlyAfterTheQue
         return asked > 0 ? QStringLiteral("asked") : QString();
     });
     EXPECT_TRUE(r.oneSavedOtherRefused(QStringLiteral("asked"))) << r.a.toStdString() << " / " << r.b.toStdString();
-    if (pg) EXPECT_FALSE(r.aSaved());
+    if (pg) { EXPECT_FALSE(r.aSaved()); }
     QStringList rows;
     DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cdigest FROM GL_VouchDraft WHERE cUserId = ? ORDER BY inid"), {me});
     for (; !rs.Eof(); rs.MoveNext()) rows << rs.str("cdigest");

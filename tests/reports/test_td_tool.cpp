@@ -609,7 +609,7 @@ TEST(TemplateTool, ASetWriteKeepsToThePaperKindAnotherStationChanges)
                                    options, tool);
     EXPECT_EQ(r.a, QString());
     // PostgreSQL keeps the order the stations came in; SQLite's writers take turns either way.
-    if (usingPostgres()) EXPECT_EQ(r.b, QStringLiteral("kind changed"));
+    if (usingPostgres()) { EXPECT_EQ(r.b, QStringLiteral("kind changed")); }
     EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_left = 777")).toInt(), 0);
     EXPECT_EQ(e.active(1, 0, "ctable_name").toString(), QStringLiteral("Tesmo明细账"));
 }

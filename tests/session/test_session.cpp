@@ -295,10 +295,11 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
         EXPECT_EQ(b.TaskExec(QString::fromLatin1(c.id), taskBegin), c.ok) << c.id;
         EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
         // A refusal names who holds the task, and where.
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_TRUE(b.ErrDescription().startsWith(QStringLiteral("操作员[演示]正在工作站[%1]上运行[")
                                                           .arg(session::stationHost(*db.system(), a.stationId()))))
                 << c.id << ' ' << b.ErrDescription().toStdString();
+        }
         b.ClearError();
     }
     // Closing excludes the whole year.

@@ -42,6 +42,15 @@ protected:
 
     void TearDown() override
     {
+        closeMain();
+        gstrSysID = QStringLiteral("GL");
+        ui::clearMessageScript();
+        db.reset();
+    }
+
+    // The main window closed and the session ended.
+    void closeMain()
+    {
         if (main) {
             ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
             gbCanExit = -1;
@@ -51,9 +60,6 @@ protected:
         }
         gLoginObj.reset();
         gSysObj.reset();
-        gstrSysID = QStringLiteral("GL");
-        ui::clearMessageScript();
-        db.reset();
     }
 
     // A loaded main window; fails the test when the load failed.

@@ -395,7 +395,7 @@ TEST_F(ShellTest, CtrlAReachesMergeWhereverTheWindowSystemLeftTheKeyboard)
         driver.stop();
         person.stop();
         ASSERT_TRUE(ran);
-        if (afterABox) EXPECT_EQ(box, QStringLiteral("断点已清除，请继续进行凭证处理"));
+        if (afterABox) { EXPECT_EQ(box, QStringLiteral("断点已清除，请继续进行凭证处理")); }
         EXPECT_TRUE(keyWindow && keyWindow != main->windowHandle());
         EXPECT_EQ(said, QStringList{QStringLiteral("凭证尚未保存，不能展开！")});
     }

@@ -66,7 +66,7 @@ public:
             break;
         case GridEffect::Says:
             EXPECT_EQ(ui::shownMessages().size(), 1);
-            if (!ui::shownMessages().isEmpty()) EXPECT_EQ(ui::shownMessages().first().text, want.said);
+            if (!ui::shownMessages().isEmpty()) { EXPECT_EQ(ui::shownMessages().first().text, want.said); }
             EXPECT_EQ(grid_->rowCount(), rows_);
             break;
         case GridEffect::Nothing:

@@ -82,8 +82,8 @@ inline void checkRangeLookups(QWidget& dlg, QComboBox* kindBox, QCheckBox* chkRa
         }
         EXPECT_EQ(pick.shown, before + 1);
         EXPECT_EQ(pick.title, QString::fromUtf8(k.title));
-        if (!pick.choose.isEmpty()) EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString();
-        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString();
+        if (!pick.choose.isEmpty()) { EXPECT_TRUE(pick.listed.contains(pick.choose)) << pick.listed.join(u' ').toStdString(); }
+        if (!QString::fromUtf8(k.typed).trimmed().isEmpty()) { EXPECT_EQ(pick.listed.size(), 1) << pick.listed.join(u' ').toStdString(); }
         EXPECT_EQ(box->text(), QString::fromUtf8(k.after));
         EXPECT_EQ(dlg.focusWidget(), box);
     }

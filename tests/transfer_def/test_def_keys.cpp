@@ -67,7 +67,7 @@ void expectKeyRows(const std::vector<KeyRow>& rows)
         const QString modal = modalOpenedBy([&] { QTest::keyClick(k.at, k.key, k.mods); });
         QApplication::processEvents();
         EXPECT_EQ(modal, QString::fromUtf8(k.modal));
-        if (k.probe) EXPECT_EQ(k.probe(), QString::fromUtf8(k.after));
+        if (k.probe) { EXPECT_EQ(k.probe(), QString::fromUtf8(k.after)); }
     }
 }
 

@@ -376,9 +376,9 @@ TEST(FormulaWizard, TabOutOfTheAccountBoxChecksItAgain)
         EXPECT_EQ(!g.txtKh->isReadOnly(), k.customerOpen);
         EXPECT_EQ(g.cmdKh->isEnabled(), k.customerOpen);
         EXPECT_EQ(!g.txtXm->isReadOnly(), k.customerOpen);
-        if (!k.customerOpen) EXPECT_TRUE(g.txtKh->text().isEmpty());
+        if (!k.customerOpen) { EXPECT_TRUE(g.txtKh->text().isEmpty()); }
         EXPECT_EQ(e.messages(), k.message ? QStringList{QString::fromUtf8(k.message)} : QStringList{});
-        if (k.message) EXPECT_EQ(QApplication::focusWidget(), g.txtKm);
+        if (k.message) { EXPECT_EQ(QApplication::focusWidget(), g.txtKm); }
     }
 }
 

@@ -311,15 +311,15 @@ TEST_F(BatWindowTest, EveryButtonOfTheListShowsWhatItDid)
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) { return s.startsWith(k.effect); }))
             << seen.join(QStringLiteral(" | ")).toStdString();
         // The filter dialog closed without its 确认 reads nothing again: the tick stays.
-        if (key == QLatin1String("filter")) EXPECT_EQ(rows, (QStringList{"C1", "C2Y", "C3"}));
-        if (key == QLatin1String("selectAll")) EXPECT_EQ(rows, (QStringList{"C1Y", "C2Y", "C3Y"}));
-        if (key == QLatin1String("cancelAll")) EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3"}));
+        if (key == QLatin1String("filter")) { EXPECT_EQ(rows, (QStringList{"C1", "C2Y", "C3"})); }
+        if (key == QLatin1String("selectAll")) { EXPECT_EQ(rows, (QStringList{"C1Y", "C2Y", "C3Y"})); }
+        if (key == QLatin1String("cancelAll")) { EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3"})); }
         if (key == QLatin1String("trans")) {
             EXPECT_TRUE(busyWhileSent);
             EXPECT_EQ(rows, (QStringList{"C1", "C3"}));
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'C2' AND dReceive IS NOT NULL")), 2);
         }
-        if (key == QLatin1String("refresh")) EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3", "C4"}));
+        if (key == QLatin1String("refresh")) { EXPECT_EQ(rows, (QStringList{"C1", "C2", "C3", "C4"})); }
     }
     setPzWindowFactory({});
     ui::clearMessageScript();

@@ -288,15 +288,15 @@ TaskResult beginTask(DbConnection& sys, const QString& station, const QString& a
         sys.Execute(QStringLiteral("INSERT INTO gl_task (cstation, cacc_id, iyear, cauth_id, cuser_id, nstart) VALUES (?, ?, ?, ?, ?, ?)"),
                     {station, acc, year, id.toUpper(), userId, nowSeconds()});
     t.commit();
-    return {true, 0};
+    return {true, 0, {}, {}, {}};
 }
 
 TaskResult endTask(DbConnection& sys, const QString& station, const QString& acc, int year, const QString& functionId)
 {
     const qint64 n = sys.Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ? AND cacc_id = ? AND iyear = ? AND cauth_id = ?"),
                                  {station, acc, year, functionId.trimmed().toUpper()});
-    if (n == 0) return {false, 22};
-    return {true, 0};
+    if (n == 0) return {false, 22, {}, {}, {}};
+    return {true, 0, {}, {}, {}};
 }
 
 QStringList tasksOf(DbConnection& sys, const QString& station)

@@ -4,6 +4,7 @@
 #include "SchemaSteps.h"
 
 #include <QDate>
+#include <span>
 
 namespace gl::schema {
 
@@ -67,9 +68,45 @@ const Acct kGradeOne[] = {
     {"6901", "以前年度损益调整", "损益", true},
 };
 
+// Chart of a fund-type set (industry kinds 26 to 29): income and expenditure classes in place of
+// profit and loss, closed into the fund balances of the net assets.
+const Acct kFundGradeOne[] = {
+    {"1001", "库存现金", "资产", true}, {"1002", "银行存款", "资产", true},
+    {"1011", "零余额账户用款额度", "资产", true}, {"1101", "短期投资", "资产", true},
+    {"1201", "财政应返还额度", "资产", true}, {"1211", "应收票据", "资产", true},
+    {"1212", "应收账款", "资产", true}, {"1213", "预付账款", "资产", true},
+    {"1215", "其他应收款", "资产", true}, {"1301", "存货", "资产", true},
+    {"1401", "长期投资", "资产", true}, {"1501", "固定资产", "资产", true},
+    {"1502", "累计折旧", "资产", false}, {"1511", "在建工程", "资产", true},
+    {"1601", "无形资产", "资产", true}, {"1602", "累计摊销", "资产", false},
+    {"1701", "待处置资产损溢", "资产", true},
+    {"2001", "短期借款", "负债", false}, {"2101", "应缴税费", "负债", false},
+    {"2102", "应缴国库款", "负债", false}, {"2103", "应缴财政专户款", "负债", false},
+    {"2201", "应付职工薪酬", "负债", false}, {"2301", "应付票据", "负债", false},
+    {"2302", "应付账款", "负债", false}, {"2303", "预收账款", "负债", false},
+    {"2305", "其他应付款", "负债", false}, {"2401", "长期借款", "负债", false},
+    {"2402", "长期应付款", "负债", false},
+    {"3001", "事业基金", "净资产", false}, {"3101", "非流动资产基金", "净资产", false},
+    {"3201", "专用基金", "净资产", false}, {"3301", "财政补助结转", "净资产", false},
+    {"3302", "财政补助结余", "净资产", false}, {"3401", "非财政补助结转", "净资产", false},
+    {"3402", "事业结余", "净资产", false}, {"3403", "经营结余", "净资产", false},
+    {"3404", "非财政补助结余分配", "净资产", false},
+    {"4001", "财政补助收入", "收入", false}, {"4101", "事业收入", "收入", false},
+    {"4201", "上级补助收入", "收入", false}, {"4301", "附属单位上缴收入", "收入", false},
+    {"4401", "经营收入", "收入", false}, {"4501", "其他收入", "收入", false},
+    {"5001", "事业支出", "支出", true}, {"5101", "上缴上级支出", "支出", true},
+    {"5201", "对附属单位补助支出", "支出", true}, {"5301", "经营支出", "支出", true},
+    {"5401", "其他支出", "支出", true},
+};
+
 struct SubAcct {
     const char* code;
     const char* name;
+};
+
+const SubAcct kFundGradeTwo[] = {
+    {"100201", "工行存款"}, {"100202", "中行存款"},
+    {"500101", "基本支出"}, {"500102", "项目支出"},
 };
 
 const SubAcct kGradeTwo[] = {
@@ -86,19 +123,25 @@ QString className(const QString& cls)
         {QStringLiteral("资产"), QStringLiteral("Assets")}, {QStringLiteral("负债"), QStringLiteral("Liabilities")},
         {QStringLiteral("共同"), QStringLiteral("Common")}, {QStringLiteral("权益"), QStringLiteral("Equity")},
         {QStringLiteral("成本"), QStringLiteral("Cost")}, {QStringLiteral("损益"), QStringLiteral("Profit and loss")},
+        {QStringLiteral("净资产"), QStringLiteral("Net assets")}, {QStringLiteral("收入"), QStringLiteral("Revenue")},
+        {QStringLiteral("支出"), QStringLiteral("Expenditure")},
     };
     return engl.value(cls);
 }
 
-void insertChart(DbConnection& c)
+// The chart of the set's industry kind: the fund-type chart for 26 to 29, else the enterprise one.
+void insertChart(DbConnection& c, int tradeKind)
 {
+    const bool fund = tradeKind >= 26 && tradeKind <= 29;
+    const std::span<const Acct> gradeOne = fund ? std::span<const Acct>(kFundGradeOne) : std::span<const Acct>(kGradeOne);
+    const std::span<const SubAcct> gradeTwo = fund ? std::span<const SubAcct>(kFundGradeTwo) : std::span<const SubAcct>(kGradeTwo);
     const QString sql = QStringLiteral(
         "INSERT INTO code (cclass, cclass_engl, ccode, ccode_name, igrade, bproperty, cbook_type, cbook_type_engl, "
         "bend, cexch_name, bexchange, bcash, bbank, be, bcus, bsup, bperson, bdept, bitem, cass_item, bCashItem) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QHash<QString, const Acct*> parents;
     QSet<QString> withSubs;
-    for (const SubAcct& s : kGradeTwo) withSubs.insert(QString::fromLatin1(s.code).left(4));
+    for (const SubAcct& s : gradeTwo) withSubs.insert(QString::fromLatin1(s.code).left(4));
 
     struct Flags {
         QString exch;
@@ -106,17 +149,24 @@ void insertChart(DbConnection& c)
         QString itemClass;
         bool cashItem = false;
     };
-    auto flagsOf = [](const QString& code) {
+    // Receivables and payables, the person account, the departments' expenses and the
+    // construction account of each chart.
+    const QStringList cus = fund ? QStringList{"1211", "1212", "2303"} : QStringList{"1121", "1122", "2203"};
+    const QStringList sup = fund ? QStringList{"1213", "2301", "2302"} : QStringList{"1123", "2201", "2202"};
+    const QString person = fund ? QStringLiteral("1215") : QStringLiteral("1221");
+    const QString deptExpense = fund ? QStringLiteral("5001") : QStringLiteral("6602");
+    const QString construction = fund ? QStringLiteral("1511") : QStringLiteral("1604");
+    auto flagsOf = [&](const QString& code) {
         Flags f;
         if (code == QLatin1String("1001")) { f.cash = true; f.cashItem = true; }
         if (code.startsWith(QLatin1String("1002"))) { f.bank = true; f.cashItem = true; }
         if (code == QLatin1String("100201")) f.rec = true;
         if (code == QLatin1String("100202")) f.exch = QStringLiteral("美元");
-        if (code == QLatin1String("1122") || code == QLatin1String("1121") || code == QLatin1String("2203")) f.cus = true;
-        if (code == QLatin1String("2202") || code == QLatin1String("2201") || code == QLatin1String("1123")) f.sup = true;
-        if (code == QLatin1String("1221")) f.person = true;
-        if (code.startsWith(QLatin1String("6602")) && code.size() == 6) f.dept = true;
-        if (code == QLatin1String("1604")) f.itemClass = QStringLiteral("01");
+        if (cus.contains(code)) f.cus = true;
+        if (sup.contains(code)) f.sup = true;
+        if (code == person) f.person = true;
+        if (code.startsWith(deptExpense) && code.size() == 6) f.dept = true;
+        if (code == construction) f.itemClass = QStringLiteral("01");
         return f;
     };
     auto insert = [&](const QString& code, const QString& name, const Acct& top, int grade, bool end) {
@@ -130,12 +180,12 @@ void insertChart(DbConnection& c)
                         f.itemClass.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.itemClass),
                         f.cashItem ? 1 : 0});
     };
-    for (const Acct& a : kGradeOne) {
+    for (const Acct& a : gradeOne) {
         const QString code = QString::fromLatin1(a.code);
         parents.insert(code, &a);
         insert(code, QString::fromUtf8(a.name), a, 1, !withSubs.contains(code));
     }
-    for (const SubAcct& s : kGradeTwo) {
+    for (const SubAcct& s : gradeTwo) {
         const QString code = QString::fromLatin1(s.code);
         const Acct* top = parents.value(code.left(4));
         insert(code, QString::fromUtf8(s.name), *top, 2, true);
@@ -200,7 +250,7 @@ void fillCashFlowDirections(DbConnection& c)
 
 void insertBaseRows(DbConnection& c, const AccountSetOptions& o)
 {
-    insertChart(c);
+    insertChart(c, o.tradeKind);
 
     c.Execute(QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, ctext_engl, iLimitKind) VALUES (?, 1, ?, ?, 0)"),
               {QStringLiteral("记"), QStringLiteral("记账凭证"), QStringLiteral("Journal")});

@@ -229,7 +229,8 @@ QList<KmClassItem> SysObject::KmClasses()
         // the rule does not know (共同) goes where most of its accounts' normal sides lie.
         const int side = kmClassSide(it.Name);
         it.Side = side != 0 ? side > 0 : 2 * rs.integer(QStringLiteral("debits")) >= rs.integer(QStringLiteral("n"));
-        it.IsPL = it.Name.contains(QStringLiteral("损益"));
+        // Closed at period end: profit and loss, or in a fund-type chart income and expenditure.
+        it.IsPL = it.Name.contains(QStringLiteral("损益")) || it.Name == QStringLiteral("收入") || it.Name == QStringLiteral("支出");
         out << it;
     }
     return out;

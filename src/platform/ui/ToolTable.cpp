@@ -487,7 +487,8 @@ QPixmap drawPicture(int number)
         const bool all = number == 214 || number == 216;
         p.setPen(Qt::NoPen);
         p.setBrush(kBlue);
-        for (qreal x : all ? std::initializer_list<qreal>{-6, 6} : std::initializer_list<qreal>{0}) {
+        const QList<qreal> offsets = all ? QList<qreal>{-6, 6} : QList<qreal>{0};
+        for (qreal x : offsets) {
             const qreal tip = 16 + x + (back ? -7 : 7), base = 16 + x + (back ? 7 : -7);
             p.drawPolygon(QPolygonF{QPointF(tip, 16), QPointF(base, 7), QPointF(base, 25)});
         }

@@ -259,6 +259,9 @@ void PZBill::Clear()
     creditSum_ = Money();
     stamp_ = 0;
     editor_->setText(QString());
+    // A voucher shown anew is asked again: a refusal of the cell held for what it showed.
+    editStarted_ = false;
+    editAllowed_ = true;
     update();
 }
 

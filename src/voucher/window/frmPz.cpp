@@ -22,6 +22,7 @@
 #include "frmCZPZ.h"
 #include "PzAudit.h"
 #include "frmInfor.h"
+#include "frmPzEdit.h"
 
 #include <QAction>
 #include <cmath>
@@ -46,6 +47,27 @@ bool isBlankLine(const PzLine& r)
         && r.citem_class.isEmpty() && r.cdept_id.isEmpty() && r.ccus_id.isEmpty() && r.csup_id.isEmpty() && r.cperson_id.isEmpty()
         && r.cname.isEmpty() && r.md_f.isZero() && r.mc_f.isZero() && r.nfrat == 0 && r.md.isZero() && r.mc.isZero() && r.nd_s == 0
         && r.nc_s == 0;
+}
+
+// The currency whose foreign part a line shows: its account's, whatever the stored row says.
+// A line of another system's voucher that names no account shows the foreign amount it holds.
+// Empty when the line shows no foreign part.
+QString shownCurrency(const PzLine& l, bool& foreign)
+{
+    if (!l.ccode.isEmpty()) {
+        const QString cur = pzsys().km(l.ccode).curName;
+        foreign = !cur.isEmpty();
+        return cur;
+    }
+    foreign = pzc().mode == ModeOutEntry && !(l.md_f + l.mc_f).isZero();
+    return foreign ? l.cexch_name : QString();
+}
+
+bool showsForeign(const PzLine& l)
+{
+    bool foreign = false;
+    shownCurrency(l, foreign);
+    return foreign;
 }
 
 bool optOn(const DbRecordset& rs, const char* col)
@@ -855,7 +877,7 @@ void frmPz::showVoucher(bool keepKey)
     for (const PzLine& l : lines) {
         d += l.md;
         cr += l.mc;
-        if (!l.cexch_name.isEmpty()) foreign = true;
+        if (showsForeign(l)) foreign = true;
     }
     PZBill1->setForeignCols(foreign);
     PZBill1->setDebitSum(d);
@@ -919,12 +941,15 @@ void frmPz::FillFl(int row, const PzLine& l)
     const auto amount = [](Money m) { return m.isZero() ? QString() : m.toString(2, true); };
     PZBill1->setDebit(row, amount(l.md));
     PZBill1->setCredit(row, amount(l.mc));
-    if (!l.cexch_name.isEmpty()) {
+    bool foreign = false;
+    const QString cur = shownCurrency(l, foreign);
+    if (foreign) {
+        const CurrencyInfo ex = currencyByName(cur);
         PZBill1->setForeignCols(true);
-        PZBill1->setRateText(row, l.nfrat == 0 ? QString() : QString::number(l.nfrat));
+        PZBill1->setRateText(row, l.nfrat == 0 ? QString() : ex.found ? formatRate(l.nfrat, ex.rateDecimals) : QString::number(l.nfrat));
         PZBill1->setForeignAmt(row, amount(l.mc.isZero() ? l.md_f : l.mc_f));
-        PZBill1->setCurCode(row, l.cexch_name);
-        PZBill1->ForeignRow(true, row);
+        PZBill1->setCurCode(row, ex.code);
+        PZBill1->ForeignRow(ex.found, row);
     }
     PZBill1->setDigestText(row, l.cdigest);
     PZBill1->setAccText(row, accountCellText(l.ccode, row));
@@ -986,12 +1011,12 @@ void frmPz::FillFZX(int row)
             const bool credit = !fmt(l.nc_s, qDec).isEmpty();
             const double q = credit ? l.nc_s : l.nd_s;
             PZBill1->setAuxText(2, fmt(q, qDec));
-            const bool foreign = !l.cexch_name.isEmpty() || l.ccode.isEmpty();
+            const bool foreign = !k.curName.isEmpty() || l.ccode.isEmpty();
             const Money amount = foreign ? (credit ? l.mc_f : l.md_f) : (credit ? l.mc : l.md);
             const QString price = q == 0 ? QString() : fmt(std::fabs(amount.toDouble() / q), pzsys().priceDecimals());
             PZBill1->setAuxText(5, price);
             if (!PZBill1->AuxText(2).isEmpty()) PZBill1->setAuxText(3, k.unit);
-            if (!price.isEmpty()) PZBill1->setAuxText(6, l.cexch_name);
+            if (!price.isEmpty()) PZBill1->setAuxText(6, k.curName);
         } else {
             PZBill1->setAuxText(2, QString());
             PZBill1->setAuxText(5, QString());

@@ -185,7 +185,8 @@ bool frmHDSY::save()
     }
     // Another session's save since the window was loaded is not overwritten.
     auto key = [](const std::optional<ExchangeDef>& x) {
-        return x ? QStringList{x->sign, x->entryCode, x->exchangeCodes.join(QLatin1Char(','))} : QStringList{};
+        if (!x) return QStringList();
+        return QStringList{x->sign, x->entryCode, x->exchangeCodes.join(QLatin1Char(','))};
     };
     const StillAsRead asRead = [&](DbConnection& c) { return key(readExchange(c)) == key(loaded_); };
     auto changed = [] {
