@@ -417,7 +417,8 @@ long RTPrn::layOutAgain(Document& doc, const QPageLayout& shown, const QPageLayo
     }
     doc.swap(again);
     lastPages_ = pages;
-    // The control prints with what was chosen from now on (a window keeps it when it closes).
+    // The control keeps what was chosen for its next print (a window that reads its margins
+    // back keeps them).
     if (orient) lngrtpPaperOrient = landscape ? 1 : 0;
     if (paper) {
         lngrtpPaperSize = number;
