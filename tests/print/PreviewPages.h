@@ -3,6 +3,7 @@
 // them: both as grey pictures of the paper at one resolution, the printed page's words with
 // their boxes, and how much of the ink of one picture the other lacks.
 #include "PrintTestUtil.h"
+#include "platform/print/RTPrn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,9 +22,25 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace gl::test {
+
+// Runs step on the print preview the control opens next, shown on the screen; then the
+// preview closes (unless step ended it) with result.
+inline void onNextPreview(std::function<void(QPrintPreviewDialog*)> step, int result = QDialog::Accepted)
+{
+    print::RTPrn::setDialogScript([step = std::move(step), result](QDialog* d) {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(d);
+        if (!dlg) return int(QDialog::Rejected);
+        d->show();
+        QTest::qWait(50);
+        step(dlg);
+        d->close();
+        return result;
+    });
+}
 
 // The paper items of the preview's scene, in the order the pages follow each other.
 inline QList<QGraphicsItem*> previewPageItems(QPrintPreviewDialog* d)
@@ -150,8 +167,9 @@ inline QAction* previewAction(QPrintPreviewDialog* d, const QStringList& texts)
 inline void answerNextPrintDialog(const QString& path, QString* proposed = nullptr)
 {
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, proposed] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, proposed, ticks = 0]() mutable {
         auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d && ++ticks > 500) timer->deleteLater(); // none came within ten seconds
         if (!d) return;
         timer->stop();
         timer->deleteLater();

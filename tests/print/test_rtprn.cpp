@@ -375,8 +375,12 @@ struct ForeignLedger {
     }
 };
 
-void bindBooksHead(RTPrn& c, const QString& headDb)
+// The ledger under the books' head, on pages across as the book windows print it.
+void bindLedger(RTPrn& c, const ForeignLedger& b, const QString& headDb)
 {
+    c.objrtpBodyGrid = &b.grid;
+    c.objrtpHeader = &b.header;
+    c.lngrtpStressOrPagedFlag = 1;
     writeHeadTable(headDb, "FcHead",
                    {"Header", "Month", "cSign", "Km", "Bm", "SL", "WB", "BB", "HSDW", "ZB", "Prn"},
                    {"外币金额式明细账", "2026.03-2026.03", "[正式账簿]", "科目：1002 银行存款", "客户：001 华兴商贸", "",
@@ -433,9 +437,7 @@ TEST_F(RTPrnTest, PreviewPageIsThePrintedPage)
     struct Case { const char* what; long paged, orient; };
     for (const Case k : {Case{"pages across", 1, 0}, Case{"narrowed to the paper", 0, 0}, Case{"landscape", 1, 1}}) {
         RTPrn c;
-        c.objrtpBodyGrid = &b.grid;
-        c.objrtpHeader = &b.header;
-        bindBooksHead(c, headDb);
+        bindLedger(c, b, headDb);
         c.lngrtpStressOrPagedFlag = k.paged;
         c.brtpWrapText = c.brtpDropEmptyCols = k.paged == 0;
         if (k.paged) c.rtpRepeatCols = {0, 1, 2, 3}, c.lngrtpBodyRepeatBegin = -1;
@@ -445,15 +447,9 @@ TEST_F(RTPrnTest, PreviewPageIsThePrintedPage)
         const int pages = pdfPages(pdf);
         ASSERT_GE(pages, 2) << k.what;
         int shownPages = -1;
-        RTPrn::setDialogScript([&](QDialog* d) {
-            auto* dlg = qobject_cast<QPrintPreviewDialog*>(d);
-            if (!dlg) return int(QDialog::Rejected);
-            d->show();
-            QTest::qWait(50);
+        onNextPreview([&](QPrintPreviewDialog* dlg) {
             shownPages = int(previewPageItems(dlg).size());
             for (int i = 0; i < std::min(pages, 3); ++i) expectPreviewIsPrintedPage(previewPageImage(dlg, i, kDpi), pdf, i + 1, k.what);
-            d->close();
-            return int(QDialog::Accepted);
         });
         EXPECT_EQ(c.rtpPrintPreview(), 0) << k.what;
         EXPECT_EQ(shownPages, pages) << k.what;
@@ -468,10 +464,7 @@ TEST_F(RTPrnTest, PreviewOrientationIsTheOnePrinted)
     for (const bool several : {false, true}) {
         const std::string what = several ? "document of two prints" : "one print";
         RTPrn c;
-        c.objrtpBodyGrid = &b.grid;
-        c.objrtpHeader = &b.header;
-        bindBooksHead(c, headDb);
-        c.lngrtpStressOrPagedFlag = 1;
+        bindLedger(c, b, headDb);
         c.strrtpDocName = QStringLiteral("外币金额式明细账");
         if (several) {
             ASSERT_EQ(c.rtpAddToDocument(), 0);
@@ -480,24 +473,19 @@ TEST_F(RTPrnTest, PreviewOrientationIsTheOnePrinted)
         const QString printed = dir.filePath(several ? "fromPreview2.pdf" : "fromPreview.pdf");
         QImage portrait, landscape;
         QString proposed;
-        RTPrn::setDialogScript([&](QDialog* d) {
-            auto* dlg = qobject_cast<QPrintPreviewDialog*>(d);
-            if (!dlg) return int(QDialog::Rejected);
-            d->show();
-            QTest::qWait(50);
+        onNextPreview([&](QPrintPreviewDialog* dlg) {
             portrait = previewPageImage(dlg, 0, kDpi);
             QAction* toLandscape = previewAction(dlg, {"Landscape", "横向"});
             QAction* print = previewAction(dlg, {"Print", "打印"});
             if (!toLandscape || !print) {
                 ADD_FAILURE() << "no orientation or print button";
-                return int(QDialog::Rejected);
+                return;
             }
             toLandscape->trigger();
             QTest::qWait(50);
             landscape = previewPageImage(dlg, 0, kDpi);
             answerNextPrintDialog(printed, &proposed);
             print->trigger();
-            return int(QDialog::Accepted);
         });
         EXPECT_EQ(c.rtpPrintPreview(), 0) << what;
         // Its print dialog proposes the PDF file a print without a printer would.
@@ -524,23 +512,14 @@ TEST_F(RTPrnTest, PreviewOrientationThePagesCannotTakeIsRefused)
 {
     ForeignLedger b(70);
     RTPrn c;
-    c.objrtpBodyGrid = &b.grid;
-    c.objrtpHeader = &b.header;
-    bindBooksHead(c, headDb);
-    c.lngrtpStressOrPagedFlag = 1;
+    bindLedger(c, b, headDb);
     c.lngrtpBodyRows = 60; // fits the height of A4 portrait only
     QImage after;
-    RTPrn::setDialogScript([&](QDialog* d) {
-        auto* dlg = qobject_cast<QPrintPreviewDialog*>(d);
-        if (!dlg) return int(QDialog::Rejected);
-        d->show();
-        QTest::qWait(50);
+    onNextPreview([&](QPrintPreviewDialog* dlg) {
         if (QAction* toLandscape = previewAction(dlg, {"Landscape", "横向"})) toLandscape->trigger();
         QTest::qWait(50);
         after = previewPageImage(dlg, 0, kDpi);
-        d->close();
-        return int(QDialog::Rejected);
-    });
+    }, QDialog::Rejected);
     EXPECT_EQ(c.rtpPrintPreview(), 50);
     ASSERT_FALSE(after.isNull());
     EXPECT_GT(after.height(), after.width());
