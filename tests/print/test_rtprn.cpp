@@ -1,5 +1,7 @@
 // The print-preview control: pages, bands, captions, paper, errors, preview and export.
+#include "PreviewPages.h"
 #include "PrintTestUtil.h"
+#include "ProgFolder.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
@@ -352,6 +354,178 @@ TEST_F(RTPrnTest, PreviewPaintsTheSamePages)
     EXPECT_EQ(c.lastPageCount(), 2);
 }
 
+namespace {
+
+// A foreign-currency detail ledger in its foreign-amount style under the books' head: twelve
+// columns of long amounts, head texts at both ends of their lines.
+struct ForeignLedger {
+    PrintTableData grid{12, 0};
+    PrintHeaderData header;
+    explicit ForeignLedger(int rows)
+    {
+        header.bottom = {"月", "日", "凭证号", "摘要", "汇率", "外币", "金额", "外币", "金额", "方向", "外币", "金额"};
+        header.items = {{"2026年", 0, 1}, {"借方", 5, 6}, {"贷方", 7, 8}, {"余额", 10, 11}};
+        const int widths[12] = {400, 400, 900, 2600, 900, 1500, 1800, 1500, 1800, 500, 1500, 1800};
+        for (int c = 0; c < 12; ++c) grid.setColWidth(c, widths[c]);
+        for (int c : {4, 5, 6, 7, 8, 10, 11}) grid.setColAlignment(c, Qt::AlignRight);
+        for (int i = 1; i <= rows; ++i)
+            grid.addRow({"03", QString::number(i % 28 + 1), QStringLiteral("记-%1").arg(i, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("收华兴商贸货款第%1笔").arg(i), "7.1234", "1,234,567.89", "8,794,512.34", "", "",
+                         "借", QStringLiteral("%1,345,678.90").arg(i), QStringLiteral("%1,234,567,786.00").arg(i)});
+    }
+};
+
+// The ledger under the books' head, on pages across as the book windows print it.
+void bindLedger(RTPrn& c, const ForeignLedger& b, const QString& headDb)
+{
+    c.objrtpBodyGrid = &b.grid;
+    c.objrtpHeader = &b.header;
+    c.lngrtpStressOrPagedFlag = 1;
+    writeHeadTable(headDb, "FcHead",
+                   {"Header", "Month", "cSign", "Km", "Bm", "SL", "WB", "BB", "HSDW", "ZB", "Prn"},
+                   {"外币金额式明细账", "2026.03-2026.03", "[正式账簿]", "科目：1002 银行存款", "客户：001 华兴商贸", "",
+                    "币种:美元", "本币名称：人民币", "核算单位：华东分公司", "制表：张三", "打印日期：2026-12-29"});
+    c.strrtpTempBase = headDb;
+    c.strrtpTitleTempletFile = c.strrtpTailTempletFile = progFolder() + "/rep/GLBook.rep";
+    c.strrtpTitleTempTable = c.strrtpTailTempTable = "FcHead";
+    c.Font = QFont(QStringLiteral("宋体"));
+    c.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    c.Font.setPointSize(10);
+    c.Font.setBold(true);
+}
+
+constexpr int kDpi = 100;
+
+// Every word of the printed page shows in the preview's page where the paper has it, whole
+// and black, and the preview shows nothing the paper does not.
+void expectPreviewIsPrintedPage(const QImage& shown, const QString& pdf, int page, const std::string& what)
+{
+    const QImage printed = pdfPageImage(pdf, page, kDpi);
+    ASSERT_FALSE(printed.isNull()) << what;
+    ASSERT_FALSE(shown.isNull()) << what;
+    EXPECT_LE(std::abs(shown.width() - printed.width()), 1) << what;
+    EXPECT_LE(std::abs(shown.height() - printed.height()), 1) << what;
+    const PdfPageWords words = pdfWords(pdf, page);
+    ASSERT_FALSE(words.words.isEmpty()) << what;
+    const double k = kDpi / 72.0;
+    for (const PdfWord& w : words.words) {
+        EXPECT_TRUE(QRectF(QPointF(0, 0), words.size).contains(w.box)) << what << " outside the paper: " << w.text.toStdString();
+        const QRect box = QRectF(w.box.left() * k, w.box.top() * k, w.box.width() * k, w.box.height() * k).toAlignedRect().adjusted(-1, -1, 1, 1);
+        // The text where the paper has it, as wide and as high: not cut, not moved, not grey.
+        const QRect inPrint = inkBox(printed, box), onScreen = inkBox(shown, box);
+        const auto near = [](const QRect& a, const QRect& b) {
+            return !a.isEmpty() && !b.isEmpty() && std::abs(a.left() - b.left()) <= 2 && std::abs(a.right() - b.right()) <= 2
+                && std::abs(a.top() - b.top()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+        };
+        EXPECT_TRUE(near(inPrint, onScreen)) << what << " page " << page << " shows " << w.text.toStdString() << " at "
+                                             << onScreen.left() << "-" << onScreen.right() << " for " << inPrint.left() << "-"
+                                             << inPrint.right();
+        EXPECT_LT(inkMissing(printed, shown, box), 0.25) << what << " page " << page << " lacks " << w.text.toStdString();
+        EXPECT_LT(inkMissing(shown, printed, box), 0.25) << what << " page " << page << " differs at " << w.text.toStdString();
+    }
+    EXPECT_LT(inkMissing(printed, shown, printed.rect()), 0.05) << what << " page " << page;
+    EXPECT_LT(inkMissing(shown, printed, shown.rect()), 0.05) << what << " page " << page;
+}
+
+} // namespace
+
+// The preview lays out each page as the paper has it: the head texts at the ends of their
+// lines, the last column and its longest amounts, in every way a wide book prints.
+TEST_F(RTPrnTest, PreviewPageIsThePrintedPage)
+{
+    ForeignLedger b(40);
+    struct Case { const char* what; long paged, orient; };
+    for (const Case k : {Case{"pages across", 1, 0}, Case{"narrowed to the paper", 0, 0}, Case{"landscape", 1, 1}}) {
+        RTPrn c;
+        bindLedger(c, b, headDb);
+        c.lngrtpStressOrPagedFlag = k.paged;
+        c.brtpWrapText = c.brtpDropEmptyCols = k.paged == 0;
+        if (k.paged) c.rtpRepeatCols = {0, 1, 2, 3}, c.lngrtpBodyRepeatBegin = -1;
+        c.lngrtpPaperOrient = k.orient;
+        const QString pdf = dir.filePath("printed.pdf");
+        ASSERT_EQ(c.rtpPrintToPdf(pdf), 0) << k.what;
+        const int pages = pdfPages(pdf);
+        ASSERT_GE(pages, 2) << k.what;
+        int shownPages = -1;
+        onNextPreview([&](QPrintPreviewDialog* dlg) {
+            shownPages = int(previewPageItems(dlg).size());
+            for (int i = 0; i < std::min(pages, 3); ++i) expectPreviewIsPrintedPage(previewPageImage(dlg, i, kDpi), pdf, i + 1, k.what);
+        });
+        EXPECT_EQ(c.rtpPrintPreview(), 0) << k.what;
+        EXPECT_EQ(shownPages, pages) << k.what;
+    }
+}
+
+// The orientation the preview's buttons choose is the one its print button prints, and the
+// one the control prints with afterwards; for its own print and for a document of several.
+TEST_F(RTPrnTest, PreviewOrientationIsTheOnePrinted)
+{
+    ForeignLedger b(12);
+    for (const bool several : {false, true}) {
+        const std::string what = several ? "document of two prints" : "one print";
+        RTPrn c;
+        bindLedger(c, b, headDb);
+        c.strrtpDocName = QStringLiteral("外币金额式明细账");
+        if (several) {
+            ASSERT_EQ(c.rtpAddToDocument(), 0);
+            ASSERT_EQ(c.rtpAddToDocument(), 0);
+        }
+        const QString printed = dir.filePath(several ? "fromPreview2.pdf" : "fromPreview.pdf");
+        QImage portrait, landscape;
+        QString proposed;
+        onNextPreview([&](QPrintPreviewDialog* dlg) {
+            portrait = previewPageImage(dlg, 0, kDpi);
+            QAction* toLandscape = previewAction(dlg, {"Landscape", "横向"});
+            QAction* print = previewAction(dlg, {"Print", "打印"});
+            if (!toLandscape || !print) {
+                ADD_FAILURE() << "no orientation or print button";
+                return;
+            }
+            toLandscape->trigger();
+            QTest::qWait(50);
+            landscape = previewPageImage(dlg, 0, kDpi);
+            answerNextPrintDialog(printed, &proposed);
+            print->trigger();
+        });
+        EXPECT_EQ(c.rtpPrintPreview(), 0) << what;
+        // Its print dialog proposes the PDF file a print without a printer would.
+        EXPECT_EQ(proposed, RTPrn::proposedPdfFile(c.strrtpDocName)) << what;
+        EXPECT_TRUE(proposed.endsWith("/外币金额式明细账.pdf")) << what << proposed.toStdString();
+        ASSERT_FALSE(portrait.isNull() || landscape.isNull()) << what;
+        EXPECT_GT(portrait.height(), portrait.width()) << what;
+        EXPECT_GT(landscape.width(), landscape.height()) << what;
+        const QString info = runTool("pdfinfo", {printed});
+        EXPECT_TRUE(info.contains("842 x 595 pts")) << what << info.toStdString();
+        expectPreviewIsPrintedPage(landscape, printed, 1, what);
+        EXPECT_EQ(c.lngrtpPaperOrient, 1) << what;
+        if (!several) {
+            const QString next = dir.filePath("next.pdf");
+            ASSERT_EQ(c.rtpPrintToPdf(next), 0);
+            EXPECT_TRUE(runTool("pdfinfo", {next}).contains("842 x 595 pts")) << what;
+        }
+    }
+}
+
+// An orientation the pages cannot take (their lines do not fit across) leaves them as they
+// were, and the preview ends with the code that says why.
+TEST_F(RTPrnTest, PreviewOrientationThePagesCannotTakeIsRefused)
+{
+    ForeignLedger b(70);
+    RTPrn c;
+    bindLedger(c, b, headDb);
+    c.lngrtpBodyRows = 60; // fits the height of A4 portrait only
+    QImage after;
+    onNextPreview([&](QPrintPreviewDialog* dlg) {
+        if (QAction* toLandscape = previewAction(dlg, {"Landscape", "横向"})) toLandscape->trigger();
+        QTest::qWait(50);
+        after = previewPageImage(dlg, 0, kDpi);
+    }, QDialog::Rejected);
+    EXPECT_EQ(c.rtpPrintPreview(), 50);
+    ASSERT_FALSE(after.isNull());
+    EXPECT_GT(after.height(), after.width());
+    EXPECT_EQ(c.lngrtpPaperOrient, 0);
+}
+
 TEST_F(RTPrnTest, ContinuousPaperUsesFormRowsAndColumnWidths)
 {
     Book b(45);
@@ -402,3 +576,4 @@ TEST(PrintTemplate, FieldsAndPlaceholders)
                             "<rep><head height='2'><img/></head></rep>", "<rep><head height='2'><text x='-1'/></head></rep>"})
         EXPECT_EQ(parseBand(bad, "head", none), TemplateBad) << bad;
 }
+

@@ -520,7 +520,7 @@ QVector<CaptionSpan> captionSpans(int nr, int nc, const std::function<QString(in
     return spans;
 }
 
-PrintEngine::PrintEngine(PrintJob job) : job_(std::move(job)) {}
+PrintEngine::PrintEngine(PrintJob job) : given_(job), job_(std::move(job)) {}
 
 void PrintEngine::releaseThreadCaches()
 {
@@ -531,8 +531,11 @@ void PrintEngine::releaseThreadCaches()
 QPageLayout PrintEngine::pageLayout() const
 {
     QPageSize size = pageSizeFor(job_.paper, job_.customLength, job_.customWidth);
-    return QPageLayout(size, job_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    QPageLayout l(size, job_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                  QPageLayout::Millimeter);
+    l.setMode(QPageLayout::FullPageMode);
+    l.setMargins(QMarginsF(job_.marginLeft / 10.0, job_.marginTop / 10.0, job_.marginRight / 10.0, job_.marginBottom / 10.0));
+    return l;
 }
 
 int PrintEngine::prepare()

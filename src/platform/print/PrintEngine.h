@@ -31,7 +31,8 @@ public:
     // 36 repeat columns too wide, 42 margins, 50 paper too low).
     int prepare();
     int pageCount() const { return int(pages_.size()); }
-    // Paper and orientation; margins are painted by the engine itself.
+    // Paper, orientation and margins, in full-page mode: the engine paints the margins itself,
+    // every device's painting starts at the paper's corner.
     QPageLayout pageLayout() const;
     // Paints pages from..to (1-based, 0 = up to the last). Returns 0, 5 (device refused to
     // start) or 7 (device refused a new page).
@@ -51,6 +52,9 @@ public:
     double rowHeight() const { return rowH_; }
     int rowsPerPage() const { return perPage_; }
     const PrintJob& job() const { return job_; }
+    // The job as it was handed over, before the layout widened or narrowed its columns: what
+    // a new layout of the same print (other paper, orientation or margins) starts from.
+    const PrintJob& givenJob() const { return given_; }
 
     // A head or tail text where the page puts it (0.1 mm from the band's top left corner).
     struct PlacedText {
@@ -68,6 +72,7 @@ private:
     void paintBand(QPainter& p, const Band& b, const QMap<QString, QString>& values, double x0, double y0,
                    int pageNo, double k) const;
 
+    PrintJob given_;
     PrintJob job_;
     QSizeF pageTenths_;
     double rowH_ = 0;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -28,6 +29,8 @@
 namespace gl::print {
 
 namespace {
+
+constexpr int kPdfResolution = 600; // dots per inch of a print written to a PDF file
 
 std::function<int(QDialog*)>& dialogScript()
 {
@@ -292,7 +295,7 @@ long RTPrn::rtpPrintToPdf(const QString& path)
 long RTPrn::writePdf(const Document& doc, const QString& path)
 {
     QPdfWriter pdf(path);
-    pdf.setResolution(600);
+    pdf.setResolution(kPdfResolution);
     pdf.setTitle(strrtpDocName);
     pdf.setCreator(QStringLiteral("总账"));
     return renderDocument(doc, &pdf);
@@ -315,6 +318,15 @@ long RTPrn::takeDocument(Document& doc)
     return 0;
 }
 
+QString RTPrn::proposedPdfFile(const QString& docName)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::homePath();
+    QString name = docName.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[/\\:*?\"<>|]")), QStringLiteral("_"));
+    return QDir(dir).filePath((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
+}
+
 QString RTPrn::askPdfFile(QWidget* parent, const QString& docName)
 {
     QFileDialog dlg(parent, QStringLiteral("打印到PDF文件"));
@@ -322,12 +334,9 @@ QString RTPrn::askPdfFile(QWidget* parent, const QString& docName)
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
     dlg.setDefaultSuffix(QStringLiteral("pdf"));
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::homePath();
-    dlg.setDirectory(dir);
-    QString name = docName.trimmed();
-    name.replace(QRegularExpression(QStringLiteral("[/\\:*?\"<>|]")), QStringLiteral("_"));
-    dlg.selectFile((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
+    const QFileInfo proposed(proposedPdfFile(docName));
+    dlg.setDirectory(proposed.absolutePath());
+    dlg.selectFile(proposed.fileName());
     if (runDialog(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     QString path = dlg.selectedFiles().constFirst();
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
@@ -365,47 +374,94 @@ long RTPrn::rtpPrinting()
     return renderDocument(doc, &printer, printer.fromPage(), printer.toPage());
 }
 
+long RTPrn::layOutAgain(Document& doc, const QPageLayout& shown, const QPageLayout& chosen)
+{
+    const auto tenths = [](const QPageLayout& l) {
+        const QMarginsF m = l.margins(QPageLayout::Millimeter);
+        return std::array<long, 4>{std::lround(m.left() * 10), std::lround(m.top() * 10), std::lround(m.right() * 10),
+                                   std::lround(m.bottom() * 10)};
+    };
+    const bool orient = chosen.orientation() != shown.orientation();
+    const bool paper = chosen.pageSize().isValid() && !chosen.pageSize().isEquivalentTo(shown.pageSize());
+    const std::array<long, 4> margins = tenths(chosen);
+    const bool marginsChanged = margins != tenths(shown);
+    if (!orient && !paper && !marginsChanged) return 0;
+    const bool landscape = chosen.orientation() == QPageLayout::Landscape;
+    const int number = paperNumberFor(chosen.pageSize());
+    const QSizeF mm = chosen.pageSize().size(QPageSize::Millimeter);
+    const long width = std::lround(std::min(mm.width(), mm.height()) * 10);
+    const long length = std::lround(std::max(mm.width(), mm.height()) * 10);
+    // Only what was changed applies, to every print of the document.
+    Document again;
+    int pages = 0;
+    for (const auto& e : doc) {
+        PrintJob job = e->givenJob();
+        if (orient) job.landscape = landscape;
+        if (paper) {
+            job.paper = number;
+            if (number == kPaperCustom) {
+                job.customWidth = int(width);
+                job.customLength = int(length);
+            }
+        }
+        if (marginsChanged) {
+            job.marginLeft = int(margins[0]);
+            job.marginTop = int(margins[1]);
+            job.marginRight = int(margins[2]);
+            job.marginBottom = int(margins[3]);
+        }
+        auto eng = std::make_shared<PrintEngine>(std::move(job));
+        if (const int rc = eng->prepare()) return rc;
+        pages += eng->pageCount();
+        again.push_back(std::move(eng));
+    }
+    doc.swap(again);
+    lastPages_ = pages;
+    // The control keeps what was chosen for its next print (a window that reads its margins
+    // back keeps them).
+    if (orient) lngrtpPaperOrient = landscape ? 1 : 0;
+    if (paper) {
+        lngrtpPaperSize = number;
+        if (number == kPaperCustom) rtpSetSelfDefPaper2(length, width);
+    }
+    if (marginsChanged) rtpSetMargin(margins[0], margins[1], margins[2], margins[3]);
+    return 0;
+}
+
 long RTPrn::rtpPrintPreview()
 {
     Document doc;
-    // The control's own job is laid out again when the preview's page set-up changes the
-    // margins; a document gathered from several jobs keeps its pages as they are.
-    const bool ownJob = document_.empty();
     long rc = takeDocument(doc);
     if (rc != 0) return rc;
+    // The preview paints on the printer its print button prints to, at its resolution: the
+    // printer of the computer, or a PDF file written as a print without a printer writes it.
     QPrinter printer(QPrinter::HighResolution);
-    // Without a printer the preview's print button writes a PDF file.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(kPdfResolution);
+        printer.setOutputFileName(proposedPdfFile(strrtpDocName));
+    }
     printer.setFullPage(true);
-    printer.setPageLayout(doc.front()->pageLayout());
     printer.setDocName(strrtpDocName);
+    // The paper, orientation and margins the preview offers are those of the pages; the
+    // pages paint their margins themselves, from the paper's corner.
+    printer.setPageLayout(doc.front()->pageLayout());
+    QPageLayout shown = printer.pageLayout();
     QPrintPreviewDialog dlg(&printer, parentWidget() ? parentWidget() : this);
     dlg.setObjectName(QStringLiteral("rtpPreview"));
     dlg.setWindowTitle(QStringLiteral("打印预览"));
     dlg.resize(1000, 760);
-    long paintRc = 0;
-    // The page set-up of the preview offers the control's margins (the pages draw their own).
-    QMarginsF shown(margins_[0] / 10.0, margins_[1] / 10.0, margins_[2] / 10.0, margins_[3] / 10.0);
-    printer.setPageMargins(shown, QPageLayout::Millimeter);
-    shown = printer.pageLayout().margins(QPageLayout::Millimeter);
+    long paintRc = 0, refusedRc = 0;
     connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
-        const QMarginsF m = p->pageLayout().margins(QPageLayout::Millimeter);
-        if (ownJob && m != shown) {
-            // Margins chosen in the preview's page set-up: the control takes them (a window
-            // keeps them when it closes) and the pages are laid out with them.
-            shown = m;
-            rtpSetMargin(std::lround(m.left() * 10), std::lround(m.top() * 10), std::lround(m.right() * 10),
-                         std::lround(m.bottom() * 10));
-            Document again;
-            if (takeDocument(again) == 0) doc.swap(again);
-        }
-        p->setFullPage(true);
+        // The orientation buttons and the page set-up of the preview change the printer: the
+        // pages are laid out again with what was chosen, for the screen and for what is
+        // printed from it. A choice the pages cannot take leaves them as they were.
+        if (const long again = layOutAgain(doc, shown, p->pageLayout())) refusedRc = again;
         paintRc = renderDocument(doc, p, p->fromPage(), p->toPage());
-        p->setPageMargins(shown, QPageLayout::Millimeter);
-        shown = p->pageLayout().margins(QPageLayout::Millimeter);
+        shown = p->pageLayout();
     });
     runDialog(&dlg);
-    return paintRc;
+    return paintRc != 0 ? paintRc : refusedRc;
 }
 
 long RTPrn::rtpPageSetup(long& width, long& height, QString& text)

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMap>
+#include <QPageLayout>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -117,6 +118,8 @@ public:
     // Asks for the PDF file a print goes to on a computer without a printer (the dialog
     // "rtpPdfFile", proposing the document's name); empty when cancelled.
     static QString askPdfFile(QWidget* parent, const QString& docName);
+    // The PDF file proposed for a document: its name in the user's documents folder.
+    static QString proposedPdfFile(const QString& docName);
 
 private:
     using Document = std::vector<std::shared_ptr<PrintEngine>>;
@@ -124,6 +127,9 @@ private:
     long prepareEngine(std::unique_ptr<PrintEngine>& eng);
     long takeDocument(Document& doc);
     long writePdf(const Document& doc, const QString& path);
+    // The document laid out again with what the preview's set-up changed against the pages
+    // shown (paper, orientation, margins); 0, or the code of the layout that cannot be made.
+    long layOutAgain(Document& doc, const QPageLayout& shown, const QPageLayout& chosen);
     static long renderDocument(const Document& doc, QPagedPaintDevice* dev, int from = 1, int to = 0);
     long readBandTable(const QString& table, QMap<QString, QString>& out) const;
 
