@@ -704,6 +704,65 @@ TEST(DlzAuxWindows, SavingAConditionChecksItsBoxFirst)
     }
 }
 
+// The object boxes of the condition dialogs as typed into: the project dialog drops an
+// apostrophe typed into its project or department box, and a box left for another control
+// shows the name of what it names (left for its lookup button it keeps the text; a text that
+// names nothing stays as typed).
+TEST(DlzAuxWindows, ObjectBoxesAsTypedAndLeft)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    env.code(QStringLiteral("885501"), 2, true);
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, bdept = 1, cass_item = '01' WHERE ccode = '885501'"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES ('01', '基建', 1, 1)"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '01', 0)"));
+    {
+        frmAuxDlCond d(env.shared, dlzItem);
+        d.show();
+        QApplication::processEvents();
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+        ASSERT_TRUE(d.txtDept->isEnabled());
+        for (QLineEdit* box : {d.txtItem, d.txtDept}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            QTest::keyClicks(box, box == d.txtItem ? QStringLiteral("P'01") : QStringLiteral("0'1"));
+            EXPECT_EQ(box->text(), box == d.txtItem ? QStringLiteral("P01") : QStringLiteral("01"));
+        }
+        // Both typed without the apostrophe, OK takes them.
+        DlzDef def;
+        DlzCond cond;
+        ASSERT_TRUE(d.check(def, cond)) << messageTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cond.itemCode, QStringLiteral("P01"));
+        EXPECT_EQ(cond.deptCode, QStringLiteral("01"));
+    }
+    struct Case {
+        int kind;
+        bool deptBox;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {dlzDept, true, "01", "办公室"},  {dlzItem, false, "P01", "厂房一"},      {dlzItem, true, "01", "办公室"},
+        {dlzItemCategory, false, "01", "基建"}, {dlzItem, false, "X9", "X9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmAuxDlCond d(env.shared, c.kind);
+        d.show();
+        QApplication::processEvents();
+        QLineEdit* box = c.deptBox ? d.txtDept : d.txtItem;
+        auto* lookup = d.findChild<QPushButton*>(c.deptBox ? QStringLiteral("cmdDept") : QStringLiteral("cmdItem"));
+        ASSERT_TRUE(lookup);
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        lookup->setFocus();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        box->setFocus();
+        d.cboMonthStart->setFocus();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
 {
     DlzWindowEnv env;
