@@ -427,11 +427,27 @@ TEST(DlzAuxWindows, ObjectBoxesLookTheirArchivesUpOnF2)
         for (int r = 0; r < d.rowCount(); ++r)
             if (d.grdRefer->item(r, 0)->text() == QStringLiteral("01")) d.chooseRow(r);
     });
+    dlg.show();
+    QApplication::processEvents();
+    dlg.txtDept->setFocus();
     dlg.txtDept->setText(QStringLiteral("办"));
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QApplication::sendEvent(dlg.txtDept, &f2);
+    QTest::keyClick(dlg.txtDept, Qt::Key_F2);
     EXPECT_EQ(filter, QStringLiteral("办"));
     EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("办公室"));
+    // The department books leave the keyboard on the lookup button, the project books on the box.
+    EXPECT_EQ(QApplication::focusWidget(), cmdDept);
+    {
+        frmAuxDlCond xm(env.shared, dlzItem);
+        xm.show();
+        QApplication::processEvents();
+        xm.txtDept->setEnabled(true);
+        xm.txtDept->setFocus();
+        xm.txtDept->setText(QStringLiteral("办"));
+        xm.findChild<QPushButton*>(QStringLiteral("cmdDept"))->click();
+        EXPECT_EQ(xm.txtDept->text(), QStringLiteral("办公室"));
+        EXPECT_EQ(QApplication::focusWidget(), xm.txtDept);
+    }
+    dlg.activateWindow();
     // Nothing chosen: the typed text stays.
     gl::suite::setReferHook([](gl::suite::ReferDialog&) {});
     dlg.txtDept->setText(QStringLiteral("销"));
