@@ -427,11 +427,27 @@ TEST(DlzAuxWindows, ObjectBoxesLookTheirArchivesUpOnF2)
         for (int r = 0; r < d.rowCount(); ++r)
             if (d.grdRefer->item(r, 0)->text() == QStringLiteral("01")) d.chooseRow(r);
     });
+    dlg.show();
+    QApplication::processEvents();
+    dlg.txtDept->setFocus();
     dlg.txtDept->setText(QStringLiteral("办"));
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QApplication::sendEvent(dlg.txtDept, &f2);
+    QTest::keyClick(dlg.txtDept, Qt::Key_F2);
     EXPECT_EQ(filter, QStringLiteral("办"));
     EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("办公室"));
+    // The department books leave the keyboard on the lookup button, the project books on the box.
+    EXPECT_EQ(QApplication::focusWidget(), cmdDept);
+    {
+        frmAuxDlCond xm(env.shared, dlzItem);
+        xm.show();
+        QApplication::processEvents();
+        xm.txtDept->setEnabled(true);
+        xm.txtDept->setFocus();
+        xm.txtDept->setText(QStringLiteral("办"));
+        xm.findChild<QPushButton*>(QStringLiteral("cmdDept"))->click();
+        EXPECT_EQ(xm.txtDept->text(), QStringLiteral("办公室"));
+        EXPECT_EQ(QApplication::focusWidget(), xm.txtDept);
+    }
+    dlg.activateWindow();
     // Nothing chosen: the typed text stays.
     gl::suite::setReferHook([](gl::suite::ReferDialog&) {});
     dlg.txtDept->setText(QStringLiteral("销"));
@@ -701,6 +717,65 @@ TEST(DlzAuxWindows, SavingAConditionChecksItsBoxFirst)
         EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
         QTreeWidgetItem* root = dlg.trvMyAcc->topLevelItem(0);
         EXPECT_TRUE(!root || root->childCount() == 0);
+    }
+}
+
+// The object boxes of the condition dialogs as typed into: the project dialog drops an
+// apostrophe typed into its project or department box, and a box left for another control
+// shows the name of what it names (left for its lookup button it keeps the text; a text that
+// names nothing stays as typed).
+TEST(DlzAuxWindows, ObjectBoxesAsTypedAndLeft)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8855"), 1, false);
+    env.code(QStringLiteral("885501"), 2, true);
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, bdept = 1, cass_item = '01' WHERE ccode = '885501'"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES ('01', '基建', 1, 1)"));
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '01', 0)"));
+    {
+        frmAuxDlCond d(env.shared, dlzItem);
+        d.show();
+        QApplication::processEvents();
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+        ASSERT_TRUE(d.txtDept->isEnabled());
+        for (QLineEdit* box : {d.txtItem, d.txtDept}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            QTest::keyClicks(box, box == d.txtItem ? QStringLiteral("P'01") : QStringLiteral("0'1"));
+            EXPECT_EQ(box->text(), box == d.txtItem ? QStringLiteral("P01") : QStringLiteral("01"));
+        }
+        // Both typed without the apostrophe, OK takes them.
+        DlzDef def;
+        DlzCond cond;
+        ASSERT_TRUE(d.check(def, cond)) << messageTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cond.itemCode, QStringLiteral("P01"));
+        EXPECT_EQ(cond.deptCode, QStringLiteral("01"));
+    }
+    struct Case {
+        int kind;
+        bool deptBox;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {dlzDept, true, "01", "办公室"},  {dlzItem, false, "P01", "厂房一"},      {dlzItem, true, "01", "办公室"},
+        {dlzItemCategory, false, "01", "基建"}, {dlzItem, false, "X9", "X9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmAuxDlCond d(env.shared, c.kind);
+        d.show();
+        QApplication::processEvents();
+        QLineEdit* box = c.deptBox ? d.txtDept : d.txtItem;
+        auto* lookup = d.findChild<QPushButton*>(c.deptBox ? QStringLiteral("cmdDept") : QStringLiteral("cmdItem"));
+        ASSERT_TRUE(lookup);
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        lookup->setFocus();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        box->setFocus();
+        d.cboMonthStart->setFocus();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
     }
 }
 

@@ -111,6 +111,36 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBeforeTheWaitWindow)
     other.ShutDown();
 }
 
+// 结账 runs alone in its year: a task held at another station refuses it, and the refusal names
+// what runs there by its name, for every task a window of the program holds.
+TEST_F(ShellTest, ClosingRefusedByATaskElsewhereNamesThatTask)
+{
+    start();
+    setLauncher(QStringLiteral("GL1512"), {});
+    LoginObject other(db->settings());
+    QString sys = QStringLiteral("GL");
+    ASSERT_TRUE(other.Login(sys, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
+                            QStringLiteral("2026-12-13"), QStringLiteral("local")));
+    const std::pair<const char*, const char*> held[] = {
+        {"GL0316", "综合多栏账"},   {"GL0315", "综合多栏账定义"}, {"GL0310", "多栏账"},
+        {"GL0309", "多栏账定义"},   {"GL0306", "月份综合明细账"}, {"GL020701", "科目汇总表(专项明细)"},
+        {"GL020702", "科目汇总表(详细信息)"}, {"GL0066", "查辅助明细"}, {"GL0213", "复制凭证"},
+        {"GL0202", "整理凭证"},     {"GL1208", "零统对账表"},
+    };
+    for (const auto& [id, name] : held) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(other.TaskExec(QString::fromLatin1(id), taskBegin));
+        ui::clearShownMessages();
+        main->CallExec(QStringLiteral("GL1512"));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("操作员[演示]正在工作站[%1]上运行[%2]。[结账]功能暂时不能执行！")
+                                                   .arg(session::hostName(), QString::fromUtf8(name)));
+        EXPECT_FALSE(myTasks().contains(QStringLiteral("GL1512")));
+        ASSERT_TRUE(other.TaskExec(QString::fromLatin1(id), taskEnd));
+    }
+    other.ShutDown();
+}
+
 TEST_F(ShellTest, EveryFunctionIdHasItsName)
 {
     start();
@@ -124,7 +154,8 @@ TEST_F(ShellTest, EveryFunctionIdHasItsName)
         if (v.toString().trimmed().isEmpty()) unnamed << r.id;
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
-    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077", "GL1502", "GL1504", "GL1508", "GL1510", "GF1502"})
+    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077", "GL1502", "GL1504", "GL1508", "GL1510", "GF1502",
+                           "GF0316", "GF0310", "GF1208"})
         EXPECT_NE(gSysObj->AuthName(QString::fromLatin1(id)), QString::fromLatin1(id)) << id;
     EXPECT_EQ(gSysObj->AuthName(QStringLiteral("GF0208")), QStringLiteral("记账"));
 

@@ -400,6 +400,45 @@ TEST_F(ShellTest, LinkAnswersAFunctionThatOnlyTellsBeforeItsBoxIsClosed)
     ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
 }
 
+namespace {
+// A command asked through the link while a person closes its boxes and, once the answer is
+// in, its first dialog.
+struct TellThenOpen {
+    QByteArray answer;
+    QString told;                         // the first box
+    bool answeredBeforeBoxClosed = false; // the answer came while a box was open
+    bool dialogShown = false;
+    bool okEnabled = true; // the dialog's 确定 (Comdqr), when it has one
+};
+TellThenOpen askClosingBoxes(const QString& name, const QByteArray& command)
+{
+    TellThenOpen r;
+    LinkClient client;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (r.told.isEmpty()) r.told = box->text();
+            r.answeredBeforeBoxClosed = r.answeredBeforeBoxClosed || client.got;
+            box->accept();
+        } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+            if (!client.got && clock.elapsed() < 8000) return;
+            r.dialogShown = true;
+            if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Comdqr"))) r.okEnabled = ok->isEnabled();
+            d->reject();
+        }
+    });
+    person.start(20);
+    whileServing([&] { client.ask(name, command); });
+    person.stop();
+    r.answer = client.answer;
+    QTest::qWait(20);
+    return r;
+}
+} // namespace
+
 // A function that tells something and goes on to open its dialog has started: the customer and
 // supplier books by department, by project and with many columns, on a set whose current
 // accounts keep neither, say so and then open their condition dialog with 确定 disabled. The
@@ -414,35 +453,31 @@ TEST_F(ShellTest, LinkAnswersOkForAFunctionThatTellsAndThenOpensItsDialog)
     for (const char* id : {"GL160104", "GL160105", "GL160204", "GL160205", "GL160209", "GL170104", "GL170105", "GL170204",
                            "GL170205", "GL170209"}) {
         SCOPED_TRACE(id);
-        LinkClient client;
-        QString told;
-        bool answeredBeforeBoxClosed = false, okEnabled = true, dialogShown = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer person;
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                told = box->text();
-                answeredBeforeBoxClosed = client.got;
-                box->accept();
-            } else if (auto* d = qobject_cast<QDialog*>(modal)) {
-                if (!client.got && clock.elapsed() < 8000) return;
-                dialogShown = true;
-                if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Comdqr"))) okEnabled = ok->isEnabled();
-                d->reject();
-            }
-        });
-        person.start(20);
-        whileServing([&] { client.ask(name, QByteArray(id) + "\t\t" + QByteArray(id) + ",\n"); });
-        person.stop();
-        EXPECT_EQ(client.answer, QByteArray("OK\n"));
-        EXPECT_EQ(told, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
-        EXPECT_FALSE(answeredBeforeBoxClosed);
-        EXPECT_TRUE(dialogShown);
-        EXPECT_FALSE(okEnabled);
-        QTest::qWait(20);
+        const TellThenOpen r = askClosingBoxes(name, QByteArray(id) + "\t\t" + QByteArray(id) + ",\n");
+        EXPECT_EQ(r.answer, QByteArray("OK\n"));
+        EXPECT_EQ(r.told, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
+        EXPECT_FALSE(r.answeredBeforeBoxClosed);
+        EXPECT_TRUE(r.dialogShown);
+        EXPECT_FALSE(r.okEnabled);
     }
+    ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
+}
+
+// 审核凭证 on a linked account set whose head set is missing says so and goes on to its
+// condition dialog: it has started, and the link answers OK once that dialog shows.
+TEST_F(ShellTest, LinkAnswersOkForTheAuditAfterTheLinkedSetNotice)
+{
+    RuntimeDir rt;
+    registerFunctions();
+    start();
+    db->system()->Execute(QStringLiteral("INSERT INTO GL_LTAccSet (itype, cacc_t, cAcc_H) VALUES (0, '001', '3')"));
+    const std::unique_ptr<SuperLink> link = NewFlowLink();
+    const QString name = listenWithRealBoxes(*link);
+    const TellThenOpen r = askClosingBoxes(name, "GL0204\t审核凭证\tGL0204,\n");
+    EXPECT_EQ(r.answer, QByteArray("OK\n"));
+    EXPECT_EQ(r.told, QStringLiteral("帐套001的统管帐套还没有设置"));
+    EXPECT_FALSE(r.answeredBeforeBoxClosed);
+    EXPECT_TRUE(r.dialogShown);
     ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
 }
 

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QApplication>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -262,14 +265,12 @@ TEST(CorrespondWindow, BrowsingAndDeleting)
     EXPECT_EQ(w.txtRecord->text(), QStringLiteral("0002"));
     EXPECT_EQ(enabled(), QStringLiteral("1111"));
 
-    // 删行 takes the line out of the grid; the stored rows change with the next save only.
+    // 删行 takes the line and its stored row away (more in DeletedLineLeavesStorageAtOnce).
     w.SuperGrid1->setCurrentCell(0, 6);
     w.runCommand(QStringLiteral("DelInCode"));
     EXPECT_EQ(e.lastShown(), QStringLiteral("确实要删除当前行？"));
     ASSERT_EQ(w.SuperGrid1->rowCount(), 1);
-    EXPECT_EQ(stored(e, QStringLiteral("0002")).size(), 3);
-    w.runCommand(QStringLiteral("Save"));
-    EXPECT_EQ(stored(e, QStringLiteral("0002")), (QStringList{"1 8810 1 对应结转0002 ", "2 8830 1.00 对应结转0002 "}));
+    EXPECT_EQ(stored(e, QStringLiteral("0002")), (QStringList{"1 8810 1 对应结转0002 ", "3 8830 1.00 对应结转0002 "}));
     // The only line: the whole transfer after a question naming it; the one before is shown.
     w.SuperGrid1->setCurrentCell(0, 6);
     w.runCommand(QStringLiteral("DelInCode"));
@@ -286,6 +287,110 @@ TEST(CorrespondWindow, BrowsingAndDeleting)
     EXPECT_TRUE(w.txtRecord->text().isEmpty());
     EXPECT_EQ(w.SuperGrid1->rowCount(), 0);
     EXPECT_EQ(e.count(QStringLiteral("SELECT COUNT(*) FROM GL_bautotran WHERE itype = 20")), 0);
+}
+
+namespace {
+void clickLine(frmDYJZdy1& w, int row)
+{
+    QTableWidget* g = w.SuperGrid1;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 6)).center());
+}
+void clickCommand(frmDYJZdy1& w, const char* key)
+{
+    QTest::mouseClick(w.Toolbar1->widgetForAction(w.command(QString::fromLatin1(key))), Qt::LeftButton);
+}
+QStringList lines(const frmDYJZdy1& w)
+{
+    QStringList out;
+    for (int r = 0; r < w.SuperGrid1->rowCount(); ++r) out << w.SuperGrid1->item(r, 6)->text();
+    return out;
+}
+} // namespace
+
+// 删行 on a line of a stored transfer removes that line's own row at once, by the row it was
+// read from, so that the next 删行 before any save still finds the right one; the changed flag
+// stays as it was, and 退出 or 放弃 does not bring the line back.
+TEST(CorrespondWindow, DeletedLineLeavesStorageAtOnce)
+{
+    WindowEnv e;
+    e.define(QStringLiteral("0001"), QStringLiteral("8810"),
+             {{QStringLiteral("8820"), QStringLiteral("0.1")}, {QStringLiteral("8830"), QStringLiteral("0.2")},
+              {QStringLiteral("8840"), QStringLiteral("0.3")}, {QStringLiteral("8850"), QStringLiteral("0.4")}});
+    const QString no = QStringLiteral("0001");
+    {
+        frmDYJZdy1 w(e.sys);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(lines(w), (QStringList{"8820", "8830", "8840", "8850"}));
+        // No keeps the line and its row.
+        e.a.answer = ui::vbNo;
+        clickLine(w, 1);
+        clickCommand(w, "DelInCode");
+        EXPECT_EQ(e.lastShown(), QStringLiteral("确实要删除当前行？"));
+        EXPECT_EQ(lines(w).size(), 4);
+        EXPECT_EQ(stored(e, no).size(), 5);
+        // Yes: 8830 goes (row 3), then 8840, now the second line, goes by its own row 4.
+        e.a.answer = ui::vbYes;
+        clickCommand(w, "DelInCode");
+        EXPECT_EQ(stored(e, no), (QStringList{"1 8810 1 对应结转0001 ", "2 8820 0.10 对应结转0001 ", "4 8840 0.30 对应结转0001 ",
+                                              "5 8850 0.40 对应结转0001 "}));
+        clickLine(w, 1);
+        clickCommand(w, "DelInCode");
+        EXPECT_EQ(lines(w), (QStringList{"8820", "8850"}));
+        EXPECT_EQ(stored(e, no), (QStringList{"1 8810 1 对应结转0001 ", "2 8820 0.10 对应结转0001 ", "5 8850 0.40 对应结转0001 "}));
+        EXPECT_FALSE(w.modified());
+        clickCommand(w, "Exit");
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        // Reopened: the lines deleted stay gone. An edit of the head is still pending after a
+        // 删行, and 放弃 takes back the edit, not the deletion.
+        frmDYJZdy1 w(e.sys);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(lines(w), (QStringList{"8820", "8850"}));
+        clickLine(w, 0);
+        w.txtPZSign->setFocus();
+        QTest::keyClick(w.txtPZSign, Qt::Key_A);
+        ASSERT_TRUE(w.modified());
+        clickCommand(w, "DelInCode");
+        EXPECT_TRUE(w.modified());
+        EXPECT_EQ(stored(e, no), (QStringList{"1 8810 1 对应结转0001 ", "5 8850 0.40 对应结转0001 "}));
+        clickCommand(w, "Undo");
+        EXPECT_EQ(lines(w), QStringList{"8850"});
+        EXPECT_EQ(w.txtPZSign->text(), QStringLiteral("对应结转0001"));
+        // A line added and never saved has no row of its own: its deletion removes none.
+        clickCommand(w, "AddInCode");
+        ASSERT_EQ(lines(w).size(), 2);
+        clickCommand(w, "DelInCode");
+        EXPECT_EQ(lines(w), QStringList{"8850"});
+        EXPECT_EQ(stored(e, no).size(), 2);
+        // After a save the rows are numbered anew; a 删行 then takes the row the save gave.
+        w.txtPZSign->setFocus();
+        QTest::keyClick(w.txtPZSign, Qt::Key_B);
+        addLine(w, QStringLiteral("8820"), QStringLiteral("0.5"));
+        ASSERT_TRUE(w.SaveCorrespondDef()) << e.lastShown().toStdString();
+        EXPECT_EQ(stored(e, no).size(), 3);
+        clickLine(w, 0);
+        clickCommand(w, "DelInCode");
+        EXPECT_EQ(stored(e, no), (QStringList{"1 8810 1 对应结转0001b ", "3 8820 0.50 对应结转0001b "}));
+        clickCommand(w, "Exit");
+    }
+    {
+        // Another session changed the transfer meanwhile: the deletion is refused, the line and
+        // the stored rows stay.
+        e.define(no, QStringLiteral("8810"), {{QStringLiteral("8820"), QStringLiteral("0.1")}, {QStringLiteral("8830"), QStringLiteral("0.2")}});
+        frmDYJZdy1 w(e.sys);
+        w.show();
+        QApplication::processEvents();
+        e.define(no, QStringLiteral("8810"), {{QStringLiteral("8820"), QStringLiteral("0.7")}, {QStringLiteral("8830"), QStringLiteral("0.2")}});
+        clickLine(w, 1);
+        ui::clearShownMessages();
+        clickCommand(w, "DelInCode");
+        EXPECT_TRUE(e.lastShown().contains(QStringLiteral("已被其他操作员修改或删除"))) << e.lastShown().toStdString();
+        EXPECT_EQ(lines(w), (QStringList{"8820", "8830"}));
+        EXPECT_EQ(stored(e, no).size(), 3);
+    }
 }
 
 TEST(CorrespondWindow, IndustryKindRenamesCaptionAndDigest)

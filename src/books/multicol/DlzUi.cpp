@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QPointer>
+#include <memory>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -111,13 +112,18 @@ void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, 
     r.txtItem->setObjectName(QStringLiteral("txtItem"));
     QLineEdit* dept = r.txtDept;
     SysObject* s = &sys;
-    r.cmdDept = dlzBoxLookup(owner, dept, "cmdDept", [s, dept] {
+    // After the department lookup the department books leave the keyboard on the button, the
+    // project books on the box.
+    auto deptButton = std::make_shared<QPointer<QPushButton>>();
+    r.cmdDept = dlzBoxLookup(owner, dept, "cmdDept", [s, dept, kind, deptButton] {
         QString text = dept->text().trimmed(), code;
         QVariant name;
         common::ShowRefer(dlzReferContext(*s), common::rfDept, text, code, name);
         if (!code.isEmpty()) dept->setText(name.toString());
-        dept->setFocus();
+        if (kind == dlzDept && *deptButton) (*deptButton)->setFocus();
+        else dept->setFocus();
     });
+    *deptButton = r.cmdDept;
     QLineEdit* item = r.txtItem;
     const std::function<QString()> cls = itemClass ? itemClass : [] { return QString(); };
     r.cmdItem = dlzBoxLookup(owner, item, "cmdItem", [s, item, kind, cls] {

@@ -3,6 +3,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/CondKit.h"
 #include "books/frame/MenuFlag.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/DlzUi.h"
@@ -130,6 +131,16 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     left->addWidget(chkInclude);
     addDlzOkCancel(this, left, QStringLiteral("cmdCommit"), cmdCommit, cmdExit);
     root->addLayout(left, 2);
+    // A box left for anything but its lookup, 确认 or 取消 shows the name of what it names.
+    SysObject* s = sys_.get();
+    resolveDlzBoxOnLeave(txtDept, [s](const QString& t) { return s->ResolveDept(t, 1); }, {r.cmdDept, cmdCommit, cmdExit});
+    if (kind == dlzItem)
+        resolveDlzBoxOnLeave(txtItem, [this](const QString& t) { return sys_->ResolveItem(itemClass, t, 1); }, {r.cmdItem, cmdCommit, cmdExit});
+    else if (kind == dlzItemCategory)
+        resolveDlzBoxOnLeave(txtItem, [this](const QString& t) { return sys_->ResolveItemCat(itemClass, t, 1); }, {r.cmdItem, cmdCommit, cmdExit});
+    // The project dialog keeps apostrophes out of its department and project boxes.
+    if (kind == dlzItem)
+        for (QLineEdit* e : {txtDept, txtItem}) refuseApostrophe(e);
     auto* fraBook = new QGroupBox(this);
     fraBook->setLayout(SavedConditionsPanel(this, trvMyAcc, cmdButton, QStringLiteral("cmdButton"), [this](int i) {
         // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除

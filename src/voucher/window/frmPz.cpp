@@ -633,7 +633,8 @@ void frmPz::showModal() { exec(); }
 
 void frmPz::checkLinkedSet()
 {
-    // An account set of linked kind 3 needs its head set; the audit goes on either way.
+    // An account set of linked kind 3 needs its head set; the audit goes on either way, so the
+    // box is a notice before the audit's own window, not the reason it stops.
     try {
         DbConnection& sys = *pzsys().sysConn();
         const QString id = pzsys().accId();
@@ -641,7 +642,7 @@ void frmPz::checkLinkedSet()
         const int kind = rs.Eof() ? 0 : rs.str(QStringLiteral("cAcc_H")).trimmed().toInt();
         if (kind != 3) return;
         if (sys.scalar(QStringLiteral("SELECT count(*) FROM GL_LTAccSet WHERE itype = 1 AND cacc_l = ?"), {id}).toInt() == 0)
-            ui::MsgBox(QStringLiteral("帐套") + id + QStringLiteral("的统管帐套还没有设置"), ui::vbOKOnly, QString());
+            ui::NoticeBeforeWindow(QStringLiteral("帐套") + id + QStringLiteral("的统管帐套还没有设置"), ui::vbOKOnly, QString());
     } catch (const DbError&) {
         // Without the linked-set table there is nothing to check.
     }

@@ -307,7 +307,8 @@ QList<CorrespondTransfer> readCorrespond(DbConnection& c, const QString& onlyTra
         l.codeName = q.str(QStringLiteral("ccode_name"));
         readAux(q, l);
         l.coef = q.str(QStringLiteral("cdigest"));
-        if (q.integer(QStringLiteral("inid")) == 1) out.last().out = l;
+        l.inid = q.integer(QStringLiteral("inid"));
+        if (l.inid == 1) out.last().out = l;
         else out.last().in.append(l);
     }
     return out;
@@ -392,6 +393,18 @@ void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t, const 
 void deleteCorrespondTransfer(DbConnection& c, const QString& tranId)
 {
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 20 AND ctran_id = ?"), {tranId});
+}
+
+void deleteCorrespondLine(DbConnection& c, const QString& tranId, int inid, QString* expectedStamp)
+{
+    if (inid < 2) return; // the out-account row goes only with the whole transfer
+    DbTransaction tx(c);
+    lockDefinition(c, TransferKind::Correspond, tranId);
+    if (expectedStamp && correspondStamp(c, tranId) != *expectedStamp)
+        throw DbError(0, QStringLiteral("对应结转[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(tranId));
+    c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 20 AND ctran_id = ? AND inid = ?"), {tranId, inid});
+    if (expectedStamp) *expectedStamp = correspondStamp(c, tranId);
+    tx.commit();
 }
 
 // ---- profit and loss ---------------------------------------------------------------------

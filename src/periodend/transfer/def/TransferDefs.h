@@ -97,6 +97,7 @@ struct CorrespondLine {
     QString codeName; // read only (code.ccode_name)
     QString dept, person, cus, sup, itemClass, item; // empty = every value (NULL)
     QString coef;     // transfer-in lines: coefficient text "#0.00###"; out line "1"
+    int inid = 0;     // read only: the line's stored row (0 for a line not read from storage)
 };
 
 struct CorrespondTransfer {
@@ -118,6 +119,10 @@ void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t, const 
 // A digest of every stored row of the transfer; empty when it has no row.
 QString correspondStamp(DbConnection& c, const QString& tranId);
 void deleteCorrespondTransfer(DbConnection& c, const QString& tranId);
+// Deletes the stored row inid of an in-account line of the transfer. With expectedStamp it
+// refuses, by a DbError, when another session changed the transfer's rows since they were
+// read; the stamp then takes the rows as they are after the deletion.
+void deleteCorrespondLine(DbConnection& c, const QString& tranId, int inid, QString* expectedStamp = nullptr);
 // Coefficient as stored: "#0.00###", "1.00" for empty or zero. An unreadable text or a
 // non-zero value that rounds to zero at five decimals gives an empty string (refused).
 QString coefficientText(const QString& typed);

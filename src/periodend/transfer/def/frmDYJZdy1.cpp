@@ -38,6 +38,8 @@ namespace gl::transfer {
 
 namespace {
 constexpr int kCode = 6, kName = 7, kAux = 8, kCoef = 9;
+// On a line's account cell: the inid of the line's stored row (none for a line not yet saved).
+constexpr int kStoredRow = Qt::UserRole + 1;
 
 // The in-account grid, which tells whether a cell is being edited.
 class EditGrid : public QTableWidget {
@@ -343,7 +345,8 @@ void frmDYJZdy1::LoadCorrespondDef()
         cells[kName] = l.codeName;
         cells[kAux] = correspondAuxText(sys_, l.code, k);
         cells[kCoef] = l.coef.isEmpty() ? QStringLiteral("1.00") : normCoef(l.coef);
-        setLine(r++, cells);
+        setLine(r, cells);
+        SuperGrid1->item(r++, kCode)->setData(kStoredRow, l.inid);
     }
     filling_ = false;
 }
@@ -613,6 +616,8 @@ bool frmDYJZdy1::SaveCorrespondDef()
     bModified_ = false;
     ctran_id = t.tranId;
     txtRecord->setText(t.tranId);
+    // The save numbered the lines' rows anew, in grid order.
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r) SuperGrid1->item(r, kCode)->setData(kStoredRow, r + 2);
     loadedStamp_ = correspondStamp(db, ctran_id);
     readNumbers();
     return true;
@@ -663,11 +668,21 @@ void frmDYJZdy1::DelInAccLine()
         return;
     }
     if (ui::MsgBox(QStringLiteral("确实要删除当前行？"), ui::vbQuestion | ui::vbYesNo, kTransferTitle) != ui::vbYes) return;
-    // The line goes with the next save of the transfer, which renumbers the rows behind it.
+    // The line's own stored row goes at once; the rows behind it keep their numbers until the
+    // next save. A line never saved has no row. Other edits of the window stay as they are.
+    const QTableWidgetItem* it = SuperGrid1->item(r, kCode);
+    const int inid = it ? it->data(kStoredRow).toInt() : 0;
+    if (inid >= 2 && !ctran_id.isEmpty()) {
+        try {
+            deleteCorrespondLine(*sys_.AccConn(), ctran_id, inid, &loadedStamp_);
+        } catch (const DbError& e) {
+            ui::MsgBox(e.description(), ui::vbCritical, kTransferTitle);
+            return;
+        }
+    }
     filling_ = true;
     SuperGrid1->removeRow(r);
     filling_ = false;
-    bModified_ = true;
 }
 
 void frmDYJZdy1::FillCorrespondPrintGrid()
