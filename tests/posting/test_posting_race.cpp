@@ -5,14 +5,13 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 using namespace gl;
 using namespace gl::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -52,26 +51,6 @@ QString waitFor(QProcess& p, const char* word)
         }
         out += p.readAllStandardOutput();
     }
-}
-
-// Until n sessions of the database wait for a lock (PostgreSQL), or a moment has passed
-// (SQLite, whose waits show nowhere).
-void untilSessionsWait(DbConnection& on, int n)
-{
-    using namespace std::chrono_literals;
-    if (on.isSqlite()) {
-        std::this_thread::sleep_for(1s);
-        return;
-    }
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < end) {
-        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                     " AND wait_event_type = 'Lock'")).toInt() >= n)
-            return;
-        std::this_thread::sleep_for(10ms);
-    }
-    ADD_FAILURE() << "fewer than " << n << " sessions came to wait";
 }
 
 } // namespace
@@ -127,7 +106,7 @@ TEST(PostingRace, TwoRunsOfOneMonthPostEachLineOnce)
                 p->write("go\n");
                 p->waitForBytesWritten(10000);
             }
-            untilSessionsWait(*e.c, 2);
+            untilSessionsWait(*e.c, 2, 1s);
             third->CommitTrans();
             for (int i = 0; i < 2; ++i) result[i] = waitFor(*st[i], "RESULT");
         } else {
@@ -143,12 +122,15 @@ TEST(PostingRace, TwoRunsOfOneMonthPostEachLineOnce)
         const QString none = QStringLiteral("RESULT 0 无可记账凭证！");
         EXPECT_TRUE((result[0] == done && result[1] == none) || (result[0] == none && result[1] == done))
             << result[0].toStdString() << " / " << result[1].toStdString();
-        if (!held) EXPECT_EQ(result[1], none);
+        if (!held) {
+            EXPECT_EQ(result[1], none);
+        }
 
         EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 1 AND ibook = 1 AND cbook = ?"),
                           {QStringLiteral("记账人")}), 6);
-        if (held)
+        if (held) {
             EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE cdigest = ?"), {QStringLiteral("改过的摘要")}), 1);
+        }
         // The balances are the sums of the posted lines, once.
         for (const char* code : {"8831", "883101", "8832"}) {
             const BalRow b = e.sum(QString::fromLatin1(code), 1);

@@ -148,17 +148,7 @@ TEST(PostingSession, AStationWaitingOnTheDatabaseKeepsItsPostingTask)
                 held = true;
             }
             cv.notify_all();
-            if (!third->isSqlite()) {
-                DbConnectionPtr watch = e.db.company();
-                const auto end = std::chrono::steady_clock::now() + 20s;
-                while (std::chrono::steady_clock::now() < end) {
-                    watch->scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-                    if (watch->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                                     " AND wait_event_type = 'Lock'")).toInt() > 0)
-                        break;
-                    std::this_thread::sleep_for(10ms);
-                }
-            }
+            untilSessionsWait(*e.db.company(), 1, 0ms);
             std::this_thread::sleep_for(5s); // longer than the stale limit
             // SQLite's write lock keeps every station's writes out, the registry's too: there
             // the request is answered as the lock goes, the waiting station's heartbeat held
