@@ -148,7 +148,7 @@ TEST(PostingSession, AStationWaitingOnTheDatabaseKeepsItsPostingTask)
                 held = true;
             }
             cv.notify_all();
-            untilSessionsWait(*e.db.company(), 1, 0ms);
+            untilSessionsWait(*third, 1, 0ms);
             std::this_thread::sleep_for(5s); // longer than the stale limit
             // SQLite's write lock keeps every station's writes out, the registry's too: there
             // the request is answered as the lock goes, the waiting station's heartbeat held
