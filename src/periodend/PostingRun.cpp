@@ -413,28 +413,26 @@ bool JzPosting::JzRun(int p)
         c = runConn_;
         c->BeginTrans();
         begun = true;
-        if (!c->isSqlite()) {
-            // A month's statements read a few thousand vouchers: starting parallel workers for
-            // them costs more than they save, the more so on a busy server.
-            c->Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
-            // The selected vouchers' lines are locked before anything is read: a signature or
-            // edit still open on another station is waited for and kept, and one that comes
-            // later waits for the run. No line the run sums changes until it commits. (On
-            // SQLite the transaction holds the write lock already.)
-            procs::GL_V_JZVIEWA_Lock(*c);
-        }
+        // A month's statements read a few thousand vouchers: starting parallel workers for
+        // them costs more than they save, the more so on a busy server.
+        if (!c->isSqlite()) c->Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+        JizTemp1 jiz1;
+        JizTemp2 jiz2;
+        // The lines are marked and summed in one pass, and from then on held by the run: a
+        // signature or edit still open on another station is waited for and kept, one that
+        // comes later waits for the run (on SQLite the transaction holds the write lock from
+        // its start). Only lines still unposted once they are held are marked and summed: a
+        // run of the same selection that committed meanwhile leaves this one nothing to post
+        // twice. The balances follow in the same transaction.
+        if (progress_) progress_->label(QStringLiteral("正在记明细账"));
+        const qint64 marked = MarkAndReadJizTemps(*c, userName_, jiz1, jiz2, progress_);
         step(QStringLiteral("Locked"));
         // A closed month takes no posting, whoever calls.
         if (const int closed = closedMonthIn(*c, p, QStringLiteral("GL_mpostcond1"))) {
             closedMonth = closed;
             throw ClosedMonthRefusal();
         }
-        JizTemp1 jiz1;
-        JizTemp2 jiz2;
-        // The lines are marked and summed in one pass; the balances follow in the same
-        // transaction.
-        if (progress_) progress_->label(QStringLiteral("正在记明细账"));
-        MarkAndReadJizTemps(*c, userName_, jiz1, jiz2, progress_);
+        if (marked == 0) throw NothingLeftToPost();
         step(QStringLiteral("ReadAuxSums"));
         step(QStringLiteral("ReadAccSums"));
         JzAccSum(p, *c, jiz1, progress_);
@@ -449,6 +447,9 @@ bool JzPosting::JzRun(int p)
     } catch (const ClosedMonthRefusal&) {
         errNumber_ = -2;
         errText_ = closedMonthText(closedMonth, QStringLiteral("记账"));
+    } catch (const NothingLeftToPost&) {
+        errNumber_ = -3;
+        errText_ = QStringLiteral("无可记账凭证！");
     } catch (const DbError& e) {
         errNumber_ = e.number();
         errText_ = e.description();
@@ -475,6 +476,7 @@ bool JzPosting::JzRun(int p)
         return true;
     }
     if (errNumber_ == -2) ui::MsgBox(errText_, ui::vbExclamation, QStringLiteral("提示信息"));
+    else if (errNumber_ == -3) ui::MsgBox(errText_, ui::vbInformation, QStringLiteral("提示信息"));
     else ui::MsgBox(QString::number(errNumber_) + QLatin1Char(' ') + errText_, ui::vbOKOnly, QString());
     return false;
 }

@@ -36,8 +36,8 @@ int closedMonthIn(DbConnection& c, int period, const QString& selection);
 // The run's sums of the vouchers in GL_mpostcond1 from one read of their lines: the account
 // sums as GL_P_JZC gives them (t1, in code order), the auxiliary ones as GL_P_JZFA (t2).
 void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
-// The same sums, the selected vouchers' lines marked posted by userName in the same
-// transaction (voided lines are marked and carry no sums); SQLite sums the lines from one
+// The same sums of the selected vouchers' lines still unposted, those lines marked posted by
+// userName in the same transaction (voided lines are marked and carry no sums); SQLite sums the lines from one
 // plain read and marks them by their ids after it. Returns the lines marked.
 qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
 
@@ -45,6 +45,9 @@ qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t
 QString closedMonthText(int period, const QString& work);
 // Thrown inside a run's transaction when it meets a closed month.
 struct ClosedMonthRefusal {};
+// Thrown inside a run's transaction when every selected line is posted already (by a run of
+// another station that committed first).
+struct NothingLeftToPost {};
 
 class JzPosting {
 public:
@@ -64,8 +67,8 @@ public:
     // Shows the blocker list of a selection that took nothing.
     void setBlockerList(std::function<void(int period, const procs::JzCondition&)> fn) { blockers_ = std::move(fn); }
     void setProgress(JzProgress* p) { progress_ = p; }
-    // Called at the named steps of a run inside its transaction ("JzAccSum", "JzAccAss",
-    // "JzMarkVouch"); used to interrupt a run in tests.
+    // Called at the named steps of a run inside its transaction ("Locked" once the lines are
+    // marked and held, "JzAccSum", "JzAccAss", "JzMarkVouch"); used to interrupt a run in tests.
     void setStepHook(std::function<void(const QString& step)> fn) { stepHook_ = std::move(fn); }
 
     // Task GL0208 for the lifetime of a posting window.
@@ -82,7 +85,8 @@ public:
     bool MayStartRun();
     // The run over the selection; reports "记账完毕！" or the error itself. True on commit.
     // A closed month (the run's or one of the selection) is refused: nothing is posted and
-    // lastErrorNumber() is -2.
+    // lastErrorNumber() is -2. A selection whose lines are all posted by the time the run
+    // holds them posts nothing and reports "无可记账凭证！" (lastErrorNumber() -3).
     bool JzRun(int p);
     // The end of a month's run, after its lines were marked: the run's vouchers recorded in
     // gl_mpostcond.

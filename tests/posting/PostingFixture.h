@@ -7,9 +7,32 @@
 #include "platform/ui/MsgBox.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace gl::test {
+
+// Until n sessions of the test's database wait for a lock (PostgreSQL: seen from `on`), or,
+// on SQLite, which shows no sign of a wait, until sqlitePause has passed.
+inline void untilSessionsWait(DbConnection& on, int n, std::chrono::milliseconds sqlitePause)
+{
+    using namespace std::chrono_literals;
+    if (on.isSqlite()) {
+        std::this_thread::sleep_for(sqlitePause);
+        return;
+    }
+    // The activity view is read afresh each time, also inside a transaction.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                     " AND wait_event_type = 'Lock'")).toInt() >= n)
+            return;
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "fewer than " << n << " sessions came to wait";
+}
 
 struct Line {
     int period = 1;

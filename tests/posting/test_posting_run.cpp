@@ -17,6 +17,7 @@
 
 using namespace gl;
 using namespace gl::test;
+using namespace std::chrono_literals;
 using periodend::JzOptions;
 
 namespace {
@@ -39,27 +40,6 @@ void period1Vouchers(PostingEnv& e)
     l = Line(); l.ino = 2; l.inid = 2; l.ccode = QStringLiteral("8802"); l.mc = Y(300); e.line(l);
     l = Line(); l.ino = 3; l.inid = 1; l.ccode = QStringLiteral("8802"); l.md = Y(200); e.line(l);
     l = Line(); l.ino = 3; l.inid = 2; l.ccode = QStringLiteral("880102"); l.mc = Y(200.5); l.ccus = QStringLiteral("002"); e.line(l);
-}
-
-// Until a session of the test's database waits for a lock (PostgreSQL: seen from `on`), or
-// a moment has passed (SQLite, which shows no sign of a wait).
-void untilASessionWaits(DbConnection& on)
-{
-    using namespace std::chrono_literals;
-    if (on.isSqlite()) {
-        std::this_thread::sleep_for(300ms);
-        return;
-    }
-    // The activity view is read afresh each time, also inside a transaction.
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < end) {
-        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                     " AND wait_event_type = 'Lock'")).toInt() > 0)
-            return;
-        std::this_thread::sleep_for(10ms);
-    }
-    ADD_FAILURE() << "no session came to wait";
 }
 
 } // namespace
@@ -471,7 +451,7 @@ TEST(PostingRun, SignatureOnAnotherStationWaitsInsteadOfFailingTheRun)
                         held = true;
                     }
                     cv.notify_all();
-                    untilASessionWaits(*c);
+                    untilSessionsWait(*c, 1, 300ms);
                     c->CommitTrans();
                 } catch (const std::exception& x) {
                     std::lock_guard<std::mutex> l(m);
@@ -496,7 +476,7 @@ TEST(PostingRun, SignatureOnAnotherStationWaitsInsteadOfFailingTheRun)
                         failure = QString::fromUtf8(x.what());
                     }
                 });
-                untilASessionWaits(*e.c);
+                untilSessionsWait(*e.c, 1, 300ms);
             });
         }
         ui::clearShownMessages();

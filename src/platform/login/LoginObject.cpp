@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTimer>
 #include <cstdlib>
 
 namespace gl {
@@ -295,22 +294,8 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     isAdmin_ = admin;
     ticket_ = QStringLiteral("\x01tk:") + randomSuffix(32);
     loggedIn_ = true;
-    if (!heartbeatTimer_) {
-        heartbeatTimer_ = new QTimer(this);
-        connect(heartbeatTimer_, &QTimer::timeout, this, &LoginObject::heartbeat);
-    }
-    heartbeatTimer_->start(heartbeatSeconds() * 1000);
+    heartbeat_ = std::make_unique<session::SessionHeartbeat>(sys_->settings(), station_, heartbeatSeconds());
     return true;
-}
-
-void LoginObject::heartbeat()
-{
-    if (!loggedIn_ || !sys_) return;
-    try {
-        session::touchSession(*sys_, station_);
-    } catch (const DbError&) {
-        // A missed beat is retried at the next tick.
-    }
 }
 
 bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
@@ -385,7 +370,8 @@ bool LoginObject::HasRightIn(const QString& accId, int year, const QString& func
 
 void LoginObject::endSession()
 {
-    if (heartbeatTimer_) heartbeatTimer_->stop();
+    // Stopped before the session row goes: a beat after it would register the session again.
+    heartbeat_.reset();
     if (!loggedIn_) return;
     loggedIn_ = false;
     taskHolds_.clear();

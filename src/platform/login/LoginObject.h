@@ -11,11 +11,12 @@
 #include <QVariant>
 #include <memory>
 
-class QTimer;
-
 namespace gl {
 
 class DbConnection;
+namespace session {
+class SessionHeartbeat;
+}
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
 // Station id of the logged-in session whose company connection is conn ("" when none).
@@ -118,11 +119,10 @@ public:
     // Called by the constructor; exposed for tests.
     void takePortalSecret();
 
-    // Heartbeat period and the age after which a session counts as gone (seconds).
+    // Heartbeat period and the age after which a session counts as gone (seconds). The
+    // heartbeat runs on a thread of its own from the login to the end of the session.
     static int heartbeatSeconds();
     static int staleSeconds();
-    // Timestamps the session now (called by the heartbeat timer).
-    void heartbeat();
 
 private:
     bool doLogin(QString& sysId, QString accId, QString year, QString userId, QString password,
@@ -135,7 +135,7 @@ private:
     DbSettings settings_;
     DbConnectionPtr sys_;
     DbConnectionPtr company_;
-    QTimer* heartbeatTimer_ = nullptr;
+    std::unique_ptr<session::SessionHeartbeat> heartbeat_;
     int errNumber_ = 0;
     QString errDescription_;
     bool loggedIn_ = false;

@@ -5,6 +5,7 @@
 #include "platform/db/WorkTable.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QHostInfo>
 #include <QSysInfo>
@@ -64,6 +65,34 @@ const QHash<QString, TaskRule>& ruleTable()
     return table;
 }
 
+// When process pid of this host started, in seconds since the epoch (rounded down); 0 when
+// unknown, -1 when the process has ended and only its entry is left.
+qint64 processStart(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray stat = f.readAll();
+    // After the command name in brackets: the state, then from the 20th field on the start
+    // in clock ticks after boot.
+    const int name = stat.lastIndexOf(')');
+    if (name < 0) return 0;
+    const QList<QByteArray> fields = stat.mid(name + 2).split(' ');
+    if (!fields.isEmpty() && (fields[0] == "Z" || fields[0] == "X")) return -1;
+    if (fields.size() < 20) return 0;
+    bool ok = false;
+    const qint64 ticks = fields[19].toLongLong(&ok);
+    static const qint64 boot = [] {
+        QFile s(QStringLiteral("/proc/stat"));
+        if (!s.open(QIODevice::ReadOnly)) return qint64(0);
+        for (const QByteArray& line : s.readAll().split('\n'))
+            if (line.startsWith("btime ")) return line.mid(6).trimmed().toLongLong();
+        return qint64(0);
+    }();
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (!ok || boot <= 0 || hz <= 0) return 0;
+    return boot + ticks / hz;
+}
+
 bool isUniqueViolation(const DbError& e)
 {
     const QString d = e.description().toLower();
@@ -116,14 +145,18 @@ void unregisterSession(DbConnection& sys, const QString& station)
     t.commit();
 }
 
-bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int staleSecs)
+bool sessionGone(const QString& host, qint64 pid, qint64 start, qint64 beat, qint64 now, int staleSecs)
 {
-    if (now - beat > staleSecs) return true;
     if (host == hostName() && pid > 0) {
         if (pid == getpid()) return false;
         if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+        const qint64 started = processStart(pid);
+        if (started < 0) return true;
+        // A process that started after the session is another one under a reused id (the
+        // start is read in whole seconds from two rounded clocks).
+        return started > 0 && start > 0 && started > start + 2;
     }
-    return false;
+    return now - beat > staleSecs;
 }
 
 int staleSeconds()
@@ -132,13 +165,56 @@ int staleSeconds()
     return v > 0 ? v : 180;
 }
 
+SessionHeartbeat::SessionHeartbeat(const DbSettings& settings, const QString& station, int seconds)
+{
+    thread_ = std::thread([this, settings, station, seconds] {
+        DbConnectionPtr sys; // opened on this thread at the first beat
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; })) {
+            lock.unlock();
+            try {
+                if (!sys) sys = DbConnection::openSystem(settings);
+                touchSession(*sys, station);
+            } catch (...) {
+                // A missed beat is retried at the next one, on a new connection.
+                if (sys) {
+                    try {
+                        sys->CloseSession();
+                    } catch (...) {
+                    }
+                    sys.reset();
+                }
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        if (sys) {
+            try {
+                sys->CloseSession();
+            } catch (...) {
+            }
+        }
+    });
+}
+
+SessionHeartbeat::~SessionHeartbeat()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
 bool sweepIfGone(DbConnection& sys, const QString& station)
 {
     if (station.trimmed().isEmpty()) return true; // a row of no session
     {
-        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT chost, ipid, nbeat FROM gl_session WHERE cstation = ?"), {station});
+        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT chost, ipid, nstart, nbeat FROM gl_session WHERE cstation = ?"), {station});
         if (!rs.Eof() && !sessionGone(rs.str(QStringLiteral("chost")), rs.int64(QStringLiteral("ipid")),
-                                      rs.int64(QStringLiteral("nbeat")), nowSeconds(), staleSeconds()))
+                                      rs.int64(QStringLiteral("nstart")), rs.int64(QStringLiteral("nbeat")), nowSeconds(),
+                                      staleSeconds()))
             return false;
     }
     unregisterSession(sys, station);
@@ -174,10 +250,10 @@ QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* r
     QSet<QString> live;
     QStringList gone;
     const qint64 now = nowSeconds();
-    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, chost, ipid, nbeat FROM gl_session"));
+    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, chost, ipid, nstart, nbeat FROM gl_session"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString st = rs.str(QStringLiteral("cstation"));
-        if (sessionGone(rs.str(QStringLiteral("chost")), rs.int64(QStringLiteral("ipid")),
+        if (sessionGone(rs.str(QStringLiteral("chost")), rs.int64(QStringLiteral("ipid")), rs.int64(QStringLiteral("nstart")),
                         rs.int64(QStringLiteral("nbeat")), now, staleSecs))
             gone << st;
         else

@@ -1,9 +1,14 @@
 #pragma once
 // Live sessions and running functions in the system database, shared by every workstation.
+#include "platform/db/DbSettings.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace gl {
 
@@ -16,14 +21,33 @@ QString registerSession(DbConnection& sys, const QString& acc, int year, const Q
 void touchSession(DbConnection& sys, const QString& station);
 void unregisterSession(DbConnection& sys, const QString& station);
 
-// Whether a session row describes a session that is gone: heartbeat older than staleSecs,
-// or a process of this host that no longer exists.
-bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int staleSecs);
+// Whether a session row describes a session that is gone. A session of this host lives as
+// long as its process (pid, started no later than the session's start): its heartbeat may lag
+// while the process waits on the database. A session of another host is gone when its
+// heartbeat is older than staleSecs.
+bool sessionGone(const QString& host, qint64 pid, qint64 start, qint64 beat, qint64 now, int staleSecs);
 QString hostName();
 qint64 nowSeconds();
 
 // Age after which a silent session counts as gone (TOVREL_STALE_SECS, default 180 s).
 int staleSeconds();
+
+// Timestamps a session every `seconds` from a thread and a system connection of its own, so
+// that the session's heartbeat goes on whatever the program's window thread does (a run that
+// waits on the database included). Stops, and waits for its thread, when destroyed.
+class SessionHeartbeat {
+public:
+    SessionHeartbeat(const DbSettings& settings, const QString& station, int seconds);
+    ~SessionHeartbeat();
+    SessionHeartbeat(const SessionHeartbeat&) = delete;
+    SessionHeartbeat& operator=(const SessionHeartbeat&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 // Whether the session of station is gone (no session row, a stale heartbeat, or its process
 // of this host has ended). A gone session's row and tasks are removed there and then.
 bool sweepIfGone(DbConnection& sys, const QString& station);

@@ -196,7 +196,11 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
     const QString where = QStringLiteral(
         " WHERE iperiod BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
         " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)");
-    if (posted) return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where, params);
+    // A line posted meanwhile by another run keeps its poster.
+    if (posted)
+        return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where
+                             + QStringLiteral(" AND COALESCE(ibook, 0) = 0"),
+                         params);
     return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }
 
@@ -209,7 +213,8 @@ QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params)
     return QStringLiteral(
                "SELECT v.i_id, v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
                " v.md, v.md_f, v.nd_s, v.mc, v.mc_f, v.nc_s, v.iflag FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v"
-               " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id");
+               " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id"
+               " AND COALESCE(v.ibook, 0) = 0");
 }
 
 QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName)
@@ -224,21 +229,16 @@ QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QS
     QString sums;
     for (const char* f : {"md", "md_f", "nd_s", "mc", "mc_f", "nc_s"})
         sums += QStringLiteral(", COALESCE(SUM(u.%1)%2, 0)").arg(QLatin1String(f), valid);
+    // A line another session holds is waited for and then read as that session left it; one
+    // it posted meanwhile is passed over, so that two runs over one selection post each line
+    // once.
     return QStringLiteral(
                "WITH u AS (UPDATE GL_accvouch v SET ibook = 1, cbook = ? FROM GL_mpostcond1 m"
                " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id"
-               " RETURNING v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
+               " AND COALESCE(v.ibook, 0) = 0 RETURNING v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
                " v.md, v.md_f, v.nd_s, v.mc, v.mc_f, v.nc_s, v.iflag) "
                "SELECT ")
         + keys + sums + QStringLiteral(", COUNT(*)") + valid + QStringLiteral(", COUNT(*) FROM u GROUP BY ") + keys;
-}
-
-qint64 GL_V_JZVIEWA_Lock(DbConnection& c)
-{
-    QVariantList params;
-    const QString lines = selectedLines(c, params);
-    return c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1") + lines + QStringLiteral("FOR UPDATE OF v) l"), params)
-        .toLongLong();
 }
 
 std::optional<qint64> GL_V_JZVIEWA_SetBookRuns(DbConnection& c, const std::vector<qint64>& ids, const QString& userName,

@@ -67,21 +67,19 @@ DbQuery GL_P_JZC(DbConnection& c);
 QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params);
 
 // The updatable view GL_V_JZVIEWA: sets ibook/cbook of every line of the vouchers in
-// GL_mpostcond1. posted false writes ibook 0 and cbook NULL. Returns lines changed.
+// GL_mpostcond1 (posted true: of every such line still unposted). posted false writes ibook 0
+// and cbook NULL. Returns lines changed.
 qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName);
-// The lines of the vouchers in GL_mpostcond1, each once: i_id, the account, the auxiliary keys
+// The unposted lines of the vouchers in GL_mpostcond1, each once: i_id, the account, the auxiliary keys
 // (cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class), md, md_f, nd_s, mc, mc_f,
 // nc_s and iflag. The SQL, its values appended to params; empty when the selection is empty.
 QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params);
-// PostgreSQL: marks posted by userName every line of the vouchers in GL_mpostcond1 and sums the
-// marked lines in the same statement, each line read once: GL_P_JZLineSumsSql's thirteen
+// PostgreSQL: marks posted by userName every unposted line of the vouchers in GL_mpostcond1
+// (waiting for a session that holds one) and sums the marked lines in the same statement, each line read once: GL_P_JZLineSumsSql's thirteen
 // columns (valid lines only, groups unordered), then the group's valid lines and all its marked
 // lines (a group of voided lines alone carries no valid line). The SQL, its values appended to
 // params; empty when the selection is empty.
 QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName);
-// PostgreSQL: locks every line of the vouchers in GL_mpostcond1 for the caller's transaction,
-// waiting for a session that holds one of them; returns the number of lines locked.
-qint64 GL_V_JZVIEWA_Lock(DbConnection& c);
 // Marks posted by userName exactly the lines whose i_id is in ids (ascending, each once), in one
 // statement over the runs of consecutive ids, each run found by its key range. Returns lines
 // changed; nothing is marked (no value) when the ids make more than maxRuns runs.
