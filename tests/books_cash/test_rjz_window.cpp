@@ -6,6 +6,7 @@
 #include "ClerkBooksScope.h"
 #include "PageButtons.h"
 #include "Typing.h"
+#include "OnDialog.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -20,6 +21,7 @@
 #include "books/cashier/rjzFilter.h"
 #include "books/detail/mxfind.h"
 #include "books/frame/frmZYX_Yj.h"
+#include "glshared/BookNumText.h"
 #include "glshared/BookPrint.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -772,5 +774,69 @@ TEST(RjzWindow, PagePrintRepeatsTheDigestOnPagesAcross)
         if (pages[i].trimmed().isEmpty()) continue;
         EXPECT_TRUE(pages[i].contains(QStringLiteral("摘要"))) << "page " << i + 1 << "\n" << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("上年结转"))) << "page " << i + 1;
+    }
+}
+
+// 过滤 by digest on a bank journal in 数量金额式: the row "合计" holds the quantities and amounts
+// of the lines kept as the vouchers hold them, with three quantity decimals and with two, and
+// amounts above ten million. The filter goes through the window's 过滤 and its dialog.
+TEST(RjzWindow, FilterTotalHoldsTheQuantitiesAndAmountsOfTheKeptLines)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = '吨' WHERE ccode = '1002'"));
+    // Unposted May lines of 1002: three "收到" debits of 1.5 t, a "收到" credit of 2.25 t, and a
+    // line of another digest that stays out.
+    const struct { int no, day; bool debit; double amount, qty; const char* digest; } lines[] = {
+        {1, 3, true, 12345678.91, 1.5, "收到甲货"},
+        {2, 8, true, 98765432.10, 1.5, "收到乙货"},
+        {3, 8, true, 3.33, 1.5, "收到丙货"},
+        {4, 20, false, 50000000.00, 2.25, "收到退回"},
+        {5, 21, false, 1000.00, 9.875, "发出"},
+    };
+    for (const auto& x : lines) {
+        e.voucher(5, x.no, x.day, QString::fromLatin1(x.debit ? "1002" : "6001"), Y(x.amount), QString::fromLatin1(x.debit ? "6001" : "1002"),
+                  x.digest);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET %1 = ? WHERE iperiod = 5 AND ino_id = ? AND ccode = '1002'")
+                         .arg(x.debit ? QStringLiteral("nd_s") : QStringLiteral("nc_s")),
+                     {x.qty, x.no});
+    }
+    DbRecordset rs = e.c->OpenRecordset(QStringLiteral(
+        "SELECT SUM(nd_s) AS nd, SUM(nc_s) AS nc, SUM(md) AS md, SUM(mc) AS mc FROM GL_accvouch"
+        " WHERE ccode = '1002' AND iperiod = 5 AND cdigest LIKE '%收到%' AND iflag IS NULL"));
+    const double nd = rs.dbl(QStringLiteral("nd")), nc = rs.dbl(QStringLiteral("nc"));
+    const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
+    ASSERT_EQ(nd, 4.5);
+    ASSERT_EQ(nc, 2.25);
+
+    const struct { int decimals; const char* nd; const char* nc; } cases[] = {{3, "4.500", "2.250"}, {2, "4.50", "2.25"}};
+    for (const auto& k : cases) {
+        e.sys.AccInfo().QtyDecimals = k.decimals;
+        frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.05.01"), QStringLiteral("2026.05.31"), true);
+        ASSERT_NE(w, nullptr);
+        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量金额式")));
+        ASSERT_EQ(w->styleCombo()->currentText(), QStringLiteral("数量金额式"));
+        const int n = w->grid()->Rows();
+        ui::clearShownMessages();
+        onDialog<rjzFilter>([](rjzFilter* f) {
+            f->txtDigest->setText(QStringLiteral("收到"));
+            f->cmdCommit->click();
+        });
+        w->runCommand(QStringLiteral("rFilt"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << k.decimals;
+        ASSERT_EQ(w->grid()->Rows(), n + 1) << k.decimals;
+        int kept = 0;
+        for (int r = 0; r < n; ++r) kept += w->grid()->isRowHidden(r) ? 0 : 1;
+        EXPECT_EQ(kept, 4) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjDigest), QStringLiteral("合计"));
+        EXPECT_FALSE(w->grid()->isRowHidden(n));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjNdS), FormatSl(QVariant(nd), k.decimals)) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjNcS), FormatSl(QVariant(nc), k.decimals)) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjNdS).toStdString(), std::string(k.nd));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjNcS).toStdString(), std::string(k.nc));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), FormatJe(md));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), FormatJe(mc));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), QStringLiteral("111,111,114.34"));
+        EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), QStringLiteral("50,000,000.00"));
+        delete w;
     }
 }

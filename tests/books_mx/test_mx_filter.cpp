@@ -2,6 +2,8 @@
 // follows them (per-currency rows in the foreign styles), a second filter replacing the first,
 // and the dialog on the window.
 #include "MxFixture.h"
+#include "BookWindowScope.h"
+#include "OnDialog.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -10,8 +12,10 @@
 #include "books/detail/mxfind.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
+#include "glshared/BookNumText.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,4 +220,93 @@ TEST(MxFilter, CounterAccountBoxRefusesQuotesAndBars)
     mxfind f(sp, nullptr);
     QTest::keyClicks(f.txtKm2, QStringLiteral("8'8|0\"101"));
     EXPECT_EQ(f.txtKm2->text(), QStringLiteral("880101"));
+}
+
+// 过滤 by digest on a ledger in 数量金额式: the row "合计" holds the quantities and amounts of the
+// lines kept, as the vouchers hold them, with three quantity decimals and with two, and amounts
+// above ten million. The filter goes through the window's 过滤 and its dialog.
+TEST(MxFilter, TotalOfTheKeptLinesHoldsTheirQuantitiesAndAmounts)
+{
+    MxEnv e;
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    BookWindowScope scope{tmp, e.sys, e.lo};
+    e.code(QStringLiteral("8804"), 1, true, {}, QStringLiteral("吨"));
+    // Unposted lines of 8804: three "收到" debits of 1.5 t, a "收到" credit of 2.25 t, and a
+    // line of another digest that stays out.
+    const struct { int period; double md, mc, nd, nc; const char* digest; } lines[] = {
+        {2, 12345678.91, 0, 1.5, 0, "收到甲货"},
+        {5, 98765432.10, 0, 1.5, 0, "收到乙货"},
+        {7, 3.33, 0, 1.5, 0, "收到丙货"},
+        {9, 0, 50000000.00, 0, 2.25, "收到退回"},
+        {10, 0, 1000.00, 0, 9.875, "发出"},
+    };
+    for (const auto& x : lines) {
+        Line l;
+        l.period = x.period; l.ino = 7; l.inid = 1; l.ccode = QStringLiteral("8804");
+        l.md = Y(x.md); l.mc = Y(x.mc); l.nd_s = x.nd; l.nc_s = x.nc;
+        e.line(l);
+        l.inid = 2; l.ccode = QStringLiteral("880201");
+        l.md = Y(x.mc); l.mc = Y(x.md); l.nd_s = 0; l.nc_s = 0;
+        e.line(l);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = 7"),
+                     {QString::fromUtf8(x.digest), x.period});
+    }
+    DbRecordset rs = e.c->OpenRecordset(QStringLiteral(
+        "SELECT SUM(nd_s) AS nd, SUM(nc_s) AS nc, SUM(md) AS md, SUM(mc) AS mc FROM GL_accvouch"
+        " WHERE ccode = '8804' AND cdigest LIKE '%收到%' AND iflag IS NULL"));
+    const double nd = rs.dbl(QStringLiteral("nd")), nc = rs.dbl(QStringLiteral("nc"));
+    const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
+    ASSERT_EQ(nd, 4.5);
+    ASSERT_EQ(nc, 2.25);
+
+    const struct { int decimals; const char* nd; const char* nc; const char* line; } cases[] = {
+        {3, "4.500", "2.250", "1.500"},
+        {2, "4.50", "2.25", "1.50"},
+    };
+    for (const auto& k : cases) {
+        e.sys.AccInfo().QtyDecimals = k.decimals;
+        {
+            mxzCond d(scope.sp);
+            d.txtKm1->setText(QStringLiteral("8804"));
+            d.txtKm2->setText(QStringLiteral("8804"));
+            d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+            d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+            d.chkInclude->setChecked(true);
+            d.cmdOK->click();
+        }
+        mxz* w = openMxzWindow();
+        ASSERT_NE(w, nullptr);
+        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量金额式")));
+        ASSERT_EQ(w->styleCombo()->currentText(), QStringLiteral("数量金额式"));
+        const int n = w->grid()->Rows();
+        ui::clearShownMessages();
+        onDialog<mxfind>([](mxfind* f) {
+            f->txtDigest->setText(QStringLiteral("收到"));
+            f->cmdCommit->click();
+        });
+        w->runCommand(QStringLiteral("rFilt"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << k.decimals;
+        ASSERT_EQ(w->grid()->Rows(), n + 1) << k.decimals;
+        int kept = 0;
+        for (int r = 0; r < n; ++r)
+            if (!w->grid()->isRowHidden(r)) {
+                ++kept;
+                EXPECT_TRUE(w->grid()->TextMatrix(r, mxDigest).contains(QStringLiteral("收到"))) << r;
+                const QString q = w->grid()->TextMatrix(r, mxNdS) + w->grid()->TextMatrix(r, mxNcS);
+                EXPECT_TRUE(q == QLatin1String(k.line) || q == FormatSl(QVariant(2.25), k.decimals)) << q.toStdString();
+            }
+        EXPECT_EQ(kept, 4) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxDigest), QStringLiteral("合计"));
+        EXPECT_FALSE(w->grid()->isRowHidden(n));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxNdS), FormatSl(QVariant(nd), k.decimals)) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxNcS), FormatSl(QVariant(nc), k.decimals)) << k.decimals;
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxNdS).toStdString(), std::string(k.nd));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxNcS).toStdString(), std::string(k.nc));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), FormatJe(md));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxMc), FormatJe(mc));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), QStringLiteral("111,111,114.34"));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxMc), QStringLiteral("50,000,000.00"));
+        delete w;
+    }
 }
