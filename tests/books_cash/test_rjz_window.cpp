@@ -6,7 +6,7 @@
 #include "ClerkBooksScope.h"
 #include "PageButtons.h"
 #include "Typing.h"
-#include "OnDialog.h"
+#include "FilterTotal.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -21,7 +21,6 @@
 #include "books/cashier/rjzFilter.h"
 #include "books/detail/mxfind.h"
 #include "books/frame/frmZYX_Yj.h"
-#include "glshared/BookNumText.h"
 #include "glshared/BookPrint.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -800,43 +799,15 @@ TEST(RjzWindow, FilterTotalHoldsTheQuantitiesAndAmountsOfTheKeptLines)
                          .arg(x.debit ? QStringLiteral("nd_s") : QStringLiteral("nc_s")),
                      {x.qty, x.no});
     }
-    DbRecordset rs = e.c->OpenRecordset(QStringLiteral(
-        "SELECT SUM(nd_s) AS nd, SUM(nc_s) AS nc, SUM(md) AS md, SUM(mc) AS mc FROM GL_accvouch"
-        " WHERE ccode = '1002' AND iperiod = 5 AND cdigest LIKE '%收到%' AND iflag IS NULL"));
-    const double nd = rs.dbl(QStringLiteral("nd")), nc = rs.dbl(QStringLiteral("nc"));
-    const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
-    ASSERT_EQ(nd, 4.5);
-    ASSERT_EQ(nc, 2.25);
-
-    const struct { int decimals; const char* nd; const char* nc; } cases[] = {{3, "4.500", "2.250"}, {2, "4.50", "2.25"}};
-    for (const auto& k : cases) {
-        e.sys.AccInfo().QtyDecimals = k.decimals;
+    const LineSums sums = digestLineSums(*e.c, QStringLiteral("1002"), QStringLiteral("收到"), QStringLiteral(" AND iperiod = 5"));
+    ASSERT_EQ(QStringList({FormatSl(sums.nd, 3), FormatSl(sums.nc, 3), FormatJe(sums.md), FormatJe(sums.mc)}),
+              QStringList({"4.500", "2.250", "111,111,114.34", "50,000,000.00"}));
+    for (int decimals : {3, 2}) {
+        e.sys.AccInfo().QtyDecimals = decimals;
         frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.05.01"), QStringLiteral("2026.05.31"), true);
         ASSERT_NE(w, nullptr);
-        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量金额式")));
-        ASSERT_EQ(w->styleCombo()->currentText(), QStringLiteral("数量金额式"));
-        const int n = w->grid()->Rows();
-        ui::clearShownMessages();
-        onDialog<rjzFilter>([](rjzFilter* f) {
-            f->txtDigest->setText(QStringLiteral("收到"));
-            f->cmdCommit->click();
-        });
-        w->runCommand(QStringLiteral("rFilt"));
-        EXPECT_TRUE(ui::shownMessages().isEmpty()) << k.decimals;
-        ASSERT_EQ(w->grid()->Rows(), n + 1) << k.decimals;
-        int kept = 0;
-        for (int r = 0; r < n; ++r) kept += w->grid()->isRowHidden(r) ? 0 : 1;
-        EXPECT_EQ(kept, 4) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjDigest), QStringLiteral("合计"));
-        EXPECT_FALSE(w->grid()->isRowHidden(n));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjNdS), FormatSl(QVariant(nd), k.decimals)) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjNcS), FormatSl(QVariant(nc), k.decimals)) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjNdS).toStdString(), std::string(k.nd));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjNcS).toStdString(), std::string(k.nc));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), FormatJe(md));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), FormatJe(mc));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), QStringLiteral("111,111,114.34"));
-        EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), QStringLiteral("50,000,000.00"));
+        expectDigestFilterTotal<rjzFilter>(w, QStringLiteral("收到"), {rjDigest, rjNdS, rjNcS, rjMd, rjMc}, sums, decimals, 4, decimals == 3 ? "4.500" : "4.50",
+                                    decimals == 3 ? "2.250" : "2.25");
         delete w;
     }
 }

@@ -3,7 +3,7 @@
 // and the dialog on the window.
 #include "MxFixture.h"
 #include "BookWindowScope.h"
-#include "OnDialog.h"
+#include "FilterTotal.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -12,7 +12,6 @@
 #include "books/detail/mxfind.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
-#include "glshared/BookNumText.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -252,20 +251,11 @@ TEST(MxFilter, TotalOfTheKeptLinesHoldsTheirQuantitiesAndAmounts)
         e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = 7"),
                      {QString::fromUtf8(x.digest), x.period});
     }
-    DbRecordset rs = e.c->OpenRecordset(QStringLiteral(
-        "SELECT SUM(nd_s) AS nd, SUM(nc_s) AS nc, SUM(md) AS md, SUM(mc) AS mc FROM GL_accvouch"
-        " WHERE ccode = '8804' AND cdigest LIKE '%收到%' AND iflag IS NULL"));
-    const double nd = rs.dbl(QStringLiteral("nd")), nc = rs.dbl(QStringLiteral("nc"));
-    const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
-    ASSERT_EQ(nd, 4.5);
-    ASSERT_EQ(nc, 2.25);
-
-    const struct { int decimals; const char* nd; const char* nc; const char* line; } cases[] = {
-        {3, "4.500", "2.250", "1.500"},
-        {2, "4.50", "2.25", "1.50"},
-    };
-    for (const auto& k : cases) {
-        e.sys.AccInfo().QtyDecimals = k.decimals;
+    const LineSums sums = digestLineSums(*e.c, QStringLiteral("8804"), QStringLiteral("收到"));
+    ASSERT_EQ(QStringList({FormatSl(sums.nd, 3), FormatSl(sums.nc, 3), FormatJe(sums.md), FormatJe(sums.mc)}),
+              QStringList({"4.500", "2.250", "111,111,114.34", "50,000,000.00"}));
+    for (int decimals : {3, 2}) {
+        e.sys.AccInfo().QtyDecimals = decimals;
         {
             mxzCond d(scope.sp);
             d.txtKm1->setText(QStringLiteral("8804"));
@@ -277,36 +267,8 @@ TEST(MxFilter, TotalOfTheKeptLinesHoldsTheirQuantitiesAndAmounts)
         }
         mxz* w = openMxzWindow();
         ASSERT_NE(w, nullptr);
-        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(QStringLiteral("数量金额式")));
-        ASSERT_EQ(w->styleCombo()->currentText(), QStringLiteral("数量金额式"));
-        const int n = w->grid()->Rows();
-        ui::clearShownMessages();
-        onDialog<mxfind>([](mxfind* f) {
-            f->txtDigest->setText(QStringLiteral("收到"));
-            f->cmdCommit->click();
-        });
-        w->runCommand(QStringLiteral("rFilt"));
-        EXPECT_TRUE(ui::shownMessages().isEmpty()) << k.decimals;
-        ASSERT_EQ(w->grid()->Rows(), n + 1) << k.decimals;
-        int kept = 0;
-        for (int r = 0; r < n; ++r)
-            if (!w->grid()->isRowHidden(r)) {
-                ++kept;
-                EXPECT_TRUE(w->grid()->TextMatrix(r, mxDigest).contains(QStringLiteral("收到"))) << r;
-                const QString q = w->grid()->TextMatrix(r, mxNdS) + w->grid()->TextMatrix(r, mxNcS);
-                EXPECT_TRUE(q == QLatin1String(k.line) || q == FormatSl(QVariant(2.25), k.decimals)) << q.toStdString();
-            }
-        EXPECT_EQ(kept, 4) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxDigest), QStringLiteral("合计"));
-        EXPECT_FALSE(w->grid()->isRowHidden(n));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxNdS), FormatSl(QVariant(nd), k.decimals)) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxNcS), FormatSl(QVariant(nc), k.decimals)) << k.decimals;
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxNdS).toStdString(), std::string(k.nd));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxNcS).toStdString(), std::string(k.nc));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), FormatJe(md));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxMc), FormatJe(mc));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), QStringLiteral("111,111,114.34"));
-        EXPECT_EQ(w->grid()->TextMatrix(n, mxMc), QStringLiteral("50,000,000.00"));
+        expectDigestFilterTotal<mxfind>(w, QStringLiteral("收到"), {mxDigest, mxNdS, mxNcS, mxMd, mxMc}, sums, decimals, 4, decimals == 3 ? "4.500" : "4.50",
+                                    decimals == 3 ? "2.250" : "2.25");
         delete w;
     }
 }
