@@ -90,6 +90,34 @@ TEST(BookUtil, Texts)
     for (const auto& [in, out] : money) EXPECT_EQ(CheckMoneyText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
+// A cell read back for a filter's total: whatever decimals, grouping, sign and digits the book
+// wrote it with; nothing readable counts 0.
+TEST(BookUtil, CellsReadAsTheBookWroteThem)
+{
+    const struct { const char* cell; double number; const char* money; } cells[] = {
+        {"1.500", 1.5, "1.50"},
+        {"2.25", 2.25, "2.25"},
+        {"0.125", 0.125, "0.125"},
+        {"-1.500", -1.5, "-1.50"},
+        {"12", 12, "12.00"},
+        {"1,234.5678", 1234.5678, "1234.5678"},
+        {"12,345,678.91", 12345678.91, "12345678.91"},
+        {"-98,765,432.10", -98765432.10, "-98765432.10"},
+        {"1234.50", 1234.5, "1234.50"},
+        {"-12,345,678,901,234.56", -12345678901234.56, "-12345678901234.56"},
+        {"１．５００", 1.5, "1.50"},
+        {" 3.000 ", 3, "3.00"},
+        {"", 0, "0"},
+        {"吨", 0, "0"},
+        {"1.2.3", 0, "0"},
+    };
+    for (const auto& k : cells) {
+        const QString t = QString::fromUtf8(k.cell);
+        EXPECT_DOUBLE_EQ(CellNumber(t), k.number) << k.cell;
+        EXPECT_EQ(CellMoney(t), Money::parse(QString::fromLatin1(k.money))) << k.cell;
+    }
+}
+
 TEST(BookUtil, VoucherKeyOfBookRows)
 {
     VoucherKey k;

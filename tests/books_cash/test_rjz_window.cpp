@@ -6,6 +6,7 @@
 #include "ClerkBooksScope.h"
 #include "PageButtons.h"
 #include "Typing.h"
+#include "FilterTotal.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 
@@ -772,5 +773,41 @@ TEST(RjzWindow, PagePrintRepeatsTheDigestOnPagesAcross)
         if (pages[i].trimmed().isEmpty()) continue;
         EXPECT_TRUE(pages[i].contains(QStringLiteral("摘要"))) << "page " << i + 1 << "\n" << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("上年结转"))) << "page " << i + 1;
+    }
+}
+
+// 过滤 by digest on a bank journal in 数量金额式: the row "合计" holds the quantities and amounts
+// of the lines kept as the vouchers hold them, with three quantity decimals and with two, and
+// amounts above ten million. The filter goes through the window's 过滤 and its dialog.
+TEST(RjzWindow, FilterTotalHoldsTheQuantitiesAndAmountsOfTheKeptLines)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = '吨' WHERE ccode = '1002'"));
+    // Unposted May lines of 1002: three "收到" debits of 1.5 t, a "收到" credit of 2.25 t, and a
+    // line of another digest that stays out.
+    const struct { int no, day; bool debit; double amount, qty; const char* digest; } lines[] = {
+        {1, 3, true, 12345678.91, 1.5, "收到甲货"},
+        {2, 8, true, 98765432.10, 1.5, "收到乙货"},
+        {3, 8, true, 3.33, 1.5, "收到丙货"},
+        {4, 20, false, 50000000.00, 2.25, "收到退回"},
+        {5, 21, false, 1000.00, 9.875, "发出"},
+    };
+    for (const auto& x : lines) {
+        e.voucher(5, x.no, x.day, QString::fromLatin1(x.debit ? "1002" : "6001"), Y(x.amount), QString::fromLatin1(x.debit ? "6001" : "1002"),
+                  x.digest);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET %1 = ? WHERE iperiod = 5 AND ino_id = ? AND ccode = '1002'")
+                         .arg(x.debit ? QStringLiteral("nd_s") : QStringLiteral("nc_s")),
+                     {x.qty, x.no});
+    }
+    const LineSums sums = digestLineSums(*e.c, QStringLiteral("1002"), QStringLiteral("收到"), QStringLiteral(" AND iperiod = 5"));
+    ASSERT_EQ(QStringList({FormatSl(sums.nd, 3), FormatSl(sums.nc, 3), FormatJe(sums.md), FormatJe(sums.mc)}),
+              QStringList({"4.500", "2.250", "111,111,114.34", "50,000,000.00"}));
+    for (int decimals : {3, 2}) {
+        e.sys.AccInfo().QtyDecimals = decimals;
+        frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.05.01"), QStringLiteral("2026.05.31"), true);
+        ASSERT_NE(w, nullptr);
+        expectDigestFilterTotal<rjzFilter>(w, QStringLiteral("收到"), {rjDigest, rjNdS, rjNcS, rjMd, rjMc}, sums, decimals, 4, decimals == 3 ? "4.500" : "4.50",
+                                    decimals == 3 ? "2.250" : "2.25");
+        delete w;
     }
 }

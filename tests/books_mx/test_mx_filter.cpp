@@ -2,6 +2,8 @@
 // follows them (per-currency rows in the foreign styles), a second filter replacing the first,
 // and the dialog on the window.
 #include "MxFixture.h"
+#include "BookWindowScope.h"
+#include "FilterTotal.h"
 #include "ProgFolder.h"
 
 #include "books/frame/BookGrid.h"
@@ -12,6 +14,7 @@
 #include "books/detail/mxzCond.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,4 +219,56 @@ TEST(MxFilter, CounterAccountBoxRefusesQuotesAndBars)
     mxfind f(sp, nullptr);
     QTest::keyClicks(f.txtKm2, QStringLiteral("8'8|0\"101"));
     EXPECT_EQ(f.txtKm2->text(), QStringLiteral("880101"));
+}
+
+// 过滤 by digest on a ledger in 数量金额式: the row "合计" holds the quantities and amounts of the
+// lines kept, as the vouchers hold them, with three quantity decimals and with two, and amounts
+// above ten million. The filter goes through the window's 过滤 and its dialog.
+TEST(MxFilter, TotalOfTheKeptLinesHoldsTheirQuantitiesAndAmounts)
+{
+    MxEnv e;
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    BookWindowScope scope{tmp, e.sys, e.lo};
+    e.code(QStringLiteral("8804"), 1, true, {}, QStringLiteral("吨"));
+    // Unposted lines of 8804: three "收到" debits of 1.5 t, a "收到" credit of 2.25 t, and a
+    // line of another digest that stays out.
+    const struct { int period; double md, mc, nd, nc; const char* digest; } lines[] = {
+        {2, 12345678.91, 0, 1.5, 0, "收到甲货"},
+        {5, 98765432.10, 0, 1.5, 0, "收到乙货"},
+        {7, 3.33, 0, 1.5, 0, "收到丙货"},
+        {9, 0, 50000000.00, 0, 2.25, "收到退回"},
+        {10, 0, 1000.00, 0, 9.875, "发出"},
+    };
+    for (const auto& x : lines) {
+        Line l;
+        l.period = x.period; l.ino = 7; l.inid = 1; l.ccode = QStringLiteral("8804");
+        l.md = Y(x.md); l.mc = Y(x.mc); l.nd_s = x.nd; l.nc_s = x.nc;
+        e.line(l);
+        l.inid = 2; l.ccode = QStringLiteral("880201");
+        l.md = Y(x.mc); l.mc = Y(x.md); l.nd_s = 0; l.nc_s = 0;
+        e.line(l);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = 7"),
+                     {QString::fromUtf8(x.digest), x.period});
+    }
+    const LineSums sums = digestLineSums(*e.c, QStringLiteral("8804"), QStringLiteral("收到"));
+    ASSERT_EQ(QStringList({FormatSl(sums.nd, 3), FormatSl(sums.nc, 3), FormatJe(sums.md), FormatJe(sums.mc)}),
+              QStringList({"4.500", "2.250", "111,111,114.34", "50,000,000.00"}));
+    for (int decimals : {3, 2}) {
+        e.sys.AccInfo().QtyDecimals = decimals;
+        {
+            mxzCond d(scope.sp);
+            d.txtKm1->setText(QStringLiteral("8804"));
+            d.txtKm2->setText(QStringLiteral("8804"));
+            d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+            d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+            d.chkInclude->setChecked(true);
+            d.cmdOK->click();
+        }
+        mxz* w = openMxzWindow();
+        ASSERT_NE(w, nullptr);
+        expectDigestFilterTotal<mxfind>(w, QStringLiteral("收到"), {mxDigest, mxNdS, mxNcS, mxMd, mxMc}, sums, decimals, 4, decimals == 3 ? "4.500" : "4.50",
+                                    decimals == 3 ? "2.250" : "2.25");
+        delete w;
+    }
 }

@@ -3231,3 +3231,32 @@ TEST(XmWindow, EachStyleShowsItsColumns)
         }
     }
 }
+
+// 项目三栏明细账 lays out its heading, the months on the line under it, then on one line the
+// project with its list and the account with its list, in that order, above the grid.
+TEST(XmWindow, ThreeColumnLedgerShowsTheMonthsUnderTheHeadingAndTheProjectBeforeTheAccount)
+{
+    XmWindowEnv e;
+    XmMxzWindow* w = showXmMxzBook(XmBook::SlMxz, test::quarterQuery(QStringLiteral("8830"), QStringLiteral("001")), true);
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 760);
+    w->show();
+    QApplication::processEvents();
+    const char* names[] = {"lblHead", "lblMonth", "lblXm", "RefGridXm", "lblKm", "cboKM", "KvgridSP1"};
+    QMap<QString, QRect> at;
+    for (const char* n : names) {
+        auto* c = w->findChild<QWidget*>(QLatin1String(n));
+        ASSERT_NE(c, nullptr) << n;
+        EXPECT_TRUE(c->isVisible()) << n;
+        at[QLatin1String(n)] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    }
+    EXPECT_TRUE(w->lblMonth->text().startsWith(QStringLiteral("月份："))) << w->lblMonth->text().toStdString();
+    EXPECT_LE(at["lblHead"].bottom(), at["lblMonth"].top());
+    const QStringList line = {"lblXm", "RefGridXm", "lblKm", "cboKM"};
+    for (const QString& n : line) {
+        EXPECT_LE(at["lblMonth"].bottom(), at[n].top()) << n.toStdString();
+        EXPECT_LE(at[n].bottom(), at["KvgridSP1"].top()) << n.toStdString();
+        EXPECT_LE(std::abs(at[n].center().y() - at["cboKM"].center().y()), 4) << n.toStdString();
+    }
+    for (int i = 1; i < line.size(); ++i) EXPECT_LE(at[line[i - 1]].right(), at[line[i]].left()) << line[i].toStdString();
+}

@@ -13,6 +13,7 @@
 #include "platform/ui/WaitWindow.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
+#include "books/current/WlBookPrint.h"
 #include "books/detail/mxz.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/window/frmPz.h"
@@ -20,6 +21,8 @@
 #include "platform/schema/Operators.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -364,6 +367,56 @@ TEST_F(ShellTest, VoucherWindowClosedTakesItsDrilledLedgerAndItsTask)
     EXPECT_TRUE(ledger.isNull() || !ledger->isVisible());
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0305"))) << myTasks().join(u' ').toStdString();
     EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
+}
+
+// Book printing of vendor ledgers sent on the link in a set without any vendor account: the
+// detail-ledger print opens all the same, offering "全部"; the multi-column print has no parent
+// account to offer and says so. Neither leaves its task behind.
+TEST_F(ShellTest, VendorBookPrintOnTheLinkInASetWithoutVendorAccounts)
+{
+    registerFunctions();
+    db->company()->Execute(QStringLiteral("UPDATE code SET bsup = 0"));
+    start();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    struct Seen {
+        QString title;
+        QStringList accounts;
+        QStringList tasks;
+    };
+    QList<Seen> seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<books::current::FrmZBPrint*>(QApplication::activeModalWidget());
+        if (!d) return;
+        Seen s{d->windowTitle(), {}, myTasks()};
+        for (int i = 0; i < d->Combkm->count(); ++i) s.accounts << d->Combkm->itemText(i);
+        seen << s;
+        d->cmdExit->click();
+    });
+    driver.start(20);
+    const struct { const char* command; const char* id; const char* title; const char* message; } cases[] = {
+        {"GL1706\t供应商往来明细账打印\tGL1706,", "GL1706", "供应商往来明细账簿打印", nullptr},
+        {"GL1707\t供应商往来多栏账打印\tGL1707,", "GL1707", nullptr, "没有合适的往来科目，不能打印多栏账！"},
+    };
+    for (const auto& k : cases) {
+        seen.clear();
+        ui::clearShownMessages();
+        // The link answers whether the function started.
+        EXPECT_EQ(main->flow->LinkExecute(QString::fromUtf8(k.command)), k.title != nullptr) << k.id;
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        if (k.title) {
+            ASSERT_EQ(seen.size(), 1) << k.id << shownTexts().join(u'|').toStdString();
+            EXPECT_EQ(seen[0].title, QString::fromUtf8(k.title));
+            EXPECT_EQ(seen[0].accounts, QStringList{QStringLiteral("全部")});
+            EXPECT_TRUE(seen[0].tasks.contains(QString::fromLatin1(k.id))) << seen[0].tasks.join(u' ').toStdString();
+            EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(seen.isEmpty()) << k.id;
+            EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(k.message)}) << k.id;
+        }
+        EXPECT_FALSE(myTasks().contains(QString::fromLatin1(k.id))) << myTasks().join(u' ').toStdString();
+    }
+    driver.stop();
 }
 
 // Where the window system leaves the keyboard while the voucher window is up (with the main

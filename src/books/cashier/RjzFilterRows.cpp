@@ -70,8 +70,8 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
         for (int d = 0; d < 16; ++d) defFails = defFails || (!c.defines[size_t(d)].isEmpty() && c.defines[size_t(d)] != r.cell(rjDef1 + d));
         if (defFails) continue;
         out.keep[i] = true;
-        if (!r.cell(rjNdS).isEmpty()) nd += CheckMoneyText(r.cell(rjNdS)).toDouble();
-        if (!r.cell(rjNcS).isEmpty()) nc += CheckMoneyText(r.cell(rjNcS)).toDouble();
+        nd += CellNumber(r.cell(rjNdS));
+        nc += CellNumber(r.cell(rjNcS));
         mdf += CellMoney(r.cell(rjMdF));
         mcf += CellMoney(r.cell(rjMcF));
         md += CellMoney(r.cell(rjMd));

@@ -909,7 +909,8 @@ void OpenWlBookPrint(WlSide side, bool threeCol, QWidget* parent)
                            : (threeCol ? QStringLiteral("GL1706") : QStringLiteral("GL1707"));
     if (!bookTask(id, -1)) return;
     FrmZBPrint d(bookSession(), side, threeCol, parent);
-    if (d.Combkm->count() <= (threeCol ? 1 : 0)) {
+    // The detail-ledger print always offers "全部", so it opens even without an account of the side.
+    if (d.Combkm->count() == 0) {
         ui::MsgBox(threeCol ? QStringLiteral("无往来科目，不能打印明细账！") : QStringLiteral("没有合适的往来科目，不能打印多栏账！"),
                    ui::vbInformation, QStringLiteral("提示信息"));
         bookTask(id, 0);

@@ -62,8 +62,6 @@ bool passes(SysObject& sys, const BookRow& r, const LineFilterCond& c, const QSt
         if (!c.defines[size_t(d)].isEmpty() && r.cell(mxDef1 + d) != c.defines[size_t(d)]) return false;
     return true;
 }
-
-double qtyOf(const QString& text) { return text.isEmpty() ? 0 : CheckMoneyText(text).toDouble(); }
 } // namespace
 
 QVector<BookRow> WithoutFilterTotal(const QVector<BookRow>& rows)
@@ -100,8 +98,8 @@ MxFilterResult MxFilter(SysObject& sys, const QVector<BookRow>& rows, const Line
         }
         CurrencyTotal& t = totals[rec];
         t.bUsed = true;
-        t.nd_s += qtyOf(r.cell(mxNdS));
-        t.nc_s += qtyOf(r.cell(mxNcS));
+        t.nd_s += CellNumber(r.cell(mxNdS));
+        t.nc_s += CellNumber(r.cell(mxNcS));
         t.md_f += CellMoney(r.cell(mxMdF));
         t.mc_f += CellMoney(r.cell(mxMcF));
         t.md += CellMoney(r.cell(mxMd));

@@ -140,10 +140,11 @@ QString CheckMoneyText(const QString& text)
 Money CellMoney(const QString& text)
 {
     Money m;
-    const QString t = CheckMoneyText(text);
-    if (t.isEmpty() || !Money::tryParse(t, m)) return Money();
+    if (text.trimmed().isEmpty() || !Money::tryParse(text, m)) return Money();
     return m;
 }
+
+double CellNumber(const QString& text) { return text.trimmed().isEmpty() ? 0 : gl::toNumber(text); }
 
 Money TypedAmount(const QString& text)
 {

@@ -48,8 +48,11 @@ QString FormatDateYMD(QString& text);
 // Amount text with required digit grouping and two decimals, without the commas; "" when
 // malformed ("1,234.50" -> "1234.50"; "1234.50" -> "").
 QString CheckMoneyText(const QString& text);
-// A book cell's amount (through CheckMoneyText); an empty or malformed text counts 0.
+// A number as a book wrote it into a cell: digit grouping or none, any decimals, a sign,
+// full-width digits. An empty or malformed text counts 0. Amounts keep four decimals at most
+// (the money scale); quantities, prices and rates are read whole.
 Money CellMoney(const QString& text);
+double CellNumber(const QString& text);
 // A typed amount bound: grouping commas dropped; text that is no number counts 0.
 Money TypedAmount(const QString& text);
 // First month offered by month combos (same rule as GetStartMonth).

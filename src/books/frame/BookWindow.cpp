@@ -630,6 +630,15 @@ bool BookWindow::findText(const QString& text)
 
 void BookWindow::setPageCaption(const QString& caption) { lblPage_->setText(caption); }
 
+QHBoxLayout* BookWindow::infoBar()
+{
+    if (!info_) {
+        info_ = new QHBoxLayout;
+        root_->insertLayout(root_->indexOf(lblHead_) + 1, info_);
+    }
+    return info_;
+}
+
 QString BookWindow::pageInfoText() const
 {
     // The account head that only says the page again ("科目：1001 库存现金" beside the box's

@@ -217,6 +217,9 @@ Q_SIGNALS:
 protected:
     // Row for the subclass's own condition controls, above the grid.
     QHBoxLayout* topBar() const { return top_; }
+    // Line of information labels (months, unit, currency) right under the heading, made on
+    // first use.
+    QHBoxLayout* infoBar();
     QLabel* titleLabel() const { return lblHead_; }
     // The information line beside the page box (lblPageInfo): by default the page's account
     // head unless the page box already shows it; books write their month or date texts here.
@@ -320,6 +323,7 @@ private:
 
     QVBoxLayout* root_ = nullptr;
     QHBoxLayout* top_ = nullptr;
+    QHBoxLayout* info_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* lblHead_ = nullptr;
     QLabel* lblPageInfo_ = nullptr;

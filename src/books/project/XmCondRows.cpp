@@ -144,14 +144,22 @@ bool XmHaveClasses()
 namespace {
 
 // A labelled list in the window's head bar; a choice runs `chosen`, whose errors are shown.
-QComboBox* headBox(QWidget* owner, QHBoxLayout* bar, const QString& name, const QString& label, std::function<void()> chosen)
+QComboBox* headBox(QWidget* owner, QHBoxLayout* bar, const QString& name, const QString& label, std::function<void()> chosen,
+                   QLabel* caption = nullptr, int at = -1)
 {
     auto* box = new QComboBox(owner);
     box->setObjectName(name);
     box->setMinimumWidth(160);
-    bar->addSpacing(16);
-    bar->addWidget(new QLabel(label, owner));
-    bar->addWidget(box);
+    QLabel* l = caption ? caption : new QLabel(label, owner);
+    if (at < 0) {
+        bar->addSpacing(16);
+        bar->addWidget(l);
+        bar->addWidget(box);
+    } else {
+        bar->insertWidget(at, l);
+        bar->insertWidget(at + 1, box);
+        bar->insertSpacing(at + 2, 16);
+    }
     QObject::connect(box, &QComboBox::currentIndexChanged, owner, [chosen = std::move(chosen)](int) {
         try {
             chosen();
@@ -188,9 +196,9 @@ bool XmDeptReadable(SysObject& sys, const QString& code, bool every)
     return refused.isEmpty() || XmRefuse(nullptr, refused);
 }
 
-QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen)
+QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen, QLabel* caption, int at)
 {
-    return headBox(owner, bar, QStringLiteral("RefGridXm"), QStringLiteral("项目"), std::move(chosen));
+    return headBox(owner, bar, QStringLiteral("RefGridXm"), QStringLiteral("项目"), std::move(chosen), caption, at);
 }
 
 void XmShowProject(QComboBox* box, SysObject& sys, const QString& itemClass, const QString& code)

@@ -11,6 +11,7 @@
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -62,8 +63,9 @@ QString XmDeptOf(const QComboBox* box);
 bool XmDeptReadable(SysObject& sys, const QString& code, bool every = false);
 
 // 项目 in a book window's top bar: RefGridXm, the projects of the window's class; chosen runs on
-// every change of row (an error it throws is shown).
-QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen);
+// every change of row (an error it throws is shown). Its label is a new "项目" after what the bar
+// holds, or caption, put with the list at position at of the bar.
+QComboBox* XmProjectBox(QWidget* owner, QHBoxLayout* bar, std::function<void()> chosen, QLabel* caption = nullptr, int at = -1);
 // The box filled with the projects of the class, on the row of the project code.
 void XmShowProject(QComboBox* box, SysObject& sys, const QString& itemClass, const QString& code);
 // The project code of the box's row.

@@ -321,9 +321,16 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     lblXm->setObjectName(QStringLiteral("lblXm"));
     lblMonth = new QLabel(QStringLiteral("月份:"), this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    for (QLabel* l : {lblXm, lblMonth}) {
-        topBar()->addSpacing(16);
-        topBar()->addWidget(l);
+    if (book == XmBook::SlMxz) {
+        // The months stand on their own line under the heading.
+        infoBar()->addStretch(1);
+        infoBar()->addWidget(lblMonth);
+        infoBar()->addStretch(1);
+    } else {
+        for (QLabel* l : {lblXm, lblMonth}) {
+            topBar()->addSpacing(16);
+            topBar()->addWidget(l);
+        }
     }
     lblMsg = deptproj::WaitLabel(this, stopFlag());
     topBar()->addWidget(lblMsg);
@@ -361,9 +368,13 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         });
     }
     if (book == XmBook::SlMxz) {
-        RefGridXm = XmProjectBox(this, topBar(), [this] {
-            if (!settingDept_) projectChosen();
-        });
+        // The project with its list first, then the account with its list.
+        RefGridXm = XmProjectBox(
+            this, topBar(),
+            [this] {
+                if (!settingDept_) projectChosen();
+            },
+            lblXm, 0);
     }
     xmMxzSlot(book) = this;
 }
