@@ -236,8 +236,8 @@ VellResult readResult(QXmlStreamReader& x, int prefix)
         }
     }
     r.clue = r.docId.mid(prefix);
-    // A document id no longer than its prefix names no voucher.
-    r.complete = doc && code && desc && r.docId.size() > prefix;
+    // A document id no longer than its prefix names no voucher; only a failure needs its reason.
+    r.complete = doc && code && (desc || r.code == QLatin1String("1")) && r.docId.size() > prefix;
     return r;
 }
 

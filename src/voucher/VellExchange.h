@@ -69,7 +69,7 @@ struct VellResult {
     QString clue;        // the clue number it names
     QString code;        // resultcode
     QString description; // resultdescription
-    bool complete = false; // bdocid, resultcode and resultdescription were all there
+    bool complete = false; // bdocid and resultcode were there, and resultdescription for a failure
     bool taken() const { return complete && code == QLatin1String("1"); }
 };
 

@@ -176,15 +176,21 @@ TEST(VellAnswerText, IsReadWithEveryFieldChecked)
     const VellAnswer a = ReadVellAnswer(
         QStringLiteral("<kvinterface><sendresult><bdocid>1234567C1</bdocid><resultcode>1</resultcode><resultdescription/></sendresult>"
                        "<sendresult><bdocid>1234567</bdocid><resultcode>1</resultcode><resultdescription/></sendresult>"
-                       "<sendresult><bdocid>1234567C3</bdocid><resultdescription>x</resultdescription></sendresult></kvinterface>"),
+                       "<sendresult><bdocid>1234567C3</bdocid><resultdescription>x</resultdescription></sendresult>"
+                       "<sendresult><bdocid>1234567C4</bdocid><resultcode>1</resultcode></sendresult>"
+                       "<sendresult><bdocid>1234567C5</bdocid><resultcode>0</resultcode></sendresult></kvinterface>"),
         7);
     ASSERT_EQ(a.state, VellAnswer::Read);
-    ASSERT_EQ(a.results.size(), 3);
+    ASSERT_EQ(a.results.size(), 5);
     EXPECT_TRUE(a.results[0].taken());
     EXPECT_EQ(a.results[0].clue, "C1");
     EXPECT_FALSE(a.results[1].complete); // names no voucher
     EXPECT_FALSE(a.results[2].complete); // no result code
     EXPECT_FALSE(a.results[2].taken());
+    // A voucher taken needs no reason; a refusal without one is not read.
+    EXPECT_TRUE(a.results[3].taken());
+    EXPECT_EQ(a.results[3].clue, "C4");
+    EXPECT_FALSE(a.results[4].complete);
 }
 
 TEST_F(VellTest, BatchMarksWhatThePartnerTookAndNamesWhatItRefused)
@@ -215,6 +221,19 @@ TEST_F(VellTest, BatchMarksWhatThePartnerTookAndNamesWhatItRefused)
     EXPECT_EQ(rows[0].received, QDate::currentDate());
     EXPECT_EQ(rows[1].clue, "C3");
     EXPECT_EQ(rows[1].debit, "300.00");
+}
+
+TEST_F(VellTest, ATakenVoucherNeedsNoReason)
+{
+    addVoucher(1, "C1");
+    answer = [](const QString&) {
+        return QStringLiteral("<kvinterface><sendresult><bdocid>1234567C1</bdocid><resultcode>1</resultcode></sendresult></kvinterface>");
+    };
+    LoginObject* login = nullptr;
+    const BatchTransferOutcome out = TransferVouchers(*c, login, {"C1"});
+    EXPECT_TRUE(out.reload);
+    EXPECT_EQ(received(), (QStringList{"C1"}));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 TEST_F(VellTest, EmptyMalformedOrForeignAnswersMarkNothing)
