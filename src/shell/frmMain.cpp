@@ -962,6 +962,8 @@ void frmMain::Relogin()
         ShowLoginError();
     }
     setWindowTitle(gstrSysID == QLatin1String("GF") ? QStringLiteral("Tarn-集团财务") : QStringLiteral("Tarn-总账"));
+    // A closed window not yet deleted keeps the session object it refers to.
+    holdOpenWindowsOnSession();
     if (!openSession()) return;
     gbLoadFailed = 0;
     if (!InitStatusBar()) {

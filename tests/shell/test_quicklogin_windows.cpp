@@ -64,10 +64,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        schema::AccountSetOptions o = TestDb::demoOptions();
-        o.acc = QStringLiteral("002");
-        o.name = QStringLiteral("第二账套");
-        db->createAccountSet(o);
+        createSecondSet();
         registerFunctions();
         start();
         // The item a launch without the portal shows; the portal login of the fixture hides it.
@@ -259,6 +256,14 @@ TEST_F(QuickLoginWindows, DetailLedgerDoorsStayOnTheirSet)
     ASSERT_TRUE(w);
     EXPECT_TRUE(shows(w, QStringLiteral("500.00")));
     EXPECT_FALSE(closingRuns()) << "002's 明细账 runs without its task";
+
+    // The old ledger holds 001's task until it closes.
+    otherStation(QStringLiteral("001"));
+    EXPECT_FALSE(closingRuns());
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    settle();
+    EXPECT_TRUE(closingRuns());
+    EXPECT_TRUE(fresh);
 }
 
 // A quick login into a set whose general ledger has no start date shows the message and ends
