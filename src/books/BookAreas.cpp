@@ -49,6 +49,7 @@ void useProgramServices()
     s.login = [] { return gLoginObj; };
     s.systemId = [] { return gstrSysID; };
     s.taskCheck = [](const QString& id, int op) { return TaskCheck(id, op); };
+    s.sessionTaskCheck = [](const QString& id, int op, SysObject* sys) { return TaskCheck(id, op, sys); };
     // Over the active window, so a modal condition dialog's help is not blocked by it.
     s.help = [](const QString& topic) { ui::showHelp(QApplication::activeWindow(), topic); };
     s.showWindow = [](QWidget* w) {

@@ -694,7 +694,7 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
 frmYHDZNew::~frmYHDZNew()
 {
     if (locked_) sys_.LockCode(acc_.code, 0, kWorkbenchId);
-    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0, &sys_);
 }
 
 void frmYHDZNew::closeEvent(QCloseEvent* e)
@@ -709,7 +709,7 @@ void frmYHDZNew::closeEvent(QCloseEvent* e)
     }
     if (locked_) sys_.LockCode(acc_.code, 0, kWorkbenchId);
     locked_ = false;
-    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0, &sys_);
     taskId_.clear();
     e->accept();
 }
@@ -1114,7 +1114,7 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
 
 frmYETJB::~frmYETJB()
 {
-    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0, &sys_);
 }
 
 void frmYETJB::ShowStatement()
@@ -1364,7 +1364,7 @@ long frmYHDZQCNew::PrintQc(int action, const QString& pdf)
 frmYHDZQCNew::~frmYHDZQCNew()
 {
     if (locked_) sys_.LockCode(code_, 0, kOpeningId);
-    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0, &sys_);
 }
 
 void frmYHDZQCNew::LoadData()

@@ -28,11 +28,12 @@ QHash<QString, DialogFactory>& factories()
 // Loaded windows (top-level and MDI children) whose caption equals text exactly.
 QWidget* findExact(const QString& caption)
 {
+    // A window left open from an earlier login is not the current session's.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowTitle() == caption) return w;
+        if (w->windowTitle() == caption && !OfAnotherSession(w)) return w;
         if (auto* area = w->findChild<QMdiArea*>())
             for (QMdiSubWindow* s : area->subWindowList())
-                if (s->widget() && s->widget()->windowTitle() == caption) return s->widget();
+                if (s->widget() && s->widget()->windowTitle() == caption && !OfAnotherSession(s->widget())) return s->widget();
     }
     return nullptr;
 }

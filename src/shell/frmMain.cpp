@@ -315,6 +315,7 @@ void frmMain::buildMenus()
     mnuTool->addSeparator();
     barClear = act(mnuTool, "barClear", QStringLiteral("账簿清理(&C)"));
     QAction* barMXQX = act(mnuTool, "barMXQX", QStringLiteral("明细权限(&A)"));
+    barMXQX->setVisible(false);
     connect(barMXQX, &QAction::triggered, this, [] {
         if (const Launcher fn = launcherFor(QStringLiteral("GL0107"))) fn(QStringLiteral("GL0107"));
     });
@@ -370,6 +371,7 @@ void frmMain::buildMenus()
         QCoreApplication::processEvents();
         Relogin();
         QCoreApplication::processEvents();
+        if (unloaded_) return;
         applyIndustryCaptions();
         CallDispCusSup();
     });
@@ -513,9 +515,32 @@ bool frmMain::openSession()
         ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
         return false;
     }
+    sys->SetLogin(gLoginObj);
     gSysObj = sys;
     afterSessionOpened();
     return true;
+}
+
+void frmMain::holdOpenWindowsOnSession()
+{
+    if (!gSysObj) return;
+    for (QMdiSubWindow* sub : MDIClient->subWindowList())
+        if (sub->widget() && sub->widget() != flow && !HeldSession(sub->widget())) HoldSession(sub->widget(), gSysObj);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w == floatWin || !w->isVisible() || w == ui::waitWindow()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (!HeldSession(w)) HoldSession(w, gSysObj);
+    }
+}
+
+void frmMain::endAfterFailedStart()
+{
+    // The windows still open go as at exit, so they end their tasks and give back their locks.
+    stopListReturns();
+    CloseAllWindow();
+    Unload();
+    close();
+    QCoreApplication::exit(1);
 }
 
 void frmMain::Load(const QString& commandLine, const QString& portalPassword)
@@ -937,9 +962,14 @@ void frmMain::Relogin()
         ShowLoginError();
     }
     setWindowTitle(gstrSysID == QLatin1String("GF") ? QStringLiteral("Tarn-集团财务") : QStringLiteral("Tarn-总账"));
+    // A closed window not yet deleted keeps the session object it refers to.
+    holdOpenWindowsOnSession();
     if (!openSession()) return;
     gbLoadFailed = 0;
-    InitStatusBar();
+    if (!InitStatusBar()) {
+        endAfterFailedStart();
+        return;
+    }
     ReloadDesktopAfterLogin();
 }
 
@@ -953,17 +983,31 @@ void frmMain::QuickLogin()
     frmKSDL dlg(this);
     dlg.exec();
     if (dlg.State == 1) return;
-    if (!gLoginObj->Login(gstrSysID, dlg.cAccId, year, user, ticket, date, server)) {
-        if (gLoginObj->ErrNumber() != leCancelled)
+    // The new session gets a login of its own: the windows left open keep the old one, with
+    // its tasks and reservations, until the last of them closes.
+    auto next = std::make_shared<LoginObject>(settings_);
+    next->TrustTicketOf(*gLoginObj);
+    if (!next->Login(gstrSysID, dlg.cAccId, year, user, ticket, date, server)) {
+        if (next->ErrNumber() != leCancelled)
             ui::MsgBox(QStringLiteral("快速登录失败！"), ui::vbCritical, QStringLiteral("提示信息"));
-        gLoginObj->ClearError();
+        next->ClearError();
         gbLoadFailed = -1;
         return;
     }
     stopListReturns();
-    if (!openSession()) return;
+    holdOpenWindowsOnSession();
+    const std::shared_ptr<LoginObject> previous = gLoginObj;
+    gLoginObj = next;
+    if (!openSession()) {
+        gLoginObj = previous;
+        next->ShutDown();
+        return;
+    }
     gbLoadFailed = 0;
-    InitStatusBar();
+    if (!InitStatusBar()) {
+        endAfterFailedStart();
+        return;
+    }
     ReloadDesktopAfterLogin();
     // The new set's customer and supplier books, on the menu tree just built.
     CallDispCusSup();

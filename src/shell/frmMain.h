@@ -138,6 +138,10 @@ private:
     void buildDesktop();
     bool login(const QString& commandLine, const QString& portalPassword);
     bool openSession();
+    // Every window open now keeps the session it was opened on (a quick login leaves them).
+    void holdOpenWindowsOnSession();
+    // The new session cannot be used: its login ends and so does the program.
+    void endAfterFailedStart();
     void runFunction(const QString& id);
     void runVoucher(const QString& id, const shell::FunctionRow& row);
     void notAvailable(const QString& id, const QString& caption);

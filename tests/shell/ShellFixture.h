@@ -73,6 +73,15 @@ protected:
         return main;
     }
 
+    // A second demo set "002" beside 001, for quick logins.
+    void createSecondSet()
+    {
+        schema::AccountSetOptions o = TestDb::demoOptions();
+        o.acc = QStringLiteral("002");
+        o.name = QStringLiteral("第二账套");
+        db->createAccountSet(o);
+    }
+
     QStringList shownTexts() const
     {
         QStringList out;

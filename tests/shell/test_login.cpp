@@ -120,10 +120,7 @@ TEST_F(ShellTest, CommandPanelMovesBetweenFlowDockAndFloatingWindow)
 
 TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
 {
-    schema::AccountSetOptions o = TestDb::demoOptions();
-    o.acc = QStringLiteral("002");
-    o.name = QStringLiteral("第二账套");
-    db->createAccountSet(o);
+    createSecondSet();
     registerFunctions();
     start();
     auto* child = new QWidget;
@@ -161,10 +158,7 @@ TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
 // does not show them hides them, and the way back shows them again.
 TEST_F(ShellTest, QuickLoginShowsTheCustomerBooksOfTheNewSet)
 {
-    schema::AccountSetOptions o = TestDb::demoOptions();
-    o.acc = QStringLiteral("002");
-    o.name = QStringLiteral("第二账套");
-    db->createAccountSet(o);
+    createSecondSet();
     db->company(QStringLiteral("002"))
         ->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'False' WHERE cName IN ('bCusDisplay', 'bSupDisplay', 'iCtlStlCust', "
                                  "'iCtlStlProvid')"));
@@ -231,10 +225,7 @@ TEST_F(ShellTest, ReloginClosesAMultiColumnLedgerWithoutItsList)
 // and with every window at re-login: it does not come back later on the session it was opened in.
 TEST_F(ShellTest, LoginsCloseTheHiddenComprehensiveList)
 {
-    schema::AccountSetOptions o = TestDb::demoOptions();
-    o.acc = QStringLiteral("002");
-    o.name = QStringLiteral("第二账套");
-    db->createAccountSet(o);
+    createSecondSet();
     registerFunctions();
     start();
     auto hiddenList = [this] {

@@ -93,7 +93,7 @@ QPointer<yemain>& current()
 }
 } // namespace
 
-yemain* openYeWindow() { return current().data(); }
+yemain* openYeWindow() { return ofBookSession(current().data()); }
 
 QString auxDrillTarget(const KmPro& k)
 {

@@ -122,7 +122,7 @@ BookPage CfSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 
 // ---- windows
 
-CfWindow* openCfWindow(bool summary) { return slot(summary).data(); }
+CfWindow* openCfWindow(bool summary) { return ofBookSession(slot(summary).data()); }
 
 CfWindow::CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent)
     : BookWindow(summary ? kSummaryCaption : kDetailCaption, parent), sys_(sys ? sys : bookSession()), summary_(summary)

@@ -38,7 +38,7 @@ QPointer<frmZYHZ>& slot()
 }
 } // namespace
 
-frmZYHZ* openDigestWindow() { return slot().data(); }
+frmZYHZ* openDigestWindow() { return ofBookSession(slot().data()); }
 
 BookLayout DigestSource::layout(PageStyle) const
 {

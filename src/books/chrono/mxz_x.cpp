@@ -26,7 +26,7 @@ QPointer<mxz_x>& current()
 }
 } // namespace
 
-mxz_x* openXszWindow() { return current().data(); }
+mxz_x* openXszWindow() { return ofBookSession(current().data()); }
 
 mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("序时账"), parent)
 {

@@ -22,7 +22,7 @@ QPointer<frmrbb>& current(int kind)
 }
 } // namespace
 
-frmrbb* openRbbWindow(int kind) { return current(kind).data(); }
+frmrbb* openRbbWindow(int kind) { return ofBookSession(current(kind).data()); }
 
 BookLayout RbbSource::layout(PageStyle) const { return rbbLayout(true); }
 

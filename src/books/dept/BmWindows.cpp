@@ -195,7 +195,7 @@ BmWindow::~BmWindow()
     if (cond_) cond_->deleteLater();
 }
 
-BmWindow* openBmWindow(BmKind k) { return bmSlot(k).data(); }
+BmWindow* openBmWindow(BmKind k) { return ofBookSession(bmSlot(k).data()); }
 
 void BmWindow::rFind()
 {

@@ -33,7 +33,7 @@ QPointer<mxz>& current()
 }
 } // namespace
 
-mxz* openMxzWindow() { return current().data(); }
+mxz* openMxzWindow() { return ofBookSession(current().data()); }
 
 mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("明细账"), parent)
 {

@@ -47,7 +47,11 @@ using DrillHandler = std::function<void(const DrillRequest&)>;
 // Registers (or with an empty handler removes) a drill target.
 void registerDrillTarget(const QString& name, DrillHandler handler);
 bool hasDrillTarget(const QString& name);
-// Runs the target. A missing target shows name + "功能在本版本中尚未提供。" and returns false.
+// Whether a drill from request.from may run: a window opened on an earlier login (its set and
+// year no longer the program's) does not drill, so no other set's figures come up under it;
+// the refusal is shown.
+bool drillFromCurrentSession(const DrillRequest& request);
+// Runs the target (after drillFromCurrentSession). A missing target shows name + "功能在本版本中尚未提供。" and returns false.
 // Errors of the target are shown, not thrown.
 bool drillTo(const QString& name, const DrillRequest& request);
 

@@ -14,19 +14,53 @@ BookServices& bookServices()
     return s;
 }
 
-std::shared_ptr<SysObject> bookSession()
+namespace {
+std::shared_ptr<SysObject>& scopedSession()
+{
+    static std::shared_ptr<SysObject> s;
+    return s;
+}
+} // namespace
+
+std::shared_ptr<SysObject> programSession()
 {
     return bookServices().session ? bookServices().session() : nullptr;
 }
 
+std::shared_ptr<SysObject> bookSession()
+{
+    if (const std::shared_ptr<SysObject>& s = scopedSession()) return s;
+    return programSession();
+}
+
+BookSessionScope::BookSessionScope(std::shared_ptr<SysObject> sys) : was_(scopedSession())
+{
+    if (sys) scopedSession() = std::move(sys);
+}
+
+BookSessionScope::~BookSessionScope() { scopedSession() = std::move(was_); }
+
 bool bookTask(const QString& functionId, int op)
 {
-    if (functionId.isEmpty() || !bookServices().taskCheck) return true;
+    if (functionId.isEmpty()) return true;
+    // A command of a window of an earlier login begins and ends its tasks in that login.
+    if (const std::shared_ptr<SysObject>& s = scopedSession(); s && bookServices().sessionTaskCheck && s != programSession())
+        return bookServices().sessionTaskCheck(functionId, op, s.get());
+    if (!bookServices().taskCheck) return true;
     return bookServices().taskCheck(functionId, op);
+}
+
+bool bookTask(const QString& functionId, int op, SysObject* sys)
+{
+    if (functionId.isEmpty() || !sys || sys == programSession().get() || !bookServices().sessionTaskCheck)
+        return bookTask(functionId, op);
+    return bookServices().sessionTaskCheck(functionId, op, sys);
 }
 
 bool bookAdminLogin(const SysObject* sys)
 {
+    // A window of an earlier login goes by that login's word.
+    if (sys && sys->Login() && sys != programSession().get()) return sys->Login()->IsAdmin();
     auto login = bookServices().login ? bookServices().login() : nullptr;
     return login ? login->IsAdmin() : (sys && sys->CurUser().IsMaster);
 }

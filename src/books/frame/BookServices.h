@@ -22,6 +22,8 @@ struct BookServices {
     std::function<QString()> systemId;
     // op -1 begin, 0 end (the task check of the program).
     std::function<bool(const QString& functionId, int op)> taskCheck;
+    // The same in the session a window was opened on, when that is not the current one.
+    std::function<bool(const QString& functionId, int op, SysObject* session)> sessionTaskCheck;
     std::function<void(const QString& topic)> help;
     // Opens a book window as an MDI child of the main window, or brings the open one forward:
     // shown, active, on top and at the work area's size.
@@ -29,9 +31,38 @@ struct BookServices {
 };
 BookServices& bookServices();
 
+// The session books work on: the window's own while one of its commands runs, else the
+// program's current one.
 std::shared_ptr<SysObject> bookSession();
+// The program's current session, whichever window runs.
+std::shared_ptr<SysObject> programSession();
+// While alive, bookSession() is sys (null: unchanged). A window left open from an earlier login
+// runs its commands, their dialogs and the windows they open on its own set and year.
+class BookSessionScope {
+public:
+    explicit BookSessionScope(std::shared_ptr<SysObject> sys);
+    ~BookSessionScope();
+    BookSessionScope(const BookSessionScope&) = delete;
+    BookSessionScope& operator=(const BookSessionScope&) = delete;
+
+private:
+    std::shared_ptr<SysObject> was_;
+};
+// w when it works on bookSession() (or has no session), else null: a book's open window left
+// from an earlier login is not the one the current session's commands fill.
+template <class W>
+W* ofBookSession(W* w)
+{
+    if (!w || !w->session()) return w;
+    const std::shared_ptr<SysObject> s = bookSession();
+    return !s || w->session() == s.get() ? w : nullptr;
+}
+
 // Begins (-1) or ends (0) a task; true when there is no task check (tests).
 bool bookTask(const QString& functionId, int op);
+// The same for a window of session sys: a window left open from an earlier login ends its task
+// in that login's session.
+bool bookTask(const QString& functionId, int op, SysObject* sys);
 // The operator of the session is the set's supervisor, whom data rights do not bind (the
 // login's word; without a login, the session's).
 bool bookAdminLogin(const SysObject* sys);

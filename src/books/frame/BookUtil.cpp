@@ -237,6 +237,7 @@ void OpenVoucherOfRow(const DrillRequest& request)
 
 bool DrillToMxz(const DrillRequest& request)
 {
+    if (!drillFromCurrentSession(request)) return false;
     auto sys = bookSession();
     if (sys && !request.account.isEmpty() && sys->KmField(request.account, 32).toBool()) {
         ui::MsgBox(QStringLiteral("现金银行科目请到(银行现金)中查询！"), ui::vbInformation, QStringLiteral("提示信息"));

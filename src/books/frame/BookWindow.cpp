@@ -272,6 +272,9 @@ void BookWindow::setToolPressed(const QString& command, bool down)
 
 void BookWindow::runGuarded(const std::function<void()>& fn)
 {
+    // The command runs on the window's own session, also when a later login has replaced the
+    // program's.
+    BookSessionScope scope(sys_);
     try {
         fn();
     } catch (const DbError& e) {
@@ -883,7 +886,7 @@ void BookWindow::closeEvent(QCloseEvent* e)
         taskEnded_ = true;
         bool ended = true;
         try {
-            ended = bookTask(taskId_, 0);
+            ended = bookTask(taskId_, 0, sys_.get());
         } catch (const std::exception&) {
         }
         if (!ended && !taskEndFailure_.isEmpty()) ui::MsgBox(taskEndFailure_, ui::vbInformation, QStringLiteral("提示信息"));

@@ -192,6 +192,9 @@ protected:
     BookCondDialog(std::shared_ptr<SysObject> sys, const QString& book, W* window, QWidget* parent)
         : CondDialog(std::move(sys), book, parent), window_(window)
     {
+        // The open window of an earlier login stays with its set: this session's query opens
+        // a window of its own.
+        if (window && sys_ && window->session() && window->session() != sys_.get()) window_ = nullptr;
     }
     QPointer<W> window_;
 };

@@ -52,7 +52,7 @@ Money cellMoney(const QString& text)
 }
 } // namespace
 
-frmPzhzKm* openPzhzWindow() { return current().data(); }
+frmPzhzKm* openPzhzWindow() { return ofBookSession(current().data()); }
 
 BookLayout pzhzLayout(PageStyle style, bool englishNames)
 {

@@ -27,7 +27,7 @@ QPointer<zzmain>& current()
 }
 } // namespace
 
-zzmain* openZzWindow() { return current().data(); }
+zzmain* openZzWindow() { return ofBookSession(current().data()); }
 
 zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("总账"), parent)
 {

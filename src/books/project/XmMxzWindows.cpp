@@ -596,7 +596,7 @@ void XmMxzWindow::rSearch()
 
 QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass) { return XmAccounts(sys, itemClass, false, true); }
 
-XmMxzWindow* openXmMxzWindow(XmBook b) { return xmMxzSlot(b).data(); }
+XmMxzWindow* openXmMxzWindow(XmBook b) { return ofBookSession(xmMxzSlot(b).data()); }
 
 XmMxzWindow* showXmMxzBook(XmBook b, const XmQuery& q, bool taskBegun)
 {

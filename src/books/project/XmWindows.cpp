@@ -475,7 +475,7 @@ XmWindow::~XmWindow()
     if (cond_) cond_->deleteLater();
 }
 
-XmWindow* openXmWindow(XmKind k) { return xmSlot(k).data(); }
+XmWindow* openXmWindow(XmKind k) { return ofBookSession(xmSlot(k).data()); }
 
 void XmWindow::setQuery(const XmQuery& q)
 {

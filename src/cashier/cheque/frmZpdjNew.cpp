@@ -630,7 +630,7 @@ void frmZpdjNew::closeEvent(QCloseEvent* e)
     }
     try {
         if (!CurYHKM.isEmpty()) sys_->LockCode(CurYHKM, 0, kTask);
-        TaskCheck(kTask, 0);
+        TaskCheck(kTask, 0, sys_.get());
     } catch (const std::exception&) {
     }
     e->accept();

@@ -398,7 +398,7 @@ BankListWindow::~BankListWindow()
 {
     if (taskId_.isEmpty()) return;
     try {
-        TaskCheck(taskId_, 0);
+        TaskCheck(taskId_, 0, &sys_);
     } catch (...) {
     }
 }

@@ -765,7 +765,7 @@ frmYHDZDNew::~frmYHDZDNew()
     frmYHKMXZ1::setStatementOpen(false);
     try {
         if (locked_) sys_.LockCode(CurYHKM, 0, kStatementId);
-        if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+        if (!taskId_.isEmpty()) TaskCheck(taskId_, 0, &sys_);
     } catch (const std::exception&) {
     }
 }

@@ -63,6 +63,48 @@ void SetMainWindow(QWidget* window, QMdiArea* client)
     g_mdiClient = client;
 }
 
+namespace {
+// A window's hold on the session it was opened on; it goes with the window.
+class SessionHold : public QObject {
+public:
+    SessionHold(QObject* owner, std::shared_ptr<SysObject> sys) : QObject(owner), sys_(std::move(sys))
+    {
+        setObjectName(QStringLiteral("SessionHold"));
+    }
+    std::shared_ptr<SysObject> sys_;
+};
+
+SessionHold* holdOf(const QObject* o)
+{
+    for (QObject* c : o->children())
+        if (auto* h = dynamic_cast<SessionHold*>(c)) return h;
+    return nullptr;
+}
+} // namespace
+
+void HoldSession(QObject* window, std::shared_ptr<SysObject> sys)
+{
+    if (!window) return;
+    if (SessionHold* h = holdOf(window)) {
+        h->sys_ = std::move(sys);
+        return;
+    }
+    if (sys) new SessionHold(window, std::move(sys));
+}
+
+std::shared_ptr<SysObject> HeldSession(const QObject* w)
+{
+    for (const QObject* o = w; o; o = o->parent())
+        if (const SessionHold* h = holdOf(o)) return h->sys_;
+    return nullptr;
+}
+
+bool OfAnotherSession(const QObject* w)
+{
+    const std::shared_ptr<SysObject> held = HeldSession(w);
+    return held && held != gSysObj;
+}
+
 void CreateDataAuth()
 {
     gDataAuthObj = std::make_shared<DataAuth>();

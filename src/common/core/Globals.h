@@ -64,6 +64,15 @@ QWidget* MainWindow();
 QMdiArea* MdiClient();
 void SetMainWindow(QWidget* window, QMdiArea* client);
 
+// The session a window was opened on, kept alive with the window: a quick login leaves the
+// open windows working on their own set while gSysObj moves on. The window's children share it.
+void HoldSession(QObject* window, std::shared_ptr<SysObject> sys);
+// The session held by w or the nearest of its parents (null when none is held).
+std::shared_ptr<SysObject> HeldSession(const QObject* w);
+// Whether w was opened on a session other than the current one: the current session's commands
+// open windows of their own beside it instead of taking it over.
+bool OfAnotherSession(const QObject* w);
+
 // Creates gDataAuthObj for the current session.
 void CreateDataAuth();
 

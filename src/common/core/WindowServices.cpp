@@ -38,7 +38,7 @@ QList<QWidget*> loadedWindows()
 bool IsFormOpenByCaption(const QString& caption)
 {
     for (QWidget* w : loadedWindows())
-        if (w->windowTitle().toUpper() == caption.toUpper()) return true;
+        if (w->windowTitle().toUpper() == caption.toUpper() && !OfAnotherSession(w)) return true;
     return false;
 }
 

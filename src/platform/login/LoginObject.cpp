@@ -125,6 +125,14 @@ void LoginObject::takePortalSecret()
     hasPortalSecret_ = true;
 }
 
+void LoginObject::TrustTicketOf(const LoginObject& previous)
+{
+    if (!previous.loggedIn_ || previous.ticket_.isEmpty()) return;
+    trustedTicket_ = previous.ticket_;
+    trustedUser_ = previous.userId_;
+    sysId_ = previous.sysId_;
+}
+
 void LoginObject::ClearError()
 {
     errNumber_ = 0;
@@ -193,7 +201,8 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     year = year.trimmed();
     userId = userId.trimmed();
     if (sysId.isEmpty()) sysId = QStringLiteral("GL");
-    if (loggedIn_ && sysId.compare(sysId_, Qt::CaseInsensitive) != 0) return setError(leSysIdMismatch);
+    if ((loggedIn_ || !trustedTicket_.isEmpty()) && sysId.compare(sysId_, Qt::CaseInsensitive) != 0)
+        return setError(leSysIdMismatch);
     if (accId.isEmpty() || year.isEmpty() || userId.isEmpty()) return setError(leMissingArgument);
     static const QRegularExpression accRe(QStringLiteral("\\A[0-9]{3}\\z")), yearRe(QStringLiteral("\\A[0-9]{4}\\z"));
     if (!accRe.match(accId).hasMatch() || !yearRe.match(year).hasMatch()) return setError(leNoAccountSet);
@@ -201,7 +210,8 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     if (!date.isValid()) return setError(leMissingArgument);
 
     // The session ticket stands for the password of the same operator (quick login).
-    bool trusted = loggedIn_ && !ticket_.isEmpty() && password == ticket_ && userId == userId_;
+    bool trusted = (loggedIn_ && !ticket_.isEmpty() && password == ticket_ && userId == userId_)
+        || (!trustedTicket_.isEmpty() && password == trustedTicket_ && userId == trustedUser_);
     if (!fromDialog && !trusted && password.isEmpty() && hasPortalSecret_) {
         password = portalSecret_;
         portalSecret_.fill(QLatin1Char(' '));
@@ -293,6 +303,8 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     server_ = server;
     isAdmin_ = admin;
     ticket_ = QStringLiteral("\x01tk:") + randomSuffix(32);
+    trustedTicket_.clear();
+    trustedUser_.clear();
     loggedIn_ = true;
     heartbeat_ = std::make_unique<session::SessionHeartbeat>(sys_->settings(), station_, heartbeatSeconds());
     return true;

@@ -61,6 +61,9 @@ public:
     bool Login(QString& sysId, const QString& accId, const QString& year, const QString& userId,
                const QString& password, const QString& loginDate, const QString& server,
                const QString& extra = {});
+    // Lets this (not yet logged-in) object log in with the session ticket of previous for the
+    // same operator, as a quick login does; previous keeps its own session.
+    void TrustTicketOf(const LoginObject& previous);
     // The same with the VB-style ok out value (-1 success, 0 failure).
     void Login(QString& sysId, const QString& accId, const QString& year, const QString& userId,
                const QString& password, const QString& loginDate, const QString& server,
@@ -149,6 +152,9 @@ private:
     QString station_;
     HoldCounts taskHolds_; // begins of each running task of this session not yet ended
     QString ticket_;
+    // The ticket and operator of the session a quick login comes from (TrustTicketOf).
+    QString trustedTicket_;
+    QString trustedUser_;
     QString portalSecret_;
     bool hasPortalSecret_ = false;
     bool isAdmin_ = false;

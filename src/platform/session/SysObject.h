@@ -286,6 +286,10 @@ public:
     // A per-session unique table name in PrintDatabase from base.
     QString TempTableName(const QString& base);
     QString StationId() const { return station_; }
+    // The login whose session this is. It lives as long as this object, so a window left open
+    // on this session after a later login keeps the session's tasks and reservations.
+    void SetLogin(std::shared_ptr<LoginObject> login) { owner_ = std::move(login); }
+    const std::shared_ptr<LoginObject>& Login() const { return owner_; }
     QString OutVouchTable() const { return QStringLiteral("GL_accvouch"); }
     const SysPath& Paths() const { return paths_; }
     // Program and template folders and the help file, set by the shell at every login.
@@ -431,6 +435,8 @@ public:
     void SavePrnSetup(const QString& key, const QStringList& texts);
 
 private:
+    // Goes last: the login ends its session after this object has released what it holds.
+    std::shared_ptr<LoginObject> owner_;
     struct Impl;
     std::unique_ptr<Impl> d_;
     DbConnectionPtr conn_;

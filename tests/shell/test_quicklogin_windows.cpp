@@ -1,0 +1,297 @@
+// Windows left open over a quick login: they keep working on the set they were opened on, keep
+// its tasks until they close, and open no other set's figures under them.
+#include "ShellFixture.h"
+#include "Typing.h"
+
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
+#include "books/frame/BookCommands.h"
+#include "books/ledger/zzCond.h"
+#include "books/ledger/zzmain.h"
+#include "opening/QcEngine.h"
+#include "opening/frmQc.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "shell/Wiring.h"
+#include "books/frame/BookGrid.h"
+#include "shell/LoginDialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+
+// Runs fill on the modal dialog of type D once it is up, looking for it every few
+// milliseconds: the step that opens it may let pending events run first.
+template <class D, class F>
+void whenUp(F fill)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, fill] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d) return;
+        poll->stop();
+        poll->deleteLater();
+        fill(d);
+    });
+    poll->start();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class QuickLoginWindows : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        createSecondSet();
+        registerFunctions();
+        start();
+        // The item a launch without the portal shows; the portal login of the fixture hides it.
+        main->findChild<QAction*>(QStringLiteral("barKSDL"))->setVisible(true);
+        main->resize(1200, 760);
+        main->show();
+        main->activateWindow();
+        settle();
+    }
+    void TearDown() override
+    {
+        station.reset();
+        ShellTest::TearDown();
+    }
+
+    // Ctrl+A on the main window, the set's id typed into the dialog, Enter.
+    void quickLoginTo(const QString& acc)
+    {
+        bool typed = false;
+        whenUp<frmKSDL>([acc, &typed](frmKSDL* dlg) {
+            dlg->Text1->setFocus();
+            typeText(dlg->Text1, acc);
+            QTest::keyClick(dlg->Text1, Qt::Key_Return);
+            typed = true;
+        });
+        main->activateWindow();
+        QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier);
+        settle();
+        ASSERT_TRUE(typed);
+    }
+
+    // A second workstation logged into the set.
+    LoginObject& otherStation(const QString& acc = QStringLiteral("001"))
+    {
+        station = std::make_unique<LoginObject>(db->settings());
+        QString sid = QStringLiteral("GL");
+        EXPECT_TRUE(station->Login(sid, acc, QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-13"),
+                                   QStringLiteral("local")));
+        return *station;
+    }
+    // Whether the other station's 结账 may begin now (ended again at once).
+    bool closingRuns()
+    {
+        const bool ok = station->TaskExec(QStringLiteral("GL1512"), taskBegin);
+        if (ok) station->TaskExec(QStringLiteral("GL1512"), taskEnd);
+        station->ClearError();
+        return ok;
+    }
+
+    opening::frmQc* openOpenings()
+    {
+        const int before = int(main->MDIClient->subWindowList().size());
+        main->CallExec(QStringLiteral("GL010003"));
+        settle();
+        EXPECT_EQ(main->MDIClient->subWindowList().size(), before + 1);
+        auto* qc = qobject_cast<opening::frmQc*>(main->MDIClient->activeSubWindow()->widget());
+        EXPECT_NE(qc, nullptr);
+        return qc;
+    }
+
+    // Types text into the opening cell of the account as the keyboard does.
+    static void typeOpening(opening::frmQc* qc, const QString& code, const QString& text)
+    {
+        auto* grid = qc->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+        const int row = qc->engine().indexOf(code, opening::kindAccount);
+        ASSERT_GE(row, 0);
+        grid->setFocus();
+        grid->setCurrentCell(row, opening::colQcYe);
+        grid->editItem(grid->item(row, opening::colQcYe));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        grid->setCurrentCell(row == 0 ? 1 : 0, opening::colQcYe);
+        settle();
+    }
+
+    QString opening(const QString& acc, const QString& code)
+    {
+        DbRecordset rs = db->company(acc)->OpenRecordset(QStringLiteral("SELECT mb FROM GL_accsum WHERE ccode = ? AND iperiod = 1"), {code});
+        return rs.Eof() ? QStringLiteral("none") : rs.money(QStringLiteral("mb")).toString(2);
+    }
+
+    std::unique_ptr<LoginObject> station;
+};
+
+} // namespace
+
+// The openings window of 001 stays usable on 001 after a quick login into 002: a typed amount
+// is stored in 001, and its task keeps the other station's 结账 of 001 out until it closes.
+TEST_F(QuickLoginWindows, OpeningsWindowKeepsItsSetAndTask)
+{
+    QPointer<opening::frmQc> old = openOpenings();
+    ASSERT_TRUE(old);
+    otherStation();
+    ASSERT_FALSE(closingRuns());
+    const QString before002 = opening(QStringLiteral("002"), QStringLiteral("1001"));
+
+    quickLoginTo(QStringLiteral("002"));
+    ASSERT_EQ(gSysObj->AccInfo().AccId, QStringLiteral("002"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->sys().AccInfo().AccId, QStringLiteral("001"));
+    EXPECT_FALSE(closingRuns()) << "the old window's task went with the quick login";
+
+    typeOpening(old, QStringLiteral("1001"), QStringLiteral("777"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opening(QStringLiteral("001"), QStringLiteral("1001")), QStringLiteral("777.00"));
+    EXPECT_EQ(opening(QStringLiteral("002"), QStringLiteral("1001")), before002);
+
+    // 002's own openings window holds 002's task; closing the old one ends 001's only.
+    QPointer<opening::frmQc> fresh = openOpenings();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->sys().AccInfo().AccId, QStringLiteral("002"));
+    qobject_cast<QMdiSubWindow*>(old->parentWidget())->close();
+    settle();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(closingRuns()) << "001's task stays after its window closed";
+    LoginObject& on002 = otherStation(QStringLiteral("002"));
+    Q_UNUSED(on002);
+    EXPECT_FALSE(closingRuns()) << "002's window lost its task";
+}
+
+// A door from the detail ledger of 001 left open over a quick login: its 查询 asks and shows
+// 001 again, and its 总账 refuses rather than show 002's ledger under it.
+TEST_F(QuickLoginWindows, DetailLedgerDoorsStayOnTheirSet)
+{
+    // 001 opens 1101 with 500.00; 002 with nothing.
+    QPointer<opening::frmQc> qc = openOpenings();
+    ASSERT_TRUE(qc);
+    typeOpening(qc, QStringLiteral("1101"), QStringLiteral("500"));
+    ASSERT_EQ(opening(QStringLiteral("001"), QStringLiteral("1101")), QStringLiteral("500.00"));
+    qobject_cast<QMdiSubWindow*>(qc->parentWidget())->close();
+    settle();
+    auto answerCondition = [] {
+        whenUp<books::detail::mxzCond>([](books::detail::mxzCond* d) {
+            d->txtKm1->setText(QStringLiteral("1101"));
+            d->txtKm2->setText(QStringLiteral("1101"));
+            d->chkInclude->setChecked(true);
+            d->cmdOK->click();
+        });
+    };
+    auto shows = [](books::detail::mxz* w, const QString& text) {
+        const QAbstractItemModel* m = w->grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == text) return true;
+        return false;
+    };
+    answerCondition();
+    main->CallExec(QStringLiteral("GL030501"));
+    settle();
+    QPointer<books::detail::mxz> w = books::detail::openMxzWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(shows(w, QStringLiteral("500.00")));
+
+    quickLoginTo(QStringLiteral("002"));
+    ASSERT_EQ(gSysObj->AccInfo().AccId, QStringLiteral("002"));
+    ASSERT_TRUE(w);
+
+    answerCondition();
+    commandButton(w, QStringLiteral("rSearch"))->trigger();
+    settle();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->session()->AccInfo().AccId, QStringLiteral("001"));
+    EXPECT_TRUE(shows(w, QStringLiteral("500.00")));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+
+    ui::clearShownMessages();
+    commandButton(w, QStringLiteral("rDrillZZ"))->trigger();
+    settle();
+    EXPECT_EQ(books::ledger::openZzWindow(), nullptr);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("本窗口属于账套[001]2026年度，当前登录的是账套[002]2026年度，不能从本窗口联查。")});
+
+    // 002's 明细账 opens a window of its own beside the old one, with 002's task.
+    otherStation(QStringLiteral("002"));
+    ASSERT_TRUE(closingRuns());
+    answerCondition();
+    main->CallExec(QStringLiteral("GL030501"));
+    settle();
+    QPointer<books::detail::mxz> fresh = books::detail::openMxzWindow();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.data(), w.data());
+    EXPECT_EQ(fresh->session()->AccInfo().AccId, QStringLiteral("002"));
+    EXPECT_FALSE(shows(fresh, QStringLiteral("500.00")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(shows(w, QStringLiteral("500.00")));
+    EXPECT_FALSE(closingRuns()) << "002's 明细账 runs without its task";
+
+    // The old ledger holds 001's task until it closes.
+    otherStation(QStringLiteral("001"));
+    EXPECT_FALSE(closingRuns());
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    settle();
+    EXPECT_TRUE(closingRuns());
+    EXPECT_TRUE(fresh);
+}
+
+// A quick login into a set whose general ledger has no start date shows the message and ends
+// the program with its login, as the start-up does; the old windows' tasks go with it.
+TEST_F(QuickLoginWindows, SetWithoutStartDateEndsTheProgram)
+{
+    db->system()->Execute(QStringLiteral("UPDATE ua_account SET iYear = 0 WHERE cAcc_Id = '002'"));
+    QPointer<opening::frmQc> old = openOpenings();
+    otherStation();
+    ASSERT_FALSE(closingRuns());
+    quickLoginTo(QStringLiteral("002"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("请到［企业门户_控制台_基础信息_基本信息_系统启用］设置［总账］的启用日期！")});
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(gLoginObj, nullptr);
+    EXPECT_EQ(gSysObj, nullptr);
+    EXPECT_TRUE(old.isNull() || !old->isVisible());
+    settle();
+    EXPECT_TRUE(closingRuns());
+}
+
+// 明细权限 is not on the 工具 menu; its item stays loaded.
+TEST_F(QuickLoginWindows, DetailRightsItemIsHidden)
+{
+    QAction* item = main->findChild<QAction*>(QStringLiteral("barMXQX"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("明细权限(&A)"));
+    EXPECT_FALSE(item->isVisible());
+    auto* tools = main->findChild<QMenu*>(QStringLiteral("mnuTool"));
+    ASSERT_NE(tools, nullptr);
+    for (QAction* a : tools->actions()) EXPECT_FALSE(a->isVisible() && a->text() == item->text());
+}
