@@ -10,6 +10,7 @@
 #include "platform/db/Money.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
