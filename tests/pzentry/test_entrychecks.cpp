@@ -1,0 +1,136 @@
+// What the voucher window checks as a bookkeeper types: the date order of a new voucher,
+// full-width amounts, the amount authority and the drafts brought into a voucher.
+#include "EntryWindowFixture.h"
+#include "Typing.h"
+
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+class EntryChecksTest : public test::EntryWindowTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        setModalRunner([](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                f->cmdOK->click();
+                return f->result();
+            }
+            return QDialog::Rejected;
+        });
+    }
+    void setOption(const char* name, const char* value)
+    {
+        st->sys->SetOption(QStringLiteral("GL"), QString::fromLatin1(name), QString::fromLatin1(value));
+    }
+    // Keys go where the keyboard sends them: to the widget with the focus.
+    void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target) << "no focus";
+        QTest::keyClick(target, k, m);
+    }
+    void typeFocused(const QString& s)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target) << "no focus";
+        typeText(target, s);
+    }
+    // A new voucher with the cursor in its date cell.
+    void newVoucherToDate()
+    {
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        ASSERT_EQ(pzc().state, StateNew);
+        press(Qt::Key_Return); // the type; the date is next (the number is drawn)
+        ASSERT_TRUE(bill()->CellActive(2, -1));
+    }
+    void typeDate(const QString& date)
+    {
+        ed()->selectAll();
+        typeFocused(date);
+        ui::clearShownMessages();
+        press(Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+// ---- the date order of a new voucher
+
+TEST_F(EntryChecksTest, NewVoucherDateIsJudgedWithTheNumberItsPeriodGives)
+{
+    setOption("bMakShtSort", "True");
+    setOption("bAutoInsertPZNum", "True");
+    // February: 1 (02.02), 3 (02.05), 4 (02.10), 5 (02.20): number 2 is a gap.
+    storeRaw(2, 1, QDate(2026, 2, 2));
+    storeRaw(2, 3, QDate(2026, 2, 5));
+    storeRaw(2, 4, QDate(2026, 2, 10));
+    storeRaw(2, 5, QDate(2026, 2, 20));
+    // March, the login month: 1 to 3, so a new voucher opens with number 0004.
+    for (int no = 1; no <= 3; ++no) storeRaw(3, no, QDate(2026, 3, no));
+    openWindow();
+
+    struct Case { const char* date; const char* refusal; };
+    const Case cases[] = {
+        {"2026.02.03", nullptr},                                          // between 1 and 3
+        {"2026.02.05", nullptr},                                          // the later bound
+        {"2026.02.06", "日期不序时,此张凭证制单日期必须在[2026.02.02 - 2026.02.05]"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.date);
+        if (pzc().state == StateNew) w->action(QStringLiteral("menuCancel"))->trigger();
+        newVoucherToDate();
+        ASSERT_EQ(bill()->HeadText(2), QStringLiteral("0004"));
+        ASSERT_TRUE(bill()->HeadText(4).startsWith(QStringLiteral("2026.03.")));
+        typeDate(QString::fromLatin1(k.date));
+        if (!k.refusal) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0002"));
+            EXPECT_TRUE(bill()->CellActive(3, -1)); // on to the attachments
+        } else {
+            EXPECT_EQ(messages(), QStringList{QString::fromUtf8(k.refusal)});
+            EXPECT_TRUE(bill()->CellActive(2, -1));
+            EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0004"));
+        }
+    }
+}
+
+// The gap-filling voucher goes on through the header into its lines and is stored under the
+// gap's number.
+TEST_F(EntryChecksTest, GapFillingVoucherIsSavedUnderTheGapsNumber)
+{
+    setOption("bMakShtSort", "True");
+    setOption("bAutoInsertPZNum", "True");
+    storeRaw(2, 1, QDate(2026, 2, 2));
+    storeRaw(2, 3, QDate(2026, 2, 5));
+    storeRaw(2, 4, QDate(2026, 2, 20));
+    for (int no = 1; no <= 3; ++no) storeRaw(3, no, QDate(2026, 3, no));
+    openWindow();
+    newVoucherToDate();
+    typeDate(QStringLiteral("2026.02.03"));
+    for (int i = 0; i < 8 && bill()->Row() < 0; ++i) press(Qt::Key_Return);
+    ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    typeLine(QStringLiteral("补单"), QStringLiteral("1001"));
+    type(QStringLiteral("10"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    typeLine(QStringLiteral("补单"), QStringLiteral("100201"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证已成功保存!")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 2 AND ino_id = 2 AND dbill_date = ?"), {QDate(2026, 2, 3)}), 2);
+}
