@@ -134,3 +134,33 @@ TEST_F(EntryChecksTest, GapFillingVoucherIsSavedUnderTheGapsNumber)
     EXPECT_EQ(lastMessage(), QStringLiteral("凭证已成功保存!")) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 2 AND ino_id = 2 AND dbill_date = ?"), {QDate(2026, 2, 3)}), 2);
 }
+
+// ---- full-width amounts
+
+// An input method in full-width mode types "５０" key by key, or hands over a composed "１２．５":
+// the amount cells and the totals take them as 50 and 12.5.
+TEST_F(EntryChecksTest, AmountCellsTakeFullWidthDigits)
+{
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("全角"), QStringLiteral("6601"));
+    ASSERT_EQ(bill()->Col(), int(PZBill::ColDebit));
+    typeFocused(QStringLiteral("５０"));
+    EXPECT_EQ(ed()->text(), QStringLiteral("50"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("50.00")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bill()->DebitSum(), Money::fromUnits(50));
+    press(Qt::Key_Return); // no credit: the next line
+    ASSERT_EQ(bill()->CurLine(), 2);
+    typeLine(QStringLiteral("全角"), QStringLiteral("1001"));
+    press(Qt::Key_Return); // no debit
+    ASSERT_EQ(bill()->Col(), int(PZBill::ColCredit));
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("１２．５"));
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    EXPECT_EQ(ed()->text(), QStringLiteral("12.5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(bill()->Credit(1), QStringLiteral("12.50")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bill()->CreditSum(), Money::parse(QStringLiteral("12.5")));
+    EXPECT_EQ(readLines().value(0).md, Money::fromUnits(50));
+}

@@ -1,6 +1,7 @@
 #include "PZBill.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/db/NumText.h"
 #include "platform/db/TextBytes.h"
 
 #include <QAction>
@@ -60,7 +61,8 @@ PZBill::PZBill(QWidget* parent) : QWidget(parent)
                 const int cursor = std::clamp(int(editor_->cursorPosition() - (typed.size() - t.size())), 0, int(t.size()));
                 editor_->setText(t);
                 editor_->setCursorPosition(cursor);
-                QApplication::beep();
+                // Full-width forms read as their plain ones are taken, not refused.
+                if (t != foldWidth(typed)) QApplication::beep();
             }
             try {
                 const Money sum = sumAfter(col_, old, t);

@@ -12,6 +12,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/NumText.h"
 #include "platform/db/TextBytes.h"
 #include "platform/schema/ColumnLength.h"
 #include "platform/suite/CommonDigestDialog.h"
@@ -654,10 +655,11 @@ void frmPz::onCellTextEdit(int row, int col, const QString& before, QString& tex
         text = fitEditBytes(before, text, digestBytes());
         return;
     }
-    // Pasted or composed amounts: only what the amount keys could have typed.
-    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && text != before &&
-        !amountTextAccepted(QString(text).remove(QLatin1Char(',')), amountDecimals(col), col != PZBill::ColRate, 12))
-        text = before;
+    if (col < PZBill::ColForeign || col > PZBill::ColCredit || text == before) return;
+    // Pasted or composed amounts: full-width digits and points as their plain forms, and only
+    // what the amount keys could have typed.
+    text = foldWidth(text);
+    if (!amountTextAccepted(QString(text).remove(QLatin1Char(',')), amountDecimals(col), col != PZBill::ColRate, 12)) text = before;
 }
 
 void frmPz::onCellKeyPress(int row, int col, int& key)
@@ -667,8 +669,12 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         key = 0;
         return;
     }
+    // An input method in full-width mode types "５" and "．": the amount cells take them as
+    // their plain forms.
+    const bool amountCol = col >= PZBill::ColForeign && col <= PZBill::ColCredit;
+    if (amountCol) key = plainKey(key);
     // Amount cells take no more digits than the amount key filter allows.
-    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && ((key >= '0' && key <= '9') || key == '.' || key == '-')) {
+    if (amountCol && ((key >= '0' && key <= '9') || key == '.' || key == '-')) {
         const QLineEdit* box = PZBill1->editor();
         QString t = box->text();
         int caret = box->cursorPosition();
