@@ -3,9 +3,12 @@
 #include "EntryWindowFixture.h"
 #include "Typing.h"
 
+#include "platform/login/PasswordHash.h"
+#include "platform/schema/Operators.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmInpt.h"
 #include "voucher/window/frmPz.h"
 
 #include <QAction>
@@ -163,4 +166,93 @@ TEST_F(EntryChecksTest, AmountCellsTakeFullWidthDigits)
     EXPECT_EQ(bill()->Credit(1), QStringLiteral("12.50")) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(bill()->CreditSum(), Money::parse(QStringLiteral("12.5")));
     EXPECT_EQ(readLines().value(0).md, Money::fromUnits(50));
+}
+
+// ---- amount authority
+
+// A clerk at level 1 on 6601 (100.00, then 1,000.00 at level 2): an amount above his level is
+// taken off the line by a No, a cancelled authorizer dialog or a refused authorizer; the cursor
+// stays in the amount cell for another amount.
+TEST_F(EntryChecksTest, RefusedAmountAuthorityTakesTheAmountOffTheLine)
+{
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("c1"), QStringLiteral("制单员"), false}, QString());
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u9"), QStringLiteral("主管"), false}, QStringLiteral("pw"));
+    st = std::make_unique<test::Station>(db.settings(), QStringLiteral("c1"));
+    ASSERT_TRUE(st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bMoneyAuthCtl"), QStringLiteral("True")));
+    conn->Execute(QStringLiteral("INSERT INTO AA_AuthLevel (cKey, cItem, FLevel1, FLevel2) VALUES ('code', '6601', ?, ?)"),
+                  {Money::parse("100").toDb(), Money::parse("1000").toDb()});
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'c1', 1)"));
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u9', 2)"));
+    openWindow();
+
+    struct Case {
+        const char* name;
+        const char* amount;
+        bool yes;            // the answer to the question
+        const char* who;     // the authorizer typed; nullptr: the dialog is cancelled
+        const char* password;
+        const char* told;    // the last message; nullptr: the question only
+        bool kept;
+    };
+    const Case cases[] = {
+        {"within the level", "100", false, nullptr, nullptr, nullptr, true},
+        {"no", "100.01", false, nullptr, nullptr, nullptr, false},
+        {"dialog cancelled", "100.01", true, nullptr, nullptr, nullptr, false},
+        {"wrong password", "100.01", true, "u9", "bad", "授权人密码错误，请重新输入！", false},
+        {"unknown authorizer", "100.01", true, "nobody", "pw", "授权人名称错误，或不是此账套操作员，请重新输入！", false},
+        {"authorized", "100.01", true, "主管", "pw", nullptr, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui::setMessageScript([&k](const ui::ShownMessage& m) {
+            if ((m.style & 0xF) == ui::vbYesNo) return int(k.yes ? ui::vbYes : ui::vbNo);
+            return int(ui::vbOK);
+        });
+        int dialogs = 0;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* f = qobject_cast<frmInpt*>(d);
+            if (!f) return QDialog::Rejected;
+            ++dialogs;
+            if (!k.who) {
+                f->cmdCancel->click();
+                return f->result();
+            }
+            typeText(f->Text2, QString::fromUtf8(k.who));
+            typeText(f->Text1, QString::fromLatin1(k.password));
+            f->cmdOK->click();
+            return f->result();
+        });
+        newVoucherToLines();
+        typeLine(QStringLiteral("招待费"), QStringLiteral("6601"));
+        ASSERT_EQ(bill()->Col(), int(PZBill::ColDebit));
+        typeFocused(QString::fromLatin1(k.amount));
+        ui::clearShownMessages();
+        press(Qt::Key_Return);
+        const bool asked = messages().contains(QStringLiteral("超过授权金额，是否进行授权签字？"));
+        EXPECT_EQ(asked, QLatin1String(k.amount) != QLatin1String("100")) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs, k.yes ? 1 : 0);
+        if (k.told) EXPECT_EQ(lastMessage(), QString::fromUtf8(k.told));
+        const Money amount = Money::parse(QString::fromLatin1(k.amount));
+        if (k.kept) {
+            EXPECT_EQ(bill()->Col(), int(PZBill::ColCredit));
+            EXPECT_EQ(bill()->Debit(0), amount.toString(2, true));
+            EXPECT_EQ(bill()->DebitSum(), amount);
+        } else {
+            // The amount is gone from the cell, its editor and the total; the cursor stays.
+            EXPECT_EQ(bill()->Col(), int(PZBill::ColDebit));
+            EXPECT_EQ(QApplication::focusWidget(), ed());
+            EXPECT_EQ(ed()->text(), QString());
+            EXPECT_EQ(bill()->Debit(0), QString());
+            EXPECT_EQ(bill()->DebitSum(), Money());
+            EXPECT_TRUE(pzc().state == StateNew);
+            // Another amount within the level goes on.
+            ui::clearShownMessages();
+            typeFocused(QStringLiteral("80"));
+            press(Qt::Key_Return);
+            EXPECT_EQ(bill()->Col(), int(PZBill::ColCredit)) << messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(bill()->DebitSum(), Money::fromUnits(80));
+        }
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+        w->action(QStringLiteral("menuCancel"))->trigger();
+    }
 }

@@ -890,25 +890,28 @@ bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
         if (!GetMoneyAuthCtl()) return true;
         int level = 0;
         if (CheckMoneyAuth(r.ccode, total.abs(), level)) return true;
-        Money& field = side == QLatin1String("JF") ? r.md : r.mc;
-        field = side == QLatin1String("JF") ? d : c;
-        const QString info = QStringLiteral("提示信息");
-        if (ui::MsgBox(QStringLiteral("超过授权金额，是否进行授权签字？"), ui::vbYesNo | ui::vbQuestion, info) != ui::vbYes) {
+        const bool debit = side == QLatin1String("JF");
+        Money& field = debit ? r.md : r.mc;
+        field = debit ? d : c;
+        // A No or a refusal takes the amount off the line: its cell and the total drop it.
+        auto takeBack = [&] {
             field = Money();
+            const bool upd = PZBill1->Updating();
+            PZBill1->setUpdating(false);
+            PZBill1->setCell(row, debit ? PZBill::ColDebit : PZBill::ColCredit, QString());
+            PZBill1->setUpdating(upd);
             return false;
-        }
+        };
+        const QString info = QStringLiteral("提示信息");
+        if (ui::MsgBox(QStringLiteral("超过授权金额，是否进行授权签字？"), ui::vbYesNo | ui::vbQuestion, info) != ui::vbYes) return takeBack();
         // The authorizer signs with his operator id or name and his password.
         frmInpt dlg(this);
         runModal(&dlg);
-        if (!dlg.Succeeded) {
-            field = Money();
-            return false;
-        }
+        if (!dlg.Succeeded) return takeBack();
         QString msg;
         if (!VerifyAuthorizer(dlg.Text2->text().trimmed(), dlg.Text1->text(), level, &msg)) {
             ui::MsgBox(msg, ui::vbInformation, info);
-            field = Money();
-            return false;
+            return takeBack();
         }
         return true;
     } catch (...) {
