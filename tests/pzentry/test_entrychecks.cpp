@@ -256,3 +256,64 @@ TEST_F(EntryChecksTest, RefusedAmountAuthorityTakesTheAmountOffTheLine)
         w->action(QStringLiteral("menuCancel"))->trigger();
     }
 }
+
+// ---- drafts brought into a voucher
+
+// No to keeping the drafts deletes them at once, with no transaction open while the question
+// is up; a save that then fails keeps that done, and the next save does not ask again.
+TEST_F(EntryChecksTest, NoToKeepingDraftsHoldsWhenTheSaveFails)
+{
+    setOption("bAutoInsertPZNum", "True");
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("草稿"), QStringLiteral("6601"));
+    typeFocused(QStringLiteral("10"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    typeLine(QStringLiteral("草稿"), QStringLiteral("1001"));
+    press(Qt::Key_Return);
+    typeFocused(QStringLiteral("="));
+    press(Qt::Key_Return);
+    ASSERT_EQ(bill()->CreditSum(), Money::fromUnits(10));
+    press(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(lastMessage(), QStringLiteral("凭证草稿保存成功！")) << messages().join(QLatin1Char('|')).toStdString();
+    const QString drafts = QStringLiteral("SELECT count(*) FROM GL_VouchDraft");
+    ASSERT_EQ(count(drafts), 2);
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(pzc().fromDraft) << messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(readLines().size(), 2);
+
+    // The next number is held under this station's own id: the save cannot draw it.
+    const int period = pzc().head.iperiod;
+    conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cuser, cmachine) VALUES (?, '记', 1, 'x', ?)"),
+                  {period, st->station()});
+    const QString keep = QStringLiteral("是否保留引入的凭证草稿？");
+    int asked = 0, inTransaction = 0;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if (m.text == keep) {
+            ++asked;
+            inTransaction += acc().transactionDepth();
+            return int(ui::vbNo);
+        }
+        return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
+    ui::clearShownMessages();
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(inTransaction, 0);
+    EXPECT_EQ(lastMessage(), QStringLiteral("网络上有其他人正在保存凭证,请稍后再试。")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+    EXPECT_EQ(count(drafts), 0);
+    EXPECT_EQ(pzc().state, StateNew);
+
+    // Once the number is free the voucher is saved without the question.
+    conn->Execute(QStringLiteral("DELETE FROM GL_mvcontrol"));
+    ui::clearShownMessages();
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证已成功保存!")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 2);
+    EXPECT_EQ(count(drafts), 0);
+}
