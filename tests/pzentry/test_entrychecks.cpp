@@ -1,6 +1,7 @@
 // What the voucher window checks as a bookkeeper types: the date order of a new voucher,
 // full-width amounts, the amount authority and the drafts brought into a voucher.
 #include "EntryWindowFixture.h"
+#include "RealBoxes.h"
 #include "Typing.h"
 
 #include "platform/login/PasswordHash.h"
@@ -60,6 +61,17 @@ protected:
         press(Qt::Key_Return); // the type; the date is next (the number is drawn)
         ASSERT_TRUE(bill()->CellActive(2, -1));
     }
+    // Date order and gap filling on. February: 1 (02.02), 3 (02.05), 4 (02.10), 5 (02.20), so
+    // number 2 is a gap; March, the login month: 1 to 3, so a new voucher opens with 0004.
+    void openWithFebruaryGap()
+    {
+        setOption("bMakShtSort", "True");
+        setOption("bAutoInsertPZNum", "True");
+        const std::pair<int, int> february[] = {{1, 2}, {3, 5}, {4, 10}, {5, 20}};
+        for (const auto& [no, day] : february) storeRaw(2, no, QDate(2026, 2, day));
+        for (int no = 1; no <= 3; ++no) storeRaw(3, no, QDate(2026, 3, no));
+        openWindow();
+    }
     void typeDate(const QString& date)
     {
         ed()->selectAll();
@@ -75,16 +87,7 @@ protected:
 
 TEST_F(EntryChecksTest, NewVoucherDateIsJudgedWithTheNumberItsPeriodGives)
 {
-    setOption("bMakShtSort", "True");
-    setOption("bAutoInsertPZNum", "True");
-    // February: 1 (02.02), 3 (02.05), 4 (02.10), 5 (02.20): number 2 is a gap.
-    storeRaw(2, 1, QDate(2026, 2, 2));
-    storeRaw(2, 3, QDate(2026, 2, 5));
-    storeRaw(2, 4, QDate(2026, 2, 10));
-    storeRaw(2, 5, QDate(2026, 2, 20));
-    // March, the login month: 1 to 3, so a new voucher opens with number 0004.
-    for (int no = 1; no <= 3; ++no) storeRaw(3, no, QDate(2026, 3, no));
-    openWindow();
+    openWithFebruaryGap();
 
     struct Case { const char* date; const char* refusal; };
     const Case cases[] = {
@@ -115,13 +118,7 @@ TEST_F(EntryChecksTest, NewVoucherDateIsJudgedWithTheNumberItsPeriodGives)
 // gap's number.
 TEST_F(EntryChecksTest, GapFillingVoucherIsSavedUnderTheGapsNumber)
 {
-    setOption("bMakShtSort", "True");
-    setOption("bAutoInsertPZNum", "True");
-    storeRaw(2, 1, QDate(2026, 2, 2));
-    storeRaw(2, 3, QDate(2026, 2, 5));
-    storeRaw(2, 4, QDate(2026, 2, 20));
-    for (int no = 1; no <= 3; ++no) storeRaw(3, no, QDate(2026, 3, no));
-    openWindow();
+    openWithFebruaryGap();
     newVoucherToDate();
     typeDate(QStringLiteral("2026.02.03"));
     for (int i = 0; i < 8 && bill()->Row() < 0; ++i) press(Qt::Key_Return);
@@ -316,4 +313,57 @@ TEST_F(EntryChecksTest, NoToKeepingDraftsHoldsWhenTheSaveFails)
     EXPECT_EQ(lastMessage(), QStringLiteral("凭证已成功保存!")) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 2);
     EXPECT_EQ(count(drafts), 0);
+}
+
+// ---- a refused cell
+
+// The real box of a refusal is answered: the cell keeps the typed text in its editor, the editor
+// has the keyboard back, and what is typed next goes into the cell and is checked anew.
+TEST_F(EntryChecksTest, RefusedCellKeepsItsTextAndTakesTheNextKeys)
+{
+    struct Case {
+        const char* name;
+        bool header;          // the date cell of the header, else the account cell of a line
+        const char* typed;
+        const char* refusal;
+        const char* mended;
+    };
+    const Case cases[] = {
+        {"header date", true, "2026.13.40", "不是合法的公历日期", "2026.03.02"},
+        {"line account", false, "9999", "科目不合法", "1001"},
+    };
+    openWindow();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (pzc().state == StateNew) w->action(QStringLiteral("menuCancel"))->trigger();
+        if (k.header) {
+            newVoucherToDate();
+            ed()->selectAll();
+        } else {
+            newVoucherToLines();
+            type(QStringLiteral("摘要"));
+            key(Qt::Key_Return);
+            ASSERT_EQ(bill()->Col(), int(PZBill::ColAccount));
+        }
+        const int col = bill()->Col();
+        typeFocused(QString::fromLatin1(k.typed));
+        {
+            RealBoxes boxes({QStringLiteral("确定")});
+            press(Qt::Key_Return);
+            EXPECT_EQ(boxes.asked, QStringList{QString::fromUtf8(k.refusal)});
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(bill()->Col(), col);
+        EXPECT_EQ(QApplication::focusWidget(), ed());
+        EXPECT_EQ(ed()->text(), QString::fromLatin1(k.typed));
+        // The refused text is selected: the next keys replace it.
+        ui::clearShownMessages();
+        typeFocused(QString::fromLatin1(k.mended));
+        EXPECT_EQ(ed()->text(), QString::fromLatin1(k.mended));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(bill()->Col(), col);
+        if (k.header) EXPECT_EQ(bill()->HeadText(4), QString::fromLatin1(k.mended));
+        else EXPECT_EQ(bill()->AccText(0), QStringLiteral("1001 库存现金"));
+    }
 }
