@@ -631,9 +631,10 @@ constexpr int kAuthorizerTries = 3;
 
 bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int level, QString* message)
 {
-    // One text for an unknown or refused authorizer and a wrong password, so that the dialog
-    // tells nobody which operator ids exist.
-    static const QString wrong = QStringLiteral("授权人名称或密码错误，请重新输入！");
+    // An authorizer who is no usable operator of this account set, and a wrong password, are
+    // told apart so that the authorizer knows which box to correct.
+    static const QString wrongName = QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！");
+    static const QString wrongPassword = QStringLiteral("授权人密码错误，请重新输入！");
     // Failures count per voucher call (its random suffix names it).
     static QString failCall;
     static int failures = 0;
@@ -645,9 +646,9 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
         if (message) *message = m;
         return false;
     };
-    auto failed = [&] {
+    auto failed = [&](const QString& m) {
         if (++failures >= kAuthorizerTries) return refuseWith(QStringLiteral("授权人密码已错误三次，本次不能再授权！"));
-        return refuseWith(wrong);
+        return refuseWith(m);
     };
     if (failures >= kAuthorizerTries) return refuseWith(QStringLiteral("授权人密码已错误三次，本次不能再授权！"));
     try {
@@ -659,21 +660,25 @@ bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int leve
                                             {key, key, key});
         if (key.isEmpty() || rs.Eof()) {
             verifyDummyPassword(password);
-            return failed();
+            return failed(wrongName);
         }
         const QString userId = rs.str(QStringLiteral("cUser_Id")).trimmed();
         const bool refused = rs.hasColumn(QStringLiteral("bRefuse")) && rs.integer(QStringLiteral("bRefuse")) != 0;
         // Only an operator of this account set authorizes its amounts.
         const bool ofSet = schema::isAccountOperator(*sys, pzsys().accId(), userId);
-        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password) || refused || !ofSet) return failed();
+        const bool passwordOk = verifyPassword(rs.str(QStringLiteral("cPassHash")), password);
+        if (refused || !ofSet) return failed(wrongName);
+        if (!passwordOk) return failed(wrongPassword);
         failures = 0;
         // An authorizer without a level row is bound by no limit, as in his own entries.
         bool found = false;
         const int held = heldLevel(userId, &found);
         if (found && held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
         return true;
+    } catch (const DbError& e) {
+        return refuseWith(e.description());
     } catch (...) {
-        return refuseWith(wrong);
+        return refuseWith(wrongName);
     }
 }
 

@@ -171,10 +171,17 @@ bool SaveVoucher()
     PzHead& h = c.head;
     DbConnection& db = acc();
 
-    bool deleteDrafts = false;
+    // Drafts: the answer is carried out at once and stays when the save then fails.
     if (c.mode == ModeEntry && c.fromDraft) {
-        deleteDrafts = pzMsg(QStringLiteral("是否保留引入的凭证草稿？"), ui::vbYesNo) == ui::vbNo;
+        const bool deleteDrafts = pzMsg(QStringLiteral("是否保留引入的凭证草稿？"), ui::vbYesNo) == ui::vbNo;
         c.fromDraft = false;
+        if (deleteDrafts) {
+            try {
+                db.Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()});
+            } catch (const DbError& e) {
+                pzMsg(e.description(), ui::vbExclamation);
+            }
+        }
     }
     if (c.mode == ModeTransfer || c.mode == ModeOutEntry) return WriteBackVoucher();
     if (c.mode != ModeEntry && c.mode != ModeOutQuery) return true;
@@ -364,12 +371,6 @@ bool SaveVoucher()
 
     // Committed.
     HandOverToVell(handOver);
-    if (deleteDrafts) {
-        try {
-            db.Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()});
-        } catch (const DbError&) {
-        }
-    }
     if (h.iflag == 2) {
         h.iflag = 255;
         if (pzg().window) pzg().window->setStamp(0);

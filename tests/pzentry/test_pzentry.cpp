@@ -960,7 +960,7 @@ TEST_F(PzEntryTest, AuthorizerFromAnotherAccountSetIsRefused)
             EXPECT_EQ(readLines()[0].md, Money::parse("500"));
         } else {
             // Refused: the amount is taken back and the cursor stays in its cell.
-            EXPECT_EQ(lastMessage(), QStringLiteral("授权人名称或密码错误，请重新输入！"));
+            EXPECT_EQ(lastMessage(), QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
             EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
             EXPECT_EQ(bill()->CurLine(), 1);
             EXPECT_TRUE(readLines().isEmpty());

@@ -300,7 +300,8 @@ TEST_F(VoucherTest, AmountAuthority)
     conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u2', 3)"));
     conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u3', 6)"));
     db.system()->Execute(QStringLiteral("UPDATE UA_User SET bRefuse = 1 WHERE cUser_Id = 'u3'"));
-    const QString wrong = QStringLiteral("授权人名称或密码错误，请重新输入！");
+    const QString wrongName = QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！");
+    const QString wrong = QStringLiteral("授权人密码错误，请重新输入！");
     const QString locked = QStringLiteral("授权人密码已错误三次，本次不能再授权！");
     QString why;
     EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 4, &why));
@@ -310,14 +311,15 @@ TEST_F(VoucherTest, AmountAuthority)
     // An operator without a level row is not limited, so he may authorize any level.
     schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u4"), QStringLiteral("李四"), false}, QStringLiteral("pw-4"));
     EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u4"), QStringLiteral("pw-4"), 7, &why)) << why.toStdString();
-    // Unknown authorizer, wrong password and an operator refused login read alike; the third
-    // failure of the call ends authorizing, even with the right password.
+    // An unknown authorizer and an operator refused login are told by the name's text, a wrong
+    // password by its own; the third failure of the call ends authorizing, even with the right
+    // password.
     struct Fail {
         const char* who;
         const char* pass;
         QString text;
     };
-    const QList<Fail> fails{{"nobody", "pw-2", wrong}, {"u3", "pw-3", wrong}, {"u2", "wrong", locked}, {"u2", "pw-2", locked}};
+    const QList<Fail> fails{{"nobody", "pw-2", wrongName}, {"u3", "pw-3", wrongName}, {"u2", "wrong", locked}, {"u2", "pw-2", locked}};
     for (const Fail& f : fails) {
         EXPECT_FALSE(pz::VerifyAuthorizer(QString::fromUtf8(f.who), QString::fromUtf8(f.pass), 2, &why)) << f.who;
         EXPECT_EQ(why, f.text) << f.who;

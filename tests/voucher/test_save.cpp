@@ -302,23 +302,39 @@ TEST_F(VoucherTest, SaveFailingHalfWayLeavesTheDatabaseAsBefore)
     EXPECT_EQ(pz::pzc().state, int(pz::StateModified));
 }
 
-TEST_F(VoucherTest, DraftsGoOnlyAfterTheSaveCommitted)
+// The answer about the drafts is carried out before the save and is not undone by its failure;
+// the question comes once per voucher brought in.
+TEST_F(VoucherTest, DraftsAnswerHoldsWhateverTheSaveDoes)
 {
     auto scope = openCall();
+    const QString drafts = QStringLiteral("SELECT count(*) FROM GL_VouchDraft");
     conn->Execute(QStringLiteral("INSERT INTO GL_VouchDraft (cUserId, inid, csign) VALUES (?, 1, ?)"), {st->login->UserId(), QStringLiteral("记")});
-    ui::setMessageScript([](const ui::ShownMessage& m) {
-        return m.text == QStringLiteral("是否保留引入的凭证草稿？") ? int(ui::vbNo) : int(ui::vbOK);
+    int asked = 0;
+    int answer = ui::vbYes;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        if (m.text != QStringLiteral("是否保留引入的凭证草稿？")) return int(ui::vbOK);
+        ++asked;
+        return answer;
     });
     newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
-    pz::pzc().fromDraft = true;
     pz::setSaveStepHook([](const QString&) { throw forced(); });
-    EXPECT_FALSE(pz::SaveIfValid());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 1);
-
-    pz::setSaveStepHook({});
+    // Yes keeps them.
     pz::pzc().fromDraft = true;
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count(drafts), 1);
+    // No deletes them at once; the failed save leaves them deleted.
+    answer = ui::vbNo;
+    pz::pzc().fromDraft = true;
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(count(drafts), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+
+    // The next save does not ask again.
+    pz::setSaveStepHook({});
     ASSERT_TRUE(pz::SaveIfValid());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 0);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(VoucherTest, OutsideSystemMustApproveTheSave)

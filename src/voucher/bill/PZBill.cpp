@@ -1,6 +1,7 @@
 #include "PZBill.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/db/NumText.h"
 #include "platform/db/TextBytes.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace gl {
 
@@ -60,7 +62,8 @@ PZBill::PZBill(QWidget* parent) : QWidget(parent)
                 const int cursor = std::clamp(int(editor_->cursorPosition() - (typed.size() - t.size())), 0, int(t.size()));
                 editor_->setText(t);
                 editor_->setCursorPosition(cursor);
-                QApplication::beep();
+                // Full-width forms read as their plain ones are taken, not refused.
+                if (t != foldWidth(typed)) QApplication::beep();
             }
             try {
                 const Money sum = sumAfter(col_, old, t);
@@ -377,6 +380,21 @@ void PZBill::placeEditor()
     update();
 }
 
+// A refused cell keeps its typed text in its editor, and the editor gets the keyboard back from
+// the message that told the refusal, with the text selected for the next keys.
+void PZBill::keepRefusedCell()
+{
+    const int row = row_, cell = row_ >= 0 ? col_ : headCell_;
+    auto restore = [this, row, cell] {
+        if (row_ != row || (row >= 0 ? col_ : headCell_) != cell || !editor_->isVisible()) return;
+        if (QWidget* top = window(); top && !top->isActiveWindow() && QApplication::activeModalWidget() == nullptr) top->activateWindow();
+        editor_->setFocus();
+        editor_->selectAll();
+    };
+    restore();
+    QTimer::singleShot(0, this, restore);
+}
+
 bool PZBill::editable(int row, int col) const
 {
     if (locked_ || row < 0) return false;
@@ -411,10 +429,10 @@ bool PZBill::leaveCurrent(int toRow, int toCol)
     int ok = 1;
     if (row_ < 0 && headCell_ >= 0) {
         Q_EMIT HeadCellLeave(headCell_, ok);
-        if (!ok) return false;
-        if (toRow >= 0) {
-            Q_EMIT HeadLeave(ok);
-            if (!ok) return false;
+        if (ok && toRow >= 0) Q_EMIT HeadLeave(ok);
+        if (!ok) {
+            keepRefusedCell();
+            return false;
         }
         return true;
     }
@@ -423,6 +441,7 @@ bool PZBill::leaveCurrent(int toRow, int toCol)
         Q_EMIT CellLeave(row_, col_, ok);
         if (!ok) {
             if (row_ == rowBefore && col_ == colBefore) placeEditor();
+            keepRefusedCell();
             return false;
         }
         const bool lineChanges = toRow == -1 || toRow != row_ || toRow == -2;
@@ -430,6 +449,7 @@ bool PZBill::leaveCurrent(int toRow, int toCol)
             Q_EMIT RowLeave(ok);
             if (!ok) {
                 placeEditor();
+                keepRefusedCell();
                 return false;
             }
         }

@@ -160,6 +160,7 @@ private:
     bool leaveCurrent(int toRow, int toCol);   // runs the leave events; false when they refuse
     void enterCell(int row, int col, bool emitEnter = true);
     void placeEditor();
+    void keepRefusedCell();
     QList<int> visibleCols() const;
     int nextCol(int col, int dir) const;
     bool moveToLine(int line, int col);

@@ -215,6 +215,7 @@ private:
     bool lineGuards(const PzLine& r, int& ok);
     bool headDateChecks(const QString& dateText, int& ok);
     void assignNewNumber();
+    int newNumberFor(int period, const QString& csign) const;
     QString newVoucherDateText(const QString& csign, int signSeq) const;
     QString GetSubGroupSign() const;
     bool CheckLineMoneyAuth(const QString& side, int row);

@@ -190,15 +190,21 @@ void frmPz::menuOption_Click()
 
 // ---- header
 
+// The number a new voucher of the type would draw in the period (nothing is reserved).
+int frmPz::newNumberFor(int period, const QString& csign) const
+{
+    const PzCallState& c = pzc();
+    return optionTrue(QStringLiteral("GL"), QStringLiteral("bAutoInsertPZNum"))
+        ? GetNewVoucherNo(period, csign, false, c.authId)
+        : pzsys().nextVouchNo(period, csign, false, c.authId);
+}
+
 void frmPz::assignNewNumber()
 {
     PzCallState& c = pzc();
     if (c.state != StateNew || manualNumbers()) return;
     PzHead& h = c.head;
-    const QString csign = PZBill1->HeadText(1).trimmed();
-    const int no = optionTrue(QStringLiteral("GL"), QStringLiteral("bAutoInsertPZNum"))
-        ? GetNewVoucherNo(h.iperiod, csign, false, c.authId)
-        : pzsys().nextVouchNo(h.iperiod, csign, false, c.authId);
+    const int no = newNumberFor(h.iperiod, PZBill1->HeadText(1).trimmed());
     setHeadQuiet(2, number4(no));
     h.ino_id = no;
 }
@@ -302,8 +308,12 @@ void frmPz::onHeadCellLeave(int index, int& ok)
             if (period != pzsys().dateToPeriod(TextToDate(h.cdate_text))) return fail(QStringLiteral("不能改变凭证期间"), ok);
         }
         if (optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort"))) {
-            int no = leadingInt(PZBill1->HeadText(2));
-            if (!IsSerial(PZBill1->HeadText(1).trimmed(), d, false, no ? &no : nullptr)) {
+            // A new voucher is judged with the number its new date gives it, not with the one
+            // it holds in the period of the date it had.
+            const QString csign = PZBill1->HeadText(1).trimmed();
+            const bool draws = c.mode == ModeEntry && c.state == StateNew && !manualNumbers();
+            int no = draws ? newNumberFor(period, csign) : leadingInt(PZBill1->HeadText(2));
+            if (!IsSerial(csign, d, false, no ? &no : nullptr)) {
                 ok = 0;
                 return;
             }
@@ -348,7 +358,12 @@ void frmPz::onHeadLeave(int& ok)
     h.idoc = att.isEmpty() ? -1 : leadingInt(att);
     h.ctext1 = PZBill1->HeadText(6);
     h.ctext2 = PZBill1->HeadText(7);
-    if (optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort")) && !IsSerial(csign, d, false)) ok = 0;
+    if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort"))) return;
+    // A new voucher that fills a gap is held to the dates of its neighbours, as in its date cell
+    // and at the save.
+    int no = h.ino_id;
+    const bool numbered = c.mode == ModeEntry && c.state == StateNew && !manualNumbers() && no > 0;
+    if (!IsSerial(csign, d, false, numbered ? &no : nullptr)) ok = 0;
 }
 
 // ---- commands

@@ -12,6 +12,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/NumText.h"
 #include "platform/db/TextBytes.h"
 #include "platform/schema/ColumnLength.h"
 #include "platform/suite/CommonDigestDialog.h"
@@ -654,10 +655,11 @@ void frmPz::onCellTextEdit(int row, int col, const QString& before, QString& tex
         text = fitEditBytes(before, text, digestBytes());
         return;
     }
-    // Pasted or composed amounts: only what the amount keys could have typed.
-    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && text != before &&
-        !amountTextAccepted(QString(text).remove(QLatin1Char(',')), amountDecimals(col), col != PZBill::ColRate, 12))
-        text = before;
+    if (col < PZBill::ColForeign || col > PZBill::ColCredit || text == before) return;
+    // Pasted or composed amounts: full-width digits and points as their plain forms, and only
+    // what the amount keys could have typed.
+    text = foldWidth(text);
+    if (!amountTextAccepted(QString(text).remove(QLatin1Char(',')), amountDecimals(col), col != PZBill::ColRate, 12)) text = before;
 }
 
 void frmPz::onCellKeyPress(int row, int col, int& key)
@@ -667,8 +669,12 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         key = 0;
         return;
     }
+    // An input method in full-width mode types "５" and "．": the amount cells take them as
+    // their plain forms.
+    const bool amountCol = col >= PZBill::ColForeign && col <= PZBill::ColCredit;
+    if (amountCol) key = plainKey(key);
     // Amount cells take no more digits than the amount key filter allows.
-    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && ((key >= '0' && key <= '9') || key == '.' || key == '-')) {
+    if (amountCol && ((key >= '0' && key <= '9') || key == '.' || key == '-')) {
         const QLineEdit* box = PZBill1->editor();
         QString t = box->text();
         int caret = box->cursorPosition();
@@ -884,25 +890,28 @@ bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
         if (!GetMoneyAuthCtl()) return true;
         int level = 0;
         if (CheckMoneyAuth(r.ccode, total.abs(), level)) return true;
-        Money& field = side == QLatin1String("JF") ? r.md : r.mc;
-        field = side == QLatin1String("JF") ? d : c;
-        const QString info = QStringLiteral("提示信息");
-        if (ui::MsgBox(QStringLiteral("超过授权金额，是否进行授权签字？"), ui::vbYesNo | ui::vbQuestion, info) != ui::vbYes) {
+        const bool debit = side == QLatin1String("JF");
+        Money& field = debit ? r.md : r.mc;
+        field = debit ? d : c;
+        // A No or a refusal takes the amount off the line: its cell and the total drop it.
+        auto takeBack = [&] {
             field = Money();
+            const bool upd = PZBill1->Updating();
+            PZBill1->setUpdating(false);
+            PZBill1->setCell(row, debit ? PZBill::ColDebit : PZBill::ColCredit, QString());
+            PZBill1->setUpdating(upd);
             return false;
-        }
+        };
+        const QString info = QStringLiteral("提示信息");
+        if (ui::MsgBox(QStringLiteral("超过授权金额，是否进行授权签字？"), ui::vbYesNo | ui::vbQuestion, info) != ui::vbYes) return takeBack();
         // The authorizer signs with his operator id or name and his password.
         frmInpt dlg(this);
         runModal(&dlg);
-        if (!dlg.Succeeded) {
-            field = Money();
-            return false;
-        }
+        if (!dlg.Succeeded) return takeBack();
         QString msg;
         if (!VerifyAuthorizer(dlg.Text2->text().trimmed(), dlg.Text1->text(), level, &msg)) {
             ui::MsgBox(msg, ui::vbInformation, info);
-            field = Money();
-            return false;
+            return takeBack();
         }
         return true;
     } catch (...) {
