@@ -228,7 +228,9 @@ TEST_F(EntryChecksTest, RefusedAmountAuthorityTakesTheAmountOffTheLine)
         const bool asked = messages().contains(QStringLiteral("超过授权金额，是否进行授权签字？"));
         EXPECT_EQ(asked, QLatin1String(k.amount) != QLatin1String("100")) << messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dialogs, k.yes ? 1 : 0);
-        if (k.told) EXPECT_EQ(lastMessage(), QString::fromUtf8(k.told));
+        if (k.told) {
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(k.told));
+        }
         const Money amount = Money::parse(QString::fromLatin1(k.amount));
         if (k.kept) {
             EXPECT_EQ(bill()->Col(), int(PZBill::ColCredit));
