@@ -73,6 +73,19 @@ private:
 };
 } // namespace
 
+void addCellLookup(QAbstractItemDelegate* delegate, QLineEdit* editor, QObject* context, std::function<void(const QString&)> run)
+{
+    QAction* pick = editor->addAction(editor->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("cmdLookup"));
+    pick->setShortcut(QKeySequence(Qt::Key_F2));
+    pick->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(pick, &QAction::triggered, editor, [delegate, editor, context, run = std::move(run)] {
+        const QString typed = editor->text();
+        Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QTimer::singleShot(0, context, [run, typed] { run(typed); });
+    });
+}
+
 void passWindowKeys(QWidget* box, QWidget* window) { box->installEventFilter(new WindowKeys(window, box)); }
 
 QDate parseFzDate(const QString& text)
@@ -121,18 +134,9 @@ public:
         auto* e = new QLineEdit(parent);
         e->setMaxLength(60);
         if (w_->hasLookup(index.column())) {
-            // The lookup button of the cell (F2 presses it): the editor closes and the pick
-            // goes through the cell check.
-            QAction* pick = e->addAction(e->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-            pick->setObjectName(QStringLiteral("cmdLookup"));
-            pick->setShortcut(QKeySequence(Qt::Key_F2));
-            pick->setShortcutContext(Qt::WidgetShortcut);
+            // The pick goes through the cell check.
             const int row = index.row(), col = index.column();
-            connect(pick, &QAction::triggered, e, [this, e, row, col] {
-                const QString typed = e->text();
-                Q_EMIT const_cast<FzDelegate*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
-                QTimer::singleShot(0, w_, [w = w_, row, col, typed] { w->runLookup(row, col, typed); });
-            });
+            addCellLookup(const_cast<FzDelegate*>(this), e, w_, [w = w_, row, col](const QString& typed) { w->runLookup(row, col, typed); });
         }
         return e;
     }

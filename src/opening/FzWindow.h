@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemDelegate;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -37,6 +38,10 @@ class frmQc;
 // Opens the window for the account handed over in qcShared() (the locks are already held);
 // false when window is not one of these windows.
 bool ShowAuxOpening(frmQc& qc, const QString& window);
+
+// Gives a cell editor its lookup button at the right end (F2 in the editor presses it): the
+// editor closes without keeping its text, and run gets that text once the grid has it back.
+void addCellLookup(QAbstractItemDelegate* delegate, QLineEdit* editor, QObject* context, std::function<void(const QString&)> run);
 
 // Ctrl+I, Ctrl+D and Ctrl+P typed in box go to window, whose keys they are (an account list
 // would take them for a search by the first letter).

@@ -54,6 +54,15 @@ void addFirstItem(frmWL& w, const QString& customer, const QString& digest, cons
     type(w, 0, w.columnOf(frmWL::cAmt), amount);
 }
 
+// The items window shown and active, with a new row to fill.
+void showWithNewRow(frmWL& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.command(QStringLiteral("Add"));
+}
+
 QStringList texts() {
     QStringList out;
     for (const ui::ShownMessage& m : ui::shownMessages())
@@ -953,10 +962,7 @@ TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
 {
     FzSet s;
     frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
-    w.command(QStringLiteral("Add"));
+    showWithNewRow(w);
     QTableWidget* g = w.grdUpdate;
     const QString both = QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！");
     const struct {
@@ -1052,10 +1058,7 @@ TEST(FzWindows, VoucherNumberCellOpensThePicker)
 {
     FzSet s;
     frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
-    w.command(QStringLiteral("Add"));
+    showWithNewRow(w);
     QTableWidget* g = w.grdUpdate;
     const int pz = w.columnOf(frmWL::cPz);
     // Tab from the date to the voucher number, as the user goes.
