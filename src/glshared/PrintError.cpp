@@ -90,6 +90,57 @@ QString PrintErrorText(long code)
     return it == texts.constEnd() ? QStringLiteral("发生未知错误") : it.value();
 }
 
+QString GetPrintCtlErrorText(long code)
+{
+    static const QHash<long, QString> texts = {
+        {1, QStringLiteral("数据或者格式没有初始化")},
+        {2, QStringLiteral("系统没有安装打印机")},
+        {3, QStringLiteral("取系统缺省打印机时发生异常")},
+        {1001, QStringLiteral("一般性初始化错误")},
+        {1002, QStringLiteral("XML文档错误")},
+        {1003, QStringLiteral("非法ID参数")},
+        {1097, QStringLiteral("一般性数据错误")},
+        {1098, QStringLiteral("一般性格式错误")},
+        {1099, QStringLiteral("一般性错误")},
+        {1101, QStringLiteral("没有数据")},
+        {1102, QStringLiteral("数据为空")},
+        {1103, QStringLiteral("非法数据")},
+        {1104, QStringLiteral("读取数据文件时发生错误")},
+        {1105, QStringLiteral("读取数据串时发生错误")},
+        {1201, QStringLiteral("没有格式")},
+        {1202, QStringLiteral("格式为空")},
+        {1203, QStringLiteral("格式非法")},
+        {1204, QStringLiteral("读取格式文件时发生错误")},
+        {1205, QStringLiteral("读取格式串时发生错误")},
+        {1206, QStringLiteral("需要纸张尺寸")},
+        {1301, QStringLiteral("没有模板编号")},
+        {2001, QStringLiteral("没有足够的格式信息")},
+        {3000, QStringLiteral("未知异常")},
+        {3001, QStringLiteral("字段类型和大小未提供")},
+        {3002, QStringLiteral("没有提供数据表格")},
+        {3003, QStringLiteral("没有找到系统格式数据库")},
+        {3004, QStringLiteral("数据表没有表头，无法确定字段名")},
+        {3005, QStringLiteral("数据表格列数少于指定的字段类型数目")},
+        {3006, QStringLiteral("输出失败")},
+        {3007, QStringLiteral("创建临时表失败")},
+        {3008, QStringLiteral("删除临时表失败")},
+        {3009, QStringLiteral("数据库没有连接")},
+        {3010, QStringLiteral("无法打开注册表")},
+        {3011, QStringLiteral("临时表尚未创建")},
+        {3012, QStringLiteral("没有ISAM项目")},
+        {3013, QStringLiteral("没有数据")},
+        {3014, QStringLiteral("JobId溢出")},
+        {3015, QStringLiteral("向临时表插入数据失败")},
+        {3999, QStringLiteral("用户选择取消")},
+        {10101, QStringLiteral("无法识别的纸张类型或者所选打印机不支持")},
+        {10102, QStringLiteral("无效的打印机名")},
+        {10201, QStringLiteral("页边距过小")},
+        {10301, QStringLiteral("设置的行高过大")},
+        {10401, QStringLiteral("列索引溢出")},
+    };
+    return texts.value(code, QStringLiteral("未知错误"));
+}
+
 void ShowPrintError(long code, int action)
 {
     Q_UNUSED(action);

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -71,6 +72,19 @@ private:
     QWidget* window_;
 };
 } // namespace
+
+void addCellLookup(QAbstractItemDelegate* delegate, QLineEdit* editor, QObject* context, std::function<void(const QString&)> run)
+{
+    QAction* pick = editor->addAction(editor->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("cmdLookup"));
+    pick->setShortcut(QKeySequence(Qt::Key_F2));
+    pick->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(pick, &QAction::triggered, editor, [delegate, editor, context, run = std::move(run)] {
+        const QString typed = editor->text();
+        Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QTimer::singleShot(0, context, [run, typed] { run(typed); });
+    });
+}
 
 void passWindowKeys(QWidget* box, QWidget* window) { box->installEventFilter(new WindowKeys(window, box)); }
 
@@ -119,6 +133,11 @@ public:
         }
         auto* e = new QLineEdit(parent);
         e->setMaxLength(60);
+        if (w_->hasLookup(index.column())) {
+            // The pick goes through the cell check.
+            const int row = index.row(), col = index.column();
+            addCellLookup(const_cast<FzDelegate*>(this), e, w_, [w = w_, row, col](const QString& typed) { w->runLookup(row, col, typed); });
+        }
         return e;
     }
 
@@ -199,6 +218,7 @@ FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QW
     grdUpdate->setObjectName(QStringLiteral("grdUpdate"));
     grdUpdate->verticalHeader()->hide();
     grdUpdate->setItemDelegate(new FzDelegate(this));
+    grdUpdate->installEventFilter(this);
     grdUpdate->setSelectionBehavior(QAbstractItemView::SelectItems);
     setGridEditable(true);
     grdUpdate->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -765,14 +785,34 @@ void FzWindowBase::keyPressEvent(QKeyEvent* e)
     SysObject* sys = &sys_;
     if (AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); })) return;
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && grdUpdate->currentRow() >= 0) {
-        try {
-            lookup(grdUpdate->currentRow(), grdUpdate->currentColumn());
-        } catch (const std::exception& ex) {
-            refuse(QString::fromUtf8(ex.what()), ui::vbCritical);
-        }
+        runLookup(grdUpdate->currentRow(), grdUpdate->currentColumn(), cell(grdUpdate->currentRow(), grdUpdate->currentColumn()));
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool FzWindowBase::eventFilter(QObject* o, QEvent* e)
+{
+    // F2 on a cell with a lookup opens the lookup, not the cell's editor.
+    if (o == grdUpdate && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int row = grdUpdate->currentRow(), col = grdUpdate->currentColumn();
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && row >= 0 && hasLookup(col)
+            && QApplication::focusWidget() == grdUpdate) {
+            runLookup(row, col, cell(row, col));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FzWindowBase::runLookup(int row, int col, const QString& typed)
+{
+    try {
+        lookup(row, col, typed);
+    } catch (const std::exception& ex) {
+        refuse(dbText(ex), ui::vbCritical);
+    }
 }
 
 void FzWindowBase::reject()

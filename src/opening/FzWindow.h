@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemDelegate;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -37,6 +38,10 @@ class frmQc;
 // Opens the window for the account handed over in qcShared() (the locks are already held);
 // false when window is not one of these windows.
 bool ShowAuxOpening(frmQc& qc, const QString& window);
+
+// Gives a cell editor its lookup button at the right end (F2 in the editor presses it): the
+// editor closes without keeping its text, and run gets that text once the grid has it back.
+void addCellLookup(QAbstractItemDelegate* delegate, QLineEdit* editor, QObject* context, std::function<void(const QString&)> run);
 
 // Ctrl+I, Ctrl+D and Ctrl+P typed in box go to window, whose keys they are (an account list
 // would take them for a search by the first letter).
@@ -116,7 +121,14 @@ protected:
     virtual void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) = 0;
     virtual void importItems() {}
     virtual bool isComboColumn(int col) const = 0;
-    virtual void lookup(int row, int col) = 0;
+    // Columns whose cells have a lookup: a button at the editor's right end, F2 on the cell and
+    // in its editor.
+    virtual bool hasLookup(int col) const = 0;
+    // The lookup of a cell; typed: the cell's text, or its editor's when that was open.
+    virtual void lookup(int row, int col, const QString& typed) = 0;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // Runs the lookup of a cell; an error is said.
+    void runLookup(int row, int col, const QString& typed);
     virtual void fillRow(int row) = 0;                    // the grid row from the record being edited
 
     // One grid row a record.
@@ -270,7 +282,8 @@ protected:
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
     void importItems() override;
     bool isComboColumn(int col) const override { return col >= 0 && col < cols_.size() && cols_[col] == cDir; }
-    void lookup(int row, int col) override;
+    bool hasLookup(int col) const override;
+    void lookup(int row, int col, const QString& typed) override;
 
     void fillRow(int row) override;
 
@@ -306,7 +319,8 @@ protected:
     bool saveRow(int row) override;
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
     bool isComboColumn(int) const override { return false; }
-    void lookup(int row, int col) override;
+    bool hasLookup(int col) const override;
+    void lookup(int row, int col, const QString& typed) override;
 
     void fillRow(int row) override;
 

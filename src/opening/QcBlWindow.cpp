@@ -220,18 +220,9 @@ public:
         static const int lens[14] = {10, 14, 20, 60, 60, 60, 60, 2, 17, 17, 17, 10, 30, 10};
         e->setMaxLength(lens[index.column()]);
         if (frmQC_1::hasLookup(index.column())) {
-            // The lookup button of the cell (F2 presses it): the editor closes and the pick
-            // goes through the cell check.
-            QAction* pick = e->addAction(e->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-            pick->setObjectName(QStringLiteral("cmdLookup"));
-            pick->setShortcut(QKeySequence(Qt::Key_F2));
-            pick->setShortcutContext(Qt::WidgetShortcut);
+            // The pick goes through the cell check.
             const int row = index.row(), col = index.column();
-            connect(pick, &QAction::triggered, e, [this, e, row, col] {
-                const QString typed = e->text();
-                Q_EMIT const_cast<QcBlDelegate*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
-                QTimer::singleShot(0, w_, [w = w_, row, col, typed] { w->lookup(row, col, typed); });
-            });
+            addCellLookup(const_cast<QcBlDelegate*>(this), e, w_, [w = w_, row, col](const QString& typed) { w->lookup(row, col, typed); });
         }
         return e;
     }

@@ -378,12 +378,17 @@ void frmBmxm::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<lon
     g.addRow(total, 320);
 }
 
-void frmBmxm::lookup(int row, int col)
+bool frmBmxm::hasLookup(int col) const
 {
-    if (!editable(row, col))
+    return col >= 0 && col < cols_.size() && (cols_[col] == cDept || cols_[col] == cItem);
+}
+
+void frmBmxm::lookup(int row, int col, const QString& typed)
+{
+    if (!hasLookup(col) || !editable(row, col))
         return;
     const Col c = cols_[col];
-    QString text = cell(row, col).trimmed(), code;
+    QString text = typed.trimmed(), code;
     QVariant name;
     if (c == cDept)
         common::ShowRefer(common::rfDept, text, code, name);

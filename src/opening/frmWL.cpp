@@ -874,12 +874,36 @@ void frmWL::CheckUpgrade()
     }
 }
 
-void frmWL::lookup(int row, int col)
+bool frmWL::hasLookup(int col) const
 {
-    if (!editable(row, col))
+    if (col < 0 || col >= cols_.size())
+        return false;
+    switch (cols_[col]) {
+    case cPz:
+    case cDept:
+    case cPerson:
+    case cCus:
+    case cSup:
+    case cYwy:
+    case cItem: return true;
+    default: return false;
+    }
+}
+
+void frmWL::lookup(int row, int col, const QString& typed)
+{
+    if (!hasLookup(col) || !editable(row, col))
         return;
     const Col c = cols_[col];
-    QString text = cell(row, col).trimmed(), code;
+    if (c == cPz) {
+        // The voucher type and number picked; a cancelled pick leaves the cell.
+        common::frmPzBr d(sys_, this);
+        d.exec();
+        if (!d.bCancel)
+            enterCell(row, col, d.voucherText());
+        return;
+    }
+    QString text = typed.trimmed(), code;
     QVariant name, extra;
     int kind = 0;
     switch (c) {

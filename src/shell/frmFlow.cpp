@@ -212,7 +212,7 @@ LinkCommand parseLinkCommand(const QString& command)
 void frmFlow::LinkBusy(const QString& command)
 {
     const LinkCommand c = parseLinkCommand(command);
-    if (c.own || c.row) ShowOtherFunctionRunning();
+    if (!c.menuId.trimmed().isEmpty()) ShowOtherFunctionRunning();
 }
 
 std::unique_ptr<SuperLink> NewFlowLink()
@@ -233,12 +233,20 @@ bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)
         return false;
     };
     const LinkCommand c = parseLinkCommand(command);
-    // Only the flow's own commands and the functions of the program are taken.
-    if (!c.own && !c.row) return refuse();
+    // An empty line is no command.
+    if (c.menuId.trimmed().isEmpty()) return refuse();
     // Refusals are answered before their box waits for someone to close it.
     if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
         refuse();
         ShowOtherFunctionRunning();
+        return false;
+    }
+    // Only the flow's own commands and the functions of the program are taken; an id that is
+    // none of them (a task id such as that of a book window, a mistyped id) is refused and told.
+    if (!c.own && !c.row) {
+        refuse();
+        ui::MsgBox(QStringLiteral("本系统没有功能号为“") + c.menuId + QStringLiteral("”的功能，门户的命令未执行！"), ui::vbInformation,
+                   QStringLiteral("提示信息"));
         return false;
     }
     // A function the operator has no right to is refused here, with the text a menu click shows.

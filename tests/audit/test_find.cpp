@@ -292,8 +292,27 @@ TEST_F(FindTest, QueryCalendarAndReferenceButtonsFillTheirBoxes)
         cal->setSelectedDate(QDate(2026, 3, 9));
         return int(QDialog::Accepted);
     };
-    q.Command3->click();
+    q.show();
+    q.activateWindow();
+    QApplication::processEvents();
+    QTest::mouseClick(q.Command3, Qt::LeftButton);
     EXPECT_EQ(q.txtBeginDate->text(), QStringLiteral("2026.03.09"));
+    // the box has the focus after its calendar: Backspace edits the date
+    EXPECT_EQ(QApplication::focusWidget(), q.txtBeginDate);
+    q.txtBeginDate->end(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(q.txtBeginDate->text(), QStringLiteral("2026.03.0"));
+    // so has the date box of the voucher find
+    frmCZPZ z;
+    z.Text1->setText(QStringLiteral("2026.03.01"));
+    z.show();
+    z.activateWindow();
+    QApplication::processEvents();
+    z.Text3->setFocus(); // the button takes no focus: it must not leave it in another box
+    QTest::mouseClick(z.Command3, Qt::LeftButton);
+    EXPECT_EQ(z.Text1->text(), QStringLiteral("2026.03.09"));
+    EXPECT_EQ(QApplication::focusWidget(), z.Text1);
+    z.hide();
 
     suite::setReferHook([](suite::ReferDialog& r) {
         r.txtFilter->setText(QStringLiteral("九号"));

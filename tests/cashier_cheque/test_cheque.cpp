@@ -7,6 +7,7 @@
 #include "StationRace.h"
 #include "Typing.h"
 
+#include "cashier/cheque/ChequeDialogs.h"
 #include "cashier/cheque/ChequeOverprint.h"
 #include "cashier/cheque/ChequeRegister.h"
 #include "cashier/cheque/frmZpdjNew.h"
@@ -447,6 +448,43 @@ TEST_F(ChequeRegisterTest, F2OnACellRunsItsCalendarOrReference)
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_EQ(grid->item(0, zcDept)->text(), offered);
     w.hide();
+}
+
+// The calendar beside a date of the filter: the day taken with Enter goes into the box, which
+// then has the focus, so that Backspace edits it.
+TEST_F(ChequeRegisterTest, FilterCalendarLeavesTheFocusInItsBox)
+{
+    ZpdjConditions c;
+    frmZPDJFilter f(c);
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    struct Row { QLineEdit* box; QPushButton* button; } rows[] = {{f.Text1, f.Command1}, {f.Text2, f.Command2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button->objectName().toStdString());
+        bool answered = false;
+        QTimer::singleShot(50, &f, [&answered] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+            if (!cal) return;
+            answered = true;
+            cal->setSelectedDate(QDate(2026, 3, 14));
+            QWidget* view = QApplication::focusWidget();
+            QTest::keyClick(view ? view : cal, Qt::Key_Return);
+        });
+        QTest::mouseClick(r.button, Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_TRUE(answered) << "no calendar opened";
+        EXPECT_EQ(r.box->text(), QStringLiteral("2026.03.14"));
+        // the window active again after the calendar (the offscreen platform does not hand
+        // the activation back by itself)
+        f.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), r.box);
+        r.box->end(false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(r.box->text(), QStringLiteral("2026.03.1"));
+    }
 }
 
 // Two stations save the register at the same moment while a third connection holds the

@@ -354,11 +354,12 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
     EXPECT_EQ(w.lastLetters(), 1);
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("农业银行")));
 
-    // A file that cannot be written: the failure is told in words, not as the control's number.
+    // A file that cannot be written: the failure is told in words of the letter print's own
+    // table, where the control's code 5 has none.
     ui::clearShownMessages();
     EXPECT_EQ(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("no-such-folder/one.pdf"))), 5);
     ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("在打印初始化时发生如下错误：无法执行 StartDoc 方法"));
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("在打印初始化时发生如下错误：未知错误"));
     EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("打印信息"));
 
     // Settings that cannot be read: the print data is not built, and the letter says why.

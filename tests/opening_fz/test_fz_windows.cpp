@@ -3,6 +3,7 @@
 #include "ModalShown.h"
 #include "ModalOfKey.h"
 
+#include "common/PzBr.h"
 #include "opening/FzWindow.h"
 #include "opening/QcEngine.h"
 #include "opening/frmQc.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QToolBar>
+#include <QToolButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -50,6 +52,15 @@ void addFirstItem(frmWL& w, const QString& customer, const QString& digest, cons
     type(w, 0, w.columnOf(frmWL::cCus), customer);
     type(w, 0, w.columnOf(frmWL::cDigest), digest);
     type(w, 0, w.columnOf(frmWL::cAmt), amount);
+}
+
+// The items window shown and active, with a new row to fill.
+void showWithNewRow(frmWL& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.command(QStringLiteral("Add"));
 }
 
 QStringList texts() {
@@ -951,10 +962,7 @@ TEST(FzWindows, RefusedCellStaysInEditingWithItsText)
 {
     FzSet s;
     frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
-    w.command(QStringLiteral("Add"));
+    showWithNewRow(w);
     QTableWidget* g = w.grdUpdate;
     const QString both = QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！");
     const struct {
@@ -1042,4 +1050,81 @@ TEST(FzWindows, AnotherRowClickedWhileANewRowWaitsGoesBackToTheNewRow)
         EXPECT_EQ(g->item(0, col)->text(), kept);
         w.close();
     }
+}
+
+// The voucher-number cell of the items window: F2 on the cell, F2 in its editor and the button
+// at the editor's right end open the picker "凭证号参照"; a pick fills the cell, Esc leaves it.
+TEST(FzWindows, VoucherNumberCellOpensThePicker)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    showWithNewRow(w);
+    QTableWidget* g = w.grdUpdate;
+    const int pz = w.columnOf(frmWL::cPz);
+    // Tab from the date to the voucher number, as the user goes.
+    for (int i = 0; i < 4 && g->currentColumn() != pz; ++i) {
+        QWidget* fw = QApplication::focusWidget();
+        QTest::keyClick(fw ? fw : g, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(g->currentColumn(), pz);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+
+    QString kind;
+    // Picks a number in the picker with the keyboard (Enter presses 确定), or leaves it with Esc.
+    auto answer = [&](const char* number) {
+        onNextDialog(&w, [&kind, number](QWidget* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("凭证号参照"));
+            auto* p = qobject_cast<common::frmPzBr*>(d);
+            if (!p) {
+                d->close();
+                return;
+            }
+            kind = p->cmbKind->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
+            if (!number) {
+                QTest::keyClick(p->txtNo, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(p->txtNo, QString::fromLatin1(number));
+            QTest::keyClick(p->txtNo, Qt::Key_Return);
+        });
+    };
+    answer("5");
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_FALSE(kind.isEmpty()) << "no picker opened";
+    EXPECT_EQ(g->item(0, pz)->text(), kind + QStringLiteral("-5"));
+
+    // F2 in the cell's editor; Esc in the picker leaves the cell as it was.
+    kind.clear();
+    g->setCurrentCell(0, pz);
+    // The window becomes active again once the picker has gone (the offscreen platform does not
+    // hand the activation back by itself).
+    w.activateWindow();
+    QApplication::processEvents();
+    QLineEdit* ed = typeIntoCell(g, QStringLiteral("记"));
+    ASSERT_NE(ed, nullptr);
+    answer(nullptr);
+    QTest::keyClick(ed, Qt::Key_F2);
+    QTest::qWait(100);
+    EXPECT_FALSE(kind.isEmpty()) << "no picker opened from the editor";
+    EXPECT_EQ(g->item(0, pz)->text(), kind + QStringLiteral("-5"));
+
+    // The button at the right end of the editor.
+    kind.clear();
+    w.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), g) << "the focus is back on the grid";
+    g->setCurrentCell(0, pz);
+    ed = typeIntoCell(g, QStringLiteral("记"));
+    ASSERT_NE(ed, nullptr);
+    QToolButton* button = nullptr;
+    for (QToolButton* b : ed->findChildren<QToolButton*>())
+        if (b->isVisible()) button = b;
+    ASSERT_NE(button, nullptr);
+    answer("12");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_FALSE(kind.isEmpty()) << "no picker opened from the button";
+    EXPECT_EQ(g->item(0, pz)->text(), kind + QStringLiteral("-12"));
+    g->setRowCount(0);
 }

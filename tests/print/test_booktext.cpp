@@ -73,6 +73,19 @@ TEST(BookNumText, QuantitiesPricesRates)
     EXPECT_EQ(BalSign(Money::parse("-0.01")), -1);
 }
 
+// The letter print's table: its own texts, "未知错误" for any code it does not know.
+TEST(PrintErrorTexts, LetterPrintTable)
+{
+    const struct { long code; const char* text; } cases[] = {
+        {1, "数据或者格式没有初始化"}, {2, "系统没有安装打印机"}, {1002, "XML文档错误"}, {1101, "没有数据"},
+        {3013, "没有数据"}, {3999, "用户选择取消"}, {10401, "列索引溢出"}, {4, "未知错误"}, {5, "未知错误"},
+        {0, "未知错误"}, {-1, "未知错误"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetPrintCtlErrorText(c.code), QString::fromUtf8(c.text)) << c.code;
+    // the other table keeps its texts for its callers
+    EXPECT_EQ(PrintErrorText(1), QStringLiteral("打印设置未成功"));
+}
+
 TEST(PrintErrorTexts, ShownAndSilentCodes)
 {
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });

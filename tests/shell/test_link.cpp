@@ -248,8 +248,14 @@ TEST_F(ShellTest, LinkRefusesIdsThatAreNoFunction)
     SuperLink link([](const QString& cmd) { return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd); });
     const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
     ASSERT_TRUE(link.listen(name));
-    EXPECT_EQ(ask(name, "XX0000\tx\ty,z\nGL9999\t\t,\n\nQueryState\t\t,\n", 4), QByteArray("REFUSED\nREFUSED\nREFUSED\nOK\n"));
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    // GL1208 is the task of the linked-set reconciliation, whose menu function is GL1802.
+    EXPECT_EQ(ask(name, "XX0000\tx\ty,z\nGL9999\t\t,\nGL1208\t\t,\n\nQueryState\t\t,\n", 5),
+              QByteArray("REFUSED\nREFUSED\nREFUSED\nREFUSED\nOK\n"));
+    // Each refused id is told; the empty line is no command.
+    QStringList told;
+    for (const char* id : {"XX0000", "GL9999", "GL1208"})
+        told << QStringLiteral("本系统没有功能号为“") + QLatin1String(id) + QStringLiteral("”的功能，门户的命令未执行！");
+    EXPECT_EQ(shownTexts(), told);
 }
 
 namespace {
@@ -564,7 +570,7 @@ TEST_F(ShellTest, LinkTellsACommandThatComesWhileItsOwnModalWindowIsOpen)
     EXPECT_TRUE(closedBySecond);
     EXPECT_EQ(said, QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！")});
     EXPECT_TRUE(refusedBeforeBox);
-    // A text that is no command goes on being refused without a word.
+    // An id that is no function is dropped by the same busy test, and told so.
     said.clear();
     LinkClient third;
     setLauncher(QStringLiteral("GL0303"), [&](const QString&) { runModal([&] { return third.got.load(); }); });
@@ -575,7 +581,7 @@ TEST_F(ShellTest, LinkTellsACommandThatComesWhileItsOwnModalWindowIsOpen)
         later.join();
     });
     EXPECT_EQ(third.answer, QByteArray("REFUSED\n"));
-    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said, QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！")});
     QTest::qWait(50);
     setLauncher(QStringLiteral("GL0303"), {});
 }

@@ -192,9 +192,7 @@ void headGrid(QTableWidget* g, const QStringList& top, const QStringList& bottom
 // A print that failed names why in words: the print control's code alone tells the user nothing.
 void tellPrintFailure(long rc, QWidget* owner)
 {
-    const QString why = PrintErrorText(rc);
-    ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + (why.isEmpty() ? QString::number(rc) : why), ui::vbInformation,
-               QStringLiteral("打印信息"), owner);
+    ui::MsgBox(QStringLiteral("在打印初始化时发生如下错误：") + GetPrintCtlErrorText(rc), ui::vbInformation, QStringLiteral("打印信息"), owner);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "ChequeRegister.h"
 
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/BoxPopups.h"
+#include "common/widgets/BoxLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
-            ui::CalendarPopup(static_cast<QLineEdit*>(o));
+            PickDate(static_cast<QLineEdit*>(o));
             return true;
         }
         return false;
@@ -53,7 +53,7 @@ QWidget* dateRow(QWidget* owner, QLineEdit* box, QPushButton*& button, const cha
     button = new QPushButton(QStringLiteral("…"), w);
     button->setObjectName(QString::fromLatin1(buttonName));
     button->setFixedWidth(28);
-    QObject::connect(button, &QPushButton::clicked, box, [box] { ui::CalendarPopup(box); });
+    QObject::connect(button, &QPushButton::clicked, box, [box] { PickDate(box); });
     h->addWidget(box);
     h->addWidget(button);
     return w;

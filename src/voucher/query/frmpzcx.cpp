@@ -522,9 +522,12 @@ void frmpzcx::refer(QPushButton* b)
 {
     QString code, name;
     if (b == Command3 || b == Command4) {
-        CalendarPopup(b == Command3 ? txtBeginDate : txtEndDate);
+        QLineEdit* box = b == Command3 ? txtBeginDate : txtEndDate;
+        CalendarPopup(box);
+        box->setFocus();
     } else if (b == Command10) {
         CalendarPopup(txtBillDate, true);
+        txtBillDate->setFocus();
     } else if (b == Command5) {
         if (ShowKmRefer(this, txtKm->text(), code, name)) txtKm->setText(code);
     } else if (b == Command6) {

@@ -187,7 +187,10 @@ frmCZPZ::frmCZPZ(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     outer->addLayout(buttons);
     for (QLineEdit* e : {Text1, Text2, Text3}) e->installEventFilter(this);
-    connect(Command3, &QPushButton::clicked, this, [this] { CalendarPopup(Text1); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        CalendarPopup(Text1);
+        Text1->setFocus();
+    });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (ok()) accept();
     });
