@@ -412,7 +412,7 @@ TEST_F(PzEntryTest, HeaderCellsAreCheckedAndNormalised)
     ed()->clear();
     type(QStringLiteral("记"));
     key(Qt::Key_Return);
-    EXPECT_EQ(bill()->HeadText(0), QStringLiteral("记账凭证")); // four characters: the name as it stands
+    EXPECT_EQ(bill()->HeadText(0), QStringLiteral("记 账 凭 证")); // a short name is spread out
     ASSERT_TRUE(bill()->CellActive(1, -1));
     struct Num { const char* typed; const char* shown; int no; };
     for (const Num& n : {Num{"12", "0012", 12}, Num{"abc", "", 0}, Num{"0", "", 0}}) {
@@ -494,6 +494,22 @@ TEST_F(PzEntryTest, CancelAsksAndReturnsToTheEmptyWindow)
     w->action(QStringLiteral("menuCancel"))->trigger();
     EXPECT_EQ(pzc().state, StateEmpty);
     EXPECT_EQ(bill()->DigestText(0), QString());
+}
+
+TEST_F(PzEntryTest, TitleIsTheTypeNameSpreadWhenShortOnNewAndLoadedVouchers)
+{
+    openWindow();
+    saveTwoLineVoucher(QStringLiteral("2026.02.10")); // the type cell is left by Enter
+    EXPECT_EQ(bill()->HeadText(0), QStringLiteral("记 账 凭 证"));
+    saveTwoLineVoucher(QStringLiteral("2026.02.11"));
+    // A loaded voucher shows the name of its own type: spread up to eight bytes, as it stands above.
+    struct Case { const char* name; const char* title; const char* go; int no; };
+    for (const Case& k : {Case{"收款凭证", "收 款 凭 证", "menuFirst", 1}, Case{"记账凭证单", "记账凭证单", "menuLast", 2}}) {
+        conn->Execute(QStringLiteral("UPDATE dsign SET ctext = ? WHERE csign = '记'"), {QString::fromUtf8(k.name)});
+        w->action(QString::fromLatin1(k.go))->trigger();
+        ASSERT_EQ(pzc().head.ino_id, k.no);
+        EXPECT_EQ(bill()->HeadText(0), QString::fromUtf8(k.title));
+    }
 }
 
 TEST_F(PzEntryTest, NextNewVoucherTakesTheSavedTypeAndDate)

@@ -852,7 +852,7 @@ void frmPz::showVoucher(bool keepKey)
     const bool upd = PZBill1->Updating();
     PZBill1->setUpdating(true);
     PZBill1->Clear();
-    PZBill1->setHeadText(0, QStringLiteral("记 账 凭 证"));
+    PZBill1->setHeadText(0, voucherTitle(h.csign_name));
     PZBill1->setHeadText(1, h.csign);
     PZBill1->setHeadText(2, h.ino_id > 0 ? QStringLiteral("%1").arg(h.ino_id, 4, 10, QLatin1Char('0')) : QString());
     PZBill1->setHeadText(4, h.cdate_text);

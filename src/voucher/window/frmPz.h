@@ -232,6 +232,8 @@ private:
     void clearBreakpoints();
     void setCellQuiet(int row, int col, const QString& text);
     void setHeadQuiet(int index, const QString& text);
+    // The bill's title for a voucher type's name.
+    static QString voucherTitle(const QString& signName);
     bool mbDebitDerived = false;
     int mergedMsgCount_ = 0;
     int foreignCellRow_ = -1; // the account leave sends the cursor to this row's foreign amount

@@ -47,6 +47,12 @@ QString signTitle(const QString& name, int limitBytes)
 QString number4(int no) { return QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')); }
 } // namespace
 
+QString frmPz::voucherTitle(const QString& signName)
+{
+    // A short name is spread out with one blank between its characters; one byte less in group mode.
+    return signTitle(signName, pzsys().isGroupMode() ? 7 : 8);
+}
+
 void frmPz::setHeadQuiet(int index, const QString& text)
 {
     const bool upd = PZBill1->Updating();
@@ -277,7 +283,7 @@ void frmPz::onHeadCellLeave(int index, int& ok)
             && !pzsys().hasRight(QStringLiteral("dsign"), csign, QString(), QStringLiteral("W")))
             return fail(QStringLiteral("对该凭证类别无权限"), ok);
         setHeadQuiet(0, QString());
-        setHeadQuiet(0, signTitle(si.name, 7));
+        setHeadQuiet(0, voucherTitle(si.name));
         h.csign_name = si.name;
         h.csign = csign;
         h.isignseq = si.seq;
@@ -429,7 +435,7 @@ void frmPz::menuPzzj_Click()
     if (csign.isEmpty()) csign = GetFirstSign();
     const SignInfo si = pzsys().sign(csign);
     PZBill1->setHeadText(1, csign);
-    PZBill1->setHeadText(0, signTitle(si.exists ? si.name : QString(), 8));
+    PZBill1->setHeadText(0, voucherTitle(si.exists ? si.name : QString()));
     const QString dateText = newVoucherDateText(csign, si.seq);
     PZBill1->setHeadText(4, dateText);
     Label8->hide();
