@@ -27,6 +27,9 @@ QString linePrefix(int lineNo) { return QStringLiteral("第 %1 条分录: ").arg
 // Columns of the bill where a refused line is corrected.
 constexpr int kFaultDigest = 0, kFaultAccount = 1, kFaultAmount = 4;
 
+// Set while the line under the cursor of the bill is checked: its texts name no line number.
+bool gBillLineTexts = false;
+
 bool refuse(const QString& text, int lineNo = 0, bool silent = false, int col = kFaultAccount)
 {
     if (!silent) {
@@ -34,7 +37,7 @@ bool refuse(const QString& text, int lineNo = 0, bool silent = false, int col = 
             pzc().faultLine = lineNo;
             pzc().faultCol = col;
         }
-        pzMsg((lineNo ? linePrefix(lineNo) : QString()) + text, ui::vbCritical);
+        pzMsg((lineNo && !gBillLineTexts ? linePrefix(lineNo) : QString()) + text, ui::vbCritical);
     }
     return false;
 }
@@ -150,6 +153,10 @@ bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
 
 bool CheckFlLine(const PzLine& l, int n)
 {
+    struct BillTexts {
+        BillTexts() { gBillLineTexts = true; }
+        ~BillTexts() { gBillLineTexts = false; }
+    } billTexts;
     // The line being edited: one text whichever way its amounts are wrong.
     if (!l.cdigest.trimmed().isEmpty() && l.md.isZero() == l.mc.isZero())
         return refuse(QStringLiteral("借方金额和贷方金额不能同时为0或不为0"), n, false, kFaultAmount);

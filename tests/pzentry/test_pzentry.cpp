@@ -339,6 +339,11 @@ TEST_F(PzEntryTest, CellChecksRefuseWithTheirMessages)
     EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法"));
     EXPECT_EQ(bill()->Col(), PZBill::ColAccount);
     ed()->clear();
+    type(QStringLiteral("1002")); // known, but not a leaf: the check of the account names no line
+    key(Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("不是末级科目"));
+    EXPECT_EQ(bill()->Col(), PZBill::ColAccount);
+    ed()->clear();
     type(QStringLiteral("库存现金")); // by name
     key(Qt::Key_Return);
     EXPECT_EQ(bill()->Col(), PZBill::ColDebit);

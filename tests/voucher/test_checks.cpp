@@ -95,18 +95,18 @@ TEST_F(VoucherTest, ProjectOfAnyProjectAccountIsRequired)
     l.ccus_id = cus;
     ui::clearShownMessages();
     EXPECT_FALSE(pz::CheckFlLine(l, 2));
-    EXPECT_EQ(lastMessage(), QStringLiteral("第 2 条分录: 项目核算科目的项目不能为空"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("项目核算科目的项目不能为空"));
     l.citem_id = itemCode;
     l.citem_class = cls;
     EXPECT_TRUE(pz::CheckFlLine(l, 2)) << lastMessage().toStdString();
 }
-// The line being edited names both amount faults with one text; a stored line names each its own.
+// The line being edited names both amount faults with one text and no line number; a stored line names each its own.
 TEST_F(VoucherTest, AmountFaultsOfALineByWhereTheLineIs)
 {
     auto scope = openCall();
     const struct { bool edited; const char* md; const char* mc; const char* message; } cases[] = {
-        {true, "100", "50", "第 2 条分录: 借方金额和贷方金额不能同时为0或不为0"},
-        {true, "0", "0", "第 2 条分录: 借方金额和贷方金额不能同时为0或不为0"},
+        {true, "100", "50", "借方金额和贷方金额不能同时为0或不为0"},
+        {true, "0", "0", "借方金额和贷方金额不能同时为0或不为0"},
         {false, "100", "50", "第 2 条分录: 借方金额和贷方金额不能同时不为0"},
         {false, "0", "0", "第 2 条分录: 借方金额和贷方金额不能同时为0"},
     };
@@ -121,7 +121,9 @@ TEST_F(VoucherTest, AmountFaultsOfALineByWhereTheLineIs)
     // A line without a digest is refused for that first.
     ui::clearShownMessages();
     EXPECT_FALSE(pz::CheckFlLine(line(2, QStringLiteral("1001"), QStringLiteral("0"), QStringLiteral("0"), QString()), 2));
-    EXPECT_EQ(lastMessage(), QStringLiteral("第 2 条分录: 摘要不能为空"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("摘要不能为空"));
+    EXPECT_EQ(pz::pzc().faultLine, 2); // the cursor still goes to the digest of that line
+    EXPECT_EQ(pz::pzc().faultCol, 0);
 }
 
 TEST_F(VoucherTest, TypeRestrictionCodesMatchAsPrefixesNotPatterns)

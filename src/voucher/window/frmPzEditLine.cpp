@@ -205,7 +205,7 @@ void frmPz::leaveAccount(int row, int& ok)
         return;
     }
     QString checked = code;
-    if (!code.isEmpty() && !Km_Valid(checked, r.ccodecontrol, PZBill1->CurLine())) {
+    if (!code.isEmpty() && !Km_Valid(checked, r.ccodecontrol, 0)) {
         ok = 0;
         return;
     }
