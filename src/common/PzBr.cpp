@@ -105,6 +105,15 @@ void openCommon(QWidget* parent, int mode)
 } // namespace
 
 void CallCyZy(QWidget* parent) { openCommon(parent, 0); }
+void CallCyZy(SysObject& sys, QWidget* parent)
+{
+    suite::CommonDigestDialog dlg(parent);
+    dlg.HelpFile = sys.Conns().HelpFile;
+    dlg.Login = gLoginObj;
+    dlg.SysObject = &sys;
+    dlg.Mode = 0;
+    dlg.Show();
+}
 void CallCyPz(QWidget* parent) { openCommon(parent, -1); }
 
 } // namespace gl::common

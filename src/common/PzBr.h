@@ -38,6 +38,8 @@ private:
 // Common digests (mode 0) and common vouchers (mode -1) of the account set, modal; a chosen
 // entry is left in the session's RefParam (Result1 code, Result2 text).
 void CallCyZy(QWidget* parent = nullptr);
+// The same list on the given session, as the grids of a window that holds its own session use it.
+void CallCyZy(SysObject& sys, QWidget* parent);
 void CallCyPz(QWidget* parent = nullptr);
 
 } // namespace gl::common

@@ -885,7 +885,8 @@ bool frmWL::hasLookup(int col) const
     case cCus:
     case cSup:
     case cYwy:
-    case cItem: return true;
+    case cItem:
+    case cDigest: return true;
     default: return false;
     }
 }
@@ -901,6 +902,18 @@ void frmWL::lookup(int row, int col, const QString& typed)
         d.exec();
         if (!d.bCancel)
             enterCell(row, col, d.voucherText());
+        return;
+    }
+    if (c == cDigest) {
+        // The common digests, started from the typed text; the cell takes the chosen digest, and
+        // is emptied when none is chosen.
+        RefParam p;
+        p.Para1 = typed.trimmed();
+        sys_.SetRefParam(p);
+        common::CallCyZy(sys_, this);
+        const RefParam got = sys_.RefParam();
+        sys_.SetRefParam(RefParam());
+        enterCell(row, col, got.Chosen ? got.Result2.toString() : QString());
         return;
     }
     QString text = typed.trimmed(), code;

@@ -8,6 +8,8 @@
 #include "opening/QcEngine.h"
 #include "opening/frmQc.h"
 #include "platform/suite/ReferDialog.h"
+#include "platform/suite/ArchiveEditor.h"
+#include "platform/suite/CommonDigestDialog.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -1126,5 +1128,52 @@ TEST(FzWindows, VoucherNumberCellOpensThePicker)
     QTest::qWait(100);
     EXPECT_FALSE(kind.isEmpty()) << "no picker opened from the button";
     EXPECT_EQ(g->item(0, pz)->text(), kind + QStringLiteral("-12"));
+    g->setRowCount(0);
+}
+
+// The digest cell of the items window: F2 in its editor opens the common digests; a pick fills
+// the cell, leaving the list without a pick empties it.
+TEST(FzWindows, DigestCellOpensTheCommonDigests)
+{
+    FzSet s;
+    s.conn->Execute(QStringLiteral("INSERT INTO GL_bdigest(cid, ctext) VALUES ('07', ?)"), {QStringLiteral("收回货款")});
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    showWithNewRow(w);
+    QTableWidget* g = w.grdUpdate;
+    const int zy = w.columnOf(frmWL::cDigest);
+    bool seen = false;
+    auto answer = [&](bool pick) {
+        onNextDialog(&w, [&seen, pick](QWidget* d) {
+            auto* list = qobject_cast<suite::CommonDigestDialog*>(d);
+            if (!list) {
+                d->close();
+                return;
+            }
+            seen = true;
+            if (pick && list->editor() && list->editor()->selectCode(QStringLiteral("07"))) list->cmdSelect->click();
+            else list->reject();
+        });
+    };
+    g->setCurrentCell(0, zy);
+    QLineEdit* ed = typeIntoCell(g, QStringLiteral("收"));
+    ASSERT_NE(ed, nullptr);
+    answer(true);
+    QTest::keyClick(ed, Qt::Key_F2);
+    QTest::qWait(100);
+    EXPECT_TRUE(seen) << "no common digests opened from the editor";
+    EXPECT_EQ(g->item(0, zy)->text(), QStringLiteral("收回货款"));
+    EXPECT_FALSE(s.sys->RefParam().Chosen); // the session's reference parameters are reset
+
+    seen = false;
+    w.activateWindow();
+    QApplication::processEvents();
+    g->setCurrentCell(0, zy);
+    ed = typeIntoCell(g, QStringLiteral("x"));
+    ASSERT_NE(ed, nullptr);
+    answer(false);
+    QTest::keyClick(ed, Qt::Key_F2);
+    QTest::qWait(100);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(g->item(0, zy)->text(), QString());
     g->setRowCount(0);
 }
