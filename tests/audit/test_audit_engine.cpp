@@ -4,6 +4,9 @@
 #include "platform/login/TaskRegistry.h"
 #include "voucher/window/PzSign.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace gl;
 using namespace gl::pz;
 using gl::test::AuditTest;
@@ -321,6 +324,41 @@ TEST_F(AuditTest, BatchCashierSigningNeverRestoresAVoucherVoidedAfterTheQuery)
     const BatchResult v = batchCancelSign(*cashier->session, list, false);
     EXPECT_EQ(v.done, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccashier IS NOT NULL")), 0);
+}
+
+// Two stations auditing at once: while the other station's audit write holds the exclusive
+// task for its moment, a batch audit waits for it instead of failing the voucher.
+TEST_F(AuditTest, BatchAuditWaitsForAnotherStationsAuditWrite)
+{
+    QList<VoucherKey> keys{addCash(3, 1, maker()), addCash(3, 2, maker()), addCash(3, 3, maker())};
+    std::thread releaser;
+    QString failure;
+    bool taken = false;
+    pz::setAuditWriteHook([&](const VoucherKey&) {
+        if (taken) return;
+        taken = true;
+        // The other station is in the middle of its own audit write; it ends a moment later.
+        ASSERT_TRUE(st->login->TaskExec(QStringLiteral("SYSLOCK4"), taskBegin)) << st->login->ErrDescription().toStdString();
+        const QString station = st->login->stationId();
+        releaser = std::thread([this, station, &failure] {
+            try {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                db.system()->Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ? AND cauth_id = 'SYSLOCK4'"), {station});
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+    });
+    ui::clearShownMessages();
+    const BatchResult r = batchAudit(*auditor->session, keys, QStringLiteral("GL0204"));
+    if (releaser.joinable()) releaser.join();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(r.done, 3);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_TRUE(reasons(r).isEmpty()) << reasons(r).join(QLatin1Char('|')).toStdString();
+    for (const VoucherKey& k : keys) EXPECT_EQ(col(k, "ccheck").toString(), QStringLiteral("王二"));
+    EXPECT_TRUE(session::tasksOf(*auditor->login->SysConnection(), auditor->login->stationId()).isEmpty());
 }
 
 // The audit write and its cancel wait for no other station: while another station saves an

@@ -1,4 +1,5 @@
 #include "PzAudit.h"
+
 #include "platform/ui/Captions.h"
 
 #include "platform/db/DbRecordset.h"
@@ -6,6 +7,9 @@
 #include "voucher/PzNumber.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace gl::pz {
 
@@ -83,14 +87,26 @@ bool writeGuarded(DbConnection& db, const QString& sql, const QVariantList& para
     }
 }
 
-// The exclusive task around audit writes (posting and tidying stay out meanwhile).
+// How long an audit write waits for the exclusive task before it is refused.
+constexpr qint64 kAuditTaskWaitMs = 3000;
+
+// The exclusive task around audit writes (posting and tidying stay out meanwhile). Another
+// station's audit write holds it for one short update: the write waits for it a moment instead
+// of failing the voucher, so two stations auditing at once both get through.
 struct AuditTask {
     PzSession& s;
     bool held = false;
     explicit AuditTask(PzSession& ss) : s(ss)
     {
-        held = s.taskExec(QStringLiteral("SYSLOCK4"), -1);
-        if (!held) s.clearError();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            held = s.taskExec(QStringLiteral("SYSLOCK4"), -1);
+            if (held) break;
+            s.clearError();
+            if (waited.elapsed() >= kAuditTaskWaitMs) break;
+            QThread::msleep(20);
+        }
     }
     ~AuditTask()
     {
