@@ -167,6 +167,37 @@ TEST_F(PzKeysTest, AfterTheMergedRefusalCtrlAExpandsAndTheSameCellTakesTheTyping
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
+// Another station changing the shown voucher refuses each key typed into it, and says so each
+// time; once that station lets go, the next key typed into the same cell lands.
+TEST_F(PzKeysTest, KeysRefusedForAnotherStationsLockAreToldAndTheSameCellTakesThemOnceItLetsGo)
+{
+    storeTwoVouchersAndOpen();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto shown = pzc().head;
+    test::Station other(db.settings());
+    ASSERT_TRUE(other.session->lockVouch(shown.iperiod, shown.csign, shown.ino_id, QStringLiteral("GL0201")));
+    QTest::mouseClick(bill(), Qt::LeftButton, {}, bill()->cellRect(0, PZBill::ColDigest).center());
+    ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+    const QString before = bill()->DigestText(0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ui::clearShownMessages();
+        typeText(QApplication::focusWidget(), QStringLiteral("改"));
+        ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("该凭证已被别的用户锁定,请稍候再试..."))) << messages().first().toStdString();
+        EXPECT_EQ(bill()->DigestText(0), before);
+        EXPECT_EQ(pzc().state, StateShown);
+    }
+    other.session->unlockVouch(shown.iperiod, shown.csign, shown.ino_id, false);
+    ASSERT_TRUE(bill()->CellActive(PZBill::ColDigest, 0));
+    ui::clearShownMessages();
+    typeText(QApplication::focusWidget(), QStringLiteral("改"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pzc().state, StateModified);
+    EXPECT_TRUE(ed()->text().endsWith(QStringLiteral("改"))) << ed()->text().toStdString();
+}
+
 TEST_F(PzKeysTest, ARefusedLineSendsTheCursorToTheCellToCorrect)
 {
     // Line 2 has no amount: leaving it, or saving, brings the cursor from its credit to its debit.

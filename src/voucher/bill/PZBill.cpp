@@ -116,8 +116,6 @@ void PZBill::HeadFocus(int cell)
     row_ = -1;
     headCell_ = cell;
     col_ = cell;
-    editStarted_ = false;
-    editAllowed_ = true;
     placeEditor();
 }
 
@@ -262,9 +260,6 @@ void PZBill::Clear()
     creditSum_ = Money();
     stamp_ = 0;
     editor_->setText(QString());
-    // A voucher shown anew is asked again: a refusal of the cell held for what it showed.
-    editStarted_ = false;
-    editAllowed_ = true;
     update();
 }
 
@@ -276,8 +271,6 @@ void PZBill::Reset()
     row_ = -1;
     headCell_ = -1;
     col_ = 0;
-    editStarted_ = false;
-    editAllowed_ = true;
     editor_->hide();
     update();
 }
@@ -410,8 +403,6 @@ void PZBill::enterCell(int row, int col, bool emitEnter)
     row_ = std::clamp(row, 0, Rows - 1);
     if (!visibleCols().contains(col)) col = ColDigest;
     col_ = col;
-    editStarted_ = false;
-    editAllowed_ = true;
     placeEditor();
     if (emitEnter) Q_EMIT CellEnter(row_, col_);
     // The enter handler may rewrite the cell (codes for names); show what it left.
@@ -572,15 +563,13 @@ void PZBill::doRefer()
 
 bool PZBill::askEdit()
 {
-    // A refusal holds for the rest of the cell visit. An allowed edit is asked again at every
-    // change: the voucher may have been saved or replaced since (the cursor stays in its cell),
-    // and the next change must mark it changed and take its lock again.
-    if (editStarted_ && !editAllowed_) return false;
+    // Every change asks again, refused or not: an allowed edit because the voucher may have been
+    // saved or replaced since (the cursor stays in its cell) and the next change must mark it
+    // changed and take its lock again; a refused one because what refused it (another station's
+    // lock, the merged lines) may be gone, and a key that is refused is told, never dropped.
     int ok = 1;
     Q_EMIT BeforeEdit(ok);
-    editStarted_ = true;
-    editAllowed_ = ok != 0;
-    return editAllowed_;
+    return ok != 0;
 }
 
 bool PZBill::handleKey(QKeyEvent* k)

@@ -189,8 +189,6 @@ private:
     int stamp_ = 0, auxPointer_ = 0, rateDecimals_ = 6, language_ = 0;
     bool auxIsCustomer_ = false, locked_ = false, headLocked_ = false, updating_ = false;
     bool foreignCols_ = false, showCodes_ = false;
-    bool editStarted_ = false;    // BeforeEdit asked for this cell visit
-    bool editAllowed_ = true;
     bool inLeave_ = false;
     QLineEdit* editor_ = nullptr;
 };
