@@ -437,8 +437,9 @@ TEST(QcBlWindow, PersonAndProjectReEntryStaysEditableInAPostedYear)
     EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Import"))->isEnabled());
     ASSERT_TRUE(w.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("Delete"))->isEnabled());
-    // A stored item's digest opens its editor on F2 where the grid has the focus.
-    const int col = w.columnOf(frmWL::cDigest);
+    // A stored item's amount opens its editor on F2 where the grid has the focus (the cells with a
+    // lookup open their lookup on F2 instead).
+    const int col = w.columnOf(frmWL::cAmt);
     QApplication::setActiveWindow(&w);
     w.grdUpdate->setFocus();
     w.grdUpdate->setCurrentCell(0, col);
