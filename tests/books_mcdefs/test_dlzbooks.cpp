@@ -360,3 +360,50 @@ TEST(DlzFormalBooks, BalanceKindOnItsFormKeepsThreePlacesASide)
     for (int c = 0; c < p.grid.Cols(); ++c)
         EXPECT_EQ(p.sheets[0][c], placed.contains(c) ? 100 + ++row : 0) << c;
 }
+
+// A formal book is printed when it has valid posted lines from its first month on, or, when
+// asked, an opening in that month; else "没有可打印的数据！". Lines of vouchers marked in error
+// count, voided and unposted ones do not.
+TEST(DlzFormalBooks, EmptyBooksAreLeftOutUnlessPostedLinesOrAnAskedOpeningFollow)
+{
+    struct Case {
+        const char* what;
+        bool haveQc;
+        int ibook;       // -1: no extra line in month 5
+        QVariant iflag;
+        long rc;
+    };
+    const Case cases[] = {
+        {"nothing from month 4 on", false, -1, {}, 0},
+        {"the carried opening, asked for", true, -1, {}, -1},
+        {"a posted line of a voucher in error", false, 1, 2, -1},
+        {"a posted line of a voided voucher", false, 1, 1, 0},
+        {"an unposted line", false, 0, {}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DlzBooksEnv env;
+        env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
+        if (k.ibook >= 0) {
+            env.voucher(5, 1, QStringLiteral("770103"), Y(77.70));
+            env.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = ?, iflag = ? WHERE iperiod = 5"),
+                           {k.ibook, k.iflag.isValid() ? k.iflag : QVariant(QMetaType(QMetaType::Int))});
+        }
+        ui::clearShownMessages();
+        print::RTPrn ctl;
+        DlzBookPrint p;
+        p.name = QStringLiteral("甲费用多栏账");
+        p.fromMonth = 4;
+        p.toMonth = 6;
+        p.fromText = QStringLiteral("04");
+        p.toText = QStringLiteral("06");
+        p.haveQc = k.haveQc;
+        const QString pdf = env.printDir.filePath(QStringLiteral("empty.pdf"));
+        EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), k.rc);
+        const bool told = !ui::shownMessages().isEmpty() && ui::shownMessages().last().text == QStringLiteral("没有可打印的数据！");
+        EXPECT_EQ(told, k.rc == 0);
+        if (k.rc == -1) {
+            EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("科目：科目7701(7701)")));
+        }
+    }
+}
