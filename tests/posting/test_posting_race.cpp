@@ -262,3 +262,27 @@ TEST(PostingRace, AVoucherThatLostItsRightToBePostedWhileTheRunWaitsStaysUnposte
         expectTwoLeftOut(e);
     }
 }
+
+// PostgreSQL reads each held line as the other station left it: a station that cancels the
+// audit of one line of a voucher only, while the run waits for that line, would leave the
+// voucher half posted. The run refuses then, posts nothing and says why.
+TEST(PostingRace, AVoucherHalfPostableOnceHeldFailsTheRunWithNothingPosted)
+{
+    PostingEnv e;
+    if (e.c->isSqlite()) GTEST_SKIP() << "SQLite's run holds the whole set from its start";
+    signedCashVouchers(e);
+    std::unique_ptr<QProcess> st = startStation(e.db.settings(), true);
+    ASSERT_FALSE(waitFor(*st, "SELECTED").isEmpty());
+    DbConnectionPtr third = e.db.company();
+    third->BeginTrans();
+    ASSERT_EQ(third->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL WHERE iperiod = 1 AND ino_id = 2 AND inid = 2")), 1);
+    st->write("go\n");
+    st->waitForBytesWritten(10000);
+    untilSessionsWait(*e.c, 1, 1s);
+    third->CommitTrans();
+    EXPECT_EQ(waitFor(*st, "RESULT"), QStringLiteral("RESULT 0 -4 凭证在记账时被修改，请重新记账"));
+    st->waitForFinished(60000);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
+    EXPECT_FALSE(e.sum(QStringLiteral("8801"), 1).found && e.sum(QStringLiteral("8801"), 1).md != Money());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond")), 0);
+}
