@@ -196,14 +196,15 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
     jizTempsOfGroups(c, groups, t1, t2, progress);
 }
 
-qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress,
+                           int cashierSign)
 {
     // PostgreSQL sums faster on the server (a month's lines grouped by hash) than it hands
     // every marked line over: there one statement marks the lines and sums what it marked, so
     // each line is read once.
     if (!c.isSqlite()) {
         QVariantList params;
-        const QString sql = procs::GL_V_JZVIEWA_MarkSumsSql(c, params, userName);
+        const QString sql = procs::GL_V_JZVIEWA_MarkSumsSql(c, params, userName, cashierSign);
         if (sql.isEmpty()) return 0;
         qint64 marked = 0;
         std::vector<JizTemp2Row> groups;
@@ -424,8 +425,17 @@ bool JzPosting::JzRun(int p)
         // its start). Only lines still unposted once they are held are marked and summed: a
         // run of the same selection that committed meanwhile leaves this one nothing to post
         // twice. The balances follow in the same transaction.
+        //
+        // A voucher selected here may have lost its audit or a signature to another station
+        // since (signing takes no task): only vouchers still postable by the selection's rule
+        // are posted, each whole, and the rest stay unposted and out of this run's record. On
+        // SQLite the write lock makes the check before the marking final; on PostgreSQL the
+        // marking checks each line again as it holds it, and the vouchers it left go after it.
         if (progress_) progress_->label(QStringLiteral("正在记明细账"));
-        const qint64 marked = MarkAndReadJizTemps(*c, userName_, jiz1, jiz2, progress_);
+        const int cashierSign = options_.cashierSign ? 1 : 0;
+        procs::GL_P_JZA_DropUnpostable(*c, cashierSign, options_.masterSign ? 1 : 0);
+        const qint64 marked = MarkAndReadJizTemps(*c, userName_, jiz1, jiz2, progress_, cashierSign);
+        if (!c->isSqlite()) procs::GL_P_JZA_DropLeftUnposted(*c);
         step(QStringLiteral("Locked"));
         // A closed month takes no posting, whoever calls.
         if (const int closed = closedMonthIn(*c, p, QStringLiteral("GL_mpostcond1"))) {

@@ -38,8 +38,11 @@ int closedMonthIn(DbConnection& c, int period, const QString& selection);
 void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
 // The same sums of the selected vouchers' lines still unposted, those lines marked posted by
 // userName in the same transaction (voided lines are marked and carry no sums); SQLite sums the lines from one
-// plain read and marks them by their ids after it. Returns the lines marked.
-qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
+// plain read and marks them by their ids after it. On PostgreSQL a line found held by another
+// session is marked only when still postable as it was left (cashierSign as in GL_P_JZA).
+// Returns the lines marked.
+qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr,
+                           int cashierSign = 0);
 
 // "n月已经结账，不能<work>！"
 QString closedMonthText(int period, const QString& work);

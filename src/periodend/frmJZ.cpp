@@ -111,8 +111,10 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     grdDis->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdDis->verticalHeader()->hide();
     grdDis->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDis->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // No editing on a click of the current cell: that editor opens only after the double-click
+    // time, and keys typed meanwhile would be lost. A key typed opens the editor with it.
+    grdDis->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
     // Tab leaves the grid for the buttons; the arrows move between its cells.
     grdDis->setTabKeyNavigation(false);
     SetSelColors(grdDis);

@@ -248,6 +248,52 @@ TEST(XszWindow, NumberBoxesTakeOnlyTheirCharacters)
     EXPECT_EQ(d->txtNo->text(), QStringLiteral("12"));
 }
 
+// The amount boxes: full-width digits typed are read as digits, other characters are refused
+// as they are typed; a pasted text that is no amount is refused before the query runs.
+TEST(XszWindow, AmountBoxesReadFullWidthDigitsAndRefuseOtherText)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    for (QLineEdit* b : {d->txtm1, d->txtm2}) {
+        b->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->hasFocus(); }, 2000));
+        typeText(QApplication::focusWidget(), QStringLiteral("１２3a-.5"));
+        EXPECT_EQ(b->text(), QStringLiteral("123.5")) << b->objectName().toStdString();
+    }
+    XszCond c;
+    ASSERT_TRUE(d->buildCond(c));
+    EXPECT_EQ(c.amountFrom, Money::fromDouble(123.5));
+    EXPECT_EQ(c.amountTo, Money::fromDouble(123.5));
+
+    // Pasted: a full-width amount is read, anything else is refused and no query runs.
+    struct Pasted {
+        const char* text;
+        std::optional<double> read;
+    } pasted[] = {{"１２３．５", 123.5}, {"１,２３4", 1234}, {"１２3a-.5", {}}, {"12-3", {}}, {"1e3", {}}};
+    for (const Pasted& p : pasted) {
+        SCOPED_TRACE(p.text);
+        auto k = e.dialog();
+        k->show();
+        k->txtm2->setText(QString::fromUtf8(p.text));
+        ui::clearShownMessages();
+        if (p.read) {
+            ASSERT_TRUE(k->buildCond(c));
+            EXPECT_EQ(c.amountTo, Money::fromDouble(*p.read));
+            k->cmdCommit->click();
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+            EXPECT_NE(openXszWindow(), nullptr);
+        } else {
+            k->cmdCommit->click();
+            EXPECT_EQ(e.lastMessage(), QStringLiteral("金额输入错误！"));
+            EXPECT_EQ(openXszWindow(), nullptr);
+            EXPECT_EQ(k->focusWidget(), k->txtm2); // the cursor goes back to the refused box
+        }
+        if (mxz_x* w = openXszWindow()) delete w;
+    }
+}
+
 TEST(XszWindow, PageCommandsWaitForLines)
 {
     WindowEnv e;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -378,5 +379,51 @@ TEST(JzWindow, EscClosesFromEveryPageAndEnterOnBackGoesBack)
             EXPECT_TRUE(other->TaskExec(QStringLiteral("GL0208"), taskBegin));
             other->TaskExec(QStringLiteral("GL0208"), taskEnd);
         }
+    }
+}
+
+// The range cell of the first row is current when the window opens: a click on it and typing
+// at once puts every key into the cell, no editor opens empty a moment later, and what was
+// typed is what the selection takes.
+TEST(JzWindow, AClickOnTheCurrentRangeCellThenTypingKeepsEveryKey)
+{
+    JzEnv e;
+    e.vouchers(150);
+    ASSERT_GE(e.numbers(1).size(), 13);
+    e.audit(1, 1, 1, 12);
+    Session s(e);
+    struct Row {
+        const char* typed;
+        QList<int> selected;
+    };
+    const Row rows[] = {
+        {"1-5,7,9-12", {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1010, 1011, 1012}},
+        {"1-5", {1001, 1002, 1003, 1004, 1005}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        auto w = s.wizard();
+        ASSERT_EQ(w->CreateData(), -1);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTableWidget* g = w->findChild<QTableWidget*>("grdDis");
+        ASSERT_EQ(g->currentRow(), 0);
+        ASSERT_EQ(g->currentColumn(), 5);
+        const QRect cellRect = g->visualItemRect(g->item(0, 5));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellRect.center());
+        for (const char ch : std::string(r.typed)) QTest::keyClick(QApplication::focusWidget(), ch);
+        // Past the double-click time: nothing opens over what was typed.
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(ed) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(ed->text(), QString::fromLatin1(r.typed));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits through a queued call
+        EXPECT_EQ(g->item(0, 5)->text(), QString::fromLatin1(r.typed));
+        w->findChild<QPushButton*>("cmdNext")->click();
+        ASSERT_EQ(w->Page, 1);
+        EXPECT_EQ(e.selected(), r.selected);
+        w->findChild<QPushButton*>("cmdExit")->click();
     }
 }

@@ -54,14 +54,6 @@ double val(const QString& text)
     return t.left(n).toDouble();
 }
 
-Money money(const QString& text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    Money m;
-    if (Money::tryParse(t, m)) return m;
-    return Money::fromDouble(val(text));
-}
 
 } // namespace
 
@@ -115,6 +107,8 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     ++row;
     txtm1 = box(this, "txtm1", 16);
     txtm2 = box(this, "txtm2", 16);
+    // Amounts: digits (full-width ones too), one leading sign, one point.
+    for (QLineEdit* b : {txtm1, txtm2}) installKeyFilter(b, 2);
     pair(QStringLiteral("金额"), txtm1, txtm2);
     cbowb = combo(this, "cbowb");
     pair(QStringLiteral("外币名称"), cbowb, nullptr, 2);
@@ -305,11 +299,19 @@ bool mxcond1::buildCond(XszCond& c)
         }
     if (filled(txtNo)) c.noFrom = int(val(txtNo->text()));
     if (filled(txtno2)) c.noTo = int(val(txtno2->text()));
-    if (filled(txtm1)) c.amountFrom = money(txtm1->text());
-    if (filled(txtm2)) c.amountTo = money(txtm2->text());
+    // An amount box holds one number (pasted text too): anything else is refused before the query.
+    const auto amount = [&](QLineEdit* b, std::optional<Money>& out, const QString& refusal) {
+        if (!filled(b)) return true;
+        Money m;
+        if (!Money::tryParse(b->text(), m)) return fail(b, refusal);
+        out = m;
+        return true;
+    };
+    if (!amount(txtm1, c.amountFrom, QStringLiteral("金额输入错误！")) || !amount(txtm2, c.amountTo, QStringLiteral("金额输入错误！")))
+        return false;
     if (c.amountFrom && c.amountTo && *c.amountTo < *c.amountFrom) return fail(nullptr, QStringLiteral("起始金额不能大于终止金额。"));
-    if (filled(txtf1)) c.foreignFrom = money(txtf1->text());
-    if (filled(txtf2)) c.foreignTo = money(txtf2->text());
+    if (!amount(txtf1, c.foreignFrom, QStringLiteral("外币输入错误！")) || !amount(txtf2, c.foreignTo, QStringLiteral("外币输入错误！")))
+        return false;
     if (c.foreignFrom && c.foreignTo && *c.foreignTo < *c.foreignFrom) return fail(nullptr, QStringLiteral("起始外币不能大于终止外币。"));
     if (filled(txtS1)) c.qtyFrom = val(txtS1->text());
     if (filled(txtS2)) c.qtyTo = val(txtS2->text());

@@ -86,17 +86,10 @@ void analyzeLinesIfNeverAnalyzed(DbConnection& c)
         c.Execute(QStringLiteral("ANALYZE GL_accvouch"));
 }
 
-int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
+QString jzPostableSql(int cashierSign, int masterSign, const QString& alias)
 {
-    QVariantList params;
-    params << period;
-    QString sql = QStringLiteral(
-        "INSERT INTO GL_mpostcond1 (iperiod, isignseq, ino_id) "
-        "SELECT A.iperiod, A.isignseq, A.ino_id FROM GL_accvouch A "
-        "WHERE A.iperiod = ? AND A.inid = 1 AND COALESCE(A.ibook, 0) = 0 AND ");
-    sql += jzConditionSql(cond, QStringLiteral("A"), params);
     // Voided vouchers go as they are; any other must be audited and not marked in error.
-    sql += QStringLiteral(" AND (A.iflag = 1 OR (A.ccheck IS NOT NULL AND COALESCE(A.iflag, 0) <> 2))");
+    QString sql = QStringLiteral("(A.iflag = 1 OR (A.ccheck IS NOT NULL AND COALESCE(A.iflag, 0) <> 2))");
     if (cashierSign == 1)
         sql += QStringLiteral(
             " AND (A.iflag = 1 OR (A.ccashier IS NOT NULL AND A.ccashier <> '') OR NOT EXISTS ("
@@ -108,6 +101,20 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
             " AND (A.iflag = 1 OR EXISTS (SELECT 1 FROM gl_ltdata1 B"
             " WHERE B.iperiod = A.iperiod AND B.isignseq = A.isignseq AND B.ino_id = A.ino_id"
             " AND B.cMaster IS NOT NULL AND B.cMaster <> ''))");
+    if (alias != QLatin1String("A")) sql.replace(QStringLiteral("A."), DbConnection::checkedIdentifier(alias) + QLatin1Char('.'));
+    return sql;
+}
+
+int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
+{
+    QVariantList params;
+    params << period;
+    QString sql = QStringLiteral(
+        "INSERT INTO GL_mpostcond1 (iperiod, isignseq, ino_id) "
+        "SELECT A.iperiod, A.isignseq, A.ino_id FROM GL_accvouch A "
+        "WHERE A.iperiod = ? AND A.inid = 1 AND COALESCE(A.ibook, 0) = 0 AND ");
+    sql += jzConditionSql(cond, QStringLiteral("A"), params);
+    sql += QStringLiteral(" AND ") + jzPostableSql(cashierSign, masterSign);
     // In one transaction: a selection that fails leaves the last one as it was.
     DbTransaction t(c);
     c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
@@ -117,6 +124,32 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
     // lookup per voucher.
     if (!c.isSqlite()) c.Execute(QStringLiteral("ANALYZE GL_mpostcond1"));
     t.commit();
+    return n;
+}
+
+qint64 GL_P_JZA_DropUnpostable(DbConnection& c, int cashierSign, int masterSign)
+{
+    // A voucher posted meanwhile by another run stays: its lines are passed over by the marking.
+    return c.Execute(QStringLiteral(
+                         "DELETE FROM GL_mpostcond1 WHERE NOT EXISTS (SELECT 1 FROM GL_accvouch A"
+                         " WHERE A.iperiod = GL_mpostcond1.iperiod AND A.isignseq = GL_mpostcond1.isignseq"
+                         " AND A.ino_id = GL_mpostcond1.ino_id AND A.inid = 1 AND (COALESCE(A.ibook, 0) <> 0 OR ")
+                     + jzPostableSql(cashierSign, masterSign) + QStringLiteral("))"));
+}
+
+qint64 GL_P_JZA_DropLeftUnposted(DbConnection& c)
+{
+    const QString line = QStringLiteral(
+        "SELECT 1 FROM GL_accvouch v WHERE v.iperiod = GL_mpostcond1.iperiod AND v.isignseq = GL_mpostcond1.isignseq"
+        " AND v.ino_id = GL_mpostcond1.ino_id AND COALESCE(v.ibook, 0) ");
+    DbQuery q = c.query(QStringLiteral("DELETE FROM GL_mpostcond1 WHERE EXISTS (") + line + QStringLiteral("= 0) RETURNING EXISTS (")
+                        + line + QStringLiteral("<> 0)"));
+    qint64 n = 0;
+    while (q.next()) {
+        // Some of its lines posted and others not: the run may not commit so.
+        if (q.value(0).toBool()) throw DbError(-4, QStringLiteral("凭证在记账时被修改，请重新记账"));
+        ++n;
+    }
     return n;
 }
 
@@ -217,7 +250,7 @@ QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params)
                " AND COALESCE(v.ibook, 0) = 0");
 }
 
-QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName)
+QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName, int cashierSign)
 {
     QVariantList months;
     if (!selectedMonths(c, months)) return {};
@@ -231,11 +264,14 @@ QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QS
         sums += QStringLiteral(", COALESCE(SUM(u.%1)%2, 0)").arg(QLatin1String(f), valid);
     // A line another session holds is waited for and then read as that session left it; one
     // it posted meanwhile is passed over, so that two runs over one selection post each line
-    // once.
+    // once, and one whose audit or cashier signature it cancelled stays unposted (each line of
+    // a voucher carries these, so the voucher stays unposted whole). The supervisor's
+    // signature lies outside the lines: the run checked it before this statement.
     return QStringLiteral(
                "WITH u AS (UPDATE GL_accvouch v SET ibook = 1, cbook = ? FROM GL_mpostcond1 m"
                " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id"
-               " AND COALESCE(v.ibook, 0) = 0 RETURNING v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
+               " AND COALESCE(v.ibook, 0) = 0 AND ") + jzPostableSql(cashierSign, 0, QStringLiteral("v"))
+        + QStringLiteral(" RETURNING v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
                " v.md, v.md_f, v.nd_s, v.mc, v.mc_f, v.nc_s, v.iflag) "
                "SELECT ")
         + keys + sums + QStringLiteral(", COUNT(*)") + valid + QStringLiteral(", COUNT(*) FROM u GROUP BY ") + keys;

@@ -45,6 +45,16 @@ void analyzeLinesIfNeverAnalyzed(DbConnection& c);
 // when masterSign is 1. Voided vouchers are taken as they stand (their lines carry no sums).
 // Returns the number of vouchers selected. The selection table must exist (ensurePostCondTables).
 int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign);
+// What makes a voucher postable in GL_P_JZA, as SQL over one of its lines under alias.
+QString jzPostableSql(int cashierSign, int masterSign, const QString& alias = QStringLiteral("A"));
+// Inside a run, before its lines are marked: removes from GL_mpostcond1 every unposted voucher
+// that may no longer be posted by GL_P_JZA's rule (its audit or a signature cancelled, marked
+// in error since the selection). Returns the vouchers removed.
+qint64 GL_P_JZA_DropUnpostable(DbConnection& c, int cashierSign, int masterSign);
+// PostgreSQL, inside a run, after its lines are marked: removes from GL_mpostcond1 every voucher
+// whose lines the marking left unposted (found no longer postable once held). A voucher left
+// with some lines posted and others not fails the run (DbError). Returns the vouchers removed.
+qint64 GL_P_JZA_DropLeftUnposted(DbConnection& c);
 
 // Sums of the valid lines of the vouchers in GL_mpostcond1 per account and auxiliary key
 // (lines with at least one key): cCode, cDept_id, cPerson_id, ccus_id, csup_id, cItem_id,
@@ -75,11 +85,13 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
 // nc_s and iflag. The SQL, its values appended to params; empty when the selection is empty.
 QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params);
 // PostgreSQL: marks posted by userName every unposted line of the vouchers in GL_mpostcond1
-// (waiting for a session that holds one) and sums the marked lines in the same statement, each line read once: GL_P_JZLineSumsSql's thirteen
+// (waiting for a session that holds one) that is still postable as that session left it:
+// audited and not marked in error (or voided), signed by the cashier when cashierSign is 1 and
+// its voucher touches a cash or bank account, and sums the marked lines in the same statement, each line read once: GL_P_JZLineSumsSql's thirteen
 // columns (valid lines only, groups unordered), then the group's valid lines and all its marked
 // lines (a group of voided lines alone carries no valid line). The SQL, its values appended to
 // params; empty when the selection is empty.
-QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName);
+QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName, int cashierSign = 0);
 // Marks posted by userName exactly the lines whose i_id is in ids (ascending, each once), in one
 // statement over the runs of consecutive ids, each run found by its key range. Returns lines
 // changed; nothing is marked (no value) when the ids make more than maxRuns runs.
