@@ -494,7 +494,7 @@ frmLTDZCon::frmLTDZCon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     connect(cmdDW, &QPushButton::clicked, this, [this] {
         QString text = txtDW->text().trimmed(), code;
         QVariant name;
-        common::ShowRefer(common::rfDept, text, code, name);
+        common::ShowRefer(common::referContextOf(sys_.get()), common::rfDept, text, code, name);
         if (!code.isEmpty()) txtDW->setText(code);
         txtDW->setFocus();
     });
