@@ -487,6 +487,21 @@ TEST(MxWindow, MonthlyFirstGradeListKeepsToTheAccountRights)
     EXPECT_EQ(w->condDialog(), d);
     delete w;
     u2.lo->ShutDown();
+
+    // A clerk without any account right finds the list empty and is told so at 确认.
+    Clerk u3(e.db.settings(), QStringLiteral("u3"), QStringLiteral("张三"));
+    ASSERT_TRUE(u3.sys);
+    bookServices().session = [&u3] { return u3.sys; };
+    bookServices().login = [&u3] { return u3.lo; };
+    mxzCond none(u3.sys);
+    QTest::mouseClick(none.Option1[1], Qt::LeftButton, {}, QPoint(4, none.Option1[1]->height() / 2));
+    EXPECT_EQ(none.CboYjKm->count(), 0);
+    ui::clearShownMessages();
+    none.cmdOK->click();
+    EXPECT_EQ(openMxzWindow(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无任何科目权限！"));
+    u3.lo->ShutDown();
 }
 
 // A drill that names its account by code alone (the voucher window's 联查明细账) still heads the

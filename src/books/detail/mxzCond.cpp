@@ -261,7 +261,12 @@ void mxzCond::cmdOK_Click()
 void mxzCond::okMonthly()
 {
     const QString top = LeftOfChar(CboYjKm->currentText().trimmed(), QLatin1Char(' '));
-    if (top.isEmpty()) return;
+    if (top.isEmpty()) {
+        // Nothing to choose: the operator's account rights leave out every first-grade account.
+        info(ledger::HasNoAccountRight(*sys_, userId(), adminLogin()) ? QStringLiteral("此操作员无任何科目权限！")
+                                                                        : QStringLiteral("所选条件范围内没有合法科目"));
+        return;
+    }
     if (!bYfzhmxzApplied) {
         if (!bookTask(QStringLiteral("GL0306"), 1)) return;
         bYfzhmxzApplied = true;
