@@ -4,6 +4,10 @@
 #include "Typing.h"
 
 #include "books/cashflow/CashQuery.h"
+#include "books/cashier/frmrjz.h"
+#include "books/linkrec/frmLTDZ.h"
+#include "cashier/cheque/frmZpdjNew.h"
+#include "cashier/stmt/StmtWindows.h"
 #include "books/clearing/ClearWindow.h"
 #include "books/detail/mxz.h"
 #include "books/dunning/DunWindows.h"
@@ -279,7 +283,8 @@ TEST_F(QuickLoginWindows, DetailLedgerDoorsStayOnTheirSet)
 }
 
 // The one-per-book windows left open over a quick login (清理, the department multi-column, the
-// multi-column, 个人多栏, both dunning letters, the cash-flow query's result) stay their set's:
+// multi-column, 个人多栏, both dunning letters, the cash-flow query's result, the journal, the
+// linked reconciliation, the bank statement, the cheque register) stay their set's:
 // the new session's commands find none of them open and open their own, while each old one
 // still finds itself in its own commands. The lookups that take no session (a name, the
 // reference list) read the set of the window that has the keyboard.
@@ -302,6 +307,10 @@ TEST_F(QuickLoginWindows, SingleWindowsAndLookupsKeepToTheirSet)
         {"催款", [] { return dunning::openDunWindow(0); }, nullptr},
         {"个人催款", [] { return dunning::openGrDunWindow(); }, nullptr},
         {"现金流量查询", [] { return cashflow::openCashQryResult(); }, nullptr},
+        {"日记账", [] { return books::cashier::openRjzWindow(1); }, nullptr},
+        {"往来对账", [] { return linkrec::frmLTDZ::openSheet(); }, nullptr},
+        {"银行对账单", [] { return gl::cashier::openStatementWindow(); }, nullptr},
+        {"支票登记簿", [] { return gl::cashier::openChequeRegisterWindow(); }, nullptr},
     };
     kinds[0].window = new clearing::ClearWindow(old, clearing::ClearKind::Customer);
     kinds[1].window = new multicol::frmAuxDlmx(old, multicol::dlzDept);
@@ -310,6 +319,10 @@ TEST_F(QuickLoginWindows, SingleWindowsAndLookupsKeepToTheirSet)
     kinds[4].window = new dunning::FrmYECKD2(old, 0, QString());
     kinds[5].window = new dunning::frmGRWLDZD(old, QString());
     kinds[6].window = new cashflow::frmCashQryResult(old);
+    kinds[7].window = new books::cashier::frmrjz(old, 1);
+    kinds[8].window = new linkrec::frmLTDZ(old);
+    kinds[9].window = new gl::cashier::frmYHDZDNew(*old);
+    kinds[10].window = new gl::cashier::frmZpdjNew(old);
     for (Kind& k : kinds) {
         showBookWindow(k.window);
         EXPECT_EQ(k.open(), k.window.data()) << k.name;
