@@ -378,14 +378,16 @@ frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent, bool wi
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo3 = new QComboBox(frame);
     Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo2->addItem(QString(), 0);
+    // Both lists hold the months of the year; the start is the first month, which also takes
+    // the opening items dated before it.
     for (int i = 0; i < sys.Periods().Count(); ++i) {
         Combo2->addItem(sys.Periods().MonthText(i), i + 1);
         Combo3->addItem(sys.Periods().MonthText(i), i + 1);
     }
+    Combo2->setCurrentIndex(0);
     // The end month follows a start month chosen after it.
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i > 0 && Combo3->currentIndex() < i - 1) Combo3->setCurrentIndex(i - 1);
+        if (i >= 0 && Combo3->currentIndex() < i) Combo3->setCurrentIndex(i);
     });
     const int p = sys.LoginInfo().Period;
     if (p > 0) Combo3->setCurrentIndex(p - 1);
@@ -433,7 +435,8 @@ RecRange frmYHKMXZ1::range() const
     RecRange r;
     const int from = Combo2->currentData().toInt();
     const int to = Combo3->currentData().toInt();
-    if (from > 0) r.first = sys_.Periods().MonthDate(from - 1, 0);
+    // From the first month on, the lines before the year (opening items) count as well.
+    if (from > 1) r.first = sys_.Periods().MonthDate(from - 1, 0);
     if (to > 0) r.last = sys_.Periods().MonthDate(to - 1, 1);
     return r;
 }

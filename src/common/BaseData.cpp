@@ -179,14 +179,36 @@ QString GetVenName(SysObject& sys, const QString& code)
     return r.Name;
 }
 
-QString GetDeptName(const QString& code) { return gSysObj ? GetDeptName(*gSysObj, code) : QString(); }
-bool IsDeptEnd(const QString& code) { return gSysObj && IsDeptEnd(*gSysObj, code); }
-QString GetPersonName(const QString& code) { return gSysObj ? GetPersonName(*gSysObj, code) : QString(); }
+// The session of the command that asks (a window left open from an earlier login reads its own set).
+QString GetDeptName(const QString& code)
+{
+    const auto s = ActiveSession();
+    return s ? GetDeptName(*s, code) : QString();
+}
+bool IsDeptEnd(const QString& code)
+{
+    const auto s = ActiveSession();
+    return s && IsDeptEnd(*s, code);
+}
+QString GetPersonName(const QString& code)
+{
+    const auto s = ActiveSession();
+    return s ? GetPersonName(*s, code) : QString();
+}
 QString GetItemName(const QString& itemClass, const QString& code)
 {
-    return gSysObj ? GetItemName(*gSysObj, itemClass, code) : QString();
+    const auto s = ActiveSession();
+    return s ? GetItemName(*s, itemClass, code) : QString();
 }
-QString GetCusName(const QString& code) { return gSysObj ? GetCusName(*gSysObj, code) : QString(); }
-QString GetVenName(const QString& code) { return gSysObj ? GetVenName(*gSysObj, code) : QString(); }
+QString GetCusName(const QString& code)
+{
+    const auto s = ActiveSession();
+    return s ? GetCusName(*s, code) : QString();
+}
+QString GetVenName(const QString& code)
+{
+    const auto s = ActiveSession();
+    return s ? GetVenName(*s, code) : QString();
+}
 
 } // namespace gl::common

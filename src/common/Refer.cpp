@@ -19,6 +19,8 @@ using suite::ReferSource;
 
 ReferContext currentReferContext()
 {
+    // A window left open from an earlier login refers to its own set.
+    if (const std::shared_ptr<SysObject> s = ActiveSession(); s && s != gSysObj) return referContextOf(s.get());
     ReferContext c;
     if (gSysObj) {
         c.acc = gSysObj->AccConn();
@@ -37,6 +39,12 @@ ReferContext referContextOf(SysObject* sys)
     ReferContext c;
     c.acc = sys->AccConn();
     c.assRight = sys->AccInfo().AssRight;
+    // The login the session was opened with decides who asks.
+    if (const std::shared_ptr<LoginObject>& lo = sys->Login()) {
+        c.userId = lo->UserId();
+        c.isAdmin = lo->IsAdmin();
+        return c;
+    }
     c.userId = sys->CurUser().Id;
     c.isAdmin = sys->CurUser().IsMaster;
     return c;
@@ -233,7 +241,7 @@ void ShowAccountRefShared(SysObject& sys)
 
 void ShowAccountRefShared()
 {
-    if (gSysObj) ShowAccountRefShared(*gSysObj);
+    if (const auto s = ActiveSession()) ShowAccountRefShared(*s);
 }
 
 void ShowAccSel(SysObject& sys)
@@ -253,7 +261,7 @@ void ShowAccSel(SysObject& sys)
 
 void ShowAccSel()
 {
-    if (gSysObj) ShowAccSel(*gSysObj);
+    if (const auto s = ActiveSession()) ShowAccSel(*s);
 }
 
 void ShowXmClassSel(SysObject& sys)
@@ -275,7 +283,7 @@ void ShowXmClassSel(SysObject& sys)
 
 void ShowXmClassSel()
 {
-    if (gSysObj) ShowXmClassSel(*gSysObj);
+    if (const auto s = ActiveSession()) ShowXmClassSel(*s);
 }
 
 } // namespace gl::common

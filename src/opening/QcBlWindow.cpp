@@ -840,7 +840,7 @@ void frmQC_1::lookup(int row, int col, const QString& typed)
                                         : common::rfPerson;
         QString t = col == cItem ? eng_.itemClass() + QLatin1Char(' ') + text : text, code;
         QVariant name, extra;
-        common::ShowRefer(kind, t, code, name, &extra);
+        common::ShowRefer(common::referContextOf(&sys_), kind, t, code, name, &extra);
         if (code.isEmpty())
             return;
         // The code goes through the cell check, which shows the name and keeps the code.

@@ -391,10 +391,10 @@ void frmBmxm::lookup(int row, int col, const QString& typed)
     QString text = typed.trimmed(), code;
     QVariant name;
     if (c == cDept)
-        common::ShowRefer(common::rfDept, text, code, name);
+        common::ShowRefer(common::referContextOf(&sys_), common::rfDept, text, code, name);
     else if (c == cItem) {
         text = eng_.itemClass() + QLatin1Char(' ') + text;
-        common::ShowRefer(common::rfItem, text, code, name);
+        common::ShowRefer(common::referContextOf(&sys_), common::rfItem, text, code, name);
     } else
         return;
     if (!code.isEmpty())

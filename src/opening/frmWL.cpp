@@ -928,7 +928,7 @@ void frmWL::lookup(int row, int col, const QString& typed)
     case cItem: kind = common::rfItem; text = eng_.itemClass() + QLatin1Char(' ') + text; break;
     default: return;
     }
-    common::ShowRefer(kind, text, code, name, &extra);
+    common::ShowRefer(common::referContextOf(&sys_), kind, text, code, name, &extra);
     if (!code.isEmpty())
         enterCell(row, col, c == cYwy ? name.toString() : code);
 }

@@ -1436,3 +1436,32 @@ TEST_F(AnalysisWindowTest, DepartmentAnalysisListsAuthorisedAccountsAndFiltersOn
     ASSERT_EQ(rows.size(), 4) << before; // two accounts and the two totals
     for (const BookRow& r : rows) EXPECT_EQ(r.cell(2), QStringLiteral("期初"));
 }
+
+// Column settings that cannot make the construction table (fewer than six columns) are told at
+// the dialog's 确定 and no window opens; the dialog stays with its choices, and its 取消 ends
+// the function's task.
+TEST_F(AnalysisWindowTest, IncompleteConstructionColumnsOpenNoWindow)
+{
+    c->Execute(QStringLiteral("DELETE FROM GL_ViewItem WHERE iID > 4"));
+    QStringList tasks;
+    books::bookServices().taskCheck = [&tasks](const QString& id, int op) {
+        tasks << id + QLatin1Char(':') + QString::number(op);
+        return true;
+    };
+    ui::clearShownMessages();
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<AnalysisCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->cmdOK->click();
+        stayed = d->isVisible() && openAnalysisWindow(AnalysisKind::ViewItem) == nullptr;
+        d->cmdCancel->click();
+    });
+    ShowAnalysisCond(AnalysisKind::ViewItem);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(openAnalysisWindow(AnalysisKind::ViewItem), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("在建工程项目开支情况表的栏目设置(GL_ViewItem)不完整：需要至少六栏且为双数。"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, ui::vbCritical);
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("GL120701:-1"), QStringLiteral("GL120701:0")}));
+}

@@ -310,6 +310,8 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
     auto clerk = std::make_shared<SysObject>();
     clerk->Init(lo);
     {
+        // The clerk's login is the program's: the window he opens is the one its commands find.
+        books::BookSessionScope asClerk(clerk);
         FrmYeKHQL1 dlg(clerk, ClearKind::Customer);
         chooseAccount(dlg.Combkm, "8801");
         dlg.Txtkh->setText(QStringLiteral("东方百货"));

@@ -444,6 +444,66 @@ TEST(MxWindow, DrillsIntoTheLedgersAskTheAccountRights)
     u2.lo->ShutDown();
 }
 
+// 月份综合明细账 offers the first-grade accounts the clerk may query: u2, who may read 8801 and
+// 880101, finds 8801 alone in the list where the supervisor finds 8802 too. 8801 with empty
+// boxes would show 880102 and is refused; 880101 in the start box opens the ledger.
+TEST(MxWindow, MonthlyFirstGradeListKeepsToTheAccountRights)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(*e.c, {QStringLiteral("code")});
+    for (const char* a : {"8801", "880101"}) grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QLatin1String(a));
+    const auto listed = [](mxzCond& d) {
+        QStringList codes;
+        for (int i = 0; i < d.CboYjKm->count(); ++i) codes << d.CboYjKm->itemText(i).section(QLatin1Char(' '), 0, 0);
+        return codes;
+    };
+    {
+        mxzCond boss(e.sp);
+        EXPECT_TRUE(listed(boss).contains(QStringLiteral("8801")));
+        EXPECT_TRUE(listed(boss).contains(QStringLiteral("8802")));
+    }
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    bookServices().session = [&u2] { return u2.sys; };
+    bookServices().login = [&u2] { return u2.lo; };
+    auto* d = new mxzCond(u2.sys);
+    d->show();
+    QTest::mouseClick(d->Option1[1], Qt::LeftButton, {}, QPoint(4, d->Option1[1]->height() / 2));
+    ASSERT_TRUE(d->CboYjKm->isEnabled());
+    EXPECT_EQ(listed(*d), QStringList{QStringLiteral("8801")});
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_EQ(openMxzWindow(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
+    d->txtKm1->setFocus();
+    QTest::keyClicks(d->txtKm1, QStringLiteral("880101"));
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->condDialog(), d);
+    delete w;
+    u2.lo->ShutDown();
+
+    // A clerk without any account right finds the list empty and is told so at 确认.
+    Clerk u3(e.db.settings(), QStringLiteral("u3"), QStringLiteral("张三"));
+    ASSERT_TRUE(u3.sys);
+    bookServices().session = [&u3] { return u3.sys; };
+    bookServices().login = [&u3] { return u3.lo; };
+    mxzCond none(u3.sys);
+    QTest::mouseClick(none.Option1[1], Qt::LeftButton, {}, QPoint(4, none.Option1[1]->height() / 2));
+    EXPECT_EQ(none.CboYjKm->count(), 0);
+    ui::clearShownMessages();
+    none.cmdOK->click();
+    EXPECT_EQ(openMxzWindow(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无任何科目权限！"));
+    u3.lo->ShutDown();
+}
+
 // A drill that names its account by code alone (the voucher window's 联查明细账) still heads the
 // page with the account's code and name, as every other way into the ledger does.
 TEST(MxWindow, DrillByCodeAloneNamesTheAccountInTheCombo)

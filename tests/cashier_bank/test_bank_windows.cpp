@@ -508,6 +508,58 @@ TEST(BankAccountChoice, KeepsItsChoicesFromOneOkToTheNextUse)
     EXPECT_EQ(launchThroughChoice(OpenYhdzCx, "Command2").mode, 0);
 }
 
+// 银行对账's account dialog offers the months of the year from the first: the start list shows
+// the first month, the end the login month. From the first month the workbench shows the
+// opening item of the year before too; a later start chosen with the keyboard leaves out what
+// lies before it, and an end before it follows it.
+TEST(BankAccountChoice, StartMonthListsTheMonthsFromTheFirst)
+{
+    BankEnv e;
+    Session s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(1, 1)});
+    e.qy(QDate(e.c->year() - 1, 12, 20), Y(9), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    e.qy(e.d(1, 10), Y(10), {});
+    e.qy(e.d(2, 10), Y(20), {});
+    struct Seen {
+        QStringList starts;
+        QString start, end;
+        int rows = -1;
+    };
+    const auto launch = [&e](int downs) {
+        Seen seen;
+        onDialog<frmYHKMXZ1>([&seen, downs](frmYHKMXZ1* d) {
+            for (int i = 0; i < d->Combo2->count(); ++i) seen.starts << d->Combo2->itemText(i);
+            seen.start = d->Combo2->currentText();
+            seen.end = d->Combo3->currentText();
+            d->Combo2->setFocus();
+            for (int i = 0; i < downs; ++i) QTest::keyClick(d->Combo2, Qt::Key_Down);
+            if (downs) seen.end = d->Combo3->currentText();
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        });
+        OpenYhdz();
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* wb = qobject_cast<frmYHDZNew*>(w)) {
+                seen.rows = wb->MSGrid1->rowCount();
+                ui::wholeWindowOf(wb)->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return seen;
+    };
+    const Seen first = launch(0);
+    ASSERT_EQ(first.starts.size(), 12);
+    EXPECT_EQ(first.starts.first(), e.sys.Periods().MonthText(0));
+    EXPECT_EQ(first.starts.last(), e.sys.Periods().MonthText(11));
+    EXPECT_EQ(first.start, e.sys.Periods().MonthText(0));
+    EXPECT_EQ(first.end, e.sys.Periods().MonthText(2));
+    EXPECT_EQ(first.rows, 3);
+    const Seen fromFebruary = launch(1);
+    EXPECT_EQ(fromFebruary.start, e.sys.Periods().MonthText(0));
+    EXPECT_EQ(fromFebruary.rows, 1);
+    const Seen fromMay = launch(4);
+    EXPECT_EQ(fromMay.end, e.sys.Periods().MonthText(4));
+    EXPECT_EQ(fromMay.rows, 0);
+}
+
 // A start date on or before a company opening item would drop that item from every list while
 // the adjustment statement still counted it: typed and taken with Return, it is refused in the real
 // box, nothing is stored and the box keeps the focus; a date after the item is taken.

@@ -293,6 +293,8 @@ TEST(DlzAuxConditionRights, ProjectWithoutDepartmentAndCategoryNeedEveryRecordTh
     // The dialogs only read: one account set and one clerk serve every case.
     DlzRightsEnv env;
     auto clerk = env.clerk();
+    // The clerk's login is the program's: the ledger he opens is the one its commands find.
+    books::BookSessionScope asClerk(clerk);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         frmAuxDlCond d(clerk, k.kind);

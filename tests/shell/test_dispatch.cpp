@@ -14,6 +14,7 @@
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "books/current/WlBookPrint.h"
+#include "books/compmc/frmSynDl.h"
 #include "books/detail/mxz.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/window/frmPz.h"
@@ -575,4 +576,35 @@ TEST_F(ShellTest, EveryFunctionRefusesAnOperatorWithoutItsRight)
         for (QMdiSubWindow* s : main->MDIClient->subWindowList()) s->close();
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// 综合多栏账 stands modal over the main window: a second command through the portal's link, and
+// the same through the menu, is told to wait and opens nothing over it; Esc closes the list and
+// ends its task.
+TEST_F(ShellTest, ComprehensiveListIsModalOverTheMainWindow)
+{
+    registerFunctions();
+    start();
+    ui::clearShownMessages();
+    ASSERT_TRUE(main->flow->LinkExecute(QStringLiteral("GL031501\t综合多栏账\tGL031501,")));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QPointer<books::compmc::frmSynDl> list = books::compmc::openSynList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), list.data());
+    EXPECT_EQ(list->parentWidget(), main);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const auto subs = main->MDIClient->subWindowList().size();
+    EXPECT_FALSE(main->flow->LinkExecute(QStringLiteral("GL120303\t项目三栏式总账\tGL120303,")));
+    main->OnCommand(QStringLiteral("GL120303"), {}, {}, {});
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！"), QStringLiteral("有其它功能正在使用，请确认后再试！")}));
+    EXPECT_EQ(main->MDIClient->subWindowList().size(), subs);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w)) ADD_FAILURE() << "opened over the list: " << w->objectName().toStdString();
+    EXPECT_TRUE(myTasks().contains(QStringLiteral("GL0316")));
+    QTest::keyClick(list.data(), Qt::Key_Escape);
+    for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0316")));
 }

@@ -265,7 +265,9 @@ TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
         settleMdi();
     };
     check("frmdlz", "GL030901", true, true);
-    check("frmSynDl", "GL031501", false, false);
+    // The comprehensive list is modal too; it gives way to the ledger it opens. Its command has
+    // returned while it stands.
+    check("frmSynDl", "GL031501", true, false);
 }
 
 // In text-button style (stored "T") every window opens with text buttons, a book in the work

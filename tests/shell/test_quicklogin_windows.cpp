@@ -3,7 +3,23 @@
 #include "ShellFixture.h"
 #include "Typing.h"
 
+#include "books/cashflow/CashQuery.h"
+#include "books/cashier/frmrjz.h"
+#include "books/linkrec/frmLTDZ.h"
+#include "cashier/cheque/frmZpdjNew.h"
+#include "cashier/stmt/StmtWindows.h"
+#include "books/clearing/ClearWindow.h"
 #include "books/detail/mxz.h"
+#include "books/dunning/DunWindows.h"
+#include "books/frame/BookServices.h"
+#include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmAuxDl.h"
+#include "books/multicol/frmdlzcx.h"
+#include "books/personal/GrDlmx.h"
+#include "common/BaseData.h"
+#include "common/Refer.h"
+#include "common/core/Globals.h"
+#include "platform/suite/ReferDialog.h"
 #include "books/detail/mxzCond.h"
 #include "books/frame/BookCommands.h"
 #include "books/ledger/zzCond.h"
@@ -264,6 +280,102 @@ TEST_F(QuickLoginWindows, DetailLedgerDoorsStayOnTheirSet)
     settle();
     EXPECT_TRUE(closingRuns());
     EXPECT_TRUE(fresh);
+}
+
+// The one-per-book windows left open over a quick login (清理, the department multi-column, the
+// multi-column, 个人多栏, both dunning letters, the cash-flow query's result, the journal, the
+// linked reconciliation, the bank statement, the cheque register) stay their set's:
+// the new session's commands find none of them open and open their own, while each old one
+// still finds itself in its own commands. The lookups that take no session (a name, the
+// reference list) read the set of the window that has the keyboard.
+TEST_F(QuickLoginWindows, SingleWindowsAndLookupsKeepToTheirSet)
+{
+    db->company(QStringLiteral("001"))->Execute(
+        QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('Q9', '老账套部门', 1, 1)"));
+    using namespace gl::books;
+    const std::shared_ptr<SysObject> old = gSysObj;
+    struct Kind {
+        const char* name;
+        std::function<QWidget*()> open; // the open window as the current command finds it
+        QPointer<QWidget> window;
+    };
+    QList<Kind> kinds = {
+        {"清理", [] { return clearing::ClearWindow::openWindow(clearing::ClearKind::Customer); }, nullptr},
+        {"部门多栏", [] { return multicol::frmAuxDlmx::openWindow(multicol::dlzDept); }, nullptr},
+        {"多栏账", [] { return multicol::frmdlzcx::openWindow(); }, nullptr},
+        {"个人多栏", [] { return personal::frmGrDlmx::openWindow(); }, nullptr},
+        {"催款", [] { return dunning::openDunWindow(0); }, nullptr},
+        {"个人催款", [] { return dunning::openGrDunWindow(); }, nullptr},
+        {"现金流量查询", [] { return cashflow::openCashQryResult(); }, nullptr},
+        {"日记账", [] { return books::cashier::openRjzWindow(1); }, nullptr},
+        {"往来对账", [] { return linkrec::frmLTDZ::openSheet(); }, nullptr},
+        {"银行对账单", [] { return gl::cashier::openStatementWindow(); }, nullptr},
+        {"支票登记簿", [] { return gl::cashier::openChequeRegisterWindow(); }, nullptr},
+    };
+    kinds[0].window = new clearing::ClearWindow(old, clearing::ClearKind::Customer);
+    kinds[1].window = new multicol::frmAuxDlmx(old, multicol::dlzDept);
+    kinds[2].window = new multicol::frmdlzcx(old);
+    kinds[3].window = new personal::frmGrDlmx(old);
+    kinds[4].window = new dunning::FrmYECKD2(old, 0, QString());
+    kinds[5].window = new dunning::frmGRWLDZD(old, QString());
+    kinds[6].window = new cashflow::frmCashQryResult(old);
+    kinds[7].window = new books::cashier::frmrjz(old, 1);
+    kinds[8].window = new linkrec::frmLTDZ(old);
+    kinds[9].window = new gl::cashier::frmYHDZDNew(*old);
+    kinds[10].window = new gl::cashier::frmZpdjNew(old);
+    for (Kind& k : kinds) {
+        showBookWindow(k.window);
+        EXPECT_EQ(k.open(), k.window.data()) << k.name;
+    }
+    settle();
+
+    quickLoginTo(QStringLiteral("002"));
+    ASSERT_EQ(gSysObj->AccInfo().AccId, QStringLiteral("002"));
+    for (Kind& k : kinds) {
+        ASSERT_TRUE(k.window) << k.name;
+        EXPECT_EQ(k.open(), nullptr) << k.name << ": the new set's command takes the old window";
+        BookSessionScope scope(old);
+        EXPECT_EQ(k.open(), k.window.data()) << k.name << ": the old window's command finds another";
+    }
+
+    // 现金流量查询 of 002 does not show the old result's conditions to fill it with 002.
+    auto* result = static_cast<cashflow::frmCashQryResult*>(kinds[6].window.data());
+    result->filter = new cashflow::frmCashQuery(old, result);
+    QPointer<QWidget> shown;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QDialog*>(shown.data())) d->reject();
+    });
+    main->CallExec(QStringLiteral("GL0214"));
+    settle();
+    ASSERT_TRUE(result->filter);
+    EXPECT_NE(shown.data(), result->filter.data());
+
+    // Names and the reference list go by the window that has the keyboard.
+    QWidget* oldWindow = kinds[2].window;
+    oldWindow->activateWindow();
+    oldWindow->setFocus();
+    settle();
+    EXPECT_EQ(common::GetDeptName(QStringLiteral("Q9")), QStringLiteral("老账套部门"));
+    QStringList listed;
+    suite::setReferHook([&listed](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+    });
+    QString text, code;
+    QVariant name;
+    common::ShowRefer(common::rfDept, text, code, name);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Q9"))) << listed.join(QLatin1Char(' ')).toStdString();
+    main->MDIClient->setActiveSubWindow(nullptr);
+    main->setFocus();
+    settle();
+    EXPECT_EQ(common::GetDeptName(QStringLiteral("Q9")), QString());
+    listed.clear();
+    common::ShowRefer(common::rfDept, text, code, name);
+    EXPECT_FALSE(listed.contains(QStringLiteral("Q9")));
+    suite::clearReferHook();
+    for (Kind& k : kinds)
+        if (k.window) delete k.window.data();
+    settle();
 }
 
 // A quick login into a set whose general ledger has no start date shows the message and ends

@@ -1181,6 +1181,14 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
             message = QStringLiteral("没有项目,请重选.");
             return false;
         }
+        // Columns that cannot make the table: said before any window opens.
+        if (kind_ == AnalysisKind::ViewItem && sys_) {
+            message = ViewItemColsRefusal(ReadViewItemCols(*sys_->AccConn()));
+            if (!message.isEmpty()) {
+                style = ui::vbCritical;
+                return false;
+            }
+        }
     }
     const int m1 = cboMonthStart ? cboMonthStart->currentIndex() + 1 : 1, m2 = cboMonthEnd ? cboMonthEnd->currentIndex() + 1 : m1;
     if (m1 > m2) { message = QStringLiteral("起始月份不能大于终止月份！"); return false; }

@@ -134,14 +134,20 @@ QVector<Money> AllocateShares(Money whole, const QVector<Money>& weights)
     return out;
 }
 
+QString ViewItemColsRefusal(const QVector<ViewItemCol>& cols)
+{
+    const int n = int(cols.size());
+    if (n >= 6 && n % 2 == 0) return {};
+    return QStringLiteral("在建工程项目开支情况表的栏目设置(GL_ViewItem)不完整：需要至少六栏且为双数。");
+}
+
 ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* stop, const std::function<void(const QString&)>& say)
 {
     ViewItemResult res;
     DbConnection& db = *sys.AccConn();
     res.cols = ReadViewItemCols(db);
     const int n = res.cols.size();
-    if (n < 6 || n % 2 != 0)
-        throw DbError(0, QStringLiteral("在建工程项目开支情况表的栏目设置(GL_ViewItem)不完整：需要至少六栏且为双数。"));
+    if (const QString refusal = ViewItemColsRefusal(res.cols); !refusal.isEmpty()) throw DbError(0, refusal);
     {
         DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, iViewItem FROM code WHERE iViewItem = 1 OR iViewItem = 2 ORDER BY iViewItem"));
         for (; !rs.Eof(); rs.MoveNext())

@@ -32,6 +32,9 @@ struct ViewItemCol {
 
 // The columns in iID order. Throws DbError.
 QVector<ViewItemCol> ReadViewItemCols(DbConnection& c);
+// Why the table cannot be laid out from its column settings ("" when they hold at least six
+// columns in pairs).
+QString ViewItemColsRefusal(const QVector<ViewItemCol>& cols);
 
 struct ViewItemCond {
     QString itemClass;

@@ -50,9 +50,9 @@ const QString kInfo = QStringLiteral("提示信息");
 QString money(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 
 
-QPointer<frmCashQryResult>& resultSlot()
+SessionWindows<frmCashQryResult>& resultSlot()
 {
-    static QPointer<frmCashQryResult> w;
+    static SessionWindows<frmCashQryResult> w;
     return w;
 }
 
@@ -74,7 +74,7 @@ void fillUsers(QComboBox* box)
 }
 } // namespace
 
-frmCashQryResult* openCashQryResult() { return resultSlot().data(); }
+frmCashQryResult* openCashQryResult() { return resultSlot().open(); }
 
 // ---- query dialog
 
@@ -385,7 +385,7 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
     RTPrn1->hide();
-    resultSlot() = this;
+    resultSlot().add(this);
 }
 
 bool frmCashQryResult::printList(int action, const QString& pdf)
@@ -411,6 +411,8 @@ frmCashQryResult::~frmCashQryResult()
 
 void frmCashQryResult::guarded(const std::function<void()>& fn)
 {
+    // A result left open from an earlier login runs its commands on its own set.
+    BookSessionScope scope(sys_);
     try {
         fn();
     } catch (const std::exception& e) {

@@ -64,6 +64,8 @@ public:
     // The query dialog again (kept with its choices); its OK refills this window.
     void showFilter();
     QPointer<frmCashQuery> filter;
+    // The session the result was opened on.
+    SysObject* session() const { return sys_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

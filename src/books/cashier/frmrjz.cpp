@@ -24,14 +24,14 @@
 namespace gl::books::cashier {
 
 namespace {
-QPointer<frmrjz>& current(int kind)
+SessionWindows<frmrjz>& current(int kind)
 {
-    static QPointer<frmrjz> w[3];
+    static SessionWindows<frmrjz> w[3];
     return w[std::clamp(kind, 0, 2)];
 }
 } // namespace
 
-frmrjz* openRjzWindow(int kind) { return current(kind).data(); }
+frmrjz* openRjzWindow(int kind) { return current(kind).open(); }
 
 frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : BookWindow(rjzBookName(kind), parent), kind_(std::clamp(kind, 0, 2))
@@ -86,7 +86,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
                    {"rLock", "锁定摘要列", 250, true}, {"rRestore", "还原默认列宽", 248}, {},
                    {"rDrillPZ", "联查凭证", 237}, {"rDrillZZ", "联查总账", 249}, {},
                    {"rHelp", {}, 125}, {"rExit", {}, 118}});
-    current(kind_) = this;
+    current(kind_).add(this);
 }
 
 frmrjz::~frmrjz()

@@ -80,9 +80,9 @@ QList<BookTool> clearTools(bool person)
 
 QString clearMarkText(int mark) { return mark == 0 ? QString() : mark <= 12 ? QStringLiteral("○") : QStringLiteral("Y"); }
 
-QPointer<ClearWindow>& clearSlot(ClearKind k)
+SessionWindows<ClearWindow>& clearSlot(ClearKind k)
 {
-    static QPointer<ClearWindow> windows[3];
+    static SessionWindows<ClearWindow> windows[3];
     return windows[int(k)];
 }
 
@@ -364,7 +364,7 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     pageLabel()->hide();
     styleCombo()->hide();
     cond_.kind = kind;
-    clearSlot(kind) = this;
+    clearSlot(kind).add(this);
 
     LabItem = new QLabel(this);
     LabItem->setObjectName(QStringLiteral("LabItem"));
@@ -485,7 +485,7 @@ void ClearWindow::closeEvent(QCloseEvent* e)
 
 ClearWindow::~ClearWindow() = default;
 
-ClearWindow* ClearWindow::openWindow(ClearKind kind) { return clearSlot(kind).data(); }
+ClearWindow* ClearWindow::openWindow(ClearKind kind) { return clearSlot(kind).open(); }
 
 int ClearWindow::markColumn() const { return kind_ == ClearKind::Person ? 8 : 12; }
 

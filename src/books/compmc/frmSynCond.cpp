@@ -225,7 +225,7 @@ void frmSynCond::lookup()
     QString text = k == 4 ? cItemClass + QLatin1Char(' ') + txtCond->text().trimmed() : txtCond->text().trimmed();
     QString code;
     QVariant name;
-    common::ShowRefer(k, text, code, name);
+    common::ShowRefer(common::referContextOf(sys_.get()), k, text, code, name);
     if (code.isEmpty()) return;
     txtCond->setText(k == 4 ? code : name.toString());
 }

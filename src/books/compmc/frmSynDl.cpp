@@ -10,6 +10,7 @@
 #include "books/multicol/DlzUi.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
+#include "common/core/Globals.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -65,6 +66,8 @@ frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("综合多栏账"));
     ui::bindHelpKey(this, QStringLiteral("GL0316"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The list is modal whenever it shows: no other command runs while it stands.
+    setWindowModality(Qt::ApplicationModal);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     msGrid = new QTableWidget(0, 3, this);
@@ -268,7 +271,7 @@ void ShowSynDlList()
     ui::ShowWait(QStringLiteral("正在调入[综合多栏账],请稍候..."));
     frmSynDl* w = nullptr;
     try {
-        w = new frmSynDl(sys);
+        w = new frmSynDl(sys, MainWindow());
     } catch (...) {
         ui::HideWait();
         throw;

@@ -101,10 +101,9 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     // Months: the periods of the year from the first month of the books; the login period.
     if (sys_) {
         fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
+        // The first-grade accounts the operator may query: his account rights leave the others out.
         try {
-            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE igrade = 1 ORDER BY ccode"));
-                 !rs.Eof(); rs.MoveNext())
-                CboYjKm->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed());
+            CboYjKm->addItems(ledger::MonthlyFirstGradeAccounts(*sys_, userId(), adminLogin()));
         } catch (const std::exception&) {
         }
     }
@@ -262,7 +261,12 @@ void mxzCond::cmdOK_Click()
 void mxzCond::okMonthly()
 {
     const QString top = LeftOfChar(CboYjKm->currentText().trimmed(), QLatin1Char(' '));
-    if (top.isEmpty()) return;
+    if (top.isEmpty()) {
+        // Nothing to choose: the operator's account rights leave out every first-grade account.
+        info(ledger::HasNoAccountRight(*sys_, userId(), adminLogin()) ? QStringLiteral("此操作员无任何科目权限！")
+                                                                        : QStringLiteral("所选条件范围内没有合法科目"));
+        return;
+    }
     if (!bYfzhmxzApplied) {
         if (!bookTask(QStringLiteral("GL0306"), 1)) return;
         bYfzhmxzApplied = true;

@@ -140,8 +140,8 @@ void dunGuarded(QWidget* owner, const std::function<void()>& f, const std::funct
 }
 
 // The open letter windows, one per side, and the personal one.
-QPointer<FrmYECKD2> gDunWindow[2];
-QPointer<frmGRWLDZD> gGrDunWindow;
+SessionWindows<FrmYECKD2> gDunWindow[2];
+SessionWindows<frmGRWLDZD> gGrDunWindow;
 
 void fillLetterGrid(QTableWidget* g, const std::vector<DunRow>& rows, int cols)
 {
@@ -488,6 +488,7 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmYECKD2"));
+    gDunWindow[cusOrSup == 0 ? 0 : 1].add(this);
     setWindowTitle(cusOrSup == 0 ? QStringLiteral("客户往来催款单") : QStringLiteral("供应商往来对账单"));
     QToolBar* bar = dunToolBar(this);
     TB_Print = dunTool(bar, "TB_Print", QStringLiteral("打印"), 141);
@@ -562,6 +563,8 @@ FrmYECKD2::~FrmYECKD2() = default;
 
 void FrmYECKD2::guarded(const std::function<void()>& f)
 {
+    // A letter left open from an earlier login runs its commands on its own set.
+    BookSessionScope scope(sys_);
     dunGuarded(this, f, [this] {
         busy_ = false;
         lblHint->clear();
@@ -1025,7 +1028,7 @@ void frmGRWLDZDTJ::onOK()
         ui::MsgBox(QStringLiteral("网络共享冲突，请稍候再试！"), ui::vbCritical, QStringLiteral("网络信息"), this);
         return;
     }
-    menuFlagQuery(this, gGrDunWindow);
+    menuFlagQuery(this, gGrDunWindow.open());
     cond_ = c;
     deptName_ = pr.DeptName;
     personName_ = pr.Name;
@@ -1037,6 +1040,7 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmGRWLDZD"));
+    gGrDunWindow.add(this);
     setWindowTitle(QStringLiteral("个人往来催款单"));
     QToolBar* bar = dunToolBar(this);
     setup = dunTool(bar, "setup", QStringLiteral("设置"), 263);
@@ -1131,6 +1135,7 @@ frmGRWLDZD::~frmGRWLDZD() = default;
 
 void frmGRWLDZD::guarded(const std::function<void()>& f)
 {
+    BookSessionScope scope(sys_);
     dunGuarded(this, f, [this] { lblInfo->clear(); });
 }
 
@@ -1284,6 +1289,9 @@ frmGrDzdPrint::frmGrDzdPrint(QWidget* parent) : QDialog(parent)
 
 // ---- entries ----
 
+FrmYECKD2* openDunWindow(int cusOrSup) { return gDunWindow[cusOrSup == 0 ? 0 : 1].open(); }
+frmGRWLDZD* openGrDunWindow() { return gGrDunWindow.open(); }
+
 void OpenDwCkdCond(int cusOrSup, const QString& taskId)
 {
     auto sys = bookSession();
@@ -1292,7 +1300,7 @@ void OpenDwCkdCond(int cusOrSup, const QString& taskId)
         if (!taskId.isEmpty()) bookTask(taskId, 0);
     };
     try {
-        if (FrmYECKD2* w = gDunWindow[cusOrSup == 0 ? 0 : 1]) {
+        if (FrmYECKD2* w = openDunWindow(cusOrSup)) {
             // The open window takes the new conditions; its task is running already.
             end();
             showBookWindow(w);
@@ -1310,7 +1318,6 @@ void OpenDwCkdCond(int cusOrSup, const QString& taskId)
             return;
         }
         auto* w = new FrmYECKD2(sys, cusOrSup, taskId);
-        gDunWindow[cusOrSup == 0 ? 0 : 1] = w;
         showBookWindow(w);
         w->apply(dlg);
     } catch (const std::exception& e) {
@@ -1327,7 +1334,7 @@ void OpenGrwlCkdCond(const QString& taskId)
         if (!taskId.isEmpty()) bookTask(taskId, 0);
     };
     try {
-        if (frmGRWLDZD* w = gGrDunWindow) {
+        if (frmGRWLDZD* w = openGrDunWindow()) {
             end();
             showBookWindow(w);
             w->requery();
@@ -1339,7 +1346,6 @@ void OpenGrwlCkdCond(const QString& taskId)
             return;
         }
         auto* w = new frmGRWLDZD(sys, taskId);
-        gGrDunWindow = w;
         frmGRWLDZDTJ* kept = dlg.release();
         w->keepCondition(kept);
         showBookWindow(w);

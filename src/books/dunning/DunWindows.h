@@ -106,6 +106,8 @@ public:
     void openSettings();
     // The toolbar's captions again, after its menu's "文字标签" cleared them.
     void TBReDraw();
+    // The session the letter was opened on.
+    SysObject* session() const { return sys_.get(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -202,6 +204,7 @@ public:
     void requery();
     // 锁定: the pressed button keeps four columns in view (the digest included), else three.
     void rLock();
+    SysObject* session() const { return sys_.get(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -227,6 +230,9 @@ public:
     QRadioButton* Option1[2] = {};
 };
 
+// The open letter window of the current session (customer 0, supplier 1), and the personal one.
+FrmYECKD2* openDunWindow(int cusOrSup);
+frmGRWLDZD* openGrDunWindow();
 // Menu entries: GL1604 (customers), GL1704 (suppliers); the task is begun by the caller and
 // passes to the letter window, or ends when the dialog is cancelled.
 void OpenDwCkdCond(int cusOrSup, const QString& taskId);

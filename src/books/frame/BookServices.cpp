@@ -1,5 +1,6 @@
 #include "books/frame/BookServices.h"
 
+#include "common/core/Globals.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 
@@ -14,14 +15,6 @@ BookServices& bookServices()
     return s;
 }
 
-namespace {
-std::shared_ptr<SysObject>& scopedSession()
-{
-    static std::shared_ptr<SysObject> s;
-    return s;
-}
-} // namespace
-
 std::shared_ptr<SysObject> programSession()
 {
     return bookServices().session ? bookServices().session() : nullptr;
@@ -29,22 +22,15 @@ std::shared_ptr<SysObject> programSession()
 
 std::shared_ptr<SysObject> bookSession()
 {
-    if (const std::shared_ptr<SysObject>& s = scopedSession()) return s;
+    if (std::shared_ptr<SysObject> s = ScopedSession()) return s;
     return programSession();
 }
-
-BookSessionScope::BookSessionScope(std::shared_ptr<SysObject> sys) : was_(scopedSession())
-{
-    if (sys) scopedSession() = std::move(sys);
-}
-
-BookSessionScope::~BookSessionScope() { scopedSession() = std::move(was_); }
 
 bool bookTask(const QString& functionId, int op)
 {
     if (functionId.isEmpty()) return true;
     // A command of a window of an earlier login begins and ends its tasks in that login.
-    if (const std::shared_ptr<SysObject>& s = scopedSession(); s && bookServices().sessionTaskCheck && s != programSession())
+    if (const std::shared_ptr<SysObject> s = ScopedSession(); s && bookServices().sessionTaskCheck && s != programSession())
         return bookServices().sessionTaskCheck(functionId, op, s.get());
     if (!bookServices().taskCheck) return true;
     return bookServices().taskCheck(functionId, op);

@@ -2,6 +2,10 @@
 // What the book windows need of the running program, handed over once at start-up by the
 // book registration (so the books include nothing of the shell): the session, the task
 // check, the help viewer and the place where windows open.
+#include "common/core/Globals.h"
+
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -37,17 +41,9 @@ std::shared_ptr<SysObject> bookSession();
 // The program's current session, whichever window runs.
 std::shared_ptr<SysObject> programSession();
 // While alive, bookSession() is sys (null: unchanged). A window left open from an earlier login
-// runs its commands, their dialogs and the windows they open on its own set and year.
-class BookSessionScope {
-public:
-    explicit BookSessionScope(std::shared_ptr<SysObject> sys);
-    ~BookSessionScope();
-    BookSessionScope(const BookSessionScope&) = delete;
-    BookSessionScope& operator=(const BookSessionScope&) = delete;
-
-private:
-    std::shared_ptr<SysObject> was_;
-};
+// runs its commands, their dialogs and the windows they open on its own set and year; the
+// lookups of the common services go by the same session.
+using BookSessionScope = SessionScope;
 // w when it works on bookSession() (or has no session), else null: a book's open window left
 // from an earlier login is not the one the current session's commands fill.
 template <class W>
@@ -57,6 +53,33 @@ W* ofBookSession(W* w)
     const std::shared_ptr<SysObject> s = bookSession();
     return !s || w->session() == s.get() ? w : nullptr;
 }
+
+// The open windows of a book that keeps one window per session: a window left open from an
+// earlier login stays its set's while the current session opens one of its own beside it.
+template <class W>
+class SessionWindows {
+public:
+    // The window of bookSession() (a window without a session belongs to every one), the
+    // latest opened first; null when none is open.
+    W* open() const
+    {
+        for (auto it = list_.crbegin(); it != list_.crend(); ++it)
+            if (W* w = ofBookSession(it->data())) return w;
+        return nullptr;
+    }
+    void add(W* w)
+    {
+        remove(w);
+        list_.append(QPointer<W>(w));
+    }
+    void remove(W* w)
+    {
+        list_.removeIf([w](const QPointer<W>& p) { return p.isNull() || p.data() == w; });
+    }
+
+private:
+    QList<QPointer<W>> list_;
+};
 
 // Begins (-1) or ends (0) a task; true when there is no task check (tests).
 bool bookTask(const QString& functionId, int op);

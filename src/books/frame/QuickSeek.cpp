@@ -156,7 +156,7 @@ void frmQuickSeekRow::lookup()
             QString text = iType == 2 ? t : XmClassID + QLatin1Char(' ') + t;
             QString code;
             QVariant name;
-            common::ShowRefer(iType == 2 ? 1 : 4, text, code, name);
+            common::ShowRefer(common::referContextOf(&sys_), iType == 2 ? 1 : 4, text, code, name);
             if (!code.isEmpty()) {
                 code_ = code;
                 Edit1->setText(name.toString());

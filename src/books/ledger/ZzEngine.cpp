@@ -453,6 +453,34 @@ QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMis
     return out;
 }
 
+QStringList MonthlyFirstGradeAccounts(SysObject& sys, const QString& userId, bool isAdmin)
+{
+    DbConnection& db = *sys.AccConn();
+    QStringList readable;
+    bool bound = false;
+    if (common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, isAdmin ? 1 : 0)) {
+        DataAuth auth;
+        auth.Init(sys.AccConn(), userId, isAdmin);
+        if (common::OpenDataAuth(auth, common::AuthAccount)) {
+            bound = true;
+            const AuthSubQuery q = auth.AuthSql(QStringLiteral("code"));
+            for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE bend = 1 AND ") + q.inCondition(QStringLiteral("ccode")),
+                                                   q.params);
+                 !rs.Eof(); rs.MoveNext())
+                readable << rs.str(QStringLiteral("ccode")).trimmed();
+        }
+    }
+    QStringList out;
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof();
+         rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        if (bound && std::none_of(readable.cbegin(), readable.cend(), [&code](const QString& leaf) { return leaf.startsWith(code); }))
+            continue;
+        out << code + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed();
+    }
+    return out;
+}
+
 QString DetailRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const QString& from, const QString& to)
 {
     if (!common::NeedAuthCheck(sys.AccInfo().QryByKm ? 1 : 0, isAdmin ? 1 : 0)) return {};

@@ -99,6 +99,11 @@ QString AccountRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin,
 // account right at all ("此操作员无任何科目权限！"), the start account when one is given, then every account of the range but the cash and bank
 // accounts, which have their journals; "" when he may.
 QString DetailRangeRefusal(SysObject& sys, const QString& userId, bool isAdmin, const QString& from, const QString& to);
+// "code name" items of the first-grade accounts the operator may ask the monthly comprehensive
+// detail ledger of: with account rights in force, those holding at least one last-grade account
+// he may read (that account, or a superior of it wholly readable, passes the query's check);
+// every first-grade account otherwise. Code order.
+QStringList MonthlyFirstGradeAccounts(SysObject& sys, const QString& userId, bool isAdmin);
 
 } // namespace gl::books::ledger
 

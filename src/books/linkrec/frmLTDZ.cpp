@@ -40,9 +40,9 @@ namespace gl::books::linkrec {
 namespace {
 constexpr int kMarkColor = 0xEEEED6; // RGB(238,238,214)
 
-QPointer<frmLTDZ>& sheetRef()
+SessionWindows<frmLTDZ>& sheetRef()
 {
-    static QPointer<frmLTDZ> s;
+    static SessionWindows<frmLTDZ> s;
     return s;
 }
 
@@ -96,7 +96,7 @@ std::function<int(frmLTDZ*)>& frmLTDZ::chooser()
     return f;
 }
 
-frmLTDZ* frmLTDZ::openSheet() { return sheetRef().data(); }
+frmLTDZ* frmLTDZ::openSheet() { return sheetRef().open(); }
 
 frmLTDZ::frmLTDZ(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(parent), sys_(sys ? std::move(sys) : bookSession())
 {
@@ -180,7 +180,7 @@ frmLTDZ::frmLTDZ(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(pare
 
     SetLtdzGridHead();
     resize(1100, 600);
-    sheetRef() = this;
+    sheetRef().add(this);
 }
 
 frmLTDZ::~frmLTDZ()
@@ -494,7 +494,7 @@ frmLTDZCon::frmLTDZCon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     connect(cmdDW, &QPushButton::clicked, this, [this] {
         QString text = txtDW->text().trimmed(), code;
         QVariant name;
-        common::ShowRefer(common::rfDept, text, code, name);
+        common::ShowRefer(common::referContextOf(sys_.get()), common::rfDept, text, code, name);
         if (!code.isEmpty()) txtDW->setText(code);
         txtDW->setFocus();
     });

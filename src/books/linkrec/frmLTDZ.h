@@ -35,6 +35,8 @@ class frmLTDZ : public QWidget {
     Q_OBJECT
 public:
     explicit frmLTDZ(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    // The session the sheet was opened on.
+    SysObject* session() const { return sys_.get(); }
     ~frmLTDZ() override;
 
     QString KmCode, DwCode, DF_cAcc, DF_KmCode;

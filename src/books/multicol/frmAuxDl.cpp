@@ -40,9 +40,9 @@ namespace {
 
 const QString kAuxTitle = QStringLiteral("提示信息");
 
-QPointer<frmAuxDlmx>& auxOpenWindow(int kind)
+SessionWindows<frmAuxDlmx>& auxOpenWindow(int kind)
 {
-    static QPointer<frmAuxDlmx> w[3];
+    static SessionWindows<frmAuxDlmx> w[3];
     return w[kind == dlzDept ? 0 : kind == dlzItem ? 1 : 2];
 }
 
@@ -451,7 +451,7 @@ void OpenAuxDlCond(int kind, QWidget* parent)
 
 // ---- display windows ----
 
-frmAuxDlmx* frmAuxDlmx::openWindow(int kind) { return auxOpenWindow(kind).data(); }
+frmAuxDlmx* frmAuxDlmx::openWindow(int kind) { return auxOpenWindow(kind).open(); }
 
 frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : BookWindow(auxCaption(kind), parent), sys_(std::move(sys)), kind_(kind)
@@ -511,12 +511,12 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
                      QStringLiteral("se9"), QStringLiteral("help")});
     digest_ = std::make_shared<clsDigestDisp>();
     digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
-    auxOpenWindow(kind) = this;
+    auxOpenWindow(kind).add(this);
 }
 
 frmAuxDlmx::~frmAuxDlmx()
 {
-    if (auxOpenWindow(kind_) == this) auxOpenWindow(kind_) = nullptr;
+    auxOpenWindow(kind_).remove(this);
 }
 
 void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)

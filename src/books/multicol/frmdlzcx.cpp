@@ -30,9 +30,9 @@ namespace gl::books::multicol {
 
 namespace {
 
-QPointer<frmdlzcx>& dlzOpenWindow()
+SessionWindows<frmdlzcx>& dlzOpenWindow()
 {
-    static QPointer<frmdlzcx> w;
+    static SessionWindows<frmdlzcx> w;
     return w;
 }
 
@@ -150,7 +150,7 @@ std::function<void()>& frmdlzcx::listReopener()
 
 // ---- display window ----
 
-frmdlzcx* frmdlzcx::openWindow() { return dlzOpenWindow().data(); }
+frmdlzcx* frmdlzcx::openWindow() { return dlzOpenWindow().open(); }
 
 frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookWindow(QStringLiteral("多栏账查询"), parent), sys_(std::move(sys))
@@ -199,12 +199,12 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
                      QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("change"),
                      QStringLiteral("se8"), QStringLiteral("drillpz"), QStringLiteral("se10"), QStringLiteral("help")});
-    dlzOpenWindow() = this;
+    dlzOpenWindow().add(this);
 }
 
 frmdlzcx::~frmdlzcx()
 {
-    if (dlzOpenWindow() == this) dlzOpenWindow() = nullptr;
+    dlzOpenWindow().remove(this);
 }
 
 bool frmdlzcx::showLedger(const QString& name, const DlzCond& cond)

@@ -31,9 +31,9 @@ namespace gl::books::personal {
 
 namespace {
 const QString kGrDlFunction = QStringLiteral("GL100205");
-QPointer<frmGrDlmx>& grDlWindow()
+SessionWindows<frmGrDlmx>& grDlWindow()
 {
-    static QPointer<frmGrDlmx> w;
+    static SessionWindows<frmGrDlmx> w;
     return w;
 }
 void grDlInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
@@ -94,15 +94,15 @@ frmGrDlmx::frmGrDlmx(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
             // The items shown after the digest keep their defaults.
         }
     }
-    grDlWindow() = this;
+    grDlWindow().add(this);
 }
 
 frmGrDlmx::~frmGrDlmx()
 {
-    if (grDlWindow() == this) grDlWindow() = nullptr;
+    grDlWindow().remove(this);
 }
 
-frmGrDlmx* frmGrDlmx::openWindow() { return grDlWindow().data(); }
+frmGrDlmx* frmGrDlmx::openWindow() { return grDlWindow().open(); }
 
 bool frmGrDlmx::query(const GrState& s, bool oneSided)
 {
@@ -164,7 +164,7 @@ void frmGrDlmx::personPicked(const QString& person)
 void frmGrDlmx::rSearch()
 {
     if (isFilling()) return;
-    frmGrDlCond dlg(bookSession(), this, this);
+    frmGrDlCond dlg(sys_, this, this);
     dlg.exec();
 }
 

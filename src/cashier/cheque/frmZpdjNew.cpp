@@ -1,5 +1,6 @@
 // The cheque register window.
 #include "platform/ui/GridFit.h"
+#include "books/frame/BookServices.h"
 #include "frmZpdjNew.h"
 #include "ChequeOverprint.h"
 
@@ -60,9 +61,11 @@ std::function<int(QDialog*)>& dialogScript()
     return s;
 }
 
-QPointer<frmZpdjNew>& theWindow()
+// The registers open, one per session: a register left from an earlier login is not the current
+// session's.
+books::SessionWindows<frmZpdjNew>& theWindow()
 {
-    static QPointer<frmZpdjNew> w;
+    static books::SessionWindows<frmZpdjNew> w;
     return w;
 }
 
@@ -90,7 +93,7 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("frmZpdjNew"));
     setWindowTitle(QStringLiteral("支票登记"));
-    theWindow() = this;
+    theWindow().add(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui::bindHelpKey(this);
     auto* v = new QVBoxLayout(this);
@@ -636,12 +639,12 @@ void frmZpdjNew::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-frmZpdjNew* openChequeRegisterWindow() { return theWindow().data(); }
+frmZpdjNew* openChequeRegisterWindow() { return theWindow().open(); }
 
 void openChequeRegister(QWidget* owner)
 {
     try {
-        if (frmZpdjNew* w = theWindow()) {
+        if (frmZpdjNew* w = theWindow().open()) {
             ui::wholeWindowOf(w)->raise();
             w->activateWindow();
             return;
@@ -705,7 +708,7 @@ void RegisterChequeRegister()
 {
     setLauncher(QStringLiteral("GL0406"), [](const QString&) { openChequeRegister(MainWindow()); });
     pz::setChequeRegisterChanged([](const QString& account) {
-        if (frmZpdjNew* w = theWindow()) w->chequesChanged(account);
+        if (frmZpdjNew* w = theWindow().open()) w->chequesChanged(account);
     });
 }
 

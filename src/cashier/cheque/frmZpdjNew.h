@@ -32,6 +32,8 @@ public:
 
     void LoadData(const QString& CodeStr);
     QString CurYHKM;
+    // The session the register was opened on.
+    SysObject* session() const { return sys_.get(); }
 
     // A voucher line registered or reimbursed a cheque of the account: the register reads it
     // again unless a row is in edit (that row is not thrown away).

@@ -1,5 +1,6 @@
 // Windows of the bank statement and the opening items of both sides.
 #include "platform/ui/CheckedCells.h"
+#include "books/frame/BookServices.h"
 #include "platform/ui/GridFit.h"
 #include "StmtWindows.h"
 #include "cashier/BankMenu.h"
@@ -75,9 +76,11 @@ int runScripted(QDialog* d)
     return d->exec();
 }
 
-QPointer<frmYHDZDNew>& statementWindow()
+// The statement windows open, one per session: a window left from an earlier login is not the
+// current session's.
+books::SessionWindows<frmYHDZDNew>& statementWindow()
 {
-    static QPointer<frmYHDZDNew> w;
+    static books::SessionWindows<frmYHDZDNew> w;
     return w;
 }
 
@@ -756,7 +759,7 @@ frmYHDZDNew::frmYHDZDNew(SysObject& sys, QWidget* parent) : StmtGridWindow(sys, 
     setWindowTitle(QStringLiteral("银行对账单"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildCommands([this] { ImportLines(); }, 3);
-    statementWindow() = this;
+    statementWindow().add(this);
     frmYHKMXZ1::setStatementOpen(true);
 }
 
@@ -1226,12 +1229,14 @@ frmYHDZDNew* openStatement(SysObject& sys, const QString& code, const StmtRange&
     return w;
 }
 
+frmYHDZDNew* openStatementWindow() { return statementWindow().open(); }
+
 void OpenYhDzd()
 {
     if (!gSysObj) return;
     SysObject& sys = *gSysObj;
     try {
-        if (frmYHDZDNew* w = statementWindow()) {
+        if (frmYHDZDNew* w = statementWindow().open()) {
             ui::wholeWindowOf(w)->raise();
             w->activateWindow();
             return;

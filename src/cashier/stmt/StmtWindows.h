@@ -37,6 +37,8 @@ class CashierGridWindow : public QWidget {
     Q_OBJECT
 public:
     ~CashierGridWindow() override;
+    // The session the window was opened on.
+    SysObject* session() const { return &sys_; }
     // Finishes the row in edit: checks and saves it; false when refused (the row stays current).
     bool commit();
     void rAdd();
@@ -233,6 +235,8 @@ void openCompanyOpeningItems(SysObject& sys, const QString& code, const QDate& s
 // Menu entry 银行对账单: an open statement comes to the front; else the account and months
 // are chosen, the task and the account's lock taken and the statement shown.
 frmYHDZDNew* openStatement(SysObject& sys, const QString& code, const StmtRange& range);
+// The statement window of the current session, if one is open.
+frmYHDZDNew* openStatementWindow();
 void OpenYhDzd();
 
 } // namespace gl::cashier

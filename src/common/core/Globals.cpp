@@ -5,6 +5,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/db/DbConnection.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QPalette>
 #include <QWidget>
@@ -103,6 +104,34 @@ bool OfAnotherSession(const QObject* w)
 {
     const std::shared_ptr<SysObject> held = HeldSession(w);
     return held && held != gSysObj;
+}
+
+namespace {
+std::shared_ptr<SysObject>& scopedSession()
+{
+    static std::shared_ptr<SysObject> s;
+    return s;
+}
+} // namespace
+
+SessionScope::SessionScope(std::shared_ptr<SysObject> sys) : was_(scopedSession())
+{
+    if (sys) scopedSession() = std::move(sys);
+}
+
+SessionScope::~SessionScope() { scopedSession() = std::move(was_); }
+
+std::shared_ptr<SysObject> ScopedSession() { return scopedSession(); }
+
+std::shared_ptr<SysObject> ActiveSession()
+{
+    if (const std::shared_ptr<SysObject>& s = scopedSession()) return s;
+    const QWidget* at = QApplication::activeModalWidget();
+    if (!at) at = QApplication::focusWidget();
+    if (!at) at = QApplication::activeWindow();
+    if (at)
+        if (std::shared_ptr<SysObject> held = HeldSession(at)) return held;
+    return gSysObj;
 }
 
 void CreateDataAuth()

@@ -72,6 +72,24 @@ std::shared_ptr<SysObject> HeldSession(const QObject* w);
 // Whether w was opened on a session other than the current one: the current session's commands
 // open windows of their own beside it instead of taking it over.
 bool OfAnotherSession(const QObject* w);
+// The session the running command works on: the one a command scope names (SessionScope), else
+// the one held by the window that has the keyboard, else the program's (gSysObj). The lookups
+// that take no session (names, references) go by it, so a window left open from an earlier
+// login reads its own set.
+std::shared_ptr<SysObject> ActiveSession();
+// The session a SessionScope names (null outside any).
+std::shared_ptr<SysObject> ScopedSession();
+// While alive, ScopedSession() and ActiveSession() are sys (null: unchanged).
+class SessionScope {
+public:
+    explicit SessionScope(std::shared_ptr<SysObject> sys);
+    ~SessionScope();
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+private:
+    std::shared_ptr<SysObject> was_;
+};
 
 // Creates gDataAuthObj for the current session.
 void CreateDataAuth();

@@ -101,18 +101,18 @@ void frmFZRef::refer(QLabel* label, QLineEdit* box)
     QVariant name, extra;
     if (c == kItem) {
         QString text = itemClass_ + QLatin1Char(' ') + box->text();
-        common::ShowRefer(common::rfItem, text, code, name);
+        common::ShowRefer(common::referContextOf(&sys_), common::rfItem, text, code, name);
         if (code.isEmpty()) return;
         v_.item = code;
         v_.itemClass = itemClass_;
     } else if (c == kDept) {
         QString text = box->text().trimmed();
-        common::ShowRefer(common::rfDept, text, code, name);
+        common::ShowRefer(common::referContextOf(&sys_), common::rfDept, text, code, name);
         if (code.isEmpty()) return;
         v_.dept = code;
     } else if (c == kPerson) {
         QString text = box->text();
-        common::ShowRefer(common::rfPerson, text, code, name, &extra);
+        common::ShowRefer(common::referContextOf(&sys_), common::rfPerson, text, code, name, &extra);
         if (code.isEmpty()) return;
         v_.person = code;
         PersonRec p;
@@ -120,7 +120,7 @@ void frmFZRef::refer(QLabel* label, QLineEdit* box)
         v_.dept = p.DeptCode;
     } else if (c == kCus || c == kSup) {
         QString text = box->text();
-        common::ShowRefer(c == kCus ? common::rfCustomer : common::rfVendor, text, code, name, &extra);
+        common::ShowRefer(common::referContextOf(&sys_), c == kCus ? common::rfCustomer : common::rfVendor, text, code, name, &extra);
         if (code.isEmpty()) return;
         (c == kCus ? v_.cus : v_.sup) = code;
     } else {

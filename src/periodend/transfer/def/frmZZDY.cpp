@@ -802,7 +802,7 @@ void frmZZDY::browseCell(int row, int col)
             QString code;
             QVariant name, extra;
             if (col == cGR && !cell(row, cBMCode).trimmed().isEmpty()) extra = cell(row, cBMCode);
-            common::ShowRefer(kind, text, code, name, &extra);
+            common::ShowRefer(common::referContextOf(&sys_), kind, text, code, name, &extra);
             setCell(row, col, name.toString());
             QString shown = name.toString();
             if (!shown.isEmpty() && CheckZdyCell(shown, row, col)) setCell(row, col, shown);
@@ -816,7 +816,7 @@ void frmZZDY::browseCell(int row, int col)
             if (km.ItemClass2.isEmpty()) return;
             QString filter = km.ItemClass2 + QLatin1Char(' ') + text, code;
             QVariant name;
-            common::ShowRefer(common::rfItem, filter, code, name);
+            common::ShowRefer(common::referContextOf(&sys_), common::rfItem, filter, code, name);
             QString shown = name.toString();
             if (!shown.isEmpty() && CheckZdyCell(shown, row, col)) setCell(row, col, shown);
         } else if (col == cJE || col == cWB || col == cSL) {

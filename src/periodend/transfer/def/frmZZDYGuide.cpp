@@ -625,7 +625,7 @@ void frmZZDYGuide::lookup(int which)
         kind = common::rfItem;
         text = km.ItemClass2 + QLatin1Char(' ') + text;
     }
-    common::ShowRefer(kind, text, code, name, &extra);
+    common::ShowRefer(common::referContextOf(&sys_), kind, text, code, name, &extra);
     if (!code.isEmpty()) {
         box->setText(name.toString());
         if (which == AuxPerson && extra.isValid() && !extra.toString().isEmpty()) txtBm->setText(extra.toString());
