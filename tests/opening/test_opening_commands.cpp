@@ -46,7 +46,7 @@ struct Window {
     frmQc* w = nullptr;
     QTableWidget* grid = nullptr;
 
-    Window() : set(1)
+    explicit Window(int startMonth = 1) : set(startMonth)
     {
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
         ui::clearShownMessages();
@@ -372,4 +372,37 @@ TEST(OpeningCommands, OpeningPrintsFindTheirTemplatesWithoutAWord)
     t.w->PrExist = true;
     ASSERT_TRUE(t.w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))));
     EXPECT_EQ(t.messages(), QStringList{});
+}
+
+// A set that starts in month 3 prints its four amount columns on A4 portrait: every caption
+// and every amount on the one page, inside its width.
+TEST(OpeningCommands, LaterOpeningPeriodPrintsEveryColumnInsideThePage)
+{
+    Window t(3);
+    t.save("100201", "123456789.12");
+    t.w->LoadCode();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("qc3.pdf"));
+    t.w->PrExist = true;
+    ASSERT_TRUE(t.w->PrintQc(4, pdf)) << t.messages().join(QLatin1Char('\n')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\""));
+    ASSERT_EQ(out.count(QStringLiteral("<page ")), 1) << out.toStdString();
+    const double width = pageRe.match(out).captured(1).toDouble();
+    ASSERT_NEAR(width, 595.3, 1);
+    const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QMap<QString, double> right;
+    double widest = 0;
+    for (auto it = wordRe.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        right[m.captured(3)] = std::max(right.value(m.captured(3)), m.captured(2).toDouble());
+        widest = std::max(widest, m.captured(2).toDouble());
+    }
+    for (const char* caption : {"年初余额", "累计借方", "累计贷方", "期初余额"})
+        EXPECT_TRUE(right.contains(QString::fromUtf8(caption))) << caption << "\n" << out.toStdString();
+    EXPECT_TRUE(right.contains(QStringLiteral("123,456,789.12"))) << out.toStdString();
+    EXPECT_LE(widest, width) << out.toStdString();
 }
