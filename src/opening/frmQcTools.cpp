@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -287,6 +288,27 @@ frmClearQc::frmClearQc(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     resize(460, 220);
 }
 
+namespace {
+
+// The first account (of those under the code, or of the whole chart) the operator's account
+// rights leave out; empty when he may read them all.
+QString accountOutsideRights(SysObject& sys, const QString& under = QString())
+{
+    if (!sys.AccInfo().QryByKm || sys.CurUser().IsMaster) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    DbRecordset rs = under.isEmpty()
+        ? sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code ORDER BY ccode"))
+        : sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ORDER BY ccode"), {under + QLatin1Char('%')});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        if (!auth.HasRight(QStringLiteral("code"), code)) return code;
+    }
+    return {};
+}
+
+} // namespace
+
 void frmClearQc::confirm()
 {
     auto info = [this](const QString& t) { ui::MsgBox(t, ui::vbInformation, ui::programTitle(), this); };
@@ -299,6 +321,18 @@ void frmClearQc::confirm()
     if (c.isEmpty()) {
         info(QStringLiteral("科目输入非法！"));
         txtKm->setFocus();
+        return;
+    }
+    // The account and every account under it must be the operator's: the clearing removes them all.
+    try {
+        const QString out = accountOutsideRights(sys_, c);
+        if (!out.isEmpty()) {
+            info(AccountRightRefusal(out));
+            txtKm->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(dbText(e), ui::vbOKOnly, ui::programTitle(), this);
         return;
     }
     txtKm->setText(c);
@@ -561,6 +595,17 @@ bool frmQcHz::run()
 {
     if (Combo1->count() == 0 || List1->count() == 0)
         return false;
+    // The consolidation replaces the openings of every account: only for an operator who may
+    // read them all.
+    try {
+        if (!accountOutsideRights(sys_).isEmpty()) {
+            ui::MsgBox(QStringLiteral("您没有全部科目的权限，不能汇总！"), ui::vbExclamation, kMsgTitle, this);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("错误：") + dbText(e), ui::vbOKOnly, ui::programTitle(), this);
+        return false;
+    }
     HzRequest req;
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->isSelected())
