@@ -16,6 +16,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QAbstractItemView>
@@ -382,8 +383,10 @@ frmQcYePrn::frmQcYePrn(SysObject& sys, frmQc& owner) : QDialog(&owner), sys_(sys
     txtEndKm = named(new QLineEdit(frame), "txtEndKm");
     cmdStartKm = button(frame, QStringLiteral("..."), "cmdStartKm");
     cmdEndKm = button(frame, QStringLiteral("..."), "cmdEndKm");
-    cmdStartKm->setAutoDefault(false);
-    cmdEndKm->setAutoDefault(false);
+    for (QPushButton* p : {cmdStartKm, cmdEndKm}) {
+        p->setAutoDefault(false);
+        p->setFocusPolicy(Qt::ClickFocus);
+    }
     const int maxGrade = std::max(1, sys_.MaxGrade());
     txtStartGrade = named(new QSpinBox(frame), "txtStartGrade");
     txtEndGrade = named(new QSpinBox(frame), "txtEndGrade");
@@ -418,6 +421,13 @@ frmQcYePrn::frmQcYePrn(SysObject& sys, frmQc& owner) : QDialog(&owner), sys_(sys
     connect(Command1, &QPushButton::clicked, this, &frmQcYePrn::confirm);
     connect(Command2, &QPushButton::clicked, this, &frmQcYePrn::reject);
     Command1->setDefault(true);
+    // Enter in a box moves on to the next box (the reference buttons are reached by F2 or the
+    // mouse); on a button it presses that button.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtStartKm, txtEndKm, txtStartGrade, txtEndGrade, Check1})
+        ui::EnterMovesOn(w);
+    auto* presses = new ui::ReturnPressesButton(this);
+    for (QPushButton* p : {cmdStartKm, cmdEndKm, Command1, Command2})
+        p->installEventFilter(presses);
 }
 
 void frmQcYePrn::confirm()

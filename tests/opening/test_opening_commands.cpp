@@ -468,3 +468,31 @@ TEST(OpeningCommands, ClerkWithNarrowAccountRightsTouchesAndSeesOnlyHisAccounts)
     dz.Command1->click();
     EXPECT_EQ(listed, QStringList{QStringLiteral("1001")});
 }
+
+// Enter in the range dialog's boxes moves on through the controls without confirming; Enter
+// on 确认 confirms.
+TEST(OpeningCommands, EnterInTheRangeDialogMovesOnAndPressesTheFocusedButton)
+{
+    Window t;
+    t.w->PrStartcode.clear();
+    frmQcYePrn range(*t.set.sys, *t.w);
+    range.show();
+    range.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&range));
+    range.txtStartKm->setFocus();
+    QTest::keyClicks(range.txtStartKm, QStringLiteral("1002"));
+    QTest::keyClick(range.txtStartKm, Qt::Key_Return);
+    EXPECT_TRUE(range.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), range.txtEndKm);
+    // On through the other boxes, none confirming, to 确认.
+    for (QWidget* next : std::initializer_list<QWidget*>{range.txtStartGrade, range.txtEndGrade, range.Check1, range.Command1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(range.isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), range.Command1);
+    EXPECT_TRUE(t.w->PrStartcode.isEmpty());
+    QTest::keyClick(range.Command1, Qt::Key_Return);
+    EXPECT_FALSE(range.isVisible());
+    EXPECT_EQ(t.w->PrStartcode, QStringLiteral("1002"));
+}
