@@ -1099,6 +1099,8 @@ TEST_F(PzFormTest, FormPrintsAsWideAsStoredWithItsAmounts)
         const QSizeF page = pdfPageSize(pdf);
         EXPECT_NEAR(page.width(), 680.3, 1);
         EXPECT_NEAR(page.height(), 396.9, 1);
+        // One sheet: no page across holds the amount columns.
+        EXPECT_EQ(pdfText(pdf).count(QLatin1Char('\f')), 1) << pdfText(pdf).toStdString();
         // The debit of the first line and the credits of the others, each inside the sheet.
         for (const QString& amount : {QStringLiteral("1,234.56"), QStringLiteral("1,000.00"), QStringLiteral("234.56")}) {
             const QRectF box = wordBox(pdf, amount);
