@@ -38,18 +38,6 @@ void addOption(DbConnection& c, const QString& id, const QString& name, const QS
               {id, name, caption, visible, enable, name});
 }
 
-// The client copy of PrintEx keeps the server table's sixteen columns.
-TableDef clientPrintExLayout(const QString& name)
-{
-    TableDef pe(name);
-    pe.text("cSystemName", 10).integer("ntablenum").integer("ititleres").text("cTitle", 100)
-        .text("cTableCode", 30).text("cPaperType", 10).integer("bOrientation").integer("iPrintKind")
-        .text("cResPathHead", 255).text("cResPathtail", 255).integer("iLeftMargin").integer("iTopMargin")
-        .integer("iRightMargin").integer("iBottomMargin").integer("iSelfDefWidth").integer("iSelfDefHeight")
-        .identity();
-    return pe;
-}
-
 // The client table of this account set, checked as a name (it comes from the account id).
 QString clientPrintExTable()
 {
@@ -66,7 +54,7 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
     }
     const QString table = clientPrintExTable();
     if (!client->tableExists(table))
-        for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+        for (const QString& sql : schema::clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
     QSet<int> reports;
     for (const QVariantMap& r : client->rows(QStringLiteral("select ntablenum from %1 where cSystemName='AR'").arg(table)))
         reports.insert(r.value(QStringLiteral("ntablenum")).toInt());

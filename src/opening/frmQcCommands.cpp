@@ -320,6 +320,10 @@ bool frmQc::PrintQc(int kind, const QString& pdfPath)
     const QString headTable = CreateQcTbl(sys_);
     print::RTPrn ctl(this);
     InitBookPrn(ctl, headTable, &grid, kPrintKey, nullptr, 0, later ? 2 : 0);
+    // One page across: the columns are narrowed to the paper (the amounts stay whole, long
+    // account names take more lines).
+    ctl.lngrtpStressOrPagedFlag = 0;
+    ctl.brtpWrapText = true;
     // Without a template row of its own the opening print uses the program's GLQc layout.
     const BookPrintEnv& env = bookPrintEnv();
     if (ctl.strrtpTitleTempletFile.isEmpty() || !QFileInfo::exists(ctl.strrtpTitleTempletFile))

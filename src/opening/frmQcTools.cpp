@@ -13,8 +13,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QAbstractItemView>
@@ -287,6 +289,27 @@ frmClearQc::frmClearQc(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     resize(460, 220);
 }
 
+namespace {
+
+// The first account (of those under the code, or of the whole chart) the operator's account
+// rights leave out; empty when he may read them all.
+QString accountOutsideRights(SysObject& sys, const QString& under = QString())
+{
+    if (!sys.AccInfo().QryByKm || sys.CurUser().IsMaster) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    DbRecordset rs = under.isEmpty()
+        ? sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code ORDER BY ccode"))
+        : sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ORDER BY ccode"), {under + QLatin1Char('%')});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        if (!auth.HasRight(QStringLiteral("code"), code)) return code;
+    }
+    return {};
+}
+
+} // namespace
+
 void frmClearQc::confirm()
 {
     auto info = [this](const QString& t) { ui::MsgBox(t, ui::vbInformation, ui::programTitle(), this); };
@@ -299,6 +322,18 @@ void frmClearQc::confirm()
     if (c.isEmpty()) {
         info(QStringLiteral("科目输入非法！"));
         txtKm->setFocus();
+        return;
+    }
+    // The account and every account under it must be the operator's: the clearing removes them all.
+    try {
+        const QString out = accountOutsideRights(sys_, c);
+        if (!out.isEmpty()) {
+            info(AccountRightRefusal(out));
+            txtKm->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(dbText(e), ui::vbOKOnly, ui::programTitle(), this);
         return;
     }
     txtKm->setText(c);
@@ -348,8 +383,10 @@ frmQcYePrn::frmQcYePrn(SysObject& sys, frmQc& owner) : QDialog(&owner), sys_(sys
     txtEndKm = named(new QLineEdit(frame), "txtEndKm");
     cmdStartKm = button(frame, QStringLiteral("..."), "cmdStartKm");
     cmdEndKm = button(frame, QStringLiteral("..."), "cmdEndKm");
-    cmdStartKm->setAutoDefault(false);
-    cmdEndKm->setAutoDefault(false);
+    for (QPushButton* p : {cmdStartKm, cmdEndKm}) {
+        p->setAutoDefault(false);
+        p->setFocusPolicy(Qt::ClickFocus);
+    }
     const int maxGrade = std::max(1, sys_.MaxGrade());
     txtStartGrade = named(new QSpinBox(frame), "txtStartGrade");
     txtEndGrade = named(new QSpinBox(frame), "txtEndGrade");
@@ -384,6 +421,13 @@ frmQcYePrn::frmQcYePrn(SysObject& sys, frmQc& owner) : QDialog(&owner), sys_(sys
     connect(Command1, &QPushButton::clicked, this, &frmQcYePrn::confirm);
     connect(Command2, &QPushButton::clicked, this, &frmQcYePrn::reject);
     Command1->setDefault(true);
+    // Enter in a box moves on to the next box (the reference buttons are reached by F2 or the
+    // mouse); on a button it presses that button.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtStartKm, txtEndKm, txtStartGrade, txtEndGrade, Check1})
+        ui::EnterMovesOn(w);
+    auto* presses = new ui::ReturnPressesButton(this);
+    for (QPushButton* p : {cmdStartKm, cmdEndKm, Command1, Command2})
+        p->installEventFilter(presses);
 }
 
 void frmQcYePrn::confirm()
@@ -561,6 +605,17 @@ bool frmQcHz::run()
 {
     if (Combo1->count() == 0 || List1->count() == 0)
         return false;
+    // The consolidation replaces the openings of every account: only for an operator who may
+    // read them all.
+    try {
+        if (!accountOutsideRights(sys_).isEmpty()) {
+            ui::MsgBox(QStringLiteral("您没有全部科目的权限，不能汇总！"), ui::vbExclamation, kMsgTitle, this);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("错误：") + dbText(e), ui::vbOKOnly, ui::programTitle(), this);
+        return false;
+    }
     HzRequest req;
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->isSelected())

@@ -41,16 +41,7 @@ int TdPaperKindOf(const QString& stored)
     return 7;
 }
 
-TableDef BookTypeLayout(const QString& name)
-{
-    TableDef t(name);
-    t.integer(QStringLiteral("itable_id")).notNull().integer(QStringLiteral("ifield_id")).notNull()
-        .text(QStringLiteral("ctable_name"), 60).integer(QStringLiteral("itable_left")).integer(QStringLiteral("itable_top"))
-        .integer(QStringLiteral("itable_line")).text(QStringLiteral("cfield_name"), 255).integer(QStringLiteral("ifieldwidth"))
-        .text(QStringLiteral("ctable_up"), 60).text(QStringLiteral("ctable_down"), 60);
-    t.key({QStringLiteral("itable_id"), QStringLiteral("ifield_id")});
-    return t;
-}
+TableDef BookTypeLayout(const QString& name) { return schema::bookTypeTableLayout(name); }
 
 QString PaperCodeText(int code)
 {

@@ -1,6 +1,7 @@
 // The commands of the opening-balance window through its named controls: printing to PDF,
 // the direction change, the display toggles, the check window and the clearing window.
 #include "OpeningFixture.h"
+#include "ClerkRights.h"
 #include "ProgFolder.h"
 
 #include "common/StartupUpgrades.h"
@@ -46,7 +47,7 @@ struct Window {
     frmQc* w = nullptr;
     QTableWidget* grid = nullptr;
 
-    Window() : set(1)
+    explicit Window(int startMonth = 1) : set(startMonth)
     {
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
         ui::clearShownMessages();
@@ -372,4 +373,126 @@ TEST(OpeningCommands, OpeningPrintsFindTheirTemplatesWithoutAWord)
     t.w->PrExist = true;
     ASSERT_TRUE(t.w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))));
     EXPECT_EQ(t.messages(), QStringList{});
+}
+
+// A set that starts in month 3 prints its four amount columns on A4 portrait: every caption
+// and every amount on the one page, inside its width.
+TEST(OpeningCommands, LaterOpeningPeriodPrintsEveryColumnInsideThePage)
+{
+    Window t(3);
+    t.save("100201", "123456789.12");
+    t.w->LoadCode();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("qc3.pdf"));
+    t.w->PrExist = true;
+    ASSERT_TRUE(t.w->PrintQc(4, pdf)) << t.messages().join(QLatin1Char('\n')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\""));
+    ASSERT_EQ(out.count(QStringLiteral("<page ")), 1) << out.toStdString();
+    const double width = pageRe.match(out).captured(1).toDouble();
+    ASSERT_NEAR(width, 595.3, 1);
+    const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QMap<QString, double> right;
+    double widest = 0;
+    for (auto it = wordRe.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        right[m.captured(3)] = std::max(right.value(m.captured(3)), m.captured(2).toDouble());
+        widest = std::max(widest, m.captured(2).toDouble());
+    }
+    for (const char* caption : {"年初余额", "累计借方", "累计贷方", "期初余额"})
+        EXPECT_TRUE(right.contains(QString::fromUtf8(caption))) << caption << "\n" << out.toStdString();
+    EXPECT_TRUE(right.contains(QStringLiteral("123,456,789.12"))) << out.toStdString();
+    EXPECT_LE(widest, width) << out.toStdString();
+}
+
+// A clerk whose account rights hold 1001 and 4001 only: the clearing refuses an account
+// outside them, the consolidation (which replaces every opening) is refused, and the error
+// list of the check shows only his accounts.
+TEST(OpeningCommands, ClerkWithNarrowAccountRightsTouchesAndSeesOnlyHisAccounts)
+{
+    Window t;
+    t.save("100201", "100");
+    t.save("100202", "-100");
+    schema::AccountSetOptions o;
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("分公司");
+    schema::createAccountSet(t.set.db.settings(), o);
+    ASSERT_TRUE(t.set.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    test::controlRights(*t.set.conn, {"code"});
+    for (const char* code : {"1001", "4001"})
+        test::grantRead(*t.set.conn, QStringLiteral("code"), QStringLiteral("u2"), QString::fromLatin1(code));
+    t.set.db.system()->Execute(
+        QStringLiteral("insert into UA_Holdauth (cUser_Id,cAcc_Id,iYear,cAuth_Id,iIsUser) values ('u2','002',2026,'GL0103',1)"));
+    test::Clerk u2(t.set.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+
+    // 清零 of 1002 (its sub-accounts cancel out): refused, nothing removed, the box keeps the focus.
+    frmClearQc clr(*u2.sys);
+    clr.show();
+    clr.txtKm->setText(QStringLiteral("1002"));
+    ui::clearShownMessages();
+    clr.cmdOk->click();
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("此操作员无科目编码1002的权限")});
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 12);
+    EXPECT_FALSE(clr.cleared());
+    EXPECT_EQ(clr.focusWidget(), clr.txtKm);
+
+    // 汇总: refused before its question; the openings stay.
+    frmQcHz hz(*u2.sys, u2.lo.get());
+    ASSERT_EQ(hz.List1->count(), 1);
+    hz.Command3->click();
+    ui::clearShownMessages();
+    hz.Command2->click();
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("您没有全部科目的权限，不能汇总！")});
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 12);
+    EXPECT_EQ(t.set.row(QStringLiteral("100201"), 1), QStringLiteral("借/Dr 100.00 0.00 0.00 借/Dr 100.00"));
+
+    // 显示对账错误: the error of 1221 is not listed, that of 1001 is.
+    for (const char* code : {"1001", "1221"})
+        t.set.conn->Execute(QStringLiteral("insert into gl_merror (cchecktype,cMonth,cCode,ccode_name,iTotal,iDetail,cMsg) "
+                                           "values ('客户往来',0,?,?,?,?,'金额余额不平')"),
+                            {QString::fromLatin1(code), t.set.sys->KmName(QString::fromLatin1(code)), yuan("10").toDb(), yuan("9").toDb()});
+    frmQCDZ dz(*u2.sys);
+    ASSERT_TRUE(dz.Command1->isEnabled());
+    QStringList listed;
+    QTimer::singleShot(50, [&] {
+        if (auto* list = qobject_cast<periodend::frmDZErrMsg*>(QApplication::activeModalWidget())) {
+            for (int r = 0; r < list->Grid->rowCount(); ++r) listed << list->Grid->item(r, 2)->text();
+            list->reject();
+        }
+    });
+    dz.Command1->click();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("1001")});
+}
+
+// Enter in the range dialog's boxes moves on through the controls without confirming; Enter
+// on 确认 confirms.
+TEST(OpeningCommands, EnterInTheRangeDialogMovesOnAndPressesTheFocusedButton)
+{
+    Window t;
+    t.w->PrStartcode.clear();
+    frmQcYePrn range(*t.set.sys, *t.w);
+    range.show();
+    range.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&range));
+    range.txtStartKm->setFocus();
+    QTest::keyClicks(range.txtStartKm, QStringLiteral("1002"));
+    QTest::keyClick(range.txtStartKm, Qt::Key_Return);
+    EXPECT_TRUE(range.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), range.txtEndKm);
+    // On through the other boxes, none confirming, to 确认.
+    for (QWidget* next : std::initializer_list<QWidget*>{range.txtStartGrade, range.txtEndGrade, range.Check1, range.Command1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(range.isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), range.Command1);
+    EXPECT_TRUE(t.w->PrStartcode.isEmpty());
+    QTest::keyClick(range.Command1, Qt::Key_Return);
+    EXPECT_FALSE(range.isVisible());
+    EXPECT_EQ(t.w->PrStartcode, QStringLiteral("1002"));
 }

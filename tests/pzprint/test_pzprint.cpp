@@ -1030,3 +1030,196 @@ TEST_F(PzPrintWindowTest, PostingStateFollowsTheMode)
     pz::pzc().mode = pz::ModeEntry;
     pz::pzc().pzFound = false;
 }
+
+// ---- pre-printed voucher forms
+
+#include "glshared/PrintLocalDb.h"
+#include "platform/schema/BookTypeLayouts.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+namespace {
+
+class PzFormTest : public PzPrintWindowTest {
+protected:
+    // The program's own pre-printed voucher layouts of paper kind 0 (240 x 140 mm forms), the
+    // option on.
+    void useForms(std::initializer_list<int> ids = {16, 17})
+    {
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QStringLiteral("《帐簿套打格式》"));
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bProofFitPrt"), QStringLiteral("True"));
+        conn->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE itable_id IN (16, 17)"));
+        for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(0))
+            if (std::find(ids.begin(), ids.end(), r.value(0).toInt()) != ids.end())
+                conn->Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList()), r);
+    }
+    // Prints the voucher on screen in the style by the dialog's print button; the PDF file.
+    QString printStyle(pz::frmPZprn& dlg, bool qtyFc, const QString& name)
+    {
+        dlg.Check2->setChecked(false);
+        dlg.Option3_1->setChecked(true);
+        (qtyFc ? dlg.Option4 : dlg.Option1)->click();
+        dlg.pdfFile = tmp.filePath(name);
+        dlg.Command2->click();
+        return dlg.pdfFile;
+    }
+};
+
+// "x y" of the first word of a pdftotext -bbox page that is the text.
+QRectF wordBox(const QString& pdf, const QString& word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(5) == word)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return {};
+}
+
+} // namespace
+
+// A form of 240 x 140 mm prints on a sheet that wide and that high, in both styles, with the
+// amounts of both sides inside it; the page set-up keeps the stored size as it is.
+TEST_F(PzFormTest, FormPrintsAsWideAsStoredWithItsAmounts)
+{
+    useForms();
+    openWindow();
+    pz::frmPZprn dlg(0, w.get());
+    for (bool qtyFc : {false, true}) {
+        SCOPED_TRACE(qtyFc ? "数量外币式" : "金额式");
+        ui::clearShownMessages();
+        const QString pdf = printStyle(dlg, qtyFc, qtyFc ? QStringLiteral("sl.pdf") : QStringLiteral("je.pdf"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        const QSizeF page = pdfPageSize(pdf);
+        EXPECT_NEAR(page.width(), 680.3, 1);
+        EXPECT_NEAR(page.height(), 396.9, 1);
+        // One sheet: no page across holds the amount columns.
+        EXPECT_EQ(pdfText(pdf).count(QLatin1Char('\f')), 1) << pdfText(pdf).toStdString();
+        // The debit of the first line and the credits of the others, each inside the sheet.
+        for (const QString& amount : {QStringLiteral("1,234.56"), QStringLiteral("1,000.00"), QStringLiteral("234.56")}) {
+            const QRectF box = wordBox(pdf, amount);
+            ASSERT_FALSE(box.isNull()) << amount.toStdString() << "\n" << pdfText(pdf).toStdString();
+            EXPECT_LE(box.right(), page.width()) << amount.toStdString();
+        }
+    }
+
+    // 设置 with the paper as it stands: no question about the paper size, the size stays.
+    print::RTPrn::setDialogScript([](QDialog* d) { return qobject_cast<QPageSetupDialog*>(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+    dlg.Option1->click();
+    ui::clearShownMessages();
+    dlg.Command7->click();
+    print::RTPrn::setDialogScript({});
+    EXPECT_TRUE(messages().filter(QStringLiteral("自定义纸张已改变")).isEmpty()) << messages().join('|').toStdString();
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT itable_left, itable_top FROM GL_mybooktype WHERE itable_id = 16 AND ifield_id = 0"));
+    EXPECT_EQ(rs.integer(QStringLiteral("itable_left")), 2400);
+    EXPECT_EQ(rs.integer(QStringLiteral("itable_top")), 1400);
+
+    // A form chosen 250 x 150 mm in the set-up is stored 250 wide and 150 high.
+    print::RTPrn::setDialogScript([](QDialog* d) {
+        auto* ps = qobject_cast<QPageSetupDialog*>(d);
+        if (!ps) return int(QDialog::Rejected);
+        ps->printer()->setPageLayout(QPageLayout(QPageSize(QSizeF(250, 150), QPageSize::Millimeter), QPageLayout::Portrait,
+                                                 QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    ui::clearShownMessages();
+    dlg.Command7->click();
+    print::RTPrn::setDialogScript({});
+    EXPECT_EQ(messages().filter(QStringLiteral("自定义纸张已改变")),
+              QStringList{QStringLiteral("自定义纸张已改变(长度单位为1毫米)\n  宽：[240] => [250]\n  高：[140] => [150]\n是否保存？")});
+    rs = conn->OpenRecordset(QStringLiteral("SELECT itable_left, itable_top FROM GL_mybooktype WHERE itable_id = 16 AND ifield_id = 0"));
+    EXPECT_EQ(rs.integer(QStringLiteral("itable_left")), 2500);
+    EXPECT_EQ(rs.integer(QStringLiteral("itable_top")), 1500);
+}
+
+// The amount style's form missing: each print says so and prints plain; the quantity style
+// still prints on its form.
+TEST_F(PzFormTest, MissingFormIsSaidAtEachPrintAndTheOtherStyleKeepsItsForm)
+{
+    useForms({17});
+    openWindow();
+    pz::frmPZprn dlg(0, w.get());
+    for (int round = 0; round < 2; ++round) {
+        ui::clearShownMessages();
+        const QString plain = printStyle(dlg, false, QStringLiteral("plain%1.pdf").arg(round));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("金额式凭证没有套打纸型")}) << round;
+        EXPECT_NEAR(pdfPageSize(plain).width(), 595.3, 1) << round;
+        EXPECT_NEAR(pdfPageSize(plain).height(), 841.9, 1) << round;
+
+        ui::clearShownMessages();
+        const QString form = printStyle(dlg, true, QStringLiteral("form%1.pdf").arg(round));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_NEAR(pdfPageSize(form).width(), 680.3, 1) << round;
+        EXPECT_NEAR(pdfPageSize(form).height(), 396.9, 1) << round;
+    }
+}
+
+// Print settings kept on the workstation: the client copies hold the voucher layouts, the
+// page set-up stores into them and leaves the company's rows alone.
+TEST_F(PzFormTest, ClientCopiesHoldTheVoucherLayoutsAndTakeTheSetUp)
+{
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
+    struct Restore {
+        QByteArray v;
+        ~Restore() { v.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", v); }
+    } restore{oldXdg};
+    useForms();
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPrnSaveInClient"), QStringLiteral("True"));
+    openWindow();
+    const QString acc = pz::pzsys().accId();
+    auto setUp = [](QPageSize size, QPageLayout::Orientation o, double margin) {
+        print::RTPrn::setDialogScript([=](QDialog* d) {
+            auto* ps = qobject_cast<QPageSetupDialog*>(d);
+            if (!ps) return int(QDialog::Rejected);
+            ps->printer()->setPageLayout(QPageLayout(size, o, QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter));
+            return int(QDialog::Accepted);
+        });
+    };
+    for (bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "套打" : "普通");
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bProofFitPrt"), fit ? QStringLiteral("True") : QStringLiteral("False"));
+        pz::frmPZprn dlg(0, w.get());
+        dlg.Option4->click();
+        ui::clearShownMessages();
+        if (fit) setUp(QPageSize(QSizeF(250, 150), QPageSize::Millimeter), QPageLayout::Portrait, 15);
+        else setUp(QPageSize(QPageSize::A5), QPageLayout::Landscape, 20);
+        dlg.Command7->click();
+        print::RTPrn::setDialogScript({});
+        EXPECT_TRUE(messages().filter(QStringLiteral("没找到凭证的纸型设置")).isEmpty()) << messages().join('|').toStdString();
+        EXPECT_FALSE(messages().filter(QStringLiteral("页面设置已改变")).isEmpty()) << messages().join('|').toStdString();
+        PrintLocalDb client(PrintLocalDb::defaultClientPath());
+        if (fit) {
+            const auto rows = client.rows(QStringLiteral("SELECT cfield_name, ctable_down, itable_left, itable_top FROM GL_mybooktype_%1 "
+                                                         "WHERE itable_id = 17 AND ifield_id = 0").arg(acc));
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].value(QStringLiteral("ctable_down")).toString(), QStringLiteral("150,150,150,150"));
+            EXPECT_EQ(rows[0].value(QStringLiteral("itable_left")).toInt(), 2500);
+            EXPECT_EQ(rows[0].value(QStringLiteral("itable_top")).toInt(), 1500);
+            // The amount style's form is there too, and the set's book formats with it.
+            EXPECT_EQ(client.rows(QStringLiteral("SELECT 1 FROM GL_mybooktype_%1 WHERE itable_id = 16 AND ifield_id = 0").arg(acc)).size(), 1);
+            EXPECT_EQ(client.rows(QStringLiteral("SELECT 1 FROM GL_mybooktype_%1").arg(acc)).size(),
+                      conn->scalar(QStringLiteral("SELECT count(*) FROM GL_mybooktype")).toInt());
+            DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT ctable_down, itable_left FROM GL_mybooktype WHERE itable_id = 17 AND ifield_id = 0"));
+            EXPECT_EQ(rs.str(QStringLiteral("ctable_down")), QStringLiteral("100,100,100,100"));
+            EXPECT_EQ(rs.integer(QStringLiteral("itable_left")), 2400);
+        } else {
+            const auto rows = client.rows(QStringLiteral("SELECT cPaperType, bOrientation, cResPathtail FROM PrintEx_%1 "
+                                                         "WHERE cSystemName = 'GL' AND cTableCode = 'GLPzSlWb'").arg(acc));
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].value(QStringLiteral("cpapertype")).toString(), QStringLiteral("11"));
+            EXPECT_EQ(rows[0].value(QStringLiteral("borientation")).toInt(), 1);
+            EXPECT_EQ(rows[0].value(QStringLiteral("crespathtail")).toString(), QStringLiteral("200,200,200,200,0"));
+            EXPECT_EQ(client.rows(QStringLiteral("SELECT 1 FROM PrintEx_%1 WHERE cTableCode = 'GLPzJe'").arg(acc)).size(), 1);
+            DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cPaperType, cResPathtail FROM PrintEx WHERE cTableCode = 'GLPzSlWb'"));
+            EXPECT_EQ(rs.str(QStringLiteral("cPaperType")), QStringLiteral("9"));
+            EXPECT_EQ(rs.str(QStringLiteral("cResPathtail")), QStringLiteral("100,100,100,100,0"));
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -153,7 +154,13 @@ void frmDZErrMsg::load()
     auto rs = c.OpenRecordset(QStringLiteral(
         "SELECT e.cchecktype, e.cMonth, e.cCode, e.ccode_name, e.cAssName, e.iTotal, e.iDetail, e.nTotal, e.nDetail, e.cMsg,"
         " k.bproperty FROM gl_merror e LEFT JOIN code k ON k.ccode = e.cCode ORDER BY e.i_id"));
+    // An account the operator's rights leave out is not listed, nor its figures.
+    const bool restricted = sys_.AccInfo().QryByKm && !sys_.CurUser().IsMaster;
+    DataAuth auth;
+    if (restricted) auth.Init(sys_.AccConn(), sys_.CurUser().Id, false);
     for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("cCode")).trimmed();
+        if (restricted && !code.isEmpty() && !auth.HasRight(QStringLiteral("code"), code)) continue;
         const QString msg = rs.str(QStringLiteral("cMsg"));
         // A normal balance of a credit account is shown positive.
         const bool negate = msg.contains(QStringLiteral("余额")) && !rs.isNull(QStringLiteral("cCode")) && !rs.isNull(QStringLiteral("cMsg"))

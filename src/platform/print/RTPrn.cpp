@@ -389,8 +389,8 @@ long RTPrn::layOutAgain(Document& doc, const QPageLayout& shown, const QPageLayo
     const bool landscape = chosen.orientation() == QPageLayout::Landscape;
     const int number = paperNumberFor(chosen.pageSize());
     const QSizeF mm = chosen.pageSize().size(QPageSize::Millimeter);
-    const long width = std::lround(std::min(mm.width(), mm.height()) * 10);
-    const long length = std::lround(std::max(mm.width(), mm.height()) * 10);
+    const long width = std::lround(mm.width() * 10);
+    const long length = std::lround(mm.height() * 10);
     // Only what was changed applies, to every print of the document.
     Document again;
     int pages = 0;
@@ -481,8 +481,9 @@ long RTPrn::rtpPageSetup(long& width, long& height, QString& text)
     const int paper = paperNumberFor(pl.pageSize());
     const QSizeF mm = pl.pageSize().size(QPageSize::Millimeter);
     if (paper == kPaperCustom) {
-        customWidth_ = std::lround(std::min(mm.width(), mm.height()) * 10);
-        customLength_ = std::lround(std::max(mm.width(), mm.height()) * 10);
+        // Kept as wide and as high as chosen: a form wider than high stays so.
+        customWidth_ = std::lround(mm.width() * 10);
+        customLength_ = std::lround(mm.height() * 10);
     }
     const QMarginsF m = pl.margins(QPageLayout::Millimeter);
     rtpSetMargin(std::lround(m.left() * 10), std::lround(m.top() * 10), std::lround(m.right() * 10),

@@ -1,6 +1,7 @@
 #include "BookTypeLayouts.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/Ddl.h"
 
 #include <QStringList>
 
@@ -104,6 +105,17 @@ QString bookTypeColumnList()
 {
     return QStringLiteral("itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line, cfield_name, ifieldwidth, "
                           "ctable_up, ctable_down");
+}
+
+TableDef bookTypeTableLayout(const QString& name)
+{
+    TableDef t(name);
+    t.integer(QStringLiteral("itable_id")).notNull().integer(QStringLiteral("ifield_id")).notNull()
+        .text(QStringLiteral("ctable_name"), 60).integer(QStringLiteral("itable_left")).integer(QStringLiteral("itable_top"))
+        .integer(QStringLiteral("itable_line")).text(QStringLiteral("cfield_name"), 255).integer(QStringLiteral("ifieldwidth"))
+        .text(QStringLiteral("ctable_up"), 60).text(QStringLiteral("ctable_down"), 60);
+    t.key({QStringLiteral("itable_id"), QStringLiteral("ifield_id")});
+    return t;
 }
 
 QList<BookTypeValues> builtinBookTypeRows(int kind)

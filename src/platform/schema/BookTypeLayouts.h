@@ -9,6 +9,7 @@
 
 namespace gl {
 class DbConnection;
+class TableDef;
 }
 
 namespace gl::schema {
@@ -22,6 +23,10 @@ QList<BookTypeValues> builtinBookTypeRows(int kind);
 
 // The ten column names in that order, comma-separated.
 QString bookTypeColumnList();
+
+// The print-format table (as the template store and the client copies keep it), keyed by
+// layout and field.
+TableDef bookTypeTableLayout(const QString& name);
 
 
 } // namespace gl::schema

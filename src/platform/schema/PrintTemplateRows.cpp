@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/Ddl.h"
 
 #include <QSet>
 #include <QVariant>
@@ -149,6 +150,17 @@ PrintTemplateRow styledRowOf(const Key& k, const Style& s)
 }
 
 } // namespace
+
+TableDef clientPrintExLayout(const QString& name)
+{
+    TableDef pe(name);
+    pe.text("cSystemName", 10).integer("ntablenum").integer("ititleres").text("cTitle", 100)
+        .text("cTableCode", 30).text("cPaperType", 10).integer("bOrientation").integer("iPrintKind")
+        .text("cResPathHead", 255).text("cResPathtail", 255).integer("iLeftMargin").integer("iTopMargin")
+        .integer("iRightMargin").integer("iBottomMargin").integer("iSelfDefWidth").integer("iSelfDefHeight")
+        .identity();
+    return pe;
+}
 
 const QList<PrintTemplateRow>& printTemplateRows()
 {

@@ -9,6 +9,7 @@
 
 namespace gl {
 class DbConnection;
+class TableDef;
 }
 
 namespace gl::schema {
@@ -20,6 +21,10 @@ struct PrintTemplateRow {
     int orientation;       // bOrientation: 1 landscape
     QString head, tail;    // cResPathHead / cResPathtail; empty: the program's own
 };
+
+// The client copy of PrintEx (print settings kept on the workstation): the server table's
+// sixteen columns.
+TableDef clientPrintExLayout(const QString& name);
 
 // Every row, each key once.
 const QList<PrintTemplateRow>& printTemplateRows();

@@ -7,6 +7,9 @@
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/Ddl.h"
+#include "platform/schema/BookTypeLayouts.h"
+#include "platform/schema/PrintTemplateRows.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
@@ -142,6 +145,64 @@ PzLayout layoutOf(int kind, const QVariantMap& r)
 
 PzLayout readPzLayout(int kind) { return layoutOf(kind, layoutRow(kind)); }
 
+namespace {
+
+// Print settings kept on the workstation: the client copies get the set's voucher layouts they
+// lack, the plain ones in the copy of the print templates and the pre-printed ones in the copy
+// of the print formats (all of the set's formats when the copy is not there yet). Rows the copy
+// holds stay as they are.
+void ensureClientPzLayouts()
+{
+    PrintLocalDb db(PrintLocalDb::defaultClientPath());
+    const QString pe = clientTable(false);
+    db.begin();
+    try {
+        if (!db.tableExists(pe))
+            for (const QString& sql : schema::clientPrintExLayout(pe).createSql(Backend::SQLite)) db.exec(sql);
+        for (int i = 0; i < 2; ++i) {
+            if (!db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE cSystemName = 'GL' AND cTableCode = ?").arg(pe), {kPlainCode[i]}).isEmpty())
+                continue;
+            DbRecordset rs = acc().OpenRecordset(
+                QStringLiteral("SELECT cSystemName, ntablenum, ititleres, cTitle, cTableCode, cPaperType, bOrientation, iPrintKind, "
+                               "cResPathHead, cResPathtail, iLeftMargin, iTopMargin, iRightMargin, iBottomMargin, iSelfDefWidth, "
+                               "iSelfDefHeight FROM PrintEx WHERE cSystemName = 'GL' AND cTableCode = ?"),
+                {kPlainCode[i]});
+            if (rs.Eof()) continue;
+            QVariantList v;
+            for (int c = 0; c < 16; ++c) v << rs.value(c);
+            db.exec(QStringLiteral("INSERT INTO %1 (cSystemName, ntablenum, ititleres, cTitle, cTableCode, cPaperType, bOrientation, "
+                                   "iPrintKind, cResPathHead, cResPathtail, iLeftMargin, iTopMargin, iRightMargin, iBottomMargin, "
+                                   "iSelfDefWidth, iSelfDefHeight) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                        .arg(pe),
+                    v);
+        }
+        const QString bt = clientTable(true);
+        bool fresh = !db.tableExists(bt);
+        if (fresh)
+            for (const QString& sql : schema::bookTypeTableLayout(bt).createSql(Backend::SQLite)) db.exec(sql);
+        const QString cols = schema::bookTypeColumnList();
+        for (int id : {16, 17}) {
+            if (!fresh && !db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE itable_id = ?").arg(bt), {id}).isEmpty()) continue;
+            DbRecordset rs = acc().OpenRecordset(
+                QStringLiteral("SELECT %1 FROM GL_mybooktype WHERE %2 ORDER BY itable_id, ifield_id")
+                    .arg(cols, fresh ? QStringLiteral("itable_id = ? OR itable_id NOT IN (16, 17)") : QStringLiteral("itable_id = ?")),
+                {id});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QVariantList v;
+                for (int c = 0; c < 10; ++c) v << rs.value(c);
+                db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(bt, cols), v);
+            }
+            fresh = false;
+        }
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
 void ensurePlainPzLayouts()
 {
     for (int i = 0; i < 2; ++i) {
@@ -149,6 +210,7 @@ void ensurePlainPzLayouts()
         acc().Execute(QStringLiteral("UPDATE PrintEx SET iPrintKind = 2 WHERE cSystemName = 'GL' AND cTableCode = ? AND iPrintKind IS NULL"),
                       {kPlainCode[i]});
     }
+    if (onClient()) ensureClientPzLayouts();
 }
 
 PzLayout pzLayoutFor(int kind, bool quiet, bool* noFit)
@@ -173,7 +235,8 @@ void applyPzLayout(const PzLayout& l, print::RTPrn& ctl)
     ctl.lngrtpPaperSize = l.paper;
     ctl.lngrtpPaperOrient = l.landscape ? 1 : 0;
     ctl.rtpSetMargin(l.margins[0], l.margins[1], l.margins[2], l.margins[3]);
-    if (l.paper == 256) ctl.rtpSetSelfDefPaper2(std::max(l.width, l.height), std::min(l.width, l.height));
+    // A user-defined paper is as wide and as high as stored: a voucher form is often wider than high.
+    if (l.paper == 256) ctl.rtpSetSelfDefPaper2(l.height, l.width);
 }
 
 void applyPzLayout(const PzLayout& l, print::PrintJob& job)
@@ -185,8 +248,8 @@ void applyPzLayout(const PzLayout& l, print::PrintJob& job)
     job.marginRight = int(l.margins[2]);
     job.marginBottom = int(l.margins[3]);
     if (l.paper == 256) {
-        job.customLength = int(std::max(l.width, l.height));
-        job.customWidth = int(std::min(l.width, l.height));
+        job.customLength = int(l.height);
+        job.customWidth = int(l.width);
     }
 }
 

@@ -30,7 +30,8 @@ struct PzLayout {
 
 // The stored layout of a kind; found is false when the set has no row for it.
 PzLayout readPzLayout(int kind);
-// Adds the plain layouts of both styles when the set has none (A4 portrait, 10 mm margins).
+// Adds the plain layouts of both styles when the set has none (A4 portrait, 10 mm margins);
+// with print settings kept on the workstation, the client copies get the voucher layouts they lack.
 void ensurePlainPzLayouts();
 // The layout to use for a kind: a missing pre-printed layout says so (unless quiet) and gives
 // the plain one of the same style; noFit is then set.

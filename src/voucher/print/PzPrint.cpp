@@ -358,7 +358,7 @@ double textTenthsPzPrint(const QString& s, double pt)
 
 void fitPzColumns(print::PrintJob& j, const PzLayout& page)
 {
-    const QSizeF portrait = page.paper == 256 ? QSizeF(std::min(page.width, page.height), std::max(page.width, page.height))
+    const QSizeF portrait = page.paper == 256 ? QSizeF(page.width, page.height)
                                               : print::paperSizeTenthMm(page.paper);
     if (!portrait.isValid()) return;
     const double paperW = page.landscape ? portrait.height() : portrait.width();

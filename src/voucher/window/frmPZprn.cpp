@@ -302,8 +302,9 @@ void frmPZprn::reject()
 
 int frmPZprn::currentKind() const
 {
-    const bool fit = optionTrue(QStringLiteral("GL"), QStringLiteral("bProofFitPrt")) && !bNoFitLayout;
-    return pzLayoutKind(fit, Option4->isChecked() ? StyleQtyFc : StyleAmount);
+    // The option and the style alone: a pre-printed layout found missing for one style leaves
+    // the other style's, and says so again at each print.
+    return pzLayoutKind(optionTrue(QStringLiteral("GL"), QStringLiteral("bProofFitPrt")), Option4->isChecked() ? StyleQtyFc : StyleAmount);
 }
 
 PzLayout frmPZprn::currentLayout(bool quiet)
@@ -326,7 +327,7 @@ void frmPZprn::PageSetup()
     if (stored.margins[0] != 0) RTPrn1->rtpSetMargin(stored.margins[0], stored.margins[1], stored.margins[2], stored.margins[3]);
     RTPrn1->lngrtpPaperOrient = stored.landscape ? 1 : 0;
     RTPrn1->lngrtpPaperSize = stored.paper;
-    if (stored.paper == 256) RTPrn1->rtpSetSelfDefPaper2(std::max(stored.width, stored.height), std::min(stored.width, stored.height));
+    if (stored.paper == 256) RTPrn1->rtpSetSelfDefPaper2(stored.height, stored.width);
     long w = 1, h = 1;
     QString text;
     const long r = RTPrn1->rtpPageSetup(w, h, text);
