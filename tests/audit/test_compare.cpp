@@ -8,14 +8,36 @@
 #include "voucher/query/frmYHCheck.h"
 #include "voucher/query/frmpzcx.h"
 
+#include "../support/StationRace.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::pz;
+using gl::test::RaceResult;
+using gl::test::raceSavesAfter;
+using gl::test::usingPostgres;
 
 namespace {
+
+// Types a cell at the keyboard: the first key opens the cell's editor, the rest goes to the
+// editor, Enter ends it.
+void typeCellKeys(QTableWidget* g, int r, int c, const QString& text)
+{
+    g->setCurrentCell(r, c);
+    typeText(g, text.left(1));
+    QWidget* ed = QApplication::focusWidget();
+    EXPECT_NE(ed, g) << "no editor on column " << c;
+    if (ed == g) return;
+    typeText(ed, text.mid(1));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits and closes on the next turn of the loop
+    EXPECT_EQ(g->item(r, c)->text(), text) << c;
+}
 
 CompareLine typed(const QString& code, const QString& side, const QString& amount, const QString& qty = {})
 {
@@ -321,18 +343,7 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
         QApplication::setActiveWindow(w);
         QTableWidget* g = w->SuperGrid1;
         g->setFocus();
-        // The first key opens the cell's editor; the rest goes to the editor, Enter ends it.
-        auto typeCell = [&](int r, int c, const QString& text) {
-            g->setCurrentCell(r, c);
-            typeText(g, text.left(1));
-            QWidget* ed = QApplication::focusWidget();
-            EXPECT_NE(ed, g) << "no editor on column " << c;
-            if (ed == g) return;
-            typeText(ed, text.mid(1));
-            QTest::keyClick(ed, Qt::Key_Return);
-            QCoreApplication::processEvents(); // the editor commits and closes on the next turn of the loop
-            EXPECT_EQ(g->item(r, c)->text(), text) << c;
-        };
+        auto typeCell = [&](int r, int c, const QString& text) { typeCellKeys(g, r, c, text); };
         // A double click on the account cell opens its editor too.
         g->setCurrentCell(0, 7);
         const QRect cellRect = g->visualItemRect(g->item(0, 7));
@@ -367,6 +378,102 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
     EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
     EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
     EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
+}
+
+} // namespace
+
+namespace {
+
+// The auditor's compare window on voucher 1 of period 3 (1001 debit 300, 5001 credit 300), its
+// two lines typed at the keyboard and compared (F2): every line "Y".
+struct TypedCompare {
+    frmYHCheck w;
+    explicit TypedCompare(frmPZT& list) : w(&list)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTableWidget* g = w.SuperGrid1;
+        g->setFocus();
+        typeCellKeys(g, 0, 7, QStringLiteral("1001"));
+        typeCellKeys(g, 0, 14, QStringLiteral("借"));
+        typeCellKeys(g, 0, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        typeCellKeys(g, 1, 7, QStringLiteral("5001"));
+        typeCellKeys(g, 1, 14, QStringLiteral("贷"));
+        typeCellKeys(g, 1, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        setModalRunner([](QDialog*) { return int(QDialog::Accepted); }); // the comparison table
+        QTest::keyClick(g, Qt::Key_F2);
+        setModalRunner({});
+    }
+    QString marks() const { return w.SuperGrid1->item(0, 0)->text() + w.SuperGrid1->item(1, 0)->text(); }
+};
+
+// The lines were compared as the window loaded them; when another station changes the voucher
+// before F5, the audit refuses it and says so, and the window moves on as after any refused audit.
+TEST_F(CompareTest, VoucherChangedElsewhereAfterTheComparisonIsNotAudited)
+{
+    const struct { const char* what; const char* sql; } cases[] = {
+        {"amounts of both lines", "UPDATE GL_accvouch SET md = md + 1000000000 * (2 - inid), mc = mc + 1000000000 * (inid - 1), "
+                                  "iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1"},
+        {"digest saved again", "UPDATE GL_accvouch SET cdigest = '改', iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        const VoucherKey k = addCash(3, 1, maker(), QStringLiteral("300"));
+        frmPZT& list = auditorsList();
+        TypedCompare t(list);
+        ASSERT_EQ(t.marks(), QStringLiteral("YY"));
+        conn->Execute(QString::fromLatin1(c.sql)); // the other station
+        ui::clearShownMessages();
+        QTest::keyClick(t.w.SuperGrid1, Qt::Key_F5);
+        EXPECT_TRUE(messages().contains(changedBeforeAuditText())) << messages().join('|').toStdString();
+        EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck IS NOT NULL")), 0);
+        EXPECT_TRUE(list.MSFlexGrid1->item(0, 6)->text().isEmpty());
+        EXPECT_EQ(list.labSHed->text(), QStringLiteral("已审核 0 张"));
+        EXPECT_TRUE(col(k, "ccheck").isNull());
+    }
+}
+
+// Another station changes the voucher at the moment F5 audits it, a third connection holding its
+// lines: never both. On PostgreSQL the change waited first and goes first, and the audit is
+// refused; SQLite may take the audit first, and the change (only of unaudited lines) then finds
+// nothing to change.
+TEST_F(CompareTest, AuditAtTheMomentAnotherStationChangesTheVoucher)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    TypedCompare t(list);
+    ASSERT_EQ(t.marks(), QStringLiteral("YY"));
+    auto change = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        DbTransaction tr(*c);
+        const qint64 n = c->Execute(QStringLiteral("UPDATE GL_accvouch SET md = md + 1000000000 * (2 - inid), mc = mc + 1000000000 * (inid - 1), "
+                                                   "iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1 AND ccheck IS NULL"));
+        tr.commit();
+        return n == 2 ? QString() : QStringLiteral("nothing changed");
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(db, QStringLiteral("UPDATE GL_accvouch SET cdigest = cdigest WHERE iperiod = 3 AND ino_id = 1"), {}, change,
+                                        *auditor->session->accConn(), [&] {
+                                            QTest::keyClick(t.w.SuperGrid1, Qt::Key_F5);
+                                            if (messages().contains(changedBeforeAuditText())) return changedBeforeAuditText();
+                                            return count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck = '王二'")) == 2
+                                                       ? QString()
+                                                       : messages().join('|');
+                                        });
+    EXPECT_TRUE(r.oneSavedOtherRefused(changedBeforeAuditText()) || (r.a.isEmpty() && r.b == QStringLiteral("nothing changed")))
+        << r.a.toStdString() << " / " << r.b.toStdString();
+    const int audited = count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck IS NOT NULL"));
+    const int changed = count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE md >= 1000000000 OR mc >= 1000000000"));
+    EXPECT_TRUE((audited == 2 && changed == 0) || (audited == 0 && changed == 2)) << audited << " " << changed;
+    if (usingPostgres()) {
+        EXPECT_EQ(r.b, QString());
+        EXPECT_EQ(r.a, changedBeforeAuditText());
+    }
+    EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text().isEmpty(), audited == 0);
 }
 
 } // namespace

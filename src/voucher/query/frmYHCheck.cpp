@@ -385,7 +385,10 @@ void frmYHCheck::audit()
     k.ino_id = no_;
     k.csign = csign_;
     PzFlags f;
-    if (auditVoucher(pzsys(), k, pzc().authId, [] { return true; }, &f) == PzResult::Done) {
+    // The lines were compared as loaded: the write refuses them when another station changed them since.
+    PzSession& s = pzsys();
+    const auto stillSo = [&] { return cmp.storedStillSo(s, period_, csign_, no_); };
+    if (auditVoucher(s, k, pzc().authId, [] { return true; }, &f, stillSo) == PzResult::Done) {
         list_->setRowState(list_->MSFlexGrid1->currentRow(), f.ccheck);
         list_->labSHed->setText(QStringLiteral("已审核 %1 张").arg(list_->sumShed));
         list_->labSH->setText(QStringLiteral("未审核 %1 张").arg(list_->sumSh));
