@@ -477,3 +477,94 @@ TEST_F(CompareTest, AuditAtTheMomentAnotherStationChangesTheVoucher)
 }
 
 } // namespace
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+// The compare window as the auditor types: the account's name shows as soon as its cell is
+// left, the direction is chosen from "借" and "贷" only, the match marks stay in view while the
+// lines scroll right, and the audited voucher's row of the list turns RGB(128, 255, 255).
+TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndColoursTheAuditedRow)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    bool done = false;
+    setModalRunner([&](QDialog* d) -> int {
+        auto* w = qobject_cast<frmYHCheck*>(d);
+        if (!w) return QDialog::Accepted;
+        w->resize(560, 360);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTableWidget* g = w->SuperGrid1;
+        g->setFocus();
+        // The name comes when the account cell is left, not only at the row's check.
+        typeCellKeys(g, 0, 7, QStringLiteral("1001"));
+        EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
+        g->setCurrentCell(0, 7);
+        typeText(g, QStringLiteral("库"));
+        if (QApplication::focusWidget() != g) {
+            typeText(QApplication::focusWidget(), QStringLiteral("存现金"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(g->item(0, 7)->text(), QStringLiteral("1001")); // typed by name, kept as code
+        EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
+
+        // The direction is a list of the two sides: an amount typed into it is not taken.
+        g->setCurrentCell(0, 14);
+        typeText(g, QStringLiteral("3"));
+        auto* sides = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        if (!sides) {
+            ADD_FAILURE() << "the direction opens no list";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(sides->count(), 2);
+        EXPECT_EQ(sides->itemText(0), QStringLiteral("借"));
+        EXPECT_EQ(sides->itemText(1), QStringLiteral("贷"));
+        typeText(sides, QStringLiteral("00"));
+        QTest::keyClick(sides, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_NE(g->item(0, 14)->text(), QStringLiteral("300"));
+        typeCellKeys(g, 0, 14, QStringLiteral("借"));
+        typeCellKeys(g, 0, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Y"));
+
+        // Scrolled right to the amounts: the marks are still in view at the left edge.
+        g->setCurrentCell(0, 17);
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_LT(g->columnViewportPosition(0), 0); // the grid itself scrolled its first column away
+        auto* marks = w->findChild<QTableView*>(QStringLiteral("SuperGrid1Fixed"));
+        if (!marks) ADD_FAILURE() << "no columns kept in view";
+        else {
+            EXPECT_TRUE(marks->isVisible());
+            const QRect r = marks->visualRect(marks->model()->index(0, 0));
+            EXPECT_TRUE(marks->viewport()->rect().contains(r.center()))
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " in " << marks->viewport()->width() << "x"
+                << marks->viewport()->height() << " geo " << marks->width() << "x" << marks->height();
+            EXPECT_EQ(marks->mapTo(g, QPoint(0, 0)).x(), g->frameWidth());
+            EXPECT_EQ(marks->model()->index(0, 0).data().toString(), QStringLiteral("Y"));
+            EXPECT_GE(marks->columnWidth(0), g->columnWidth(0));
+        }
+
+        typeCellKeys(g, 1, 7, QStringLiteral("5001"));
+        typeCellKeys(g, 1, 14, QStringLiteral("贷"));
+        typeCellKeys(g, 1, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_F5);
+        done = true;
+        return w->result();
+    });
+    list.cmdCheck->click();
+    setModalRunner({});
+    EXPECT_TRUE(done);
+    EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+    EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
+    for (int c = 0; c < list.MSFlexGrid1->columnCount(); ++c)
+        if (QTableWidgetItem* it = list.MSFlexGrid1->item(0, c)) EXPECT_EQ(it->background().color(), QColor(128, 255, 255)) << c;
+}
+
+} // namespace
