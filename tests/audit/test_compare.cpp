@@ -67,6 +67,26 @@ protected:
         list_->MSFlexGrid1->setCurrentCell(0, 2);
         return *list_;
     }
+    // 对照式审核 from the list, the window shown and active with the focus on its lines; work
+    // types in it as the auditor does (size: the window's, when given).
+    void inCompareWindow(frmPZT& list, const std::function<void(frmYHCheck&, QTableWidget*)>& work, const QSize& size = {})
+    {
+        bool done = false;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* w = qobject_cast<frmYHCheck*>(d);
+            if (!w) return QDialog::Accepted;
+            if (size.isValid()) w->resize(size);
+            w->show();
+            QApplication::setActiveWindow(w);
+            w->SuperGrid1->setFocus();
+            work(*w, w->SuperGrid1);
+            done = true;
+            return w->result();
+        });
+        list.cmdCheck->click();
+        setModalRunner({});
+        EXPECT_TRUE(done);
+    }
     void TearDown() override
     {
         list_.reset();
@@ -335,14 +355,7 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
 {
     addCash(3, 1, maker(), QStringLiteral("300"));
     frmPZT& list = auditorsList();
-    bool done = false;
-    setModalRunner([&](QDialog* d) -> int {
-        auto* w = qobject_cast<frmYHCheck*>(d);
-        if (!w) return QDialog::Accepted;
-        w->show();
-        QApplication::setActiveWindow(w);
-        QTableWidget* g = w->SuperGrid1;
-        g->setFocus();
+    inCompareWindow(list, [&](frmYHCheck&, QTableWidget* g) {
         auto typeCell = [&](int r, int c, const QString& text) { typeCellKeys(g, r, c, text); };
         // A double click on the account cell opens its editor too.
         g->setCurrentCell(0, 7);
@@ -369,12 +382,7 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
         EXPECT_NE(amount, g);
         typeText(amount, QStringLiteral("00.00"));
         QTest::keyClick(amount, Qt::Key_F5);
-        done = true;
-        return w->result();
     });
-    list.cmdCheck->click();
-    setModalRunner({});
-    EXPECT_TRUE(done);
     EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
     EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
     EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
@@ -491,15 +499,7 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
 {
     addCash(3, 1, maker(), QStringLiteral("300"));
     frmPZT& list = auditorsList();
-    bool done = false;
-    setModalRunner([&](QDialog* d) -> int {
-        auto* w = qobject_cast<frmYHCheck*>(d);
-        if (!w) return QDialog::Accepted;
-        w->resize(560, 360);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QTableWidget* g = w->SuperGrid1;
-        g->setFocus();
+    inCompareWindow(list, [&](frmYHCheck& w, QTableWidget* g) {
         // The name comes when the account cell is left, not only at the row's check.
         typeCellKeys(g, 0, 7, QStringLiteral("1001"));
         EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
@@ -519,7 +519,7 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
         auto* sides = qobject_cast<QComboBox*>(QApplication::focusWidget());
         if (!sides) {
             ADD_FAILURE() << "the direction opens no list";
-            return int(QDialog::Rejected);
+            return;
         }
         EXPECT_EQ(sides->count(), 2);
         EXPECT_EQ(sides->itemText(0), QStringLiteral("借"));
@@ -538,7 +538,7 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
         g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
         QCoreApplication::processEvents();
         EXPECT_LT(g->columnViewportPosition(0), 0); // the grid itself scrolled its first column away
-        auto* marks = w->findChild<QTableView*>(QStringLiteral("SuperGrid1Fixed"));
+        auto* marks = w.findChild<QTableView*>(QStringLiteral("SuperGrid1Fixed"));
         if (!marks) ADD_FAILURE() << "no columns kept in view";
         else {
             EXPECT_TRUE(marks->isVisible());
@@ -555,12 +555,7 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
         typeCellKeys(g, 1, 14, QStringLiteral("贷"));
         typeCellKeys(g, 1, 15, QStringLiteral("300"));
         QTest::keyClick(g, Qt::Key_F5);
-        done = true;
-        return w->result();
-    });
-    list.cmdCheck->click();
-    setModalRunner({});
-    EXPECT_TRUE(done);
+    }, QSize(560, 360));
     EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
     EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
     for (int c = 0; c < list.MSFlexGrid1->columnCount(); ++c)
