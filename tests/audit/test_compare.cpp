@@ -8,14 +8,36 @@
 #include "voucher/query/frmYHCheck.h"
 #include "voucher/query/frmpzcx.h"
 
+#include "../support/StationRace.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gl;
 using namespace gl::pz;
+using gl::test::RaceResult;
+using gl::test::raceSavesAfter;
+using gl::test::usingPostgres;
 
 namespace {
+
+// Types a cell at the keyboard: the first key opens the cell's editor, the rest goes to the
+// editor, Enter ends it.
+void typeCellKeys(QTableWidget* g, int r, int c, const QString& text)
+{
+    g->setCurrentCell(r, c);
+    typeText(g, text.left(1));
+    QWidget* ed = QApplication::focusWidget();
+    EXPECT_NE(ed, g) << "no editor on column " << c;
+    if (ed == g) return;
+    typeText(ed, text.mid(1));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits and closes on the next turn of the loop
+    EXPECT_EQ(g->item(r, c)->text(), text) << c;
+}
 
 CompareLine typed(const QString& code, const QString& side, const QString& amount, const QString& qty = {})
 {
@@ -44,6 +66,26 @@ protected:
         list_->fill();
         list_->MSFlexGrid1->setCurrentCell(0, 2);
         return *list_;
+    }
+    // 对照式审核 from the list, the window shown and active with the focus on its lines; work
+    // types in it as the auditor does (size: the window's, when given).
+    void inCompareWindow(frmPZT& list, const std::function<void(frmYHCheck&, QTableWidget*)>& work, const QSize& size = {})
+    {
+        bool done = false;
+        setModalRunner([&](QDialog* d) -> int {
+            auto* w = qobject_cast<frmYHCheck*>(d);
+            if (!w) return QDialog::Accepted;
+            if (size.isValid()) w->resize(size);
+            w->show();
+            QApplication::setActiveWindow(w);
+            w->SuperGrid1->setFocus();
+            work(*w, w->SuperGrid1);
+            done = true;
+            return w->result();
+        });
+        list.cmdCheck->click();
+        setModalRunner({});
+        EXPECT_TRUE(done);
     }
     void TearDown() override
     {
@@ -313,26 +355,8 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
 {
     addCash(3, 1, maker(), QStringLiteral("300"));
     frmPZT& list = auditorsList();
-    bool done = false;
-    setModalRunner([&](QDialog* d) -> int {
-        auto* w = qobject_cast<frmYHCheck*>(d);
-        if (!w) return QDialog::Accepted;
-        w->show();
-        QApplication::setActiveWindow(w);
-        QTableWidget* g = w->SuperGrid1;
-        g->setFocus();
-        // The first key opens the cell's editor; the rest goes to the editor, Enter ends it.
-        auto typeCell = [&](int r, int c, const QString& text) {
-            g->setCurrentCell(r, c);
-            typeText(g, text.left(1));
-            QWidget* ed = QApplication::focusWidget();
-            EXPECT_NE(ed, g) << "no editor on column " << c;
-            if (ed == g) return;
-            typeText(ed, text.mid(1));
-            QTest::keyClick(ed, Qt::Key_Return);
-            QCoreApplication::processEvents(); // the editor commits and closes on the next turn of the loop
-            EXPECT_EQ(g->item(r, c)->text(), text) << c;
-        };
+    inCompareWindow(list, [&](frmYHCheck&, QTableWidget* g) {
+        auto typeCell = [&](int r, int c, const QString& text) { typeCellKeys(g, r, c, text); };
         // A double click on the account cell opens its editor too.
         g->setCurrentCell(0, 7);
         const QRect cellRect = g->visualItemRect(g->item(0, 7));
@@ -358,15 +382,184 @@ TEST_F(CompareTest, LinesTypedAtTheKeyboardMatchAndF5Audits)
         EXPECT_NE(amount, g);
         typeText(amount, QStringLiteral("00.00"));
         QTest::keyClick(amount, Qt::Key_F5);
-        done = true;
-        return w->result();
     });
-    list.cmdCheck->click();
-    setModalRunner({});
-    EXPECT_TRUE(done);
     EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
     EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
     EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
+}
+
+} // namespace
+
+namespace {
+
+// The auditor's compare window on voucher 1 of period 3 (1001 debit 300, 5001 credit 300), its
+// two lines typed at the keyboard and compared (F2): every line "Y".
+struct TypedCompare {
+    frmYHCheck w;
+    explicit TypedCompare(frmPZT& list) : w(&list)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTableWidget* g = w.SuperGrid1;
+        g->setFocus();
+        typeCellKeys(g, 0, 7, QStringLiteral("1001"));
+        typeCellKeys(g, 0, 14, QStringLiteral("借"));
+        typeCellKeys(g, 0, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        typeCellKeys(g, 1, 7, QStringLiteral("5001"));
+        typeCellKeys(g, 1, 14, QStringLiteral("贷"));
+        typeCellKeys(g, 1, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        setModalRunner([](QDialog*) { return int(QDialog::Accepted); }); // the comparison table
+        QTest::keyClick(g, Qt::Key_F2);
+        setModalRunner({});
+    }
+    QString marks() const { return w.SuperGrid1->item(0, 0)->text() + w.SuperGrid1->item(1, 0)->text(); }
+};
+
+// The lines were compared as the window loaded them; when another station changes the voucher
+// before F5, the audit refuses it and says so, and the window moves on as after any refused audit.
+TEST_F(CompareTest, VoucherChangedElsewhereAfterTheComparisonIsNotAudited)
+{
+    const struct { const char* what; const char* sql; } cases[] = {
+        {"amounts of both lines", "UPDATE GL_accvouch SET md = md + 1000000000 * (2 - inid), mc = mc + 1000000000 * (inid - 1), "
+                                  "iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1"},
+        {"digest saved again", "UPDATE GL_accvouch SET cdigest = '改', iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        const VoucherKey k = addCash(3, 1, maker(), QStringLiteral("300"));
+        frmPZT& list = auditorsList();
+        TypedCompare t(list);
+        ASSERT_EQ(t.marks(), QStringLiteral("YY"));
+        conn->Execute(QString::fromLatin1(c.sql)); // the other station
+        ui::clearShownMessages();
+        QTest::keyClick(t.w.SuperGrid1, Qt::Key_F5);
+        EXPECT_TRUE(messages().contains(changedBeforeAuditText())) << messages().join('|').toStdString();
+        EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck IS NOT NULL")), 0);
+        EXPECT_TRUE(list.MSFlexGrid1->item(0, 6)->text().isEmpty());
+        EXPECT_EQ(list.labSHed->text(), QStringLiteral("已审核 0 张"));
+        EXPECT_TRUE(col(k, "ccheck").isNull());
+    }
+}
+
+// Another station changes the voucher at the moment F5 audits it, a third connection holding its
+// lines: never both. On PostgreSQL the change waited first and goes first, and the audit is
+// refused; SQLite may take the audit first, and the change (only of unaudited lines) then finds
+// nothing to change.
+TEST_F(CompareTest, AuditAtTheMomentAnotherStationChangesTheVoucher)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    TypedCompare t(list);
+    ASSERT_EQ(t.marks(), QStringLiteral("YY"));
+    auto change = [](DbConnectionPtr c, const std::function<void()>& readDone) -> QString {
+        readDone();
+        DbTransaction tr(*c);
+        const qint64 n = c->Execute(QStringLiteral("UPDATE GL_accvouch SET md = md + 1000000000 * (2 - inid), mc = mc + 1000000000 * (inid - 1), "
+                                                   "iverno = coalesce(iverno, 0) + 1 WHERE iperiod = 3 AND ino_id = 1 AND ccheck IS NULL"));
+        tr.commit();
+        return n == 2 ? QString() : QStringLiteral("nothing changed");
+    };
+    ui::clearShownMessages();
+    const RaceResult r = raceSavesAfter(db, QStringLiteral("UPDATE GL_accvouch SET cdigest = cdigest WHERE iperiod = 3 AND ino_id = 1"), {}, change,
+                                        *auditor->session->accConn(), [&] {
+                                            QTest::keyClick(t.w.SuperGrid1, Qt::Key_F5);
+                                            if (messages().contains(changedBeforeAuditText())) return changedBeforeAuditText();
+                                            return count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck = '王二'")) == 2
+                                                       ? QString()
+                                                       : messages().join('|');
+                                        });
+    EXPECT_TRUE(r.oneSavedOtherRefused(changedBeforeAuditText()) || (r.a.isEmpty() && r.b == QStringLiteral("nothing changed")))
+        << r.a.toStdString() << " / " << r.b.toStdString();
+    const int audited = count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck IS NOT NULL"));
+    const int changed = count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE md >= 1000000000 OR mc >= 1000000000"));
+    EXPECT_TRUE((audited == 2 && changed == 0) || (audited == 0 && changed == 2)) << audited << " " << changed;
+    if (usingPostgres()) {
+        EXPECT_EQ(r.b, QString());
+        EXPECT_EQ(r.a, changedBeforeAuditText());
+    }
+    EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text().isEmpty(), audited == 0);
+}
+
+} // namespace
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+// The compare window as the auditor types: the account's name shows as soon as its cell is
+// left, the direction is chosen from "借" and "贷" only, the match marks stay in view while the
+// lines scroll right, and the audited voucher's row of the list turns RGB(128, 255, 255).
+TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndColoursTheAuditedRow)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    inCompareWindow(list, [&](frmYHCheck& w, QTableWidget* g) {
+        // The name comes when the account cell is left, not only at the row's check.
+        typeCellKeys(g, 0, 7, QStringLiteral("1001"));
+        EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
+        g->setCurrentCell(0, 7);
+        typeText(g, QStringLiteral("库"));
+        if (QApplication::focusWidget() != g) {
+            typeText(QApplication::focusWidget(), QStringLiteral("存现金"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(g->item(0, 7)->text(), QStringLiteral("1001")); // typed by name, kept as code
+        EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
+
+        // The direction is a list of the two sides: an amount typed into it is not taken.
+        g->setCurrentCell(0, 14);
+        typeText(g, QStringLiteral("3"));
+        auto* sides = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        if (!sides) {
+            ADD_FAILURE() << "the direction opens no list";
+            return;
+        }
+        EXPECT_EQ(sides->count(), 2);
+        EXPECT_EQ(sides->itemText(0), QStringLiteral("借"));
+        EXPECT_EQ(sides->itemText(1), QStringLiteral("贷"));
+        typeText(sides, QStringLiteral("00"));
+        QTest::keyClick(sides, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_NE(g->item(0, 14)->text(), QStringLiteral("300"));
+        typeCellKeys(g, 0, 14, QStringLiteral("借"));
+        typeCellKeys(g, 0, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Y"));
+
+        // Scrolled right to the amounts: the marks are still in view at the left edge.
+        g->setCurrentCell(0, 17);
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_LT(g->columnViewportPosition(0), 0); // the grid itself scrolled its first column away
+        auto* marks = w.findChild<QTableView*>(QStringLiteral("SuperGrid1Fixed"));
+        if (!marks) ADD_FAILURE() << "no columns kept in view";
+        else {
+            EXPECT_TRUE(marks->isVisible());
+            const QRect r = marks->visualRect(marks->model()->index(0, 0));
+            EXPECT_TRUE(marks->viewport()->rect().contains(r.center()))
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " in " << marks->viewport()->width() << "x"
+                << marks->viewport()->height() << " geo " << marks->width() << "x" << marks->height();
+            EXPECT_EQ(marks->mapTo(g, QPoint(0, 0)).x(), g->frameWidth());
+            EXPECT_EQ(marks->model()->index(0, 0).data().toString(), QStringLiteral("Y"));
+            EXPECT_GE(marks->columnWidth(0), g->columnWidth(0));
+        }
+
+        typeCellKeys(g, 1, 7, QStringLiteral("5001"));
+        typeCellKeys(g, 1, 14, QStringLiteral("贷"));
+        typeCellKeys(g, 1, 15, QStringLiteral("300"));
+        QTest::keyClick(g, Qt::Key_F5);
+    }, QSize(560, 360));
+    EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+    EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
+    for (int c = 0; c < list.MSFlexGrid1->columnCount(); ++c)
+        if (QTableWidgetItem* it = list.MSFlexGrid1->item(0, c)) EXPECT_EQ(it->background().color(), QColor(128, 255, 255)) << c;
 }
 
 } // namespace

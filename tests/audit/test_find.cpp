@@ -192,7 +192,8 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
 
     ASSERT_TRUE(q.confirm());
     EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2}); // a match on any line of the voucher
-    const QString kept = q.zyxStr;                    // kept for the next query
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));        // one confirmation only
+    EXPECT_TRUE(q.zyxParams.isEmpty());
 
     // Reopened: the earlier texts are kept; a bad number keeps the condition unchanged.
     dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
@@ -203,7 +204,7 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
     };
     q.cmdZYX->click();
     EXPECT_EQ(lastMessage(), QStringLiteral("整型自由项必须为数值"));
-    EXPECT_EQ(q.zyxStr, kept);
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
     // Nothing matches: the list of the last query stays.
     dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
         auto* z = static_cast<frmZYX*>(d);
@@ -217,9 +218,9 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
     EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
 }
 
-// The condition typed into 自定义项 holds for every query until its next 确定, as its dialog
-// keeps showing the texts.
-TEST_F(FindTest, UserDefinedConditionHoldsUntilItsNextConfirmation)
+// The condition typed into 自定义项 holds for one query: the 确认 that found vouchers by it sets
+// it back to none, and only 自定义项's next 确定 sets it again. A query that finds nothing keeps it.
+TEST_F(FindTest, UserDefinedConditionHoldsForOneConfirmation)
 {
     defineItem(1, QStringLiteral("合同号"), QStringLiteral("文本"));
     for (int no = 1; no <= 5; ++no) addCash(3, no, maker());
@@ -232,8 +233,7 @@ TEST_F(FindTest, UserDefinedConditionHoldsUntilItsNextConfirmation)
         dialogs[QStringLiteral("frmZYX")] = [text](QDialog* d) {
             auto* z = static_cast<frmZYX*>(d);
             z->text1[0]->selectAll();
-            if (text.isEmpty()) QTest::keyClick(z->text1[0], Qt::Key_Backspace);
-            else QTest::keyClicks(z->text1[0], text);
+            QTest::keyClicks(z->text1[0], text);
             z->Command1->click();
             return z->result();
         };
@@ -242,27 +242,23 @@ TEST_F(FindTest, UserDefinedConditionHoldsUntilItsNextConfirmation)
     auto query = [&] {
         q.show();
         q.cmdOK->click();
-        EXPECT_FALSE(q.isVisible());
         return numbersOf(pzg().zzRst);
     };
     typeInto(QStringLiteral("ab"));
     EXPECT_EQ(query(), (QList<int>{3, 5}));
-    // 查询 again and 确认: the dialog still shows "ab" and the list is still the same.
-    QString shownText;
-    dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
-        shownText = static_cast<frmZYX*>(d)->text1[0]->text();
-        static_cast<frmZYX*>(d)->Command2->click(); // 取消 keeps the condition
-        return int(QDialog::Rejected);
-    };
-    q.cmdZYX->click();
-    EXPECT_EQ(shownText, QStringLiteral("ab"));
-    EXPECT_EQ(query(), (QList<int>{3, 5}));
-    EXPECT_EQ(query(), (QList<int>{3, 5}));
-    // The next 确定 rebuilds it: another text, then none at all.
+    EXPECT_FALSE(q.isVisible());
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
+    EXPECT_TRUE(q.zyxParams.isEmpty());
+    // 确认 again without 自定义项: every voucher.
+    EXPECT_EQ(query(), (QList<int>{1, 2, 3, 4, 5}));
+    // A condition that finds nothing stays for the next try; the list of the last query stays too.
+    typeInto(QStringLiteral("zz"));
+    ui::clearShownMessages();
+    EXPECT_EQ(query(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
+    EXPECT_NE(q.zyxStr, QStringLiteral("1=1"));
     typeInto(QStringLiteral("cd"));
     EXPECT_EQ(query(), QList<int>{4});
-    typeInto(QString());
-    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
     EXPECT_EQ(query(), (QList<int>{1, 2, 3, 4, 5}));
 }
 

@@ -1223,3 +1223,49 @@ TEST_F(PzFormTest, ClientCopiesHoldTheVoucherLayoutsAndTakeTheSetUp)
         }
     }
 }
+
+// 输出 asks for the file: the file type chosen in the dialog decides the format, and a name
+// typed without that type's extension gets it.
+TEST_F(PzPrintTest, ExportFileTypeChosenInTheDialogDecidesTheFormat)
+{
+    auto scope = openCall();
+    storeThreeLines(QDate(2026, 3, 10), QStringLiteral("一"));
+    pz::pzc().mode = pz::ModeQuery;
+    pz::frmpzcx q;
+    ASSERT_TRUE(q.confirm()) << messages().join('|').toStdString();
+    pz::pzc().pzFound = true;
+    pz::pzc().state = pz::StateShown;
+    pz::frmPZprn dlg(0);
+    dlg.show();
+    ASSERT_TRUE(dlg.Check2->isChecked());
+    const struct { const char* filter; const char* typed; const char* written; bool csv; } cases[] = {
+        {"CSV 文件 (*.csv)", "exp2", "exp2.csv", true},
+        {"Excel 文件 (*.xlsx)", "exp3", "exp3.xlsx", false},
+        {"CSV 文件 (*.csv)", "exp4.CSV", "exp4.CSV", true},
+        {"CSV 文件 (*.csv)", "凭证.2026", "凭证.2026.csv", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList filters;
+        pz::setModalRunner([&](QDialog* d) -> int {
+            auto* f = qobject_cast<QFileDialog*>(d);
+            if (!f) return QDialog::Rejected;
+            filters = f->nameFilters();
+            f->setDirectory(tmp.path());
+            f->selectNameFilter(QString::fromUtf8(c.filter));
+            f->selectFile(QString::fromUtf8(c.typed));
+            return QDialog::Accepted;
+        });
+        dlg.Command4->click();
+        pz::setModalRunner({});
+        EXPECT_TRUE(filters.contains(QString::fromUtf8(c.filter))) << filters.join('|').toStdString();
+        QFile f(tmp.filePath(QString::fromUtf8(c.written)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << messages().join('|').toStdString();
+        const QByteArray head = f.read(64);
+        if (c.csv) EXPECT_TRUE(QString::fromUtf8(head).contains(QStringLiteral("凭证输出,V800"))) << head.toStdString();
+        else EXPECT_TRUE(head.startsWith("PK")); // a workbook
+        if (QString::fromUtf8(c.typed) != QString::fromUtf8(c.written)) EXPECT_FALSE(QFile::exists(tmp.filePath(QString::fromUtf8(c.typed))));
+    }
+    pz::pzg().zzRst = DbRecordset();
+    pz::pzg().hasZzRst = false;
+}

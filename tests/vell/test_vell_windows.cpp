@@ -13,6 +13,7 @@
 #include "voucher/VellExchange.h"
 #include "voucher/bat/TransNotice.h"
 #include "voucher/bat/frmReport.h"
+#include "platform/print/RTPrn.h"
 #include "voucher/bat/frmVoucherBatTrans.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmPz.h"
@@ -24,6 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPrinterInfo>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStyle>
@@ -442,7 +446,7 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
     w.SuperGrid1->item(0, 7)->setText(QStringLiteral("3"));
     w.SuperGrid1->item(0, 8)->setText(QStringLiteral("发票"));
     w.txtCWZG->setText(QStringLiteral("主管乙"));
-    w.pdfFile = tmp.filePath(QStringLiteral("notice%1.pdf"));
+    w.pdfFile = tmp.filePath(QStringLiteral("notice1.pdf"));
     w.cmdPrn->click();
     ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
     const QString text = pdfText(tmp.filePath(QStringLiteral("notice1.pdf")));
@@ -466,6 +470,45 @@ TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
 // The notice's own captions, though the continuous-paper sizes are kept under two of their
 // option numbers; captions the user keeps there are shown. A credit above ten million shows
 // whole, and prints whole on one page.
+// Two ticked lines print two notices in one run: on a computer without a printer the file
+// is asked once, before the first notice, and holds both. Every caption shows whole.
+TEST_F(BatWindowTest, TwoTickedNoticesAskForTheFileOnceAndEveryCaptionShowsWhole)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode IN ('1001', '4001')"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("88"));
+    frmReport w;
+    loadNotice(w, 1, QDate(2026, 1, 1));
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.SuperGrid1->rowCount(), 2) << messages().join('|').toStdString();
+    const QHeaderView* h = w.SuperGrid1->horizontalHeader();
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int c = 0; c < w.SuperGrid1->columnCount(); ++c) {
+        const QString caption = w.SuperGrid1->horizontalHeaderItem(c)->text();
+        EXPECT_LE(h->fontMetrics().horizontalAdvance(caption) + margin, h->sectionSize(c)) << caption.toStdString();
+    }
+
+    const QString pdf = tmp.filePath(QStringLiteral("notices.pdf"));
+    int asked = 0;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        ++asked;
+        f->selectFile(asked == 1 ? pdf : tmp.filePath(QStringLiteral("again.pdf")));
+        return int(QDialog::Accepted);
+    });
+    w.SuperGrid1->setFocus();
+    QTest::mouseClick(w.cmdPrn, Qt::LeftButton);
+    print::RTPrn::setDialogScript({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.printedCount, 2) << messages().join('|').toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("付款1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("付款2"))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("again.pdf"))));
+}
+
 TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
 {
     conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '4001'"));
@@ -488,7 +531,7 @@ TEST_F(BatWindowTest, TransferNoticeCaptionsAndALargeCreditOnOnePage)
     const int margin = 2 * (w.SuperGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.SuperGrid1) + 1);
     EXPECT_LE(w.SuperGrid1->fontMetrics().horizontalAdvance(amount) + margin, w.SuperGrid1->columnWidth(6));
 
-    w.pdfFile = tmp.filePath(QStringLiteral("large%1.pdf"));
+    w.pdfFile = tmp.filePath(QStringLiteral("large1.pdf"));
     w.cmdPrn->click();
     ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
     const QString pdf = tmp.filePath(QStringLiteral("large1.pdf"));
@@ -531,7 +574,7 @@ TEST_F(BatWindowTest, TransferNoticeOnAPageTooSmallForItsMarginsSaysSo)
         frmReport w;
         loadNotice(w, 1, QDate(2026, 1, 1));
         ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << k.what;
-        w.pdfFile = tmp.filePath(QStringLiteral("small%1.pdf"));
+        w.pdfFile = tmp.filePath(QStringLiteral("small1.pdf"));
         (k.preview ? w.cmdPrnPreview : w.cmdPrn)->click();
         EXPECT_EQ(w.printedCount, 0) << k.what;
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("small1.pdf")))) << k.what;
@@ -685,7 +728,7 @@ TEST_F(BatWindowTest, TransferNoticeCompanyReferenceButtonsAndAmountCaption)
     // The print names the company of 编制单位.
     const QString company = w.txtDWName->text().trimmed();
     ASSERT_FALSE(company.isEmpty());
-    w.pdfFile = tmp.filePath(QStringLiteral("company%1.pdf"));
+    w.pdfFile = tmp.filePath(QStringLiteral("company1.pdf"));
     w.cmdPrn->click();
     ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
     const QString text = pdfText(tmp.filePath(QStringLiteral("company1.pdf")));

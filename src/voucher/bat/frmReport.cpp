@@ -54,6 +54,11 @@ void showNoticePrintError(long code, int action, QWidget* parent)
 
 } // namespace
 
+int captionWidth(const QHeaderView* h, const QString& caption)
+{
+    return h->fontMetrics().horizontalAdvance(caption) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+}
+
 NoticeHeader::NoticeHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setObjectName(QStringLiteral("Header1"));
@@ -255,6 +260,11 @@ void frmReport::InitHeader()
                       QStringLiteral("摘要"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("附件张数"),
                       QStringLiteral("主要附件名称"), QStringLiteral("有关事项")};
     SuperGrid1->setHorizontalHeaderLabels(lower);
+    // A column is at least as wide as its caption, so no caption is cut.
+    for (int c = 0; c < cCols; ++c) {
+        const int need = captionWidth(Header1, lower.value(c));
+        if (SuperGrid1->columnWidth(c) < need) SuperGrid1->setColumnWidth(c, need);
+    }
     lower[cDebit] = lower[cCredit] = QStringLiteral("金额");
     Header1->upper = lower;
     Header1->viewport()->update();
@@ -346,7 +356,7 @@ NoticeLine frmReport::lineOf(int r) const
     return l;
 }
 
-bool frmReport::PrintOne(int action, int row)
+bool frmReport::setUpNotice(int row)
 {
     const NoticeLine l = lineOf(row);
     prnGrid_ = std::make_unique<print::PrintTableData>();
@@ -381,12 +391,18 @@ bool frmReport::PrintOne(int action, int row)
     RTPrn1->Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     RTPrn1->Font.setPointSize(10);
     RTPrn1->Font.setBold(true);
+    RTPrn1->strrtpDocName = windowTitle();
+    return true;
+}
+
+bool frmReport::PrintOne(int action, int row)
+{
+    if (!setUpNotice(row)) return false;
     RTPrn1->brtpUseSetupDialog = !setupOffered_;
     setupOffered_ = true;
-    RTPrn1->strrtpDocName = windowTitle();
     long rc = 0;
     if (action == 1) rc = RTPrn1->rtpPrintPreview();
-    else if (!pdfFile.isEmpty()) rc = RTPrn1->rtpPrintToPdf(pdfFile.contains(QLatin1String("%1")) ? pdfFile.arg(row + 1) : pdfFile);
+    else if (!pdfFile.isEmpty()) rc = RTPrn1->rtpPrintToPdf(pdfFile);
     else rc = RTPrn1->rtpPrinting();
     if (rc == 0) {
         ++printedCount;
@@ -396,21 +412,48 @@ bool frmReport::PrintOne(int action, int row)
     return false;
 }
 
+bool frmReport::printNotices(const QList<int>& rows)
+{
+    // Every notice of the run is one print job, one notice to a page: the print set-up (or,
+    // without a printer, the file) is asked once, before the first.
+    RTPrn1->rtpClearDocument();
+    for (int r : rows) {
+        if (!setUpNotice(r)) {
+            RTPrn1->rtpClearDocument();
+            return false;
+        }
+        const long rc = RTPrn1->rtpAddToDocument();
+        if (rc != 0) {
+            RTPrn1->rtpClearDocument();
+            showNoticePrintError(rc, 1, this);
+            return false;
+        }
+    }
+    RTPrn1->brtpUseSetupDialog = !setupOffered_;
+    setupOffered_ = true;
+    const long rc = pdfFile.isEmpty() ? RTPrn1->rtpPrinting() : RTPrn1->rtpPrintToPdf(pdfFile);
+    RTPrn1->rtpClearDocument();
+    if (rc == 0) {
+        printedCount += int(rows.size());
+        return true;
+    }
+    if (rc != print::rtpCancelled) showNoticePrintError(rc, 1, this);
+    return false;
+}
+
 void frmReport::printCommand(int action)
 {
     if (SuperGrid1->rowCount() == 0) return;
     setupOffered_ = false;
-    bool any = false;
-    for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
-        if (cell(SuperGrid1, r, cMark) != QLatin1String("Y")) continue;
-        any = true;
-        if (action == 1) {
-            PrintOne(1, r);
-            return;
-        }
-        if (!PrintOne(2, r)) return;
+    QList<int> ticked;
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r)
+        if (cell(SuperGrid1, r, cMark) == QLatin1String("Y")) ticked << r;
+    if (ticked.isEmpty()) {
+        ui::MsgBox(QStringLiteral("请选择打印内容！"), ui::vbInformation, QStringLiteral("提示信息"));
+        return;
     }
-    if (!any) ui::MsgBox(QStringLiteral("请选择打印内容！"), ui::vbInformation, QStringLiteral("提示信息"));
+    if (action == 1) PrintOne(1, ticked.first());
+    else printNotices(ticked);
 }
 
 } // namespace gl::pz

@@ -31,6 +31,9 @@ protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override;
 };
 
+// The width a header section needs to show caption whole.
+int captionWidth(const QHeaderView* h, const QString& caption);
+
 class frmReport : public QDialog {
     Q_OBJECT
 public:
@@ -49,11 +52,13 @@ public:
     void printCommand(int action);
     // One notice of grid row r; false when it failed (shown).
     bool PrintOne(int action, int row);
+    // The notices of the grid rows as one print; false when it failed (shown) or was cancelled.
+    bool printNotices(const QList<int>& rows);
     void toggleMark(int row);
     // Reference button of columns 1 and 3.
     void refer(int row, int col);
 
-    // Where prints go instead of the printer: a PDF file, "%1" replaced by the grid row + 1.
+    // Where prints go instead of the printer: a PDF file (every notice of one print run).
     QString pdfFile;
     int printedCount = 0;
 
@@ -71,6 +76,8 @@ protected:
 
 private:
     NoticeLine lineOf(int row) const;
+    // Writes the print tables of grid row r and sets the print control up for its notice.
+    bool setUpNotice(int row);
     QStringList captions_;
     NoticeVoucher voucher_;
     bool setupOffered_ = false;

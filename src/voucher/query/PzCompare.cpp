@@ -5,6 +5,8 @@
 #include "platform/db/Money.h"
 #include "voucher/PzSession.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace gl::pz {
@@ -27,13 +29,16 @@ QString qtyText(double q) { return q == 0 ? QString() : QString::number(q, 'f', 
 bool PzComparer::load(PzSession& s, int period, const QString& csign, int no, int* isignseq, int* ibook)
 {
     stored.clear();
+    storedVersions.clear();
     DbRecordset rs = s.accConn()->OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND csign = ? AND ino_id = ? "
                                                                "ORDER BY iperiod, isignseq, ino_id, inid"),
                                                 {period, csign, no});
     if (rs.Eof()) return false;
     if (isignseq) *isignseq = rs.integer(QStringLiteral("isignseq"));
     if (ibook) *ibook = rs.integer(QStringLiteral("ibook"));
+    QStringList versions;
     for (; !rs.Eof(); rs.MoveNext()) {
+        versions << QString::number(rs.isNull(QStringLiteral("iverno")) ? 0 : rs.integer(QStringLiteral("iverno")));
         CompareLine l;
         const bool debit = !rs.money(QStringLiteral("md")).isZero();
         l.f = {rs.str(QStringLiteral("citem_class")), rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
@@ -44,6 +49,17 @@ bool PzComparer::load(PzSession& s, int period, const QString& csign, int no, in
                qtyText(rs.dbl(debit ? QStringLiteral("nd_s") : QStringLiteral("nc_s")))};
         stored << l;
     }
+    storedVersions = versions.join(QLatin1Char(','));
+    return true;
+}
+
+bool PzComparer::storedStillSo(PzSession& s, int period, const QString& csign, int no) const
+{
+    PzComparer now;
+    now.load(s, period, csign, no);
+    if (now.storedVersions != storedVersions || now.stored.size() != stored.size()) return false;
+    for (int i = 0; i < stored.size(); ++i)
+        if (now.stored[i].f != stored[i].f) return false;
     return true;
 }
 

@@ -22,6 +22,7 @@ class PzComparer {
 public:
     QList<CompareLine> stored;
     QList<CompareLine> entered;
+    QString storedVersions; // the stored lines' versions as they were loaded, in line order
 
     // Reads the stored lines of the voucher; isignseq and ibook of its first line come back.
     bool load(PzSession& s, int period, const QString& csign, int no, int* isignseq = nullptr, int* ibook = nullptr);
@@ -33,6 +34,9 @@ public:
     void recheckAll();
     // Every typed line matched, every stored line matched, the same number of lines.
     bool canAudit() const;
+    // The voucher's stored lines read again are still the ones loaded here (same lines, same
+    // versions); false when another station changed, added or removed one since.
+    bool storedStillSo(PzSession& s, int period, const QString& csign, int no) const;
 };
 
 // Amount or quantity text as a number for the comparison ("1,234.50"; empty counts 0).

@@ -203,6 +203,12 @@ void frmPZT::setRowState(int r, const QString& name)
         if (QTableWidgetItem* it = MSFlexGrid1->item(r, c)) it->setBackground(name.isEmpty() ? kWhite : kMarkColor);
 }
 
+void frmPZT::paintRow(int r, const QColor& colour)
+{
+    for (int c = 0; c < MSFlexGrid1->columnCount(); ++c)
+        if (QTableWidgetItem* it = MSFlexGrid1->item(r, c)) it->setBackground(colour);
+}
+
 void frmPZT::updateCounts()
 {
     const bool sign = signedCaptions();

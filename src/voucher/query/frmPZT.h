@@ -1,6 +1,7 @@
 #pragma once
 // The list of the vouchers a query found, with totals and audit or signing state; the voucher
 // window opens on the voucher picked here.
+#include <QColor>
 #include <QDialog>
 
 class QLabel;
@@ -33,6 +34,8 @@ public:
 
     // Marks row r audited (name) or not (empty) and moves the counters.
     void setRowState(int r, const QString& name);
+    // Paints every cell of row r (the row a compare-style audit approved).
+    void paintRow(int r, const QColor& colour);
 
 private:
     void updateCounts();

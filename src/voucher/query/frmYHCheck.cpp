@@ -6,6 +6,7 @@
 #include "frmPZT.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/ui/CheckedCells.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
@@ -13,6 +14,9 @@
 #include "voucher/window/PzAudit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -93,7 +97,12 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     const std::pair<int, int> refCols[] = {{7, 30}, {9, 100}, {10, 100}, {11, 120}, {12, 100}, {13, 100}};
     for (const auto& [c, len] : refCols)
         SuperGrid1->setItemDelegateForColumn(c, makeReferDelegate(this, [this](int row, int col) { referCell(row, col); }, len));
+    // The direction is chosen from its list.
+    SuperGrid1->setItemDelegateForColumn(14, new ui::ListCellDelegate(SuperGrid1, [](QComboBox* c) {
+        for (const QString& side : {QStringLiteral("借"), QStringLiteral("贷")}) c->addItem(side, side);
+    }));
     lay->addWidget(SuperGrid1, 1);
+    fixColumns();
     OldPZGrid = grid(this, "OldPZGrid",
                      {QStringLiteral("审核行号"), QStringLiteral("项目大类"), QStringLiteral("科目"), QStringLiteral("部门"), QStringLiteral("个人"),
                       QStringLiteral("项目"), QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"),
@@ -125,6 +134,12 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     connect(cmdCheck, &QPushButton::clicked, this, &frmYHCheck::audit);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        // An account typed is checked as its cell is left: its code and name come at once.
+        if (it->column() == 7 && !checkingAccount_ && !it->text().trimmed().isEmpty()) {
+            checkingAccount_ = true;
+            checkAccount(it->row());
+            checkingAccount_ = false;
+        }
         // A project typed before the account cannot be checked against the account's class.
         if (it->column() == 11 && !it->text().trimmed().isEmpty() && cellFrmYHCheck(SuperGrid1, it->row(), 7).isEmpty())
             ui::MsgBox(QStringLiteral("请先输入科目!"), ui::vbCritical, kFrmYHCheckTip);
@@ -238,6 +253,8 @@ void frmYHCheck::newLineRequest()
 
 bool frmYHCheck::eventFilter(QObject* o, QEvent* e)
 {
+    // The viewport is resized after the grid: the kept columns follow its height.
+    if (o == SuperGrid1->viewport() && e->type() == QEvent::Resize) placeFixed();
     if (o == SuperGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // F2 and F5 are the window's commands in the grid too, not the keys that open a cell's editor.
@@ -276,6 +293,64 @@ void frmYHCheck::deleteLine()
     recheck();
 }
 
+bool frmYHCheck::checkAccount(int r)
+{
+    // The account cell's own check: the code or name typed becomes the code, with its name and
+    // project class beside it; a text that names no account is refused and cleared.
+    const QString typed = cellFrmYHCheck(SuperGrid1, r, 7);
+    const QVariant code = typed.isEmpty() ? QVariant()
+                                          : acc().scalar(QStringLiteral("SELECT ccode FROM code WHERE ccode = ? OR ccode_name = ? ORDER BY ccode LIMIT 1"),
+                                                         {typed, typed});
+    const bool found = code.isValid() && !code.isNull();
+    const KmInfo km = found ? pzsys().km(code.toString()) : KmInfo();
+    const QSignalBlocker block(SuperGrid1);
+    setCell(SuperGrid1, r, 7, found ? km.code : QString());
+    setCell(SuperGrid1, r, 8, found ? km.name : QString());
+    setCell(SuperGrid1, r, 1, found ? km.itemClass : QString());
+    SuperGrid1->viewport()->update();
+    if (!found) ui::MsgBox(QStringLiteral("科目非法!"), ui::vbCritical, kFrmYHCheckTip);
+    return found;
+}
+
+void frmYHCheck::fixColumns()
+{
+    // The match marks (and the hidden code columns beside them) stay in view while the lines
+    // scroll right: a second view of the same lines, only their first column, over the left edge.
+    fixed_ = new QTableView(SuperGrid1);
+    fixed_->setObjectName(QStringLiteral("SuperGrid1Fixed"));
+    fixed_->setModel(SuperGrid1->model());
+    fixed_->setSelectionModel(SuperGrid1->selectionModel());
+    fixed_->setFocusPolicy(Qt::NoFocus);
+    fixed_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fixed_->verticalHeader()->hide();
+    fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setVerticalScrollMode(SuperGrid1->verticalScrollMode());
+    fixed_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    for (int c = 1; c < SuperGrid1->columnCount(); ++c) fixed_->setColumnHidden(c, true);
+    SuperGrid1->viewport()->stackUnder(fixed_);
+    connect(fixed_->verticalScrollBar(), &QAbstractSlider::valueChanged, SuperGrid1->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(SuperGrid1->verticalScrollBar(), &QAbstractSlider::valueChanged, fixed_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(SuperGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int) {
+        if (c == 0) placeFixed();
+    });
+    connect(SuperGrid1->verticalHeader(), &QHeaderView::sectionResized, fixed_, [this](int r, int, int h) { fixed_->setRowHeight(r, h); });
+    SuperGrid1->viewport()->installEventFilter(this);
+    fixed_->show();
+    placeFixed();
+}
+
+void frmYHCheck::placeFixed()
+{
+    if (!fixed_) return;
+    const int w = SuperGrid1->columnWidth(0);
+    fixed_->setColumnWidth(0, w);
+    fixed_->setGeometry(SuperGrid1->frameWidth(), SuperGrid1->frameWidth(), w,
+                        SuperGrid1->viewport()->height() + SuperGrid1->horizontalHeader()->height());
+    fixed_->horizontalHeader()->setFixedHeight(SuperGrid1->horizontalHeader()->height());
+}
+
 bool frmYHCheck::checkRow(int r)
 {
     PzSession& s = pzsys();
@@ -284,15 +359,8 @@ bool frmYHCheck::checkRow(int r)
         for (int c : clear) setCell(SuperGrid1, r, c, QString());
         return false;
     };
-    const QString typed = cellFrmYHCheck(SuperGrid1, r, 7);
-    const QVariant code = typed.isEmpty() ? QVariant()
-                                          : acc().scalar(QStringLiteral("SELECT ccode FROM code WHERE ccode = ? OR ccode_name = ? ORDER BY ccode LIMIT 1"),
-                                                         {typed, typed});
-    if (code.isNull() || !code.isValid()) return refuse(QStringLiteral("科目非法!"), {7, 8, 1});
-    const KmInfo km = s.km(code.toString());
-    setCell(SuperGrid1, r, 7, km.code);
-    setCell(SuperGrid1, r, 8, km.name);
-    setCell(SuperGrid1, r, 1, km.itemClass);
+    if (!checkAccount(r)) return false;
+    const KmInfo km = s.km(cellFrmYHCheck(SuperGrid1, r, 7));
     const struct { int col, codeCol; const char* flag; const char* text; } aux[] = {
         {9, 2, "bdept", "部门非法!"}, {10, 3, "bperson", "个人非法！"}, {11, 4, "bitem", "项目非法!"}, {12, 5, "bcus", "客户非法!"},
         {13, 6, "bsup", "供应商非法!"}};
@@ -385,8 +453,12 @@ void frmYHCheck::audit()
     k.ino_id = no_;
     k.csign = csign_;
     PzFlags f;
-    if (auditVoucher(pzsys(), k, pzc().authId, [] { return true; }, &f) == PzResult::Done) {
+    // The lines were compared as loaded: the write refuses them when another station changed them since.
+    PzSession& s = pzsys();
+    const auto stillSo = [&] { return cmp.storedStillSo(s, period_, csign_, no_); };
+    if (auditVoucher(s, k, pzc().authId, [] { return true; }, &f, stillSo) == PzResult::Done) {
         list_->setRowState(list_->MSFlexGrid1->currentRow(), f.ccheck);
+        list_->paintRow(list_->MSFlexGrid1->currentRow(), QColor(128, 255, 255));
         list_->labSHed->setText(QStringLiteral("已审核 %1 张").arg(list_->sumShed));
         list_->labSH->setText(QStringLiteral("未审核 %1 张").arg(list_->sumSh));
     }

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
 
 namespace gl::pz {
@@ -40,10 +41,15 @@ protected:
 private:
     bool loadCurrent();
     bool checkRow(int r);
+    bool checkAccount(int r);
+    void fixColumns();
+    void placeFixed();
     CompareFields typedFields(int r) const;
     void showMarks();
 
     frmPZT* list_;
+    QTableView* fixed_ = nullptr; // the first columns, kept in view
+    bool checkingAccount_ = false;
     int period_ = 0, isignseq_ = 0, ibook_ = 0, no_ = 0;
     QString csign_, maker_;
 };

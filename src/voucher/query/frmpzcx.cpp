@@ -490,7 +490,9 @@ bool frmpzcx::confirm()
     pzg().hasZzRst = true;
     pzc().dlgCancel = false;
     fresh = false;
-    // The user-defined condition stays with the texts its dialog keeps: only its next 确定 rebuilds it.
+    // The user-defined condition holds for this query only; 自定义项's next 确定 sets it anew.
+    zyxStr = QStringLiteral("1=1");
+    zyxParams.clear();
     return true;
 }
 

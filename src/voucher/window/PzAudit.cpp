@@ -136,6 +136,10 @@ QString auditSql(bool valid)
 QString batchDateText(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
 QString batchNumberText(const QString& csign, int no) { return csign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')); }
 QString busyText() { return QStringLiteral("网络上有其他人正在保存凭证，请稍候再试......"); }
+QString changedBeforeAuditText()
+{
+    return QStringLiteral("此凭证在调入后已被其他操作员修改、审核、签字、作废或删除，本次审核未能保存。");
+}
 
 void setAuditWriteHook(std::function<void(const VoucherKey&)> hook) { g_writeHook = std::move(hook); }
 void runAuditWriteHook(const VoucherKey& k)
@@ -188,7 +192,8 @@ bool CheckVouchers(PzSession& s, const VoucherKey& k)
     return debit == credit && !debit.isZero();
 }
 
-PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId, const VoucherCheck& check, PzFlags* out)
+PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId, const VoucherCheck& check, PzFlags* out,
+                      const StillAsCompared& stillAsCompared)
 {
     DbConnection& db = *s.accConn();
     VoucherHold hold(s, db, key, authId);
@@ -226,7 +231,31 @@ PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId
     AuditTask task(s);
     QVariantList p = keyParams(k);
     if (valid) p.prepend(op);
-    if (!task.held || !writeGuarded(db, auditSql(valid), p)) {
+    bool changed = false;
+    bool written = false;
+    if (task.held) {
+        try {
+            DbTransaction tr(db);
+            // What was compared is what is audited: the lines stay locked from the check to the
+            // commit, so no other station can change them in between.
+            if (stillAsCompared) {
+                db.lockRows(QStringLiteral("GL_accvouch"), kKeyWhere.mid(7), keyParams(k));
+                changed = !stillAsCompared();
+            }
+            if (!changed && db.Execute(auditSql(valid), p) > 0) {
+                tr.commit();
+                written = true;
+            }
+        } catch (const DbError&) {
+            written = false;
+        }
+    }
+    // Told once the transaction is closed.
+    if (changed) {
+        msg(changedBeforeAuditText(), ui::vbExclamation);
+        return PzResult::Refused;
+    }
+    if (!written) {
         msg(busyText(), ui::vbOKOnly);
         return PzResult::Failed;
     }

@@ -66,6 +66,9 @@ struct PzFlags {
 using BatchProgress = std::function<bool(const VoucherKey&)>;
 // Validity check of the voucher being audited (messages are its own).
 using VoucherCheck = std::function<bool()>;
+// Run inside the audit write once the voucher's lines are locked: false when they are no longer
+// what the caller compared (changed by another station since); nothing is written then.
+using StillAsCompared = std::function<bool()>;
 
 QString batchDateText(const QDate& d);
 QString batchNumberText(const QString& csign, int no);
@@ -77,7 +80,12 @@ QString busyText();
 bool CheckVouchers(PzSession& s, const VoucherKey& k);
 
 // Single audit by the operator of s. check runs the validity check (null: CheckVouchers).
-PzResult auditVoucher(PzSession& s, const VoucherKey& k, const QString& authId, const VoucherCheck& check, PzFlags* out = nullptr);
+// With stillAsCompared, a voucher whose lines changed since the caller compared them is refused
+// with changedBeforeAuditText() (Refused).
+PzResult auditVoucher(PzSession& s, const VoucherKey& k, const QString& authId, const VoucherCheck& check, PzFlags* out = nullptr,
+                      const StillAsCompared& stillAsCompared = {});
+// The refusal of an audit whose voucher another station changed after it was compared.
+QString changedBeforeAuditText();
 PzResult cancelAudit(PzSession& s, const VoucherKey& k, PzFlags* out = nullptr);
 PzResult markError(PzSession& s, const VoucherKey& k, const QString& authId, PzFlags* out = nullptr);
 

@@ -10,6 +10,7 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "voucher/PzUtil.h"
+#include "voucher/query/ModalRunner.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowHelp.h"
 
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -477,9 +479,16 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     if (index == 3) {
         QString path = exportFile;
         if (path.isEmpty()) {
-            path = QFileDialog::getSaveFileName(this, QStringLiteral("输出"), QString(),
-                                                QStringLiteral("Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"));
+            // The chosen file type decides the format; a name without its extension gets it.
+            QFileDialog dlg(this, QStringLiteral("输出"));
+            dlg.setObjectName(QStringLiteral("exportFile"));
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setNameFilters({QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)")});
+            if (runModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return print::rtpCancelled;
+            path = dlg.selectedFiles().constFirst();
             if (path.isEmpty()) return print::rtpCancelled;
+            const QString ext = dlg.selectedNameFilter().contains(QLatin1String("*.csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx");
+            if (QFileInfo(path).suffix().compare(ext, Qt::CaseInsensitive) != 0) path += QLatin1Char('.') + ext;
         }
         QString err;
         setBusy(true, false);
