@@ -5,6 +5,7 @@
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace gl::pz {
@@ -72,6 +73,31 @@ QList<MemoField> memoFields(const QString& ccode)
         out << f;
     }
     return out;
+}
+
+QString memoCopyList(DbConnection& db, const QString& table, const QString& dataCols)
+{
+    QStringList out;
+    if (dataCols.isEmpty()) return {};
+    QMap<QString, QString> types;
+    if (!db.isSqlite()) {
+        // The work tables keep every memo item as text: a column of another type takes the
+        // value converted to its type (SQLite converts by the column's affinity by itself).
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                                         "WHERE table_schema = ? AND table_name = ?"),
+                                          {db.mainSchema().toLower(), table.toLower()});
+        for (; !rs.Eof(); rs.MoveNext())
+            types.insert(rs.str(QStringLiteral("column_name")).toLower(), rs.str(QStringLiteral("data_type")).toLower());
+    }
+    static const QStringList kText{QStringLiteral("character varying"), QStringLiteral("character"), QStringLiteral("text"),
+                                   QStringLiteral("user-defined"), QStringLiteral("array")};
+    static const QRegularExpression kTypeName(QStringLiteral("^[a-z ]+$"));
+    for (const QString& col : dataCols.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString type = types.value(col.toLower());
+        if (type.isEmpty() || kText.contains(type) || !kTypeName.match(type).hasMatch()) out << col;
+        else out << QStringLiteral("CAST(%1 AS %2)").arg(col, type);
+    }
+    return out.join(QLatin1Char(','));
 }
 
 bool hasMemoRows(int inid)

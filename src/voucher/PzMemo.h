@@ -31,6 +31,9 @@ struct MemoField {
 // Memo items of the account in item order (items whose column name is not a plain name are
 // left out: they have no column in the memo tables).
 QList<MemoField> memoFields(const QString& ccode);
+// The memo columns (dataCols, joined with ",") as the select list of a copy from a memo work
+// table into table, each value written as its column's type there.
+QString memoCopyList(DbConnection& db, const QString& table, const QString& dataCols);
 // The line already has memo rows in the work table.
 bool hasMemoRows(int inid);
 // The window works on outside vouchers of the calling system ("IA", "AR", "AP" in modes 5, 7, 8).

@@ -111,11 +111,13 @@ protected:
         ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
     }
 
-    // Memo items: a text, a date, a number and a yes/no item, kept on account 6001.
-    void defineMemoItems()
+    // Memo items: a text, a date, a number and a yes/no item, kept on account 6001. Their
+    // columns are text, or with typed a date, a number and a small integer column.
+    void defineMemoItems(bool typed = false)
     {
-        const char* cols[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "VARCHAR(20)"}, {"cQty", "VARCHAR(40)"}, {"cChecked", "VARCHAR(4)"}};
-        for (auto& c : cols)
+        const char* text[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "VARCHAR(20)"}, {"cQty", "VARCHAR(40)"}, {"cChecked", "VARCHAR(4)"}};
+        const char* types[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "DATE"}, {"cQty", "NUMERIC(12,2)"}, {"cChecked", "SMALLINT"}};
+        for (auto& c : typed ? types : text)
             conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD %1 %2").arg(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])));
         struct Def { const char* e; const char* c; const char* type; int len; const char* def; };
         const Def defs[] = {{"cContract", "合同号", "文本", 10, ""}, {"cDue", "到期日", "日期", 0, ""},

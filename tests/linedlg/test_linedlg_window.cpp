@@ -117,6 +117,55 @@ TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
     EXPECT_EQ(rs.str(QStringLiteral("cChecked")), QStringLiteral("1"));
 }
 
+// Memo columns of their own types (a date, a number, a small integer): the voucher typed in the
+// window is saved with each memo value written as its column's type.
+TEST_F(LineDlgTest, MemoColumnsOfTheirOwnTypesAreStoredAsTheirTypes)
+{
+    defineMemoItems(true);
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCodeRemark'"));
+    openWindow();
+    int opened = 0;
+    setModalRunner([&](QDialog* dlg) -> int {
+        auto* d = qobject_cast<frmCodeRemark*>(dlg);
+        if (!d) return QDialog::Rejected;
+        ++opened;
+        LineGrid* g = d->SuperGrid1;
+        d->cmdAdd->click();
+        EXPECT_TRUE(typeCell(g, 0, 0, QStringLiteral("HT-9")));
+        EXPECT_TRUE(typeCell(g, 0, 1, QStringLiteral("2026.4.30")));
+        EXPECT_TRUE(typeCell(g, 0, 2, QStringLiteral("12.5")));
+        EXPECT_TRUE(typeCell(g, 0, 3, QStringLiteral("是")));
+        EXPECT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
+        return d->result();
+    });
+    newVoucherToLines();
+    type(QStringLiteral("销售收入"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("6001"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(opened, 1);
+    key(Qt::Key_Return);
+    type(QStringLiteral("1000"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("销售收入"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
+        << messages().join(QLatin1Char('|')).toStdString();
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT cContract, cDue, cQty, cChecked FROM GL_CodeRemark WHERE inid = 1"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.str(QStringLiteral("cContract")), QStringLiteral("HT-9"));
+    EXPECT_EQ(rs.date(QStringLiteral("cDue")), QDate(2026, 4, 30));
+    EXPECT_EQ(rs.value(QStringLiteral("cQty")).toDouble(), 12.5);
+    EXPECT_EQ(rs.integer(QStringLiteral("cChecked")), 1);
+    if (usingPostgres()) {
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM GL_CodeRemark WHERE cQty = 12.50 AND cDue = DATE '2026-04-30'")).toInt(), 1);
+    }
+}
+
 // 备查资料 (Ctrl+W) on a stored line opens with the line's rows and the voucher's labels; its
 // 确认 keeps them, and the save stores them again.
 TEST_F(LineDlgTest, MemoCommandShowsTheStoredRowsAndConfirmKeepsThem)
