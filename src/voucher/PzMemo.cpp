@@ -3,6 +3,7 @@
 #include "PzUtil.h"
 
 #include "platform/db/DataNames.h"
+#include "platform/db/NumText.h"
 #include "platform/db/DbRecordset.h"
 
 #include <QMap>
@@ -21,11 +22,12 @@ QString columnList(const QList<MemoField>& fields)
     return cols.join(QLatin1Char(','));
 }
 
-// A decimal number as typed ("," allowed as group separator); "" when it is none.
+// A decimal number as typed ("," allowed as group separator, full-width forms read as
+// their ASCII ones), in ASCII; "" when it is none.
 QString numberText(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    QString t = text.trimmed();
+    QString t = foldWidth(text).trimmed();
     t.remove(QLatin1Char(','));
     return re.match(t).hasMatch() ? t : QString();
 }

@@ -250,13 +250,15 @@ TEST_F(LineDlgTest, MemoCellsRowsAndStoredValues)
     EXPECT_FALSE(d->cmdSave_Click());
     EXPECT_EQ(lastMessage(), QStringLiteral("最后一行都为空"));
 
-    // Cell checks: dates are rewritten, bad dates and non-numbers refused, texts cut to length.
+    // Cell checks: dates are rewritten, bad dates and non-numbers refused (full-width digits are
+    // digits), texts cut to length.
     struct Case { int col; const char* typed; const char* message; const char* stored; };
     const Case cases[] = {
         {1, "2026/3/5", "", "2026-03-05"},
         {1, "2026.13.40", "非法日期！", "2026-03-05"},
         {2, "12.50", "", "12.50"},
         {2, "1O", "备查资料必须为数值！", "12.50"},
+        {2, "１２．５０", "", "１２．５０"}, // typed in full-width mode: stored as 12.50 below
         {0, "ABCDEFGHIJKLMN", "", "ABCDEFGHIJ"},
     };
     for (const Case& c : cases) {
