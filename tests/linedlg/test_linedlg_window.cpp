@@ -1,6 +1,8 @@
 // The line dialogs opened by the voucher window while a voucher is typed.
 #include "LineDlgFixture.h"
 
+#include "platform/schema/Operators.h"
+
 using namespace gl;
 using namespace gl::pz;
 using namespace gl::test;
@@ -214,4 +216,59 @@ TEST_F(LineDlgTest, MemoCommandShowsTheStoredRowsAndConfirmKeepsThem)
     QTest::keyClick(bill()->editor(), Qt::Key_F6);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_CodeRemark")), 1) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stored(), QStringLiteral("HT-7"));
+}
+
+// A clerk who may only read memo data (GL010402) presses Ctrl+W on another maker's voucher and
+// answers Yes to the question about it: the dialog only shows, nothing is written, and once it
+// is closed the header shows the stored maker again and the voucher is not held.
+TEST_F(LineDlgTest, MemoReadOnlyOnAnotherMakersVoucherLeavesItsMakerAndReservation)
+{
+    defineMemoItems();
+    for (const auto& [inid, code, md, mc] : {std::tuple{1, "6001", "0", "1000"}, std::tuple{2, "1001", "1000", "0"}})
+        conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, cbill) "
+                                     "VALUES (0, 3, '记', 1, 1, ?, ?, '销售收入', ?, ?, ?, '李四')"),
+                      {inid, QDate(2026, 3, 10), QString::fromLatin1(code), M(md).toDb(), M(mc).toDb()});
+    conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cContract) VALUES (3, '记', 1, 1, 'HT-7')"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    db.system()->Execute(QStringLiteral("DELETE FROM ua_holdauth WHERE cuser_id = 'u2'"));
+    for (const char* right : {"GL0201", "GL010402"})
+        db.system()->Execute(QStringLiteral("INSERT INTO ua_holdauth (cuser_id, cacc_id, iyear, cauth_id, iisuser) VALUES ('u2', '001', 2026, ?, 1)"),
+                             {QString::fromLatin1(right)});
+    Station clerk(db.settings(), QStringLiteral("u2"));
+    scope = std::make_unique<PzCallScope>(clerk.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+    pzc().mode = ModeEntry;
+    scope->createWorkTables();
+    w = std::make_unique<frmPz>();
+    pzg().window = w.get();
+    ASSERT_TRUE(w->load());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(pzc().head.ino_id, 1);
+    ASSERT_EQ(w->headCell(11), QStringLiteral("李四"));
+    QTest::mouseClick(bill(), Qt::LeftButton, {}, bill()->cellRect(0, PZBill::ColDigest).center());
+    ASSERT_EQ(bill()->CurLine(), 1);
+    bool readOnly = false;
+    setModalRunner([&](QDialog* dlg) -> int {
+        auto* d = qobject_cast<frmCodeRemark*>(dlg);
+        if (!d) return QDialog::Rejected;
+        readOnly = !d->cmdSave->isEnabled() && !d->cmdAdd->isEnabled();
+        QTest::keyClick(d, Qt::Key_Escape);
+        return d->result();
+    });
+    ui::clearShownMessages();
+    QTest::keyClick(bill()->editor(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("是否需要修改他人填制的凭证")});
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(w->headCell(11), QStringLiteral("李四"));
+    EXPECT_EQ(pzc().head.cbill, QStringLiteral("李四"));
+    EXPECT_EQ(pzc().state, StateShown);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = ?"), {clerk.station()}), 0);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cContract FROM GL_CodeRemark WHERE iperiod = 3 AND ino_id = 1 AND inid = 1")).toString(),
+              QStringLiteral("HT-7"));
+    // The call ends before the clerk's login does.
+    setModalRunner({});
+    pzg().window = nullptr;
+    w.reset();
+    scope.reset();
 }
