@@ -357,9 +357,10 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     pzc().head.csign = QStringLiteral("结");
     pzc().head.cdate_text = QStringLiteral("2026.03.15");
     conn->Execute(QStringLiteral("UPDATE code SET bGCJS = 1 WHERE ccode = '1604'"));
-    bool stayedOpen = false;
+    bool auxOpen = true;
     QString handedItem;
     onAsset = [&](frmFZXLR& f) {
+        auxOpen = f.parentWidget() && f.parentWidget()->isVisible();
         handedItem = f.cItemID + QLatin1Char('/') + f.cItemClass;
         EXPECT_EQ(f.txtNum->text(), QStringLiteral("0000"));
         f.cmdAdd->click();
@@ -382,8 +383,11 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     aux->txtFZX[4]->setText(QStringLiteral("办公楼工程"));
     aux->show();
     aux->cmdDetail->click();
-    stayedOpen = aux->isVisible() && aux->result() != QDialog::Accepted;
-    EXPECT_TRUE(stayedOpen);
+    // The items were confirmed as by OK: the dialog closed before the project-asset items came up.
+    EXPECT_FALSE(auxOpen);
+    EXPECT_FALSE(aux->isVisible());
+    EXPECT_EQ(aux->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(pzc().dlgCancel);
     EXPECT_EQ(handedItem, QStringLiteral("001/01"));
     EXPECT_EQ(aux->FlagDispZL, 0);
 
