@@ -153,6 +153,8 @@ TEST_F(PzLinesTest, FiveMergedRowsBecomeFiveLinesSavedWithTheirItems)
     EXPECT_EQ(readLines().size(), 4);
     EXPECT_EQ(bill()->Row(), bill()->CurLine() - bill()->TopLine());
     EXPECT_EQ(bill()->Debit(bill()->Row()), QStringLiteral("1,000.00"));
+    // The current line's account cell shows the account as a left account cell does, name too.
+    EXPECT_EQ(bill()->AccText(bill()->Row()), QStringLiteral("660201 ") + conn->scalar(QStringLiteral("SELECT ccode_name FROM code WHERE ccode = '660201'")).toString());
 
     // The counter line balances the voucher; it is saved and read back.
     key(Qt::Key_Return);
