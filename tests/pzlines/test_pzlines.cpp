@@ -1150,3 +1150,39 @@ TEST_F(PzLinesTest, F2InAMergedProjectKeyCellOffersTheKeysOfTheRowsProject)
     EXPECT_EQ(lines[0].cDefine[0].toString(), QStringLiteral("HT-A2"));
     EXPECT_EQ(lines[1].cDefine[0].toString(), QStringLiteral("HT-B1"));
 }
+
+// The head texts of the auxiliary detail and of the project-asset items stand whole over their
+// columns ("两清标志", "建筑造价", "规格型号", "设备价格"); the asset grid keeps the header's widths.
+TEST_F(AuxDetailTest, HeadTextsOfTheDetailAndAssetGridsAreWhole)
+{
+    fixture();
+    scope = openCall(ModeEntry);
+    auto cut = [](QTableWidget* head) {
+        QStringList out;
+        for (int col = 0; col < head->columnCount(); ++col) {
+            if (head->isColumnHidden(col)) continue;
+            for (int row = 0; row < head->rowCount(); ++row) {
+                const QTableWidgetItem* it = head->item(row, col);
+                if (!it || head->columnSpan(row, col) != 1 || it->text().isEmpty()) continue;
+                if (QFontMetrics(it->font()).horizontalAdvance(it->text()) + 6 > head->columnWidth(col)) out << it->text();
+            }
+        }
+        return out;
+    };
+    frmFZMX detail;
+    detail.KmProp = km(QStringLiteral("660201"));
+    detail.KmCode = QStringLiteral("660201");
+    detail.BmCode = QStringLiteral("01");
+    detail.dBillDate = QDate(2026, 3, 15);
+    detail.iperiod = 3;
+    detail.dYCDate = QDate(2026, 3, 1);
+    detail.load();
+    EXPECT_EQ(cut(detail.KvGridSp1), QStringList());
+    frmFZXLR asset;
+    asset.inid = 3;
+    asset.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(asset.load());
+    asset.show();
+    EXPECT_EQ(cut(asset.Header1), QStringList());
+    for (int c = 0; c < frmFZXLR::Cols; ++c) EXPECT_EQ(asset.grdItem->columnWidth(c), asset.Header1->columnWidth(c)) << c;
+}
