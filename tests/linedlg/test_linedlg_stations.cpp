@@ -54,13 +54,7 @@ protected:
             if (const std::optional<int> answer = answerQueryAndList(d)) return *answer;
             return QDialog::Rejected;
         });
-        scope = openCall(ModeQuery);
-        w = std::make_unique<frmPz>();
-        pzg().window = w.get();
-        ASSERT_TRUE(w->load());
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openWindow(ModeQuery);
         ASSERT_EQ(pzc().head.ibook, 1);
         ASSERT_EQ(pzc().head.ino_id, 1);
         fields = memoFields(QStringLiteral("6001"));
@@ -146,13 +140,6 @@ protected:
         k.open(*w);
         setModalRunner({});
         ASSERT_EQ(opened, 1) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    void closeWindow()
-    {
-        setModalRunner({});
-        pzg().window = nullptr;
-        w.reset();
-        scope.reset();
     }
     static void pressF6(QDialog* d)
     {

@@ -70,13 +70,7 @@ TEST_F(LineDlgTest, CashAccountLineAsksForItemsAndTheVoucherStoresThem)
 TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
 {
     defineMemoItems();
-    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCodeRemark'"));
-    openWindow();
-    int memoOpened = 0;
-    setModalRunner([&](QDialog* dlg) -> int {
-        auto* d = qobject_cast<frmCodeRemark*>(dlg);
-        if (!d) return QDialog::Rejected; // the cash-flow items of the cash line are left out
-        ++memoOpened;
+    const int memoOpened = enterVoucherWithMemo([&](frmCodeRemark* d) {
         EXPECT_EQ(d->inid, 1);
         EXPECT_EQ(d->lblCode->text(), QStringLiteral("主营业务收入 (6001)"));
         LineGrid* g = d->SuperGrid1;
@@ -86,27 +80,7 @@ TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
         EXPECT_TRUE(typeCell(g, 0, 1, QStringLiteral("2026.4.30")));
         EXPECT_TRUE(typeCell(g, 0, 3, QStringLiteral("是")));
         photograph(d);
-        EXPECT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
-        return d->result();
     });
-    newVoucherToLines();
-    type(QStringLiteral("销售收入"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("6001"));
-    key(Qt::Key_Return);
-    EXPECT_EQ(memoOpened, 1);
-    key(Qt::Key_Return); // debit empty
-    type(QStringLiteral("1000"));
-    key(Qt::Key_Return);
-    ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
-    type(QStringLiteral("销售收入"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("1001"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("="));
-    w->action(QStringLiteral("menuSave"))->trigger();
-    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
-        << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(memoOpened, 1);
     auto rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_CodeRemark"));
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -124,39 +98,15 @@ TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
 TEST_F(LineDlgTest, MemoColumnsOfTheirOwnTypesAreStoredAsTheirTypes)
 {
     defineMemoItems(true);
-    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCodeRemark'"));
-    openWindow();
-    int opened = 0;
-    setModalRunner([&](QDialog* dlg) -> int {
-        auto* d = qobject_cast<frmCodeRemark*>(dlg);
-        if (!d) return QDialog::Rejected;
-        ++opened;
+    const int opened = enterVoucherWithMemo([&](frmCodeRemark* d) {
         LineGrid* g = d->SuperGrid1;
         d->cmdAdd->click();
         EXPECT_TRUE(typeCell(g, 0, 0, QStringLiteral("HT-9")));
         EXPECT_TRUE(typeCell(g, 0, 1, QStringLiteral("2026.4.30")));
         EXPECT_TRUE(typeCell(g, 0, 2, QStringLiteral("12.5")));
         EXPECT_TRUE(typeCell(g, 0, 3, QStringLiteral("是")));
-        EXPECT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
-        return d->result();
     });
-    newVoucherToLines();
-    type(QStringLiteral("销售收入"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("6001"));
-    key(Qt::Key_Return);
     ASSERT_EQ(opened, 1);
-    key(Qt::Key_Return);
-    type(QStringLiteral("1000"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("销售收入"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("1001"));
-    key(Qt::Key_Return);
-    type(QStringLiteral("="));
-    w->action(QStringLiteral("menuSave"))->trigger();
-    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
-        << messages().join(QLatin1Char('|')).toStdString();
     auto rs = conn->OpenRecordset(QStringLiteral("SELECT cContract, cDue, cQty, cChecked FROM GL_CodeRemark WHERE inid = 1"));
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.str(QStringLiteral("cContract")), QStringLiteral("HT-9"));
@@ -235,15 +185,7 @@ TEST_F(LineDlgTest, MemoReadOnlyOnAnotherMakersVoucherLeavesItsMakerAndReservati
         db.system()->Execute(QStringLiteral("INSERT INTO ua_holdauth (cuser_id, cacc_id, iyear, cauth_id, iisuser) VALUES ('u2', '001', 2026, ?, 1)"),
                              {QString::fromLatin1(right)});
     Station clerk(db.settings(), QStringLiteral("u2"));
-    scope = std::make_unique<PzCallScope>(clerk.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
-    pzc().mode = ModeEntry;
-    scope->createWorkTables();
-    w = std::make_unique<frmPz>();
-    pzg().window = w.get();
-    ASSERT_TRUE(w->load());
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    openWindow(ModeEntry, clerk.session);
     ASSERT_EQ(pzc().head.ino_id, 1);
     ASSERT_EQ(w->headCell(11), QStringLiteral("李四"));
     QTest::mouseClick(bill(), Qt::LeftButton, {}, bill()->cellRect(0, PZBill::ColDigest).center());
@@ -266,9 +208,5 @@ TEST_F(LineDlgTest, MemoReadOnlyOnAnotherMakersVoucherLeavesItsMakerAndReservati
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = ?"), {clerk.station()}), 0);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cContract FROM GL_CodeRemark WHERE iperiod = 3 AND ino_id = 1 AND inid = 1")).toString(),
               QStringLiteral("HT-7"));
-    // The call ends before the clerk's login does.
-    setModalRunner({});
-    pzg().window = nullptr;
-    w.reset();
-    scope.reset();
+    closeWindow(); // the call ends before the clerk's login does
 }

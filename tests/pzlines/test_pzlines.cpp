@@ -549,6 +549,17 @@ protected:
                            QString::fromLatin1(l.dept), QStringLiteral("办公费"), Money::parse(QString::fromLatin1(l.md)).toDb(),
                            Money::parse(QString::fromLatin1(l.mc)).toDb(), l.iflag, l.ibook});
     }
+    // The detail of department 01 of 660201 up to 15 March, from the start of March, loaded.
+    void loadDetail(frmFZMX& f)
+    {
+        f.KmProp = km(QStringLiteral("660201"));
+        f.KmCode = QStringLiteral("660201");
+        f.BmCode = QStringLiteral("01");
+        f.dBillDate = QDate(2026, 3, 15);
+        f.iperiod = 3;
+        f.dYCDate = QDate(2026, 3, 1);
+        f.load();
+    }
     KmPro km(const QString& code)
     {
         KmPro k;
@@ -876,13 +887,7 @@ TEST_F(AuxDetailTest, EnterAndEscStopTheLoadOrCloseTheWindow)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         frmFZMX f;
-        f.KmProp = km(QStringLiteral("660201"));
-        f.KmCode = QStringLiteral("660201");
-        f.BmCode = QStringLiteral("01");
-        f.dBillDate = QDate(2026, 3, 15);
-        f.iperiod = 3;
-        f.dYCDate = QDate(2026, 3, 1);
-        f.load();
+        loadDetail(f);
         f.show();
         f.activateWindow();
         QApplication::setActiveWindow(&f);
@@ -1170,13 +1175,7 @@ TEST_F(AuxDetailTest, HeadTextsOfTheDetailAndAssetGridsAreWhole)
         return out;
     };
     frmFZMX detail;
-    detail.KmProp = km(QStringLiteral("660201"));
-    detail.KmCode = QStringLiteral("660201");
-    detail.BmCode = QStringLiteral("01");
-    detail.dBillDate = QDate(2026, 3, 15);
-    detail.iperiod = 3;
-    detail.dYCDate = QDate(2026, 3, 1);
-    detail.load();
+    loadDetail(detail);
     EXPECT_EQ(cut(detail.KvGridSp1), QStringList());
     frmFZXLR asset;
     asset.inid = 3;
