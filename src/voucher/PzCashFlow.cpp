@@ -1,4 +1,5 @@
 #include "PzCashFlow.h"
+#include "PzEngine.h"
 #include "PzState.h"
 
 #include "platform/db/DbRecordset.h"
@@ -117,12 +118,85 @@ void saveCashItems(int inid, const QList<CashItemRow>& rows)
     tr.commit();
 }
 
-void saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSide)
+// The line's rows of the work table as stored there, whether or not the item still exists.
+static QList<CashItemRow> workLineCash(DbConnection& db, int inid)
+{
+    QList<CashItemRow> out;
+    DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT cCashItem, Je FROM %1 WHERE inid = ? ORDER BY i_ID").arg(pzc().tmpVouchCash), {inid});
+    for (; !rs.Eof(); rs.MoveNext()) out.append({rs.str(QStringLiteral("cCashItem")), {}, rs.money(QStringLiteral("Je"))});
+    return out;
+}
+
+static QStringList cashKeys(const QList<CashItemRow>& rows)
+{
+    QStringList out;
+    for (const CashItemRow& r : rows) out << r.code.trimmed() + QLatin1Char('|') + r.je.toString(4);
+    out.sort();
+    return out;
+}
+
+QList<CashItemRow> storedLineCash(DbConnection& db, int ibook, int iperiod, int isignseq, int ino_id, int inid)
+{
+    QList<CashItemRow> out;
+    DbRecordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT b.cCashItem, b.md, b.mc, a.coutsysver FROM GL_CashTable b INNER JOIN GL_accvouch a "
+                       "ON a.iperiod = b.iperiod AND a.isignseq = b.isignseq AND a.ino_id = b.ino_id AND a.inid = b.inid "
+                       "WHERE a.ibook = ? AND a.iperiod = ? AND a.isignseq = ? AND a.ino_id = ? AND a.inid = ? ORDER BY b.i_id"),
+        {ibook, iperiod, isignseq, ino_id, inid});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Money md = rs.money(QStringLiteral("md"));
+        Money je = md.abs() > Money() ? md : rs.money(QStringLiteral("mc"));
+        if (rs.str(QStringLiteral("coutsysver")) == QLatin1String("false")) je = -je;
+        out.append({rs.str(QStringLiteral("cCashItem")), {}, je});
+    }
+    return out;
+}
+
+bool correctLineCash(DbConnection& db, int ibook, int iperiod, int isignseq, int ino_id, int inid,
+                     const QList<CashItemRow>& asLoaded, const QList<CashItemRow>& rows, bool debitSide)
+{
+    // Every writer of the voucher's rows locks its lines first: from here to the commit nobody
+    // else writes them or their cash-flow rows.
+    QString lock = QStringLiteral("SELECT inid FROM GL_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");
+    if (!db.isSqlite()) lock += QStringLiteral(" FOR UPDATE");
+    bool lineThere = false;
+    {
+        DbRecordset rs = db.OpenRecordset(lock, {ibook, iperiod, isignseq, ino_id});
+        for (; !rs.Eof(); rs.MoveNext())
+            if (rs.integer(QStringLiteral("inid")) == inid) lineThere = true;
+    }
+    if (!lineThere) return false;
+    if (cashKeys(storedLineCash(db, ibook, iperiod, isignseq, ino_id, inid)) != cashKeys(asLoaded)) return false;
+    replaceLineCashRows(db, iperiod, isignseq, ino_id, inid, rows, debitSide);
+    db.Execute(QStringLiteral("UPDATE GL_accvouch SET iverno = coalesce(iverno, 0) + 1 WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?"),
+               {ibook, iperiod, isignseq, ino_id});
+    return true;
+}
+
+bool saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSide)
+{
+    PzCallState& c = pzc();
+    const PzHead& h = c.head;
+    DbConnection& db = acc();
+    QString versions;
+    {
+        DbTransaction tr(db);
+        if (!correctLineCash(db, h.ibook, h.iperiod, h.isignseq, h.ino_id, inid, workLineCash(db, inid), rows, debitSide)) return false;
+        writeWorkRows(db, inid, rows);
+        versions = StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id);
+        tr.commit();
+    }
+    // The raised version is this window's own write.
+    if (!c.storedVer.isEmpty()) c.storedVer = versions;
+    return true;
+}
+
+void reloadLineCash(int inid)
 {
     const PzHead& h = head();
     DbConnection& db = acc();
+    const QList<CashItemRow> rows = storedLineCash(db, h.ibook, h.iperiod, h.isignseq, h.ino_id, inid);
     DbTransaction tr(db);
-    replaceLineCashRows(db, h.iperiod, h.isignseq, h.ino_id, inid, rows, debitSide);
     writeWorkRows(db, inid, rows);
     tr.commit();
 }

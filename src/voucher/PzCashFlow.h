@@ -58,8 +58,22 @@ Money remainingAmount(Money line, const QList<Money>& rowsButLast);
 // Replaces the line's rows of the work table (one transaction). Throws DbError.
 void saveCashItems(int inid, const QList<CashItemRow>& rows);
 // Correction case: replaces the stored rows of the posted voucher in the window and the work
-// table's rows in one transaction; the amount goes to md or mc by the line's side.
-void saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSide);
+// table's rows in one transaction; the amount goes to md or mc by the line's side. False, with
+// nothing written, when another station changed the line's stored rows since the window loaded
+// them (the work table's rows are what it loaded). Throws DbError.
+bool saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSide);
+// The work table's rows of the line again as they are stored (after a refused correction).
+void reloadLineCash(int inid);
+// The stored cash-flow rows of one line of a saved voucher as a load reads them (the share
+// from md or mc, turned over on a line stored reversed on its fixed side), in entry order.
+QList<CashItemRow> storedLineCash(DbConnection& db, int ibook, int iperiod, int isignseq, int ino_id, int inid);
+// Correction of one line of a posted voucher inside the caller's transaction: the voucher's
+// lines are locked, and only when the line's stored rows are still asLoaded (compared as a
+// set of item and share) they are replaced by rows and the voucher's version is raised, so
+// that a correction elsewhere that compares the version sees it. False, nothing written, when
+// the rows changed meanwhile or the voucher is gone.
+bool correctLineCash(DbConnection& db, int ibook, int iperiod, int isignseq, int ino_id, int inid,
+                     const QList<CashItemRow>& asLoaded, const QList<CashItemRow>& rows, bool debitSide);
 // The stored cash-flow rows of one saved voucher line are replaced by rows (inside the
 // caller's transaction): each share goes to md on a debit line, to mc on a credit line.
 void replaceLineCashRows(DbConnection& db, int iperiod, int isignseq, int ino_id, int inid,

@@ -1,6 +1,7 @@
 // Saving a voucher: numbering at save time, the rows of GL_accvouch, GL_CashTable and
 // GL_CodeRemark in one transaction, the write-back of outside vouchers, voiding.
 #include "PzEngine.h"
+#include "PzMemo.h"
 #include "VellExchange.h"
 #include "PzNumber.h"
 #include "PzState.h"
@@ -318,7 +319,8 @@ bool SaveVoucher()
                                .arg(tail, c.tmpVouchCash),
                            {h.iperiod, h.isignseq, h.ino_id, newInid.value(oldInid), oldInid});
             step(QStringLiteral("cash"));
-            const QString data = c.remarkDataCols.isEmpty() ? QString() : QLatin1Char(',') + c.remarkDataCols;
+            const QString data = c.remarkDataCols.isEmpty() ? QString()
+                                                            : QLatin1Char(',') + memoCopyList(db, QStringLiteral("GL_CodeRemark"), c.remarkDataCols);
             for (auto it = newInid.cbegin(); it != newInid.cend(); ++it)
                 db.Execute(QStringLiteral("INSERT INTO GL_CodeRemark (%1) SELECT ?, ?, ?, ?%2 FROM %3 WHERE inid = ? ORDER BY i_id")
                                .arg(c.remarkCols, data, c.tmpCodeRemark),

@@ -1,6 +1,7 @@
 #include "PzTools.h"
 
 #include "PzEngine.h"
+#include "PzMemo.h"
 #include "PzNumber.h"
 #include "PzRights.h"
 #include "PzState.h"
@@ -726,7 +727,8 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error, const std::f
                            .arg(c.tmpWbVouchCash),
                        {period, si.seq, no, k.ioutperiod, k.coutsign, k.coutno_id});
         if (!c.tmpWbCodeRemark.isEmpty()) {
-            const QString data = c.remarkDataCols.isEmpty() ? QString() : QLatin1Char(',') + c.remarkDataCols;
+            const QString data = c.remarkDataCols.isEmpty() ? QString()
+                                                            : QLatin1Char(',') + memoCopyList(db, QStringLiteral("GL_CodeRemark"), c.remarkDataCols);
             db.Execute(QStringLiteral("INSERT INTO GL_CodeRemark (%1) SELECT ?, ?, ?, inid%2 FROM %3 WHERE ioutperiod = ? AND coutsign = ? AND coutno_id = ?")
                            .arg(c.remarkCols, data, c.tmpWbCodeRemark),
                        {period, csign, no, k.ioutperiod, k.coutsign, k.coutno_id});

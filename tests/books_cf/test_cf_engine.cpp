@@ -4,6 +4,7 @@
 #include "ClerkRights.h"
 
 #include "books/cashflow/CashFlowEngine.h"
+#include "voucher/PzCashFlow.h"
 #include "platform/schema/AccountSet.h"
 
 #include <QDateTime>
@@ -361,4 +362,28 @@ TEST(CashFlowItems, NewAndDemoSetsOpenTheStatementsAndOlderSetsGetDirections)
         c->Execute(QStringLiteral("DELETE FROM fitemss98 WHERE citemcode = '11'"));
         EXPECT_EQ(checkCashItems(*c), QString());
     }
+}
+
+// The voucher window of another station corrects the items of a posted line while the book's
+// correction of the same voucher is open: the window raises the voucher's version, so the book's
+// save, made from the voucher as it began, is refused and the window's items stay.
+TEST_F(CashFlowTest, BookCorrectionRefusedAfterTheVoucherWindowCorrectedMeanwhile)
+{
+    CashCorrection book(c, env.sys);
+    ASSERT_EQ(book.begin({1, 1, 1, 1}), QString());
+    const int ibook = c.scalar(QStringLiteral("SELECT ibook FROM GL_accvouch WHERE iperiod = 1 AND isignseq = 1 AND ino_id = 1 AND inid = 1")).toInt();
+    Clerk other(env.db.settings(), QStringLiteral("u7"), QStringLiteral("李七"));
+    ASSERT_TRUE(other.sys);
+    {
+        DbConnection& c2 = *other.sys->AccConn();
+        DbTransaction tr(c2);
+        ASSERT_TRUE(pz::correctLineCash(c2, ibook, 1, 1, 1, 1, pz::storedLineCash(c2, ibook, 1, 1, 1, 1), {{QStringLiteral("02"), {}, Y(200)}}, true));
+        tr.commit();
+    }
+    EXPECT_EQ(book.save({{QStringLiteral("01"), Y(200)}}), QStringLiteral("凭证已被他人修改，请重新查询后再修改现金流量！"));
+    const auto rows = lineCashShares(c, {1, 1, 1, 1});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].code, QStringLiteral("02"));
+    book.end();
+    if (other.lo) other.lo->ShutDown();
 }

@@ -92,13 +92,29 @@ protected:
         for (; !rs.Eof(); rs.MoveNext()) out.append({rs.str(QStringLiteral("cCashItem")), rs.money(QStringLiteral("Je"))});
         return out;
     }
-    void openWindow()
+    // The voucher window of a call in mode, of the fixture's station or of sys, up and active.
+    void openWindow(int mode = ModeEntry, PzSessionPtr sys = {})
     {
-        scope = openCall(ModeEntry);
+        if (sys) {
+            scope = std::make_unique<PzCallScope>(sys, QStringLiteral("GL"), QStringLiteral("GL0201"));
+            pzc().mode = mode;
+            scope->createWorkTables();
+        } else {
+            scope = openCall(mode);
+        }
         w = std::make_unique<frmPz>();
         pzg().window = w.get();
         ASSERT_TRUE(w->load());
         w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void closeWindow()
+    {
+        setModalRunner({});
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
     }
     PZBill* bill() { return w->bill(); }
     void key(Qt::Key k) { QTest::keyClick(bill()->editor(), k); }
@@ -111,11 +127,13 @@ protected:
         ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
     }
 
-    // Memo items: a text, a date, a number and a yes/no item, kept on account 6001.
-    void defineMemoItems()
+    // Memo items: a text, a date, a number and a yes/no item, kept on account 6001. Their
+    // columns are text, or with typed a date, a number and a small integer column.
+    void defineMemoItems(bool typed = false)
     {
-        const char* cols[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "VARCHAR(20)"}, {"cQty", "VARCHAR(40)"}, {"cChecked", "VARCHAR(4)"}};
-        for (auto& c : cols)
+        const char* text[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "VARCHAR(20)"}, {"cQty", "VARCHAR(40)"}, {"cChecked", "VARCHAR(4)"}};
+        const char* types[][2] = {{"cContract", "VARCHAR(60)"}, {"cDue", "DATE"}, {"cQty", "NUMERIC(12,2)"}, {"cChecked", "SMALLINT"}};
+        for (auto& c : typed ? types : text)
             conn->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD %1 %2").arg(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])));
         struct Def { const char* e; const char* c; const char* type; int len; const char* def; };
         const Def defs[] = {{"cContract", "合同号", "文本", 10, ""}, {"cDue", "到期日", "日期", 0, ""},
@@ -127,6 +145,42 @@ protected:
                            *d.def ? QVariant(QString::fromLatin1(d.def)) : QVariant(QMetaType::fromType<QString>())});
             conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('6001', ?)"), {QString::fromLatin1(d.e)});
         }
+    }
+    // With memo data asked for while entering: a new voucher of a sales line (6001, credit
+    // 1,000.00) whose memo dialog fill fills before it is confirmed, and its cash line; saved.
+    // Returns how often the memo dialog opened.
+    int enterVoucherWithMemo(const std::function<void(frmCodeRemark*)>& fill)
+    {
+        conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCodeRemark'"));
+        openWindow();
+        int opened = 0;
+        setModalRunner([&](QDialog* dlg) -> int {
+            auto* d = qobject_cast<frmCodeRemark*>(dlg);
+            if (!d) return QDialog::Rejected; // the cash-flow items of the cash line are left out
+            ++opened;
+            fill(d);
+            EXPECT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
+            return d->result();
+        });
+        newVoucherToLines();
+        type(QStringLiteral("销售收入"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("6001"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(opened, 1);
+        key(Qt::Key_Return); // debit empty
+        type(QStringLiteral("1000"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+        type(QStringLiteral("销售收入"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("1001"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("="));
+        w->action(QStringLiteral("menuSave"))->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
+            << messages().join(QLatin1Char('|')).toStdString();
+        return opened;
     }
     std::unique_ptr<frmCodeRemark> memoDialog(const LineDlgContext& ctx, bool edit = true)
     {

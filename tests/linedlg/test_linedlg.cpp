@@ -180,8 +180,15 @@ TEST_F(LineDlgTest, PostedVoucherInQueryModeIsCorrectedInPlace)
     h.csign = QStringLiteral("记");
     h.ino_id = 7;
     h.cbook = QStringLiteral("张三");
+    for (int inid : {1, 2})
+        conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, ccode, md, mc, cbill, cbook) "
+                                     "VALUES (0, 3, '记', 1, 7, ?, ?, ?, ?, ?, 'demo', '张三')"),
+                      {inid, QDate(2026, 3, 10), inid == 1 ? QStringLiteral("1001") : QStringLiteral("1002"), inid == 1 ? M("80").toDb() : 0,
+                       inid == 1 ? 0 : M("80").toDb()});
     conn->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (3, 1, 7, 2, '01', 0, ?)"),
                   {M("80").toDb()});
+    // The window loaded the row with the voucher.
+    conn->Execute(QStringLiteral("INSERT INTO %1 (inid, cCashItem, Je) VALUES (2, '01', ?)").arg(pzc().tmpVouchCash), {M("80").toDb()});
     LineDlgContext ctx = cashLine("", "80.00");
     ctx.inid = 2;
     ctx.posted = true;
@@ -190,6 +197,9 @@ TEST_F(LineDlgTest, PostedVoucherInQueryModeIsCorrectedInPlace)
     d->LoadData();
     d->show();
     EXPECT_TRUE(d->cmdSave->isEnabled());
+    ASSERT_EQ(d->SuperGrid1->rowCount(), 1);
+    d->SuperGrid1->setCurrentCell(0, 0);
+    d->cmdDel->click();
     d->cmdAdd->click();
     ASSERT_TRUE(typeCell(d->SuperGrid1, 0, 0, QStringLiteral("05")));
     ASSERT_TRUE(typeCell(d->SuperGrid1, 0, 2, QStringLiteral("30")));
@@ -240,13 +250,15 @@ TEST_F(LineDlgTest, MemoCellsRowsAndStoredValues)
     EXPECT_FALSE(d->cmdSave_Click());
     EXPECT_EQ(lastMessage(), QStringLiteral("最后一行都为空"));
 
-    // Cell checks: dates are rewritten, bad dates and non-numbers refused, texts cut to length.
+    // Cell checks: dates are rewritten, bad dates and non-numbers refused (full-width digits are
+    // digits), texts cut to length.
     struct Case { int col; const char* typed; const char* message; const char* stored; };
     const Case cases[] = {
         {1, "2026/3/5", "", "2026-03-05"},
         {1, "2026.13.40", "非法日期！", "2026-03-05"},
         {2, "12.50", "", "12.50"},
         {2, "1O", "备查资料必须为数值！", "12.50"},
+        {2, "１２．５０", "", "１２．５０"}, // typed in full-width mode: stored as 12.50 below
         {0, "ABCDEFGHIJKLMN", "", "ABCDEFGHIJ"},
     };
     for (const Case& c : cases) {
@@ -318,7 +330,14 @@ TEST_F(LineDlgTest, MemoOfPostedAndOutsideVouchers)
         h.iperiod = 3;
         h.csign = QStringLiteral("记");
         h.ino_id = 7;
+        h.isignseq = 1;
+        for (int inid : {1, 2})
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, ccode, md, mc, cbill, cbook) "
+                                         "VALUES (0, 3, '记', 1, 7, ?, ?, '6001', 0, 0, 'demo', '张三')"),
+                          {inid, QDate(2026, 3, 10)});
         conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cContract) VALUES (3, '记', 7, 2, 'OLD')"));
+        // The window loaded the row with the voucher.
+        conn->Execute(QStringLiteral("INSERT INTO %1 (iperiod, csign, ino_id, inid, cContract) VALUES (3, '记', 7, 2, 'OLD')").arg(pzc().tmpCodeRemark));
         LineDlgContext ctx;
         ctx.inid = 2;
         ctx.ccode = QStringLiteral("6001");
@@ -326,6 +345,9 @@ TEST_F(LineDlgTest, MemoOfPostedAndOutsideVouchers)
         ctx.posted = true;
         auto d = memoDialog(ctx, false);
         EXPECT_TRUE(d->cmdSave->isEnabled()); // the correction does not depend on the switch
+        ASSERT_EQ(d->SuperGrid1->rowCount(), 1);
+        d->SuperGrid1->setCurrentCell(0, 0);
+        d->cmdDel->click();
         d->cmdAdd->click();
         ASSERT_TRUE(typeCell(d->SuperGrid1, 0, 0, QStringLiteral("NEW")));
         ASSERT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();

@@ -210,6 +210,8 @@ TEST_F(PzKeyTable, EachKeyOfTheWindowDoesWhatItsCommandDoesInTheModeOfTheRow)
         {"Ctrl+E (query)", Qt::Key_E, ctrl, ModeQuery},
         {"' typed (query)", Qt::Key_Apostrophe, none, ModeQuery},
         {"Ctrl+P 打印 (query)", Qt::Key_P, ctrl, ModeQuery, "gl::pz::frmPZprn"},
+        // 现金流量 is offered there on the toolbar, and so on its key.
+        {"Ctrl+X 现金流量 (query)", Qt::Key_X, ctrl, ModeQuery, "gl::pz::frmCashFL"},
         {"Esc (query)", Qt::Key_Escape, none, ModeQuery, nullptr, nullptr, [](const Seen& s, frmPz&) { EXPECT_FALSE(s.visibleAfter); }},
     };
     for (const KeyRow& r : rows) {

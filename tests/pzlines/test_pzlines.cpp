@@ -153,6 +153,8 @@ TEST_F(PzLinesTest, FiveMergedRowsBecomeFiveLinesSavedWithTheirItems)
     EXPECT_EQ(readLines().size(), 4);
     EXPECT_EQ(bill()->Row(), bill()->CurLine() - bill()->TopLine());
     EXPECT_EQ(bill()->Debit(bill()->Row()), QStringLiteral("1,000.00"));
+    // The current line's account cell shows the account as a left account cell does, name too.
+    EXPECT_EQ(bill()->AccText(bill()->Row()), QStringLiteral("660201 ") + conn->scalar(QStringLiteral("SELECT ccode_name FROM code WHERE ccode = '660201'")).toString());
 
     // The counter line balances the voucher; it is saved and read back.
     key(Qt::Key_Return);
@@ -357,9 +359,10 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     pzc().head.csign = QStringLiteral("结");
     pzc().head.cdate_text = QStringLiteral("2026.03.15");
     conn->Execute(QStringLiteral("UPDATE code SET bGCJS = 1 WHERE ccode = '1604'"));
-    bool stayedOpen = false;
+    bool auxOpen = true;
     QString handedItem;
     onAsset = [&](frmFZXLR& f) {
+        auxOpen = f.parentWidget() && f.parentWidget()->isVisible();
         handedItem = f.cItemID + QLatin1Char('/') + f.cItemClass;
         EXPECT_EQ(f.txtNum->text(), QStringLiteral("0000"));
         f.cmdAdd->click();
@@ -382,8 +385,11 @@ TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
     aux->txtFZX[4]->setText(QStringLiteral("办公楼工程"));
     aux->show();
     aux->cmdDetail->click();
-    stayedOpen = aux->isVisible() && aux->result() != QDialog::Accepted;
-    EXPECT_TRUE(stayedOpen);
+    // The items were confirmed as by OK: the dialog closed before the project-asset items came up.
+    EXPECT_FALSE(auxOpen);
+    EXPECT_FALSE(aux->isVisible());
+    EXPECT_EQ(aux->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(pzc().dlgCancel);
     EXPECT_EQ(handedItem, QStringLiteral("001/01"));
     EXPECT_EQ(aux->FlagDispZL, 0);
 
@@ -542,6 +548,17 @@ protected:
                           {l.period, QStringLiteral("记"), l.no, l.inid, QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate),
                            QString::fromLatin1(l.dept), QStringLiteral("办公费"), Money::parse(QString::fromLatin1(l.md)).toDb(),
                            Money::parse(QString::fromLatin1(l.mc)).toDb(), l.iflag, l.ibook});
+    }
+    // The detail of department 01 of 660201 up to 15 March, from the start of March, loaded.
+    void loadDetail(frmFZMX& f)
+    {
+        f.KmProp = km(QStringLiteral("660201"));
+        f.KmCode = QStringLiteral("660201");
+        f.BmCode = QStringLiteral("01");
+        f.dBillDate = QDate(2026, 3, 15);
+        f.iperiod = 3;
+        f.dYCDate = QDate(2026, 3, 1);
+        f.load();
     }
     KmPro km(const QString& code)
     {
@@ -870,13 +887,7 @@ TEST_F(AuxDetailTest, EnterAndEscStopTheLoadOrCloseTheWindow)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         frmFZMX f;
-        f.KmProp = km(QStringLiteral("660201"));
-        f.KmCode = QStringLiteral("660201");
-        f.BmCode = QStringLiteral("01");
-        f.dBillDate = QDate(2026, 3, 15);
-        f.iperiod = 3;
-        f.dYCDate = QDate(2026, 3, 1);
-        f.load();
+        loadDetail(f);
         f.show();
         f.activateWindow();
         QApplication::setActiveWindow(&f);
@@ -1143,4 +1154,34 @@ TEST_F(PzLinesTest, F2InAMergedProjectKeyCellOffersTheKeysOfTheRowsProject)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].cDefine[0].toString(), QStringLiteral("HT-A2"));
     EXPECT_EQ(lines[1].cDefine[0].toString(), QStringLiteral("HT-B1"));
+}
+
+// The head texts of the auxiliary detail and of the project-asset items stand whole over their
+// columns ("两清标志", "建筑造价", "规格型号", "设备价格"); the asset grid keeps the header's widths.
+TEST_F(AuxDetailTest, HeadTextsOfTheDetailAndAssetGridsAreWhole)
+{
+    fixture();
+    scope = openCall(ModeEntry);
+    auto cut = [](QTableWidget* head) {
+        QStringList out;
+        for (int col = 0; col < head->columnCount(); ++col) {
+            if (head->isColumnHidden(col)) continue;
+            for (int row = 0; row < head->rowCount(); ++row) {
+                const QTableWidgetItem* it = head->item(row, col);
+                if (!it || head->columnSpan(row, col) != 1 || it->text().isEmpty()) continue;
+                if (QFontMetrics(it->font()).horizontalAdvance(it->text()) + 6 > head->columnWidth(col)) out << it->text();
+            }
+        }
+        return out;
+    };
+    frmFZMX detail;
+    loadDetail(detail);
+    EXPECT_EQ(cut(detail.KvGridSp1), QStringList());
+    frmFZXLR asset;
+    asset.inid = 3;
+    asset.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(asset.load());
+    asset.show();
+    EXPECT_EQ(cut(asset.Header1), QStringList());
+    for (int c = 0; c < frmFZXLR::Cols; ++c) EXPECT_EQ(asset.grdItem->columnWidth(c), asset.Header1->columnWidth(c)) << c;
 }

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -435,6 +437,26 @@ QIcon pzToolbarImage(int number)
     if (number == 17) return pzToolbarIcon(QStringLiteral("KeyCF"));
     if (number == 21) return pzToolbarIcon(QStringLiteral("KeyCodeRemark"));
     return pzToolbarIcon(QStringLiteral("image%1").arg(number));
+}
+
+void fitHeadCells(QTableWidget* head, const QList<QTableWidget*>& follow)
+{
+    if (!head) return;
+    const int margin = head->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, head) * 2 + 8;
+    for (int col = 0; col < head->columnCount(); ++col) {
+        if (head->isColumnHidden(col)) continue;
+        int need = 0;
+        for (int row = 0; row < head->rowCount(); ++row) {
+            const QTableWidgetItem* it = head->item(row, col);
+            if (!it || head->columnSpan(row, col) != 1) continue;
+            for (const QString& line : it->text().split(QLatin1Char('\n')))
+                need = std::max(need, QFontMetrics(it->font()).horizontalAdvance(line) + margin);
+        }
+        if (need <= head->columnWidth(col)) continue;
+        head->setColumnWidth(col, need);
+        for (QTableWidget* g : follow)
+            if (g && col < g->columnCount()) g->setColumnWidth(col, need);
+    }
 }
 
 } // namespace gl::pz

@@ -1,12 +1,14 @@
 #pragma once
 // Window-side services of the voucher component: key filters of number boxes, the calendar
 // pop-up, archive lookups, the voucher-type list and the toolbar style of its windows.
+#include <QList>
 #include <QString>
 
 class QComboBox;
 class QDialog;
 class QIcon;
 class QPushButton;
+class QTableWidget;
 class QLineEdit;
 class QToolBar;
 class QWidget;
@@ -93,6 +95,11 @@ QToolBar* textButtonBar(QWidget* form);
 void SetPzToolbarStyle(QWidget* form);
 // Picture of a toolbar key ("Key1".."Key16", "KeyCF", "KeyCodeRemark"); null when none.
 QIcon pzToolbarIcon(const QString& key);
+// Head cells of a grid header that stand over one column are never cut: such a column is
+// widened to its text (in the cell's font, with the cell's margins); the grids of follow take
+// the same widths. Hidden columns stay as they are.
+void fitHeadCells(QTableWidget* head, const QList<QTableWidget*>& follow = {});
+
 // The toolbar's picture by its number: 1 to 16 the buttons Key1 to Key16, 17 the cash-flow
 // button, 18 cancel audit or signing, 19 mark error, 20 detail ledger, 21 the memo button.
 QIcon pzToolbarImage(int number);

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "voucher/PzEngine.h"
 #include "voucher/PzState.h"
 #include "voucher/bill/PZBill.h"
 
@@ -484,7 +485,13 @@ bool frmCashFL::cmdSave_Click()
         if (isCorrectionCase(line_)) {
             Money debit;
             cellAmount(line_.debitText, debit);
-            saveCashItemsPosted(inid, rows, !debit.isZero());
+            if (!saveCashItemsPosted(inid, rows, !debit.isZero())) {
+                // Another station corrected the line meanwhile: its rows are shown to check.
+                pzMsg(ChangedMeanwhileText(), ui::vbExclamation);
+                reloadLineCash(inid);
+                LoadData();
+                return false;
+            }
         } else if (changed_) {
             saveCashItems(inid, rows);
             PzCallState& c = pzc();

@@ -275,7 +275,13 @@ bool frmCodeRemark::cmdSave_Click()
     }
     const bool correction = isCorrectionCase(line_);
     try {
-        saveMemoRows(inid, fields_, rows, correction);
+        if (!saveMemoRows(inid, fields_, rows, correction)) {
+            // Another station corrected the line meanwhile: its rows are shown to check.
+            pzMsg(ChangedMeanwhileText(), ui::vbExclamation);
+            reloadLineMemo(inid);
+            LoadData();
+            return false;
+        }
     } catch (const DbError& e) {
         ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral(" 科目备查保存失败！"), ui::vbCritical, kPzTitle);
         return false;

@@ -1,4 +1,5 @@
 #include "frmFZMX.h"
+#include "PzWinUtil.h"
 #include "frmPz.h"
 #include "voucher/PlatformSession.h"
 #include "voucher/PzRights.h"
@@ -330,6 +331,7 @@ void frmFZMX::layoutGrid()
     }
     width(FzmxDir, 400, true);
     width(FzmxMark, 450, true);
+    fitHeadCells(g);
 }
 
 void frmFZMX::periodChosen(int index)

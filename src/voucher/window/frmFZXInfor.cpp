@@ -1137,8 +1137,13 @@ bool frmFZXInfor::confirm()
 void frmFZXInfor::cmdOK_Click()
 {
     if (!confirm()) return;
-    // On the way to the project-asset items the dialog stays open.
+    // On the way to the project-asset items the button that goes there closes the dialog.
     if (FlagDispZL != 0) return;
+    closeConfirmed();
+}
+
+void frmFZXInfor::closeConfirmed()
+{
     PzCallState& c = pzc();
     if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
     c.dlgCancel = false;
@@ -1184,6 +1189,8 @@ void frmFZXInfor::cmdDetail_Click()
     dlg.ino_id = h.ino_id;
     dlg.isignseq = h.isignseq;
     dlg.inid = ctx_.bill->CurLine();
+    // The items are confirmed: this dialog closes as by OK, and the project-asset items follow.
+    closeConfirmed();
     if (dlg.load()) runModal(&dlg);
     FlagDispZL = 0;
 }

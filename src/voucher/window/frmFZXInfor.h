@@ -90,7 +90,8 @@ public:
     void Command2_Click();
     // "辅助明细": the merged line input of the line.
     void cmdFzMx_Click();
-    // "资料": confirms the items and opens the project-asset items of the line.
+    // "资料": confirms the items, closes the dialog as OK does and opens the project-asset
+    // items of the line.
     void cmdDetail_Click();
     const FzxContext& context() const { return ctx_; }
     const KmPro& account() const { return km_; }
@@ -108,6 +109,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The end of a confirmed OK: the voucher changed, the dialog closed with its items.
+    void closeConfirmed();
     // The confirmation's checks and write-back; false when a box was refused.
     bool confirm();
     bool keyFilter(int index, QKeyEvent* k);

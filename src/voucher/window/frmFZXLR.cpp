@@ -131,6 +131,7 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
         grdItem->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
         Header1->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
     }
+    fitHeadCells(Header1, {grdItem});
     Header1->viewport()->setMouseTracking(true);
     Header1->viewport()->installEventFilter(this);
 

@@ -445,6 +445,13 @@ void frmPz::applyModeAvailability()
     follow("Key10", "menuFLDel");
     follow("KeyCF", "menuCF");
     follow("KeyCodeRemark", "menuCodeRemark");
+    // Where the 制单 menu is not offered its 现金流量 stays on its key, as on the toolbar.
+    if (QAction* cf = actions_.value(QStringLiteral("keyCashFlow"))) {
+        const bool inMenu = menus_.value(QStringLiteral("menuZD"))->menuAction()->isVisible();
+        const bool offered = !inMenu && key("KeyCF") && key("KeyCF")->isVisible();
+        cf->setVisible(offered);
+        cf->setEnabled(offered && actions_.value(QStringLiteral("menuCF"))->isEnabled());
+    }
 }
 
 void frmPz::updateNavigation(bool first, bool prev, bool next, bool last)

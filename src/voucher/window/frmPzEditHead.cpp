@@ -82,6 +82,19 @@ void frmPz::setupEditKeys()
     actions_.insert(clear->objectName(), clear);
     connect(clear, &QAction::triggered, this, &frmPz::clearBreakpoints);
 
+    // Ctrl+X where the 制单 menu that carries 现金流量 is hidden (set by the mode).
+    auto* cash = new QAction(this);
+    cash->setObjectName(QStringLiteral("keyCashFlow"));
+    cash->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    cash->setVisible(false);
+    cash->setEnabled(false);
+    addAction(cash);
+    actions_.insert(cash->objectName(), cash);
+    connect(cash, &QAction::triggered, this, [this] {
+        QAction* cf = actions_.value(QStringLiteral("menuCF"));
+        if (cf && cf->isEnabled()) cf->trigger();
+    });
+
     // F9: the calculator beside the bill.
     auto* calc = new QAction(this);
     calc->setObjectName(QStringLiteral("keyCalculator"));

@@ -279,6 +279,8 @@ void frmPz::leaveAccount(int row, int& ok)
         const bool confirmed = EditAuxItems();
         QApplication::processEvents();
         bExc = false;
+        // The merged line input refills the line as the cell being left: it shows as left.
+        setCellQuiet(row, PZBill::ColAccount, accountDisplay(PZBill1, r.ccode));
         if (!confirmed) {
             c.dlgCancel = false;
             if (!hasUnit) r.nd_s = r.nc_s = 0;

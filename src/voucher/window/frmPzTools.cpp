@@ -36,25 +36,37 @@ bool refusedForLineTool(const QString& what)
 }
 
 // Whether the dialog may change the line; the state is put back as it was.
-bool lineToolEditable(bool outsideCheck)
+// What a line dialog's opener finds before it asks whether the voucher may be changed.
+struct LineToolStart {
+    int state = StateEmpty;
+    QString maker;
+};
+
+bool lineToolEditable(bool outsideCheck, LineToolStart& start)
 {
     PzCallState& c = pzc();
     const int m = c.mode;
-    const int before = c.state;
+    start = {c.state, c.head.cbill};
     bool edit = true;
     if (m != ModeEntry && m != ModeTransfer && m != ModeOutQuery && m != ModeOutEntry) edit = false;
     else if (outsideCheck && m == ModeEntry && !c.head.coutsysname.isEmpty()) edit = false;
     else if (!CanModifyVoucher()) edit = false;
-    c.state = before;
+    c.state = start.state;
     return edit;
 }
 
-// Releases the reservation a line dialog took on a shown voucher when it changed nothing. A new
-// voucher keeps the reservation of its number.
-void releaseAfterLineTool(int before)
+// Releases the reservation a line dialog took on a shown voucher when it changed nothing; the
+// header shows the stored maker again (the question about another maker's voucher made the
+// operator its maker). A new voucher keeps the reservation of its number.
+void releaseAfterLineTool(const LineToolStart& start)
 {
     PzCallState& c = pzc();
-    if (c.state != before || c.state != StateShown) return;
+    if (c.state != start.state) return;
+    if (c.head.cbill != start.maker) {
+        c.head.cbill = start.maker;
+        if (pzg().window) pzg().window->setHeadCell(11, start.maker);
+    }
+    if (c.state != StateShown) return;
     const PzHead& h = c.head;
     if (c.mode == ModeEntry || c.mode == ModeOutQuery) pzsys().unlockVouch(h.iperiod, h.csign, h.ino_id, false);
     else if (c.mode == ModeTransfer || c.mode == ModeOutEntry)
@@ -94,8 +106,8 @@ void frmPz::menuCF_Click()
             ui::MsgBox(QStringLiteral("你必须先输入科目，才能输入现金流量！"), ui::vbOKOnly, QStringLiteral("凭证"));
             return;
         }
-        const int before = c.state;
-        const bool edit = lineToolEditable(true);
+        LineToolStart before;
+        const bool edit = lineToolEditable(true, before);
         frmCashFL dlg(lineDlgContext(PZBill1, curRecord()), this);
         dlg.bEdit = edit;
         dlg.inid = PZBill1->CurLine();
@@ -148,8 +160,8 @@ void frmPz::menuCodeRemark_Click()
             }
             TaskBeginEnd(id, 0, false);
         }
-        const int before = c.state;
-        edit = lineToolEditable(false) && edit;
+        LineToolStart before;
+        edit = lineToolEditable(false, before) && edit;
         frmCodeRemark dlg(lineDlgContext(PZBill1, rec), rec, this);
         dlg.bEdit = edit;
         dlg.inid = PZBill1->CurLine();
