@@ -558,8 +558,11 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
     }, QSize(560, 360));
     EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
     EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
-    for (int c = 0; c < list.MSFlexGrid1->columnCount(); ++c)
-        if (QTableWidgetItem* it = list.MSFlexGrid1->item(0, c)) EXPECT_EQ(it->background().color(), QColor(128, 255, 255)) << c;
+    for (int c = 0; c < list.MSFlexGrid1->columnCount(); ++c) {
+        if (QTableWidgetItem* it = list.MSFlexGrid1->item(0, c)) {
+            EXPECT_EQ(it->background().color(), QColor(128, 255, 255)) << c;
+        }
+    }
 }
 
 } // namespace

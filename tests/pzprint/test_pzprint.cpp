@@ -1262,9 +1262,14 @@ TEST_F(PzPrintTest, ExportFileTypeChosenInTheDialogDecidesTheFormat)
         QFile f(tmp.filePath(QString::fromUtf8(c.written)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << messages().join('|').toStdString();
         const QByteArray head = f.read(64);
-        if (c.csv) EXPECT_TRUE(QString::fromUtf8(head).contains(QStringLiteral("凭证输出,V800"))) << head.toStdString();
-        else EXPECT_TRUE(head.startsWith("PK")); // a workbook
-        if (QString::fromUtf8(c.typed) != QString::fromUtf8(c.written)) EXPECT_FALSE(QFile::exists(tmp.filePath(QString::fromUtf8(c.typed))));
+        if (c.csv) {
+            EXPECT_TRUE(QString::fromUtf8(head).contains(QStringLiteral("凭证输出,V800"))) << head.toStdString();
+        } else {
+            EXPECT_TRUE(head.startsWith("PK")); // a workbook
+        }
+        if (QString::fromUtf8(c.typed) != QString::fromUtf8(c.written)) {
+            EXPECT_FALSE(QFile::exists(tmp.filePath(QString::fromUtf8(c.typed))));
+        }
     }
     pz::pzg().zzRst = DbRecordset();
     pz::pzg().hasZzRst = false;
