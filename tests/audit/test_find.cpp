@@ -767,12 +767,31 @@ TEST_F(FindTest, FindSubPageScrollsALongVoucher)
     PZBill* b = w->bill();
     ASSERT_EQ(b->Lines(), 12); // 11 lines and the entry line
     b->setCurLine(2);
-    dialogs[QStringLiteral("frmCZFD")] = [](QDialog* d) {
+    // The sub-page typed over the selected "1", Enter to 确定 and Enter on it.
+    QString typed;
+    dialogs[QStringLiteral("frmCZFD")] = [&typed](QDialog* d) {
         auto* f = static_cast<frmCZFD*>(d);
-        f->Text1->setText(QStringLiteral("3"));
-        return f->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        f->show();
+        QApplication::setActiveWindow(f);
+        f->Text1->setFocus();
+        QTest::keyClick(f->Text1, Qt::Key_End);
+        QTest::keyClick(f->Text1, Qt::Key_Home, Qt::ShiftModifier);
+        typeText(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
     };
     const Money debit = b->DebitSum();
+    // A full-width digit reads as its plain one.
+    typed = QStringLiteral("２");
+    act("menuCfd")->trigger();
+    EXPECT_EQ(b->TopLine(), 6);
+    EXPECT_EQ(b->CurLine(), 7);
+    EXPECT_EQ(b->HeadText(3), QStringLiteral("0002/0003"));
+    b->setTopLine(1);
+    b->setCurLine(2);
+    typed = QStringLiteral("3");
     act("menuCfd")->trigger();
     EXPECT_EQ(b->TopLine(), 8);
     EXPECT_EQ(b->CurLine(), 9);
