@@ -279,6 +279,46 @@ TEST_F(FindTest, MonthDefaultIsTheLoginPeriod)
     EXPECT_TRUE(q.Command3->isEnabled());
 }
 
+// The number range belongs to 月份: under 日期 its boxes take no click and no key, and a
+// range typed under 月份 is applied there.
+TEST_F(FindTest, NumberRangeIsTypedAndAppliedOnlyUnderTheMonth)
+{
+    for (int no = 1; no <= 3; ++no) addCash(3, no, maker());
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.show();
+    QApplication::setActiveWindow(&q);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+    QTest::mouseClick(q.optDate, Qt::LeftButton);
+    ASSERT_TRUE(q.optDate->isChecked());
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_NE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("999"));
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+    ASSERT_TRUE(q.confirm());
+    EXPECT_EQ(numbersOf(pzg().zzRst), (QList<int>{1, 2, 3}));
+
+    QTest::mouseClick(q.OptMonth, Qt::LeftButton);
+    ASSERT_EQ(q.Combo3->currentIndex(), 2);
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        typeText(box, QStringLiteral("２"));
+    }
+    ASSERT_TRUE(q.confirm());
+    EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        box->selectAll();
+        typeText(box, QStringLiteral("999"));
+    }
+    ui::clearShownMessages();
+    EXPECT_FALSE(q.confirm());
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
+}
+
 TEST_F(FindTest, QueryCalendarAndReferenceButtonsFillTheirBoxes)
 {
     conn->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode = 'K9'"));
