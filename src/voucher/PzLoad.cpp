@@ -337,14 +337,12 @@ bool PeriodClosed(int period)
 }
 
 // The last voucher's date when a new voucher may take it, else the login date: a date in an
-// open month of the year, not after today, and not in a month after the login's (a later day
-// of the login's own month stays, as chronological numbering would refuse the login date).
+// open month of the year, whether before or after the login date.
 QDate acceptedNewVoucherDate(const QDate& last)
 {
     const QDate login = NewVoucherLoginDate();
-    if (!last.isValid() || last > QDate::currentDate() || last < pzsys().startDate()) return login;
+    if (!last.isValid() || last < pzsys().startDate()) return login;
     const int period = pzsys().dateToPeriod(last);
-    if (last > login && period != pzsys().dateToPeriod(login)) return login;
     if (period <= 0 || PeriodClosed(period)) return login;
     return last;
 }

@@ -275,6 +275,46 @@ TEST_F(FindTest, MonthDefaultIsTheLoginPeriod)
     EXPECT_TRUE(q.Command3->isEnabled());
 }
 
+// The number range belongs to 月份: under 日期 its boxes take no click and no key, and a
+// range typed under 月份 is applied there.
+TEST_F(FindTest, NumberRangeIsTypedAndAppliedOnlyUnderTheMonth)
+{
+    for (int no = 1; no <= 3; ++no) addCash(3, no, maker());
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.show();
+    QApplication::setActiveWindow(&q);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+    QTest::mouseClick(q.optDate, Qt::LeftButton);
+    ASSERT_TRUE(q.optDate->isChecked());
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_NE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("999"));
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+    ASSERT_TRUE(q.confirm());
+    EXPECT_EQ(numbersOf(pzg().zzRst), (QList<int>{1, 2, 3}));
+
+    QTest::mouseClick(q.OptMonth, Qt::LeftButton);
+    ASSERT_EQ(q.Combo3->currentIndex(), 2);
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        typeText(box, QStringLiteral("２"));
+    }
+    ASSERT_TRUE(q.confirm());
+    EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
+    for (QLineEdit* box : {q.txtNo, q.txtNo1}) {
+        box->selectAll();
+        typeText(box, QStringLiteral("999"));
+    }
+    ui::clearShownMessages();
+    EXPECT_FALSE(q.confirm());
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
+}
+
 TEST_F(FindTest, QueryCalendarAndReferenceButtonsFillTheirBoxes)
 {
     conn->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode = 'K9'"));
@@ -763,12 +803,31 @@ TEST_F(FindTest, FindSubPageScrollsALongVoucher)
     PZBill* b = w->bill();
     ASSERT_EQ(b->Lines(), 12); // 11 lines and the entry line
     b->setCurLine(2);
-    dialogs[QStringLiteral("frmCZFD")] = [](QDialog* d) {
+    // The sub-page typed over the selected "1", Enter to 确定 and Enter on it.
+    QString typed;
+    dialogs[QStringLiteral("frmCZFD")] = [&typed](QDialog* d) {
         auto* f = static_cast<frmCZFD*>(d);
-        f->Text1->setText(QStringLiteral("3"));
-        return f->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        f->show();
+        QApplication::setActiveWindow(f);
+        f->Text1->setFocus();
+        QTest::keyClick(f->Text1, Qt::Key_End);
+        QTest::keyClick(f->Text1, Qt::Key_Home, Qt::ShiftModifier);
+        typeText(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
     };
     const Money debit = b->DebitSum();
+    // A full-width digit reads as its plain one.
+    typed = QStringLiteral("２");
+    act("menuCfd")->trigger();
+    EXPECT_EQ(b->TopLine(), 6);
+    EXPECT_EQ(b->CurLine(), 7);
+    EXPECT_EQ(b->HeadText(3), QStringLiteral("0002/0003"));
+    b->setTopLine(1);
+    b->setCurLine(2);
+    typed = QStringLiteral("3");
     act("menuCfd")->trigger();
     EXPECT_EQ(b->TopLine(), 8);
     EXPECT_EQ(b->CurLine(), 9);

@@ -8,6 +8,7 @@
 #include "voucher/window/frmCashFL.h"
 #include "voucher/window/frmFZXInfor.h"
 #include "voucher/window/frmPz.h"
+#include "voucher/window/frmPzDlgs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,21 +258,63 @@ TEST_F(PzKeysTest, CashFlowItemsAreAskedOncePerLine)
     EXPECT_EQ(cashOpened, 2);
 }
 
-TEST_F(PzKeysTest, ANewVoucherIsNotDatedAfterTheLoginDateAndShowsThatDatesNumber)
+// A new voucher (F5) and a called common voucher (F4) start on the date of the type's latest
+// voucher while its month is open, also in a month after the login date (2026-03-15), and show
+// that month's next number; once that month is closed they start on the login date.
+TEST_F(PzKeysTest, ANewVoucherTakesItsTypesLastDateInAnOpenMonthAndShowsThatDatesNumber)
 {
-    // December has vouchers 1 to 3 dated after the login date (2026-03-15); March has none.
+    // December has vouchers 1 to 3 dated after the login date; March has none.
     for (int no = 1; no <= 3; ++no) storeRaw(12, no, QDate(2026, 12, 21));
+    for (int inid : {1, 2})
+        conn->Execute(QStringLiteral("INSERT INTO GL_bfreq (c_id, csign, cText, idoc, inid, cdigest, cCode, md, mc) "
+                                     "VALUES ('C1', '记', '提现', 0, ?, '提现', ?, ?, ?)"),
+                      {inid, inid == 1 ? QStringLiteral("1001") : QStringLiteral("4001"), inid == 1 ? Money::parse("10").toDb() : Money().toDb(),
+                       inid == 1 ? Money().toDb() : Money::parse("10").toDb()});
+    setModalRunner([this](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmTyCyPz*>(d)) {
+            f->show();
+            f->Text1->setFocus();
+            typeText(f->Text1, QStringLiteral("C1"));
+            QTest::keyClick(f->Text1, Qt::Key_Return);
+            // Back in the voucher window, as when the modal dialog ends.
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
+        return d->result();
+    });
     openWindow();
-    w->action(QStringLiteral("menuPzzj"))->trigger();
-    press(Qt::Key_Return); // the type: the date and the number follow
-    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.03.15"));
-    EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0001"));
-    EXPECT_EQ(pzc().head.iperiod, 3);
+    const auto started = [this](const char* date, const char* no) {
+        EXPECT_EQ(bill()->HeadText(4), QString::fromLatin1(date));
+        press(Qt::Key_Return); // the type: the date and the number follow
+        EXPECT_EQ(bill()->HeadText(4), QString::fromLatin1(date));
+        EXPECT_EQ(bill()->HeadText(2), QString::fromLatin1(no));
+        EXPECT_EQ(pzc().head.iperiod, QString::fromLatin1(date).mid(5, 2).toInt());
+    };
+    press(Qt::Key_F5);
+    ASSERT_EQ(pzc().state, StateNew);
+    started("2026.12.21", "0004");
     for (int i = 0; i < 8 && bill()->Row() < 0; ++i) press(Qt::Key_Return);
     EXPECT_EQ(bill()->Row(), 0);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 
-    // A last date on or before the login date is still taken.
+    press(Qt::Key_F4);
+    ASSERT_EQ(readLines().size(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    bill()->HeadFocus(0);
+    started("2026.12.21", "0004");
+
+    // December closed: the login date and March's first number.
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 12"));
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    press(Qt::Key_F5);
+    started("2026.03.15", "0001");
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    press(Qt::Key_F4);
+    ASSERT_EQ(readLines().size(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    bill()->HeadFocus(0);
+    started("2026.03.15", "0001");
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 0"));
+
+    // A last date on or before the login date is taken too.
     conn->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE iperiod = 12"));
     storeRaw(3, 1, QDate(2026, 3, 2));
     pzc().lastDate.clear();

@@ -778,6 +778,65 @@ TEST_F(GenTest, GenerationPanelNamesTypeAndNumberWhileItRunsAndHidesAfter)
     EXPECT_TRUE(text("Label1").isEmpty());
 }
 
+// With manual numbering the number is typed into the header of the generated voucher: a click
+// on the number cell (or Tab from the type cell) opens it, F6 generates under the typed number,
+// and a number the month already holds is refused with nothing written. Both modes that
+// generate.
+TEST_F(GenTest, ManualNumberTypedIntoTheHeaderIsTheGeneratedNumber)
+{
+    for (const int mode : {int(ModeTransfer), int(ModeOutEntry)}) {
+        SCOPED_TRACE(mode);
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        ui::clearShownMessages();
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bProofSndSprt"), QStringLiteral("True"));
+        makeSource(mode);
+        openOnSource(mode);
+        ASSERT_EQ(pzc().head.coutno_id, QStringLiteral("T1"));
+        PZBill* b = w->bill();
+        QApplication::setActiveWindow(w.get());
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->headRect(1).center());
+        ASSERT_TRUE(b->CellActive(1, -1));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, b->editor());
+        typeText(focused, QStringLiteral("26"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(marks().value(0), QStringLiteral("T1 1 26")) << messages().join('|').toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE iperiod = 3 AND csign = '记' AND ino_id = 26 AND coutno_id = 'T1'"), 2);
+        EXPECT_EQ(b->HeadText(2), QStringLiteral("0026"));
+        EXPECT_EQ(b->Stamp(), 4);
+
+        // The last voucher: Tab from the type cell reaches the number; 26 is taken now.
+        run("menuLast");
+        ASSERT_EQ(pzc().head.coutno_id, QStringLiteral("T3")) << messages().join('|').toStdString();
+        ui::clearShownMessages();
+        b->HeadFocus(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(b->CellActive(1, -1));
+        b->editor()->selectAll();
+        typeText(QApplication::focusWidget(), QStringLiteral("26"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(lastMessage(), QStringLiteral("该凭证号已存在"));
+        EXPECT_EQ(marks().value(2), QStringLiteral("T3 - ")) << messages().join('|').toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'T3'"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM GL_mvcontrol") + count("SELECT count(*) FROM GL_mvocontrol"), 0);
+        // Another number goes through, typed full-width.
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->headRect(1).center());
+        b->editor()->selectAll();
+        typeText(QApplication::focusWidget(), QStringLiteral("７"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(marks().value(2), QStringLiteral("T3 1 7")) << messages().join('|').toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'T3' AND ino_id = 7"), 2);
+
+        setModalRunner([](QDialog*) -> int { return QDialog::Accepted; });
+        pzg().window = nullptr;
+        w.reset();
+        pzg().zzRst = DbRecordset();
+        pzg().hasZzRst = false;
+        scope.reset();
+        setModalRunner({});
+    }
+}
+
 TEST_F(GenTest, ClosingWithUnsavedTransferVouchersListsThemAndAsks)
 {
     makeSource(ModeTransfer);

@@ -178,8 +178,8 @@ TEST_F(VoucherTest, WorkTablesAreNamedPerCallAndSystem)
     EXPECT_FALSE(pz::pzc().tmpCodeRemark.endsWith(QStringLiteral("GL")));
 }
 
-// A new voucher starts on the last voucher's date only when that date is one a voucher may take
-// now; otherwise on the login date (2026-03-15).
+// A new voucher starts on the last voucher's date when that date lies in an open month of the
+// year, before or after the login date; otherwise on the login date (2026-03-15).
 TEST_F(VoucherTest, NewVoucherDateTakesTheLastDateOnlyWhenItIsStillOpen)
 {
     auto scope = openCall();
@@ -194,11 +194,13 @@ TEST_F(VoucherTest, NewVoucherDateTakesTheLastDateOnlyWhenItIsStillOpen)
         {"no last date", QDate(), 0, login},
         {"an earlier day of an open month", QDate(2026, 2, 10), 0, QDate(2026, 2, 10)},
         {"a later day of the login's month", QDate(2026, 3, 28), 0, QDate(2026, 3, 28)},
-        {"a month after the login's", QDate(2026, 4, 2), 0, login},
+        {"a month after the login's", QDate(2026, 4, 2), 0, QDate(2026, 4, 2)},
+        {"the year's last day", QDate(2026, 12, 31), 0, QDate(2026, 12, 31)},
+        {"a month after the login's, closed", QDate(2026, 4, 2), 4, login},
         {"a closed month", QDate(2026, 2, 10), 2, login},
         {"another month closed", QDate(2026, 2, 10), 1, QDate(2026, 2, 10)},
         {"before the year", QDate(2025, 12, 31), 0, login},
-        {"after today", QDate::currentDate().addDays(1), 0, login},
+        {"after the year", QDate(2027, 1, 1), 0, login},
     };
     for (const Case& c : cases) {
         conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = CASE WHEN iperiod = ? THEN 1 ELSE 0 END"), {c.closedMonth});

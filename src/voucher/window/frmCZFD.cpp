@@ -125,12 +125,17 @@ bool frmCZFD::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_Escape) return false;
-        // At most four digits; control keys (Backspace too) are dropped.
+        // At most four digits; control keys (Backspace too) are dropped. A full-width digit
+        // goes in as its plain one.
         const QString t = k->text();
         const bool control = t.isEmpty() ? (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) : t.at(0).unicode() < 32;
-        if (control || (!t.isEmpty() && (t.size() != 1 || t.at(0) < QLatin1Char('0') || t.at(0) > QLatin1Char('9') ||
+        if (control || (!t.isEmpty() && (t.size() != 1 || !gl::isAsciiDigit(t.at(0)) ||
                                          (Text1->text().size() >= 4 && !Text1->hasSelectedText())))) {
             QApplication::beep();
+            return true;
+        }
+        if (!t.isEmpty() && t.at(0).unicode() > 0x7F) {
+            Text1->insert(QString(QLatin1Char(char('0' + gl::asciiDigitValue(t.at(0))))));
             return true;
         }
     }

@@ -874,6 +874,12 @@ void frmPz::showVoucher(bool keepKey)
     if (c.mode == ModeTransfer || c.mode == ModeOutEntry || c.mode == ModePrint) stamp = h.iflag == 1 ? 4 : h.iflag == 2 ? 3 : 0;
     else stamp = h.iflag == 1 ? 2 : h.iflag == 2 ? 1 : 0;
     PZBill1->setStamp(stamp);
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
+        // A generated voucher takes its type from the header, and with manual numbering the
+        // number typed there.
+        PZBill1->setHeadEnabled(0, true);
+        PZBill1->setHeadEnabled(1, optionTrue(QStringLiteral("GL"), QStringLiteral("bProofSndSprt")));
+    }
     Label8->setVisible(!h.cMaster.isEmpty());
     Label8->setText(h.cMaster);
     // Only vouchers of other systems have a source document.
