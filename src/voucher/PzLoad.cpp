@@ -337,11 +337,12 @@ bool PeriodClosed(int period)
 }
 
 // The last voucher's date when a new voucher may take it, else the login date: a date in an
-// open month of the year, whether before or after the login date.
+// open month of the year, whether before or after the login date, but not after today, which
+// the header's own date check refuses ("日期不能滞后系统日期").
 QDate acceptedNewVoucherDate(const QDate& last)
 {
     const QDate login = NewVoucherLoginDate();
-    if (!last.isValid() || last < pzsys().startDate()) return login;
+    if (!last.isValid() || last > QDate::currentDate() || last < pzsys().startDate()) return login;
     const int period = pzsys().dateToPeriod(last);
     if (period <= 0 || PeriodClosed(period)) return login;
     return last;

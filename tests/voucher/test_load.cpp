@@ -195,7 +195,7 @@ TEST_F(VoucherTest, NewVoucherDateTakesTheLastDateOnlyWhenItIsStillOpen)
         {"an earlier day of an open month", QDate(2026, 2, 10), 0, QDate(2026, 2, 10)},
         {"a later day of the login's month", QDate(2026, 3, 28), 0, QDate(2026, 3, 28)},
         {"a month after the login's", QDate(2026, 4, 2), 0, QDate(2026, 4, 2)},
-        {"the year's last day", QDate(2026, 12, 31), 0, QDate(2026, 12, 31)},
+        {"after today", QDate::currentDate().addDays(1), 0, login},
         {"a month after the login's, closed", QDate(2026, 4, 2), 4, login},
         {"a closed month", QDate(2026, 2, 10), 2, login},
         {"another month closed", QDate(2026, 2, 10), 1, QDate(2026, 2, 10)},
