@@ -6,6 +6,7 @@
 #include "voucher/query/PzRefer.h"
 
 #include "platform/ui/MsgBox.h"
+#include "voucher/PzEngine.h"
 #include "voucher/PzState.h"
 
 #include <QCheckBox>
@@ -120,11 +121,23 @@ bool frmSettle::ok()
 {
     if (rows_.isEmpty()) return true; // nothing to write, nothing signed
     QString error;
-    if (!saveSettlement(rows_, &error)) {
-        ui::MsgBox(error, ui::vbOKOnly, QString());
+    switch (saveSettlement(rows_, &error)) {
+    case SettleSave::Saved:
+        return true;
+    case SettleSave::Held: // another station is at the voucher: the content stays to try again
+        ui::MsgBox(error, ui::vbInformation, QStringLiteral("凭证"));
         return false;
+    case SettleSave::Changed:
+        // What was typed belongs to a voucher that is no more: the window shows the stored one.
+        ui::MsgBox(error, ui::vbExclamation, QStringLiteral("凭证"));
+        if (LoadVoucher()) ShowVoucher();
+        reject();
+        return false;
+    case SettleSave::Failed:
+        break;
     }
-    return true;
+    ui::MsgBox(error, ui::vbOKOnly, QString());
+    return false;
 }
 
 } // namespace gl::pz
