@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -92,7 +93,10 @@ public:
         if (g_->skipCheck_) return;
         const QString typed = editorText(ed);
         QString t = typed;
-        if (g_->cellCheck && !g_->cellCheck(idx.row(), idx.column(), t)) {
+        g_->checking_ = true;
+        const bool ok = !g_->cellCheck || g_->cellCheck(idx.row(), idx.column(), t);
+        g_->checking_ = false;
+        if (!ok) {
             g_->reopen(idx, typed);
             return;
         }
@@ -108,6 +112,20 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // A box of the cell check takes the focus from the editor: the editor stays open.
+        if (e->type() == QEvent::FocusOut && g_->checking_ && g_->editor_ == o) return true;
+        if (e->type() == QEvent::KeyPress && g_->editor_ == o) {
+            // Tab, Shift+Tab and Enter leave the cell only through its check; a refused cell keeps
+            // the cursor in its editor with the typed text, and no other cell is checked.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const int key = k->key();
+            if (plain && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                if (!g_->commitEditor()) return true;
+                if (key == Qt::Key_Tab || key == Qt::Key_Backtab) g_->moveOn(key == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && g_->editor_ == o) {
             const QString r = g_->lookup(g_->editIndex_.row(), g_->editIndex_.column(), editorText(g_->editor_));
             if (!r.isEmpty()) {
@@ -129,7 +147,8 @@ LineGrid::LineGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     verticalHeader()->hide();
     connect(this, &QTableWidget::currentCellChanged, this, [this](int cur, int col, int prev, int) {
-        if (quiet_ || !rowCheck || prev < 0 || prev == cur || prev >= rowCount()) return;
+        // A refused cell about to reopen keeps its row: no row check on top of its refusal.
+        if (quiet_ || refused_ || !rowCheck || prev < 0 || prev == cur || prev >= rowCount()) return;
         const int back = rowCheck(prev);
         if (back < 0) return;
         quiet_ = true;
@@ -146,6 +165,13 @@ void LineGrid::reopen(const QModelIndex& idx, const QString& text)
     QTimer::singleShot(0, this, [this, p, text] {
         refused_ = false;
         if (!p.isValid()) return;
+        // An editor opened meanwhile on another cell closes unchecked: the refused cell is the
+        // one in edit.
+        if (editor_ && editIndex_ != QModelIndex(p)) {
+            skipCheck_ = true;
+            emit itemDelegate()->closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+            skipCheck_ = false;
+        }
         quiet_ = true;
         setCurrentIndex(p);
         quiet_ = false;
@@ -159,17 +185,38 @@ void LineGrid::reopen(const QModelIndex& idx, const QString& text)
 bool LineGrid::endEdit()
 {
     if (refused_) return false; // a refused cell is about to reopen
+    return commitEditor();
+}
+
+bool LineGrid::commitEditor()
+{
     if (!editor_) return true;
     const QModelIndex idx = editIndex_;
-    QString t = editorText(editor_);
-    if (cellCheck && !cellCheck(idx.row(), idx.column(), t)) return false;
-    QWidget* ed = editor_;
+    const QPointer<QWidget> ed = editor_;
+    QString t = editorText(ed);
+    checking_ = true;
+    const bool ok = !cellCheck || cellCheck(idx.row(), idx.column(), t);
+    checking_ = false;
+    if (!ok) {
+        if (ed && editor_ == ed) ed->setFocus();
+        return false;
+    }
+    if (!ed || editor_ != ed) return true;
     skipCheck_ = true;
     if (QTableWidgetItem* it = item(idx.row(), idx.column())) it->setText(t);
     emit itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
     skipCheck_ = false;
     editor_ = nullptr;
     return true;
+}
+
+void LineGrid::moveOn(bool back)
+{
+    const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
+    if (!next.isValid()) return;
+    // Leaving the row runs its row check, which may put the cursor back.
+    setCurrentIndex(next);
+    if (currentIndex() == next && (next.flags() & Qt::ItemIsEditable) && editTriggers() != NoEditTriggers) edit(next);
 }
 
 int LineGrid::appendRow()

@@ -61,10 +61,16 @@ private:
     QString seedText_;        // text the next editor starts with (a refused text, a lookup)
     bool hasSeed_ = false;
     bool refused_ = false;    // a refused cell is about to reopen
+    bool checking_ = false;   // the cell check runs (its box may take the focus)
     bool skipCheck_ = false;
     bool quiet_ = false;
     bool readOnly_ = false;
     void reopen(const QModelIndex& idx, const QString& text);
+    // The open edit through the cell check: accepted, the text goes into the cell and the editor
+    // closes; refused, the editor keeps the typed text and the focus.
+    bool commitEditor();
+    // Tab and Shift+Tab after an accepted cell: the next (previous) cell, in edit.
+    void moveOn(bool back);
 };
 
 // The cash-flow item picker (items of class 98) started with text; the chosen code, "" when none.
