@@ -956,8 +956,22 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
     showVoucher(1);
     frmSettle dlg;
     ASSERT_EQ(dlg.SuperGrid1->rowCount(), 1);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    LineGrid* g = dlg.SuperGrid1;
+    // The bill number typed into its cell and Enter.
+    auto typeNumber = [g](const QString& text) {
+        g->setFocus();
+        g->setCurrentCell(0, 6);
+        g->editItem(g->item(0, 6));
+        auto* le = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(le);
+        le->selectAll();
+        QTest::keyClicks(le, text);
+        QTest::keyClick(le, Qt::Key_Return);
+    };
     // Not registered yet: asked, and registered on Yes.
-    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-1"));
+    typeNumber(QStringLiteral("ZP-1"));
     EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票尚未登记,是否登记?"))) << lastMessage().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = 'ZP-1' AND mmoney = ?"),
                     {Money::parse(QStringLiteral("500")).toDb()}),
@@ -968,9 +982,12 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
     conn->Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney, dout) VALUES ('100201', ?, 'ZP-2', 0, ?)"),
                   {QDate(2026, 3, 1), QDate(2026, 3, 2)});
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
-    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-2"));
+    typeNumber(QStringLiteral("ZP-2"));
     EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票已报销,是否正确?")));
     EXPECT_EQ(dlg.SuperGrid1->item(0, 6)->text(), QStringLiteral("ZP-1"));
+    ASSERT_TRUE(g->editing()); // the refused number stays in edit; Esc takes it back
+    QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(g->editing());
 
     // The method's pick list puts the chosen code into the cell.
     conn->Execute(QStringLiteral("INSERT INTO SettleStyle (cSSCode, cSSName, bSSEnd) VALUES ('Z1', '现金支票', 1)"));
@@ -982,7 +999,9 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
         return d->result();
     };
     dlg.pickSettle(0);
-    EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), QStringLiteral("Z1"));
+    ASSERT_TRUE(g->editing());
+    ASSERT_TRUE(g->cellEditor()->findChild<QLineEdit*>());
+    EXPECT_EQ(g->cellEditor()->findChild<QLineEdit*>()->text(), QStringLiteral("Z1"));
     ASSERT_TRUE(dlg.ok());
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cn_id FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("ZP-1"));
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT csettle FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("Z1"));

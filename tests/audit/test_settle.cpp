@@ -6,10 +6,12 @@
 #include "voucher/window/frmSettle.h"
 #include "voucher/window/PzSign.h"
 
+#include "RealBoxes.h"
 #include "StationRace.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -57,7 +59,7 @@ protected:
         dlg->activateWindow();
         QApplication::setActiveWindow(dlg.get());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        QTableWidget* g = dlg->SuperGrid1;
+        LineGrid* g = dlg->SuperGrid1;
         EXPECT_EQ(g->rowCount(), 1);
         g->setFocus();
         g->setCurrentCell(0, 4);
@@ -88,6 +90,67 @@ protected:
         return out;
     }
 };
+
+// A refused cell of the settlement content stays in edit with the typed text, the cursor in it,
+// whether left by Tab or by Enter: one refusal on the real box (answered with Enter), nothing
+// put into the cell. 确定 with the refused text still in the cell is refused as well and signs
+// nothing.
+TEST_F(SettleTest, RefusedSettlementCellStaysInEditWithTheTypedText)
+{
+    bankVoucher();
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET dt_date = ? WHERE inid = 1"), {QDate(2026, 3, 1)});
+    struct Row {
+        int col;
+        const char* typed;
+        Qt::Key key;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {7, "2026.03.11", Qt::Key_Tab, "发生日期不能大于制单日期!"},   // the voucher is of 2026.03.10
+        {7, "2026.03.11", Qt::Key_Return, "发生日期不能大于制单日期!"},
+        {7, "2026.02.30", Qt::Key_Tab, "非法日期！"},
+        {4, "Z9", Qt::Key_Tab, "输入的结算方式号不对!"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + (r.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        showVoucher(1);
+        frmSettle dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        LineGrid* g = dlg.SuperGrid1;
+        const QString before = g->item(0, r.col)->text();
+        g->setFocus();
+        g->setCurrentCell(0, r.col);
+        const QString typed = QString::fromUtf8(r.typed);
+        QTest::keyClicks(g, typed.left(1)); // the first key opens the cell's editor
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(box);
+        QTest::keyClicks(box, typed.mid(1));
+        {
+            RealBoxes boxes({RealBoxes::Enter});
+            QTest::keyClick(box, r.key);
+            for (int i = 0; i < 20; ++i) QTest::qWait(10);
+            EXPECT_EQ(boxes.asked, QStringList{QString::fromUtf8(r.refusal)});
+        }
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        QApplication::setActiveWindow(&dlg); // the offscreen platform does not hand the activation back
+        QApplication::processEvents();
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(g->currentColumn(), r.col);
+        ASSERT_TRUE(g->editing());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(g->item(0, r.col)->text(), before);
+
+        ui::clearShownMessages();
+        QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(r.refusal));
+        EXPECT_EQ(storedLines(), (QStringList{QStringLiteral("100201//"), QStringLiteral("5001//")}));
+        scope.reset();
+    }
+}
 
 // What another station does to the voucher while the cashier fills its settlement content:
 // a change saved since the window loaded it refuses 确定 (nothing written, nothing signed, the
@@ -277,7 +340,9 @@ TEST_F(SettleTest, EachKeyOfTheSettlementDialogDoesWhatItsButtonDoes)
         QTest::keyClick(target, r.key);
         EXPECT_EQ(!dlg.isVisible(), r.closes);
         EXPECT_EQ(picks, r.picks);
-        EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), r.methodPicked ? picked : QString());
+        // The picked method stands in the cell's editor, to be checked as the cursor leaves it.
+        QLineEdit* box = dlg.SuperGrid1->editing() ? dlg.SuperGrid1->cellEditor()->findChild<QLineEdit*>() : nullptr;
+        EXPECT_EQ(box ? box->text() : dlg.SuperGrid1->item(0, 4)->text(), r.methodPicked ? picked : QString());
         if (r.methodPicked) { EXPECT_FALSE(picked.isEmpty()); }
         EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccashier", QStringLiteral("李四")), r.signedAfter ? 2 : 0);
         scope.reset();

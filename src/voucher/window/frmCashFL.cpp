@@ -18,16 +18,25 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gl::pz {
 
 namespace {
 
+// The text box of a cell editor: the editor itself, or the box beside its lookup button.
+QLineEdit* editorBox(QWidget* ed)
+{
+    if (!ed) return nullptr;
+    if (auto* le = qobject_cast<QLineEdit*>(ed)) return le;
+    return qobject_cast<QComboBox*>(ed) ? nullptr : ed->findChild<QLineEdit*>();
+}
+
 QString editorText(QWidget* ed)
 {
     if (auto* cb = qobject_cast<QComboBox*>(ed)) return cb->currentText();
-    if (auto* le = qobject_cast<QLineEdit*>(ed)) return le->text();
+    if (QLineEdit* le = editorBox(ed)) return le->text();
     return {};
 }
 } // namespace
@@ -64,6 +73,27 @@ public:
             const int m = g_->maxLength.value(idx.column());
             if (m > 0) le->setMaxLength(m);
             w = le;
+            if (g_->buttonCols.contains(idx.column()) && g_->lookup) {
+                // The box and its lookup button; the keys arrive at the box.
+                auto* cell = new QWidget(parent);
+                auto* lay = new QHBoxLayout(cell);
+                lay->setContentsMargins(0, 0, 0, 0);
+                lay->setSpacing(0);
+                le->setParent(cell);
+                lay->addWidget(le, 1);
+                auto* button = new QToolButton(cell);
+                button->setObjectName(QStringLiteral("lookupButton"));
+                button->setText(QStringLiteral("⋯"));
+                button->setFocusPolicy(Qt::NoFocus);
+                lay->addWidget(button);
+                cell->setFocusProxy(le);
+                le->installEventFilter(const_cast<LineGridDelegate*>(this));
+                LineGrid* g = g_;
+                QObject::connect(button, &QToolButton::clicked, cell, [g, cell] {
+                    if (g->editor_ == cell) g->lookUpInEditor();
+                });
+                w = cell;
+            }
         }
         w->installEventFilter(const_cast<LineGridDelegate*>(this));
         g_->editor_ = w;
@@ -83,7 +113,7 @@ public:
             cb->setCurrentIndex(i < 0 ? 0 : i);
             // A cell that matches no entry takes the first one as soon as its list opens.
             if (i < 0 && cb->count() > 0 && g_->item(idx.row(), idx.column())) g_->item(idx.row(), idx.column())->setText(cb->itemText(0));
-        } else if (auto* le = qobject_cast<QLineEdit*>(ed)) {
+        } else if (QLineEdit* le = editorBox(ed)) {
             le->setText(t);
         }
     }
@@ -112,9 +142,13 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // The box beside a lookup button: its keys as the editor's, nothing else of the editor's
+        // handling (the editor around it has that).
+        const bool inner = g_->editor_ && o != g_->editor_ && o->parent() == g_->editor_ && qobject_cast<QLineEdit*>(o);
+        const bool editor = o == g_->editor_ || inner;
         // A box of the cell check takes the focus from the editor: the editor stays open.
-        if (e->type() == QEvent::FocusOut && g_->checking_ && g_->editor_ == o) return true;
-        if (e->type() == QEvent::KeyPress && g_->editor_ == o) {
+        if (e->type() == QEvent::FocusOut && g_->checking_ && editor) return true;
+        if (e->type() == QEvent::KeyPress && editor) {
             // Tab, Shift+Tab and Enter leave the cell only through its check; a refused cell keeps
             // the cursor in its editor with the typed text, and no other cell is checked.
             const auto* k = static_cast<QKeyEvent*>(e);
@@ -126,13 +160,11 @@ protected:
                 return true;
             }
         }
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && g_->editor_ == o) {
-            const QString r = g_->lookup(g_->editIndex_.row(), g_->editIndex_.column(), editorText(g_->editor_));
-            if (!r.isEmpty()) {
-                if (auto* le = qobject_cast<QLineEdit*>(g_->editor_)) le->setText(r);
-            }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && editor) {
+            g_->lookUpInEditor();
             return true;
         }
+        if (inner) return false;
         return QStyledItemDelegate::eventFilter(o, e);
     }
 
@@ -208,6 +240,31 @@ bool LineGrid::commitEditor()
     skipCheck_ = false;
     editor_ = nullptr;
     return true;
+}
+
+void LineGrid::lookUpCell()
+{
+    if (readOnly_ || !lookup || currentRow() < 0) return;
+    if (editor_) return lookUpInEditor();
+    const int r = currentRow(), c = currentColumn();
+    const QString chosen = lookup(r, c, text(r, c));
+    if (chosen.isEmpty()) return;
+    seedText_ = chosen;
+    hasSeed_ = true;
+    edit(currentIndex());
+    if (!editor_) hasSeed_ = false;
+}
+
+void LineGrid::lookUpInEditor()
+{
+    if (!editor_ || !lookup) return;
+    const QPointer<QWidget> ed = editor_;
+    const QString r = lookup(editIndex_.row(), editIndex_.column(), editorText(ed));
+    if (!ed || editor_ != ed) return;
+    if (QLineEdit* le = editorBox(ed)) {
+        if (!r.isEmpty()) le->setText(r);
+        le->setFocus();
+    }
 }
 
 void LineGrid::moveOn(bool back)
@@ -314,14 +371,7 @@ void LineGrid::setReadOnly(bool ro)
 void LineGrid::keyPressEvent(QKeyEvent* e)
 {
     if (!readOnly_ && e->key() == Qt::Key_F2 && lookup && currentRow() >= 0) {
-        const int r = currentRow(), c = currentColumn();
-        const QString chosen = lookup(r, c, text(r, c));
-        if (!chosen.isEmpty()) {
-            seedText_ = chosen;
-            hasSeed_ = true;
-            edit(currentIndex());
-            if (!editor_) hasSeed_ = false;
-        }
+        lookUpCell();
         return;
     }
     if (!readOnly_ && e->key() == Qt::Key_Down && newRowRequest && currentRow() == rowCount() - 1) {
