@@ -133,9 +133,10 @@ TEST(UserDefCondition, ValuesBecomeBoundConditionsByType)
         {7, "50%_x", true, "l.cDefine8 LIKE ? ESCAPE '!'", QStringLiteral("%50!%!_x%"), ""},
         {3, "2026.03.10", true, "l.cDefine4 = ?", QDate(2026, 3, 10), ""},
         {3, "2026.02.30", false, "", {}, "日期型自由项日期值不合法"},
-        {4, "12", true, "l.cDefine5 = ?", 12.0, ""},
+        // Numbers compare with the item's numeric value (what that finds: the query test below).
+        {4, "12", true, "l.cDefine5", 12.0, ""},
         {4, "x1", false, "", {}, "整型自由项必须为数值"},
-        {6, "1,234.5", true, "l.cDefine7 = ?", 1234.5, ""},
+        {6, "1,234.5", true, "l.cDefine7", 1234.5, ""},
         {6, "abc", false, "", {}, "实型自由项必须为数值"},
         {0, "untyped", true, "", {}, ""}, // an item without a type adds nothing
     };
@@ -145,9 +146,14 @@ TEST(UserDefCondition, ValuesBecomeBoundConditionsByType)
         UserDefCondition out;
         int bad = -1;
         QString msg;
-        ASSERT_EQ(buildUserDefCondition(types, texts, out, &bad, &msg), c.ok) << c.text;
+        ASSERT_EQ(buildUserDefCondition(types, texts, out, true, &bad, &msg), c.ok) << c.text;
         if (c.ok) {
-            EXPECT_EQ(out.sql, QString::fromUtf8(c.sql)) << c.text;
+            const QString sql = QString::fromUtf8(c.sql);
+            if (c.value.typeId() == QMetaType::Double) {
+                EXPECT_TRUE(out.sql.contains(sql + QLatin1Char(' ')) && out.sql.endsWith(QStringLiteral(" = ?"))) << out.sql.toStdString();
+            } else {
+                EXPECT_EQ(out.sql, sql) << c.text;
+            }
             EXPECT_EQ(out.params, c.value.isValid() ? QVariantList{c.value} : QVariantList{}) << c.text;
         } else {
             EXPECT_EQ(bad, c.item);
@@ -156,7 +162,7 @@ TEST(UserDefCondition, ValuesBecomeBoundConditionsByType)
     }
     // All empty: no condition.
     UserDefCondition none;
-    ASSERT_TRUE(buildUserDefCondition(types, QStringList(16, QString()), none));
+    ASSERT_TRUE(buildUserDefCondition(types, QStringList(16, QString()), none, true));
     EXPECT_TRUE(none.sql.isEmpty());
 }
 
@@ -216,6 +222,52 @@ TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
     EXPECT_FALSE(q.confirm());
     EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
     EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
+}
+
+// A number typed for an integer or number item finds the vouchers whose item holds that
+// number, whether the item's column stores text or numbers: item 2 (a text column) holding
+// "5", "05" or "5.0" equals 5 and "x5" does not; item 5 (whole numbers) and item 7 (decimals)
+// as stored. Typed into the dialog, 确定, then 确认 of the query.
+TEST_F(FindTest, NumberTypedForAnItemFindsItWhateverItsColumnStores)
+{
+    defineItem(2, QStringLiteral("件号"), QStringLiteral("整型"));
+    defineItem(5, QStringLiteral("件数"), QStringLiteral("整型"));
+    defineItem(7, QStringLiteral("系数"), QStringLiteral("数字"));
+    const char* texts[] = {"5", "05", "5.0", "x5", "6"};
+    for (int no = 1; no <= 5; ++no) {
+        addCash(3, no, maker());
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine2 = ?, cDefine5 = ?, cDefine7 = ? WHERE ino_id = ? AND inid = 1"),
+                      {QString::fromLatin1(texts[no - 1]), no == 1 ? 5 : 7, no == 2 ? 2.5 : 1.0, no});
+    }
+    call(*st, ModeQuery);
+    frmpzcx q;
+    struct Row {
+        int item;
+        const char* typed;
+        QList<int> found; // voucher numbers; none: "没有符合条件的凭证"
+    };
+    const Row rows[] = {
+        {2, "5", {1, 2, 3}}, {2, "5.0", {1, 2, 3}}, {2, "6", {5}}, {2, "7", {}},
+        {5, "5", {1}}, {7, "2.50", {2}}, {7, "１", {1, 3, 4, 5}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.item) + " = " + r.typed);
+        dialogs[QStringLiteral("frmZYX")] = [&r](QDialog* d) {
+            auto* z = static_cast<frmZYX*>(d);
+            for (QLineEdit* e : z->text1) e->clear();
+            QLineEdit* box = z->text1[r.item - 1];
+            box->setFocus();
+            typeText(box, QString::fromUtf8(r.typed));
+            z->Command1->click();
+            return z->result();
+        };
+        q.cmdZYX->click();
+        ui::clearShownMessages();
+        const bool found = q.confirm();
+        EXPECT_EQ(found, !r.found.isEmpty()) << lastMessage().toStdString();
+        if (found) { EXPECT_EQ(numbersOf(pzg().zzRst), r.found); }
+        else { EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证")); }
+    }
 }
 
 // The condition typed into 自定义项 holds for one query: the 确认 that found vouchers by it sets
@@ -959,8 +1011,22 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
     showVoucher(1);
     frmSettle dlg;
     ASSERT_EQ(dlg.SuperGrid1->rowCount(), 1);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    LineGrid* g = dlg.SuperGrid1;
+    // The bill number typed into its cell and Enter.
+    auto typeNumber = [g](const QString& text) {
+        g->setFocus();
+        g->setCurrentCell(0, 6);
+        g->editItem(g->item(0, 6));
+        auto* le = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(le);
+        le->selectAll();
+        QTest::keyClicks(le, text);
+        QTest::keyClick(le, Qt::Key_Return);
+    };
     // Not registered yet: asked, and registered on Yes.
-    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-1"));
+    typeNumber(QStringLiteral("ZP-1"));
     EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票尚未登记,是否登记?"))) << lastMessage().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = 'ZP-1' AND mmoney = ?"),
                     {Money::parse(QStringLiteral("500")).toDb()}),
@@ -971,9 +1037,12 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
     conn->Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney, dout) VALUES ('100201', ?, 'ZP-2', 0, ?)"),
                   {QDate(2026, 3, 1), QDate(2026, 3, 2)});
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
-    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-2"));
+    typeNumber(QStringLiteral("ZP-2"));
     EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票已报销,是否正确?")));
     EXPECT_EQ(dlg.SuperGrid1->item(0, 6)->text(), QStringLiteral("ZP-1"));
+    ASSERT_TRUE(g->editing()); // the refused number stays in edit; Esc takes it back
+    QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(g->editing());
 
     // The method's pick list puts the chosen code into the cell.
     conn->Execute(QStringLiteral("INSERT INTO SettleStyle (cSSCode, cSSName, bSSEnd) VALUES ('Z1', '现金支票', 1)"));
@@ -985,7 +1054,9 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
         return d->result();
     };
     dlg.pickSettle(0);
-    EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), QStringLiteral("Z1"));
+    ASSERT_TRUE(g->editing());
+    ASSERT_TRUE(g->cellEditor()->findChild<QLineEdit*>());
+    EXPECT_EQ(g->cellEditor()->findChild<QLineEdit*>()->text(), QStringLiteral("Z1"));
     ASSERT_TRUE(dlg.ok());
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cn_id FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("ZP-1"));
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT csettle FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("Z1"));

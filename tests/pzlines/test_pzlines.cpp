@@ -11,6 +11,8 @@
 #include "platform/schema/Operators.h"
 #include "platform/schema/SchemaSteps.h"
 
+#include "RealBoxes.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +235,98 @@ TEST_F(PzLinesTest, RefusedCellKeepsTheCursorWithItsMessage)
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.account << " col " << c.col;
         EXPECT_EQ(m->SuperGrid1->currentColumn(), c.col) << c.message;
         EXPECT_TRUE(m->SuperGrid1->editing()) << c.message;
+    }
+}
+
+// A refused cell left by Tab keeps the cursor: the one refusal on the real box, answered with
+// Enter, and the cursor back in the refused cell's editor with the typed text; the next cell
+// is not checked, and nothing more is asked. Esc then leaves the cell and a second Esc the
+// dialog. The grid is the one of every line dialog: the memo dialog keeps a refused cell the
+// same way when the next cell holds a wrong value too.
+TEST_F(PzLinesTest, TabOffARefusedCellAsksOnceAndKeepsTheCursorInIt)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '660201'"));
+    conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES (?, ?, 'define1', '整型', 20)"),
+                  {QStringLiteral("单据头"), QStringLiteral("自定义项1")});
+    defineMemoItems();
+    struct Row {
+        const char* name;
+        const char* account; // merged input of the account; "" the memo dialog of 6001
+        int col;             // the cell typed into (its row's first visible cell is reached by Tab)
+        const char* typed;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"department 99, the person cell next", "1221", frmFzFLInput::ColDept, "99", "输入的部门不合法!"},
+        {"integer item 32768, the amount cell next", "660201", frmFzFLInput::ColDefine1, "32768", "整型自由项数值范围必须在[-32768,32767]"},
+        {"memo date abc, a wrong number next", "", 1, "abc", "非法日期！"},
+    };
+    call();
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const bool memo = !*r.account;
+        std::unique_ptr<frmFZXInfor> aux;
+        std::unique_ptr<frmFzFLInput> merged;
+        std::unique_ptr<frmCodeRemark> remark;
+        QDialog* dlg = nullptr;
+        LineGrid* g = nullptr;
+        if (memo) {
+            LineDlgContext ctx = cashLine("300", "");
+            ctx.ccode = QStringLiteral("6001");
+            remark = memoDialog(ctx);
+            dlg = remark.get();
+            g = remark->SuperGrid1;
+        } else {
+            aux = auxDialog(QString::fromLatin1(r.account));
+            merged = std::make_unique<frmFzFLInput>(*aux, aux->context());
+            merged->newKmPro = aux->account();
+            merged->load();
+            merged->show();
+            dlg = merged.get();
+            g = merged->SuperGrid1;
+        }
+        dlg->activateWindow();
+        QApplication::setActiveWindow(dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        QTest::keyClick(dlg, Qt::Key_I, Qt::ControlModifier); // 增加
+        ASSERT_EQ(g->rowCount(), 1);
+        if (memo) g->setText(0, 2, QStringLiteral("x")); // a number cell holding a wrong value
+        g->setFocus();
+        g->setCurrentCell(0, r.col);
+        const QString typed = QString::fromUtf8(r.typed);
+        QTest::keyClicks(g, typed.left(1)); // the first key opens the cell's editor
+        QWidget* ed = QApplication::focusWidget();
+        ASSERT_TRUE(ed && ed == g->cellEditor());
+        QTest::keyClicks(ed, typed.mid(1));
+
+        RealBoxes boxes({RealBoxes::Enter});
+        QTest::keyClick(ed, Qt::Key_Tab);
+        for (int i = 0; i < 20; ++i) QTest::qWait(10);
+        EXPECT_EQ(boxes.asked, QStringList{QString::fromUtf8(r.refusal)});
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(g->currentColumn(), r.col);
+        ASSERT_TRUE(g->editing());
+        // The dialog active again once the box has gone (the offscreen platform does not hand
+        // the activation back by itself): the focus is in the refused cell's editor.
+        EXPECT_EQ(dlg->focusWidget(), g->cellEditor());
+        QApplication::setActiveWindow(dlg);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), g->cellEditor());
+        auto* le = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(le);
+        EXPECT_EQ(le->text(), typed);
+
+        // Esc leaves the cell as it was; a second Esc leaves the dialog (its rows not kept).
+        boxes.asked.clear();
+        boxes.answer(QStringLiteral("否"));
+        QTest::keyClick(le, Qt::Key_Escape);
+        EXPECT_FALSE(g->editing());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
+        for (int i = 0; i < 20 && dlg->isVisible(); ++i) QTest::qWait(10);
+        EXPECT_FALSE(dlg->isVisible()) << boxes.asked.join(QLatin1Char('|')).toStdString();
+        if (!memo) { EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("已经录入数据，你要保存吗？")}); }
+        EXPECT_TRUE(g->text(0, r.col).isEmpty());
     }
 }
 

@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 // Shows the program's real question boxes and answers each as a user does, with a click on
-// the button whose caption starts with the next answer; notes every text asked. A box beyond
+// the button whose caption starts with the next answer (RealBoxes::Enter: the Enter key on the
+// box, which presses its default button); notes every text asked. A box beyond
 // the answers given is closed with Esc. whileShown, when set, sees each box before it is
 // answered (what the database or the window holds while the user reads it).
 class RealBoxes {
@@ -32,6 +33,10 @@ public:
                 return;
             }
             const QString answer = answers_.takeFirst();
+            if (answer == Enter) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
             for (QAbstractButton* b : box->buttons())
                 if (b->text().startsWith(answer)) {
                     QTest::mouseClick(b, Qt::LeftButton);
@@ -44,6 +49,7 @@ public:
     }
     ~RealBoxes() { gl::ui::setMessageScript([](const gl::ui::ShownMessage&) { return int(gl::ui::vbOK); }); }
     void answer(const QString& a) { answers_ << a; }
+    static inline const QString Enter = QStringLiteral("<Enter>");
     QStringList asked;
     std::function<void(QMessageBox*)> whileShown;
 

@@ -35,6 +35,18 @@ bool numeric(const QString& t, double& v)
     return ok;
 }
 
+// The numeric value of an item column, whatever the column stores: numbers as they are, a
+// text that reads as a decimal number as that number, any other text (or a date) as NULL, so
+// that "5", "05" and "5.0" all equal 5 and no text makes the query fail.
+QString numericValueOf(const QString& column, bool sqlite)
+{
+    const QString t = QStringLiteral("trim(CAST(%1 AS VARCHAR(120)))").arg(column);
+    const QString isNumber = sqlite
+        ? QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9.+-]*' AND %1 GLOB '*[0-9]*' AND %1 NOT GLOB '?*[+-]*' AND %1 NOT GLOB '*.*.*'").arg(t)
+        : QStringLiteral("%1 ~ '^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$'").arg(t);
+    return QStringLiteral("CASE WHEN %1 THEN CAST(%2 AS %3) END").arg(isNumber, t, sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION"));
+}
+
 QString caption(int n)
 {
     try {
@@ -47,7 +59,7 @@ QString caption(int n)
 }
 } // namespace
 
-bool buildUserDefCondition(const QStringList& types, const QStringList& texts, UserDefCondition& out, int* badItem, QString* message)
+bool buildUserDefCondition(const QStringList& types, const QStringList& texts, UserDefCondition& out, bool sqlite, int* badItem, QString* message)
 {
     QStringList parts;
     QVariantList params;
@@ -72,7 +84,7 @@ bool buildUserDefCondition(const QStringList& types, const QStringList& texts, U
         } else if (type == kInt || type == kNum) {
             double v = 0;
             if (!numeric(t, v)) return refuse(type == kInt ? "整型自由项必须为数值" : "实型自由项必须为数值");
-            parts << column + QStringLiteral(" = ?");
+            parts << numericValueOf(column, sqlite) + QStringLiteral(" = ?");
             params << v;
         }
     }
@@ -142,7 +154,7 @@ bool frmZYX::ok()
     UserDefCondition c;
     int bad = -1;
     QString msg;
-    if (!buildUserDefCondition(types, texts, c, &bad, &msg)) {
+    if (!buildUserDefCondition(types, texts, c, acc().isSqlite(), &bad, &msg)) {
         ui::MsgBox(msg, ui::vbCritical, QStringLiteral("凭证"));
         text1[bad]->setFocus();
         return false;

@@ -20,9 +20,10 @@ struct UserDefCondition {
     QVariantList params;
 };
 
-// types and texts hold the sixteen items in order. False on the first refused value, with
-// its index (0-based) and message.
-bool buildUserDefCondition(const QStringList& types, const QStringList& texts, UserDefCondition& out, int* badItem = nullptr,
+// types and texts hold the sixteen items in order; sqlite names the database the condition is
+// for (a number compares with the item's numeric value, which each reads its own way). False
+// on the first refused value, with its index (0-based) and message.
+bool buildUserDefCondition(const QStringList& types, const QStringList& texts, UserDefCondition& out, bool sqlite, int* badItem = nullptr,
                            QString* message = nullptr);
 
 class frmZYX : public QDialog {

@@ -1,8 +1,10 @@
 #include "PzSettle.h"
+#include "PzSign.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "voucher/PzCheque.h"
+#include "voucher/PzEngine.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -68,20 +70,36 @@ bool settleChequeCheck(const SettleRow& row, const QString& billNo)
     return RegisterCheque(l);
 }
 
-bool saveSettlement(const QList<SettleRow>& rows, QString* error)
+SettleSave saveSettlement(const QList<SettleRow>& rows, QString* error)
 {
-    if (rows.isEmpty()) return true;
+    if (rows.isEmpty()) return SettleSave::Saved;
+    PzCallState& c = pzc();
     PzHead& h = head();
     DbConnection& db = acc();
-    const QString t = DbConnection::checkedIdentifier(pzc().tmpAccVouch);
+    auto tell = [error](const QString& t) {
+        if (error) *error = t;
+    };
+    SignReservation lock(pzsys(), h.iperiod, h.csign, h.ino_id, c.authId, false);
+    if (!lock.held()) {
+        tell(lock.heldText());
+        return SettleSave::Held;
+    }
+    const QString t = DbConnection::checkedIdentifier(c.tmpAccVouch);
     auto val = [](const QString& s) { return s.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.trimmed()); };
     auto date = [](const QString& s) {
         const QDate d = TextToDate(s.trimmed());
         return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
     };
     const QString op = pzsys().userName();
+    QString written;
     try {
         DbTransaction tr(db);
+        // The lines as the window loaded them, or nothing: on a server they stay locked from
+        // here to the commit.
+        if (StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id, true) != c.storedVer) {
+            tell(ChangedMeanwhileText());
+            return SettleSave::Changed; // rolled back
+        }
         for (const SettleRow& r : rows) {
             db.Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = ?, cn_id = ?, dt_date = ?, iverno = coalesce(iverno, 0) + 1 WHERE iperiod = ? AND csign = ? AND ino_id = ? AND inid = ?"),
                        {val(r.csettle), val(r.cn_id), date(r.dt_date), h.iperiod, h.csign, h.ino_id, r.inid});
@@ -93,13 +111,15 @@ bool saveSettlement(const QList<SettleRow>& rows, QString* error)
                                       "AND iflag IS NULL AND ibook = 0"),
                        {op, h.iperiod, h.csign, h.ino_id}) <= 0)
             throw DbError(0, QStringLiteral("当前凭证已签字，不能进行修改！"));
+        written = StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id);
         tr.commit();
     } catch (const DbError& e) {
-        if (error) *error = e.description();
-        return false;
+        tell(e.description());
+        return SettleSave::Failed;
     }
+    c.storedVer = written;
     h.ccashier = op;
-    return true;
+    return SettleSave::Saved;
 }
 
 } // namespace gl::pz

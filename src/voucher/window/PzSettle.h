@@ -27,7 +27,11 @@ QString checkSettleCell(const SettleRow& row, int col, const QString& text, cons
 // (the register has shown why); other rows always pass.
 bool settleChequeCheck(const SettleRow& row, const QString& billNo);
 // Writes the rows into the voucher and the line table and signs the voucher as cashier, in
-// one transaction. An empty list writes nothing. False with the database message on failure.
-bool saveSettlement(const QList<SettleRow>& rows, QString* error = nullptr);
+// one transaction, under the reservation a signature takes and only while the stored lines are
+// as the window loaded them. An empty list writes nothing. Held: another station holds the
+// voucher; Changed: it was written since it was loaded; Failed: the database refused (or the
+// voucher was signed, voided or posted meanwhile). error receives the text to show.
+enum class SettleSave { Saved, Held, Changed, Failed };
+SettleSave saveSettlement(const QList<SettleRow>& rows, QString* error = nullptr);
 
 } // namespace gl::pz

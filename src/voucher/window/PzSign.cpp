@@ -67,20 +67,6 @@ const QString kSignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = ?
 const QString kUnsignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = NULL, iverno = coalesce(iverno, 0) + 1 WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "
                                               "AND ccashier = ? AND ibook = 0");
 
-struct Reservation {
-    PzSession& s;
-    VoucherKey k;
-    bool held = false;
-    Reservation(PzSession& ss, const VoucherKey& kk, const QString& authId) : s(ss), k(kk)
-    {
-        held = s.lockVouch(k.iperiod, k.csign, k.ino_id, authId);
-    }
-    ~Reservation()
-    {
-        if (held) s.unlockVouch(k.iperiod, k.csign, k.ino_id, false);
-    }
-};
-
 void completeSign(DbConnection& db, VoucherKey& k)
 {
     if (!k.csign.isEmpty() && k.dbill_date.isValid()) return;
@@ -95,6 +81,20 @@ QString summaryLine2(const QString& text, int n, bool failed)
     return text + (failed ? QStringLiteral("[ %1]张") : QStringLiteral("[ %1 ]张")).arg(n);
 }
 } // namespace
+
+SignReservation::SignReservation(PzSession& s, int period, const QString& csign, int no, const QString& authId, bool tell)
+    : s_(s), period_(period), no_(no), csign_(csign)
+{
+    held_ = s_.lockVouch(period_, csign_, no_, authId);
+    if (held_) return;
+    heldText_ = QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(s_.lockHolder());
+    if (tell) msgPzSign(heldText_);
+}
+
+SignReservation::~SignReservation()
+{
+    if (held_) s_.unlockVouch(period_, csign_, no_, false);
+}
 
 bool CashierMaster(PzSession& s, int period, const QString& csign, int no, bool cashier)
 {
@@ -117,8 +117,8 @@ PzResult signVoucher(PzSession& s, const VoucherKey& key, bool master, const QSt
     DbConnection& db = *s.accConn();
     VoucherKey k = key;
     completeSign(db, k);
-    Reservation lock(s, k, authId);
-    if (!lock.held) return PzResult::Refused;
+    SignReservation lock(s, k.iperiod, k.csign, k.ino_id, authId, true);
+    if (!lock.held()) return PzResult::Refused;
     DbRecordset rs = firstLinePzSign(db, k);
     if (rs.Eof()) return PzResult::NotFound;
     const QString op = s.userName();
@@ -166,8 +166,8 @@ PzResult cancelSign(PzSession& s, const VoucherKey& key, bool master, const QStr
     DbConnection& db = *s.accConn();
     VoucherKey k = key;
     completeSign(db, k);
-    Reservation lock(s, k, authId);
-    if (!lock.held) return PzResult::Refused;
+    SignReservation lock(s, k.iperiod, k.csign, k.ino_id, authId, true);
+    if (!lock.held()) return PzResult::Refused;
     DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ? ORDER BY inid LIMIT 1"),
                                       {k.iperiod, k.isignseq, k.ino_id});
     if (rs.Eof()) return PzResult::NotFound;
@@ -229,8 +229,8 @@ BatchResult batchSign(PzSession& s, const QList<VoucherKey>& list, bool master, 
                 continue;
             }
             ++r.selected;
-            Reservation lock(s, k, authId);
-            if (!lock.held) {
+            SignReservation lock(s, k.iperiod, k.csign, k.ino_id, authId, false);
+            if (!lock.held()) {
                 ++r.failed;
                 row(LockedRowText(s.lockHolder()));
                 continue;

@@ -15,19 +15,29 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gl::pz {
 
 namespace {
 
+// The text box of a cell editor: the editor itself, or the box beside its lookup button.
+QLineEdit* editorBox(QWidget* ed)
+{
+    if (!ed) return nullptr;
+    if (auto* le = qobject_cast<QLineEdit*>(ed)) return le;
+    return qobject_cast<QComboBox*>(ed) ? nullptr : ed->findChild<QLineEdit*>();
+}
+
 QString editorText(QWidget* ed)
 {
     if (auto* cb = qobject_cast<QComboBox*>(ed)) return cb->currentText();
-    if (auto* le = qobject_cast<QLineEdit*>(ed)) return le->text();
+    if (QLineEdit* le = editorBox(ed)) return le->text();
     return {};
 }
 } // namespace
@@ -64,6 +74,27 @@ public:
             const int m = g_->maxLength.value(idx.column());
             if (m > 0) le->setMaxLength(m);
             w = le;
+            if (g_->buttonCols.contains(idx.column()) && g_->lookup) {
+                // The box and its lookup button; the keys arrive at the box.
+                auto* cell = new QWidget(parent);
+                auto* lay = new QHBoxLayout(cell);
+                lay->setContentsMargins(0, 0, 0, 0);
+                lay->setSpacing(0);
+                le->setParent(cell);
+                lay->addWidget(le, 1);
+                auto* button = new QToolButton(cell);
+                button->setObjectName(QStringLiteral("lookupButton"));
+                button->setText(QStringLiteral("⋯"));
+                button->setFocusPolicy(Qt::NoFocus);
+                lay->addWidget(button);
+                cell->setFocusProxy(le);
+                le->installEventFilter(const_cast<LineGridDelegate*>(this));
+                LineGrid* g = g_;
+                QObject::connect(button, &QToolButton::clicked, cell, [g, cell] {
+                    if (g->editor_ == cell) g->lookUpInEditor();
+                });
+                w = cell;
+            }
         }
         w->installEventFilter(const_cast<LineGridDelegate*>(this));
         g_->editor_ = w;
@@ -83,7 +114,7 @@ public:
             cb->setCurrentIndex(i < 0 ? 0 : i);
             // A cell that matches no entry takes the first one as soon as its list opens.
             if (i < 0 && cb->count() > 0 && g_->item(idx.row(), idx.column())) g_->item(idx.row(), idx.column())->setText(cb->itemText(0));
-        } else if (auto* le = qobject_cast<QLineEdit*>(ed)) {
+        } else if (QLineEdit* le = editorBox(ed)) {
             le->setText(t);
         }
     }
@@ -93,7 +124,10 @@ public:
         if (g_->skipCheck_) return;
         const QString typed = editorText(ed);
         QString t = typed;
-        if (g_->cellCheck && !g_->cellCheck(idx.row(), idx.column(), t)) {
+        g_->checking_ = true;
+        const bool ok = !g_->cellCheck || g_->cellCheck(idx.row(), idx.column(), t);
+        g_->checking_ = false;
+        if (!ok) {
             g_->reopen(idx, typed);
             return;
         }
@@ -109,13 +143,29 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && g_->editor_ == o) {
-            const QString r = g_->lookup(g_->editIndex_.row(), g_->editIndex_.column(), editorText(g_->editor_));
-            if (!r.isEmpty()) {
-                if (auto* le = qobject_cast<QLineEdit*>(g_->editor_)) le->setText(r);
+        // The box beside a lookup button: its keys as the editor's, nothing else of the editor's
+        // handling (the editor around it has that).
+        const bool inner = g_->editor_ && o != g_->editor_ && o->parent() == g_->editor_ && qobject_cast<QLineEdit*>(o);
+        const bool editor = o == g_->editor_ || inner;
+        // A box of the cell check takes the focus from the editor: the editor stays open.
+        if (e->type() == QEvent::FocusOut && g_->checking_ && editor) return true;
+        if (e->type() == QEvent::KeyPress && editor) {
+            // Tab, Shift+Tab and Enter leave the cell only through its check; a refused cell keeps
+            // the cursor in its editor with the typed text, and no other cell is checked.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const int key = k->key();
+            if (plain && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                if (!g_->commitEditor()) return true;
+                if (key == Qt::Key_Tab || key == Qt::Key_Backtab) g_->moveOn(key == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+                return true;
             }
+        }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && editor) {
+            g_->lookUpInEditor();
             return true;
         }
+        if (inner) return false;
         return QStyledItemDelegate::eventFilter(o, e);
     }
 
@@ -130,7 +180,8 @@ LineGrid::LineGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     verticalHeader()->hide();
     connect(this, &QTableWidget::currentCellChanged, this, [this](int cur, int col, int prev, int) {
-        if (quiet_ || !rowCheck || prev < 0 || prev == cur || prev >= rowCount()) return;
+        // A refused cell about to reopen keeps its row: no row check on top of its refusal.
+        if (quiet_ || refused_ || !rowCheck || prev < 0 || prev == cur || prev >= rowCount()) return;
         const int back = rowCheck(prev);
         if (back < 0) return;
         quiet_ = true;
@@ -147,6 +198,13 @@ void LineGrid::reopen(const QModelIndex& idx, const QString& text)
     QTimer::singleShot(0, this, [this, p, text] {
         refused_ = false;
         if (!p.isValid()) return;
+        // An editor opened meanwhile on another cell closes unchecked: the refused cell is the
+        // one in edit.
+        if (editor_ && editIndex_ != QModelIndex(p)) {
+            skipCheck_ = true;
+            emit itemDelegate()->closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+            skipCheck_ = false;
+        }
         quiet_ = true;
         setCurrentIndex(p);
         quiet_ = false;
@@ -160,17 +218,63 @@ void LineGrid::reopen(const QModelIndex& idx, const QString& text)
 bool LineGrid::endEdit()
 {
     if (refused_) return false; // a refused cell is about to reopen
+    return commitEditor();
+}
+
+bool LineGrid::commitEditor()
+{
     if (!editor_) return true;
     const QModelIndex idx = editIndex_;
-    QString t = editorText(editor_);
-    if (cellCheck && !cellCheck(idx.row(), idx.column(), t)) return false;
-    QWidget* ed = editor_;
+    const QPointer<QWidget> ed = editor_;
+    QString t = editorText(ed);
+    checking_ = true;
+    const bool ok = !cellCheck || cellCheck(idx.row(), idx.column(), t);
+    checking_ = false;
+    if (!ok) {
+        if (ed && editor_ == ed) ed->setFocus();
+        return false;
+    }
+    if (!ed || editor_ != ed) return true;
     skipCheck_ = true;
     if (QTableWidgetItem* it = item(idx.row(), idx.column())) it->setText(t);
     emit itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
     skipCheck_ = false;
     editor_ = nullptr;
     return true;
+}
+
+void LineGrid::lookUpCell()
+{
+    if (readOnly_ || !lookup || currentRow() < 0) return;
+    if (editor_) return lookUpInEditor();
+    const int r = currentRow(), c = currentColumn();
+    const QString chosen = lookup(r, c, text(r, c));
+    if (chosen.isEmpty()) return;
+    seedText_ = chosen;
+    hasSeed_ = true;
+    edit(currentIndex());
+    if (!editor_) hasSeed_ = false;
+}
+
+void LineGrid::lookUpInEditor()
+{
+    if (!editor_ || !lookup) return;
+    const QPointer<QWidget> ed = editor_;
+    const QString r = lookup(editIndex_.row(), editIndex_.column(), editorText(ed));
+    if (!ed || editor_ != ed) return;
+    if (QLineEdit* le = editorBox(ed)) {
+        if (!r.isEmpty()) le->setText(r);
+        le->setFocus();
+    }
+}
+
+void LineGrid::moveOn(bool back)
+{
+    const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
+    if (!next.isValid()) return;
+    // Leaving the row runs its row check, which may put the cursor back.
+    setCurrentIndex(next);
+    if (currentIndex() == next && (next.flags() & Qt::ItemIsEditable) && editTriggers() != NoEditTriggers) edit(next);
 }
 
 int LineGrid::appendRow()
@@ -268,14 +372,7 @@ void LineGrid::setReadOnly(bool ro)
 void LineGrid::keyPressEvent(QKeyEvent* e)
 {
     if (!readOnly_ && e->key() == Qt::Key_F2 && lookup && currentRow() >= 0) {
-        const int r = currentRow(), c = currentColumn();
-        const QString chosen = lookup(r, c, text(r, c));
-        if (!chosen.isEmpty()) {
-            seedText_ = chosen;
-            hasSeed_ = true;
-            edit(currentIndex());
-            if (!editor_) hasSeed_ = false;
-        }
+        lookUpCell();
         return;
     }
     if (!readOnly_ && e->key() == Qt::Key_Down && newRowRequest && currentRow() == rowCount() - 1) {

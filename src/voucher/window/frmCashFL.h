@@ -34,11 +34,15 @@ public:
     QList<int> maxLength;                   // per column, 0 = free
     QList<int> fixedCols;                   // columns the program fills, never edited
     QList<int> rightCols;                   // right-aligned columns
+    QList<int> buttonCols;                  // columns whose editor has a lookup button (lookup)
 
     // Ends the open cell edit through the cell check; false when it was refused.
     bool endEdit();
     bool editing() const { return editor_ != nullptr; }
     QWidget* cellEditor() const { return editor_; }
+    // The lookup of the current cell (F2): into its editor when it is in edit, else the cell
+    // goes into edit with the chosen text.
+    void lookUpCell();
     // Appends an empty white row.
     int appendRow();
     // Puts the cursor on a row's first cell without the row check.
@@ -61,10 +65,18 @@ private:
     QString seedText_;        // text the next editor starts with (a refused text, a lookup)
     bool hasSeed_ = false;
     bool refused_ = false;    // a refused cell is about to reopen
+    bool checking_ = false;   // the cell check runs (its box may take the focus)
     bool skipCheck_ = false;
     bool quiet_ = false;
     bool readOnly_ = false;
     void reopen(const QModelIndex& idx, const QString& text);
+    // The open edit through the cell check: accepted, the text goes into the cell and the editor
+    // closes; refused, the editor keeps the typed text and the focus.
+    bool commitEditor();
+    // The lookup of the cell in edit (F2 or its button): the chosen text goes into the editor.
+    void lookUpInEditor();
+    // Tab and Shift+Tab after an accepted cell: the next (previous) cell, in edit.
+    void moveOn(bool back);
 };
 
 // The cash-flow item picker (items of class 98) started with text; the chosen code, "" when none.

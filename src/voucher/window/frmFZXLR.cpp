@@ -202,7 +202,7 @@ void frmFZXLR::renumber()
 
 void frmFZXLR::cmdAdd_Click()
 {
-    if (grdItem->editing() && !grdItem->endEdit()) return;
+    if (!grdItem->endEdit()) return;
     loading_ = true;
     const int r = grdItem->appendRow();
     grdItem->setText(r, ColNo, QString::number(r + 1));
@@ -224,7 +224,7 @@ void frmFZXLR::cmdDel_Click()
 
 bool frmFZXLR::cmdOK_Click()
 {
-    if (grdItem->editing() && !grdItem->endEdit()) return false;
+    if (!grdItem->endEdit()) return false;
     if (!changed_) {
         accept();
         return true;

@@ -564,7 +564,7 @@ double frmFzFLInput::currentRate()
 
 void frmFzFLInput::cmdAdd_Click()
 {
-    if (SuperGrid1->editing() && !SuperGrid1->endEdit()) return;
+    if (!SuperGrid1->endEdit()) return;
     const int rows = SuperGrid1->rowCount();
     if (rows >= MaxRows) {
         ui::MsgBox(QStringLiteral("一次录入不得超过2000行！"), ui::vbExclamation, kPzTitle);
@@ -783,7 +783,7 @@ void frmFzFLInput::writeMemoRows(int inid, int row, const QList<MemoField>& fiel
 
 bool frmFzFLInput::cmdOK_Click()
 {
-    if (SuperGrid1->editing() && !SuperGrid1->endEdit()) return false;
+    if (!SuperGrid1->endEdit()) return false;
     const int n = SuperGrid1->rowCount();
     if (n == 0) return false;
     // Every row passes the row check before any line is written.
