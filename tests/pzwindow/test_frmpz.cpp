@@ -163,6 +163,24 @@ TEST_F(PzWindowTest, KeyboardVoucherIsSavedAndNumbered)
     EXPECT_FALSE(w->bill()->HeadEnabled(0) && w->bill()->HeadEnabled(1)); // the type of a saved voucher stays
 }
 
+// Printing or finding saves the voucher typed first; the saved voucher's type can no longer be
+// changed, whichever command saved it.
+TEST_F(PzWindowTest, PrintOrFindSavesTheTypedVoucherAndLocksItsType)
+{
+    openWindow();
+    int saved = 0;
+    for (const char* cmd : {"menuPrinting", "menuFind"}) {
+        SCOPED_TRACE(cmd);
+        enterTwoLines(QStringLiteral("="));
+        ASSERT_TRUE(w->bill()->HeadEnabled(0));
+        w->action(QString::fromLatin1(cmd))->trigger(); // its dialog is cancelled
+        saved += 2;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), saved)
+            << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w->bill()->HeadEnabled(0));
+    }
+}
+
 // The line code an outside caller hands the voucher component (NewFLCode) goes into every entry
 // line the window clears for new input, and so into each line saved.
 TEST_F(PzWindowTest, CallersNewLineCodeGoesIntoEveryNewLine)

@@ -397,7 +397,7 @@ void frmPz::menuFind_Click()
     if (c.state == StateEmpty || mbInCommand) return;
     if (c.state == StateNew || c.state == StateModified) {
         if (!(finishCellEdit() && SaveIfValid())) return;
-        if (c.mode <= ModeOutQuery) PZBill1->setHeadEnabled(1, false);
+        if (c.mode <= ModeOutQuery) PZBill1->setHeadEnabled(0, false);
     }
     {
         InCommand run(mbInCommand);

@@ -79,7 +79,7 @@ void frmPz::runPrint(int what, bool direct)
         } else if (m == ModeEntry || m == ModeOutQuery) {
             if (c.state == StateNew || c.state == StateModified) {
                 if (!(finishCellEdit() && SaveIfValid())) return;
-                if (!direct) PZBill1->setHeadEnabled(1, false);
+                if (!direct) PZBill1->setHeadEnabled(0, false);
             }
         }
         setEnabled(false);
