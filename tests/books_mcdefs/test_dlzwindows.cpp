@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 
 using namespace gl;
@@ -298,4 +299,29 @@ TEST_F(McDefsEnv, ColumnCodeCellFoldsFullWidthAndAsksForOneAccountWhenSeveralFit
         EXPECT_EQ(messages(), k.message[0] ? QStringList{QString::fromUtf8(k.message)} : QStringList());
         EXPECT_EQ(dlg.grdItem->item(0, 2)->text(), QString::fromUtf8(k.code));
     }
+}
+
+// A click on the current cell of the column grid and typing at once puts every key into the
+// cell: no editor opens empty over the typing a moment later.
+TEST_F(McDefsEnv, AClickOnTheCurrentColumnCellThenTypingKeepsEveryKey)
+{
+    saved(expenses(QStringLiteral("甲")));
+    frmDlzDY dlg(sys, QStringLiteral("甲"));
+    ASSERT_TRUE(dlg.loaded());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTableWidget* g = dlg.grdItem;
+    const QRect cell = g->visualItemRect(g->item(0, 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_EQ(g->currentRow(), 0);
+    ASSERT_EQ(g->currentColumn(), 3);
+    // The second click lands on the cell that is current now.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    for (const char ch : std::string("abc")) QTest::keyClick(QApplication::focusWidget(), ch);
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(ed) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(ed->text(), QStringLiteral("abc"));
 }

@@ -144,8 +144,10 @@ void frmDlzDY::build()
     grdItem->verticalHeader()->hide();
     grdItem->setSelectionMode(QAbstractItemView::SingleSelection);
     grdItem->setItemDelegate(new DlzDefListDelegate(sys_, grdItem));
+    // No editing on a click of the current cell: that editor opens only after the double-click
+    // time, and keys typed meanwhile would be lost. A key typed opens the editor with it.
     grdItem->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                             | QAbstractItemView::AnyKeyPressed);
     grdItem->setColumnWidth(kDefColDir, 50);
     grdItem->setColumnWidth(kDefColCode, 100);
     grdItem->setColumnWidth(kDefColCaption, 150);
