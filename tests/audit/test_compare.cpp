@@ -566,3 +566,30 @@ TEST_F(CompareTest, CompareWindowShowsNamesOffersTheSidesKeepsTheMarksInViewAndC
 }
 
 } // namespace
+
+// An account cell emptied after its account was taken is refused as it is left, "科目非法!",
+// and takes the account's name with it; a new line's account cell left empty says nothing.
+TEST_F(CompareTest, AccountClearedFromItsCellIsRefusedAsItIsLeft)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    frmPZT& list = auditorsList();
+    inCompareWindow(list, [&](frmYHCheck&, QTableWidget* g) {
+        typeCellKeys(g, 0, 7, QStringLiteral("1001"));
+        ASSERT_EQ(g->item(0, 8)->text(), QStringLiteral("库存现金"));
+        ui::clearShownMessages();
+        g->setCurrentCell(0, 7);
+        typeText(g, QStringLiteral("x"));
+        QWidget* ed = QApplication::focusWidget();
+        ASSERT_NE(ed, g);
+        QTest::keyClick(ed, Qt::Key_Backspace);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lastMessage(), QStringLiteral("科目非法!"));
+        EXPECT_EQ(g->item(0, 7)->text(), QString());
+        EXPECT_EQ(g->item(0, 8)->text(), QString());
+        // Left empty again: nothing more to say.
+        ui::clearShownMessages();
+        g->setCurrentCell(0, 14);
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    });
+}

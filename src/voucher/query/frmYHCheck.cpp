@@ -93,6 +93,10 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
                        QStringLiteral("科目名称"), QStringLiteral("部门"), QStringLiteral("个人"), QStringLiteral("项目"), QStringLiteral("客户"),
                        QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"), QStringLiteral("外币"), QStringLiteral("数量")});
     for (int c = 1; c <= 6; ++c) SuperGrid1->setColumnHidden(c, true);
+    // Column widths in twips, 15 to the pixel.
+    const int widths[] = {900, 0, 0, 0, 0, 0, 0, 1500, 2000, 1000, 1000, 1000, 1000, 1000, 550, 1500, 1500, 1500};
+    for (int c = 0; c < 18; ++c)
+        if (widths[c] > 0) SuperGrid1->setColumnWidth(c, widths[c] / 15);
     // Account and archive cells carry a reference button.
     const std::pair<int, int> refCols[] = {{7, 30}, {9, 100}, {10, 100}, {11, 120}, {12, 100}, {13, 100}};
     for (const auto& [c, len] : refCols)
@@ -135,7 +139,9 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         // An account typed is checked as its cell is left: its code and name come at once.
-        if (it->column() == 7 && !checkingAccount_ && !it->text().trimmed().isEmpty()) {
+        // An account cleared is refused as one that names no account ("科目非法!").
+        if (it->column() == 7 && !checkingAccount_
+            && (!it->text().trimmed().isEmpty() || !cellFrmYHCheck(SuperGrid1, it->row(), 8).isEmpty())) {
             checkingAccount_ = true;
             checkAccount(it->row());
             checkingAccount_ = false;
@@ -222,6 +228,8 @@ void frmYHCheck::addLine()
         auto* it = new QTableWidgetItem;
         // The marks, the hidden codes and the account name are filled by the check; the account is typed.
         if (c <= 8 && c != 7) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        if (c == 0 || c == 14) it->setTextAlignment(Qt::AlignCenter);
+        else if (c >= 15) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SuperGrid1->setItem(r, c, it);
     }
     SuperGrid1->setCurrentCell(r, 7);
