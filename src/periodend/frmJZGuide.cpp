@@ -269,6 +269,11 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     lblDZstep[2]->setEnabled(o_.cusDisplay);
     lblDZstep[5]->setEnabled(o_.venDisplay);
     l1->addLayout(g);
+    // The progress text takes one line or two (the check, then the account it is at): its
+    // place keeps the height of two, so 停止 under it stays where the user sees it while the
+    // check waits on the database, and a click queued meanwhile still lands on it.
+    lblMsg1[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMsg1[1]->setFixedHeight(2 * lblMsg1[1]->fontMetrics().lineSpacing() + 2 * lblMsg1[1]->frameWidth() + 2);
     l1->addWidget(lblMsg1[1]);
     Command2 = makeButton(p1, "Command2", QStringLiteral("停止"));
     Command2->hide();

@@ -13,8 +13,14 @@
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
+#include <QPointingDevice>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +50,38 @@ public:
         return false;
     }
 };
+
+// A click of the user's on a button while the program waits, from another thread: the press
+// and release at the place of the window where the button is seen now, handed over as the
+// window system hands them over, after what the program itself has posted by then (a layout
+// the wait held up moves the button first). device: made beforehand on the main thread.
+void queueUserClick(QWidget* button, const QPointingDevice* device)
+{
+    QWidget* top = button->window();
+    const QPointF at = button->mapTo(top, button->rect().center());
+    const QPointF global = top->mapToGlobal(at);
+    QCoreApplication::postEvent(top->windowHandle(),
+                                new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, device),
+                                Qt::LowEventPriority);
+    QCoreApplication::postEvent(top->windowHandle(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, device),
+                                Qt::LowEventPriority);
+}
+
+// Until a session of the test's PostgreSQL database waits for a lock (seen from on).
+bool untilASessionWaits(DbConnection& on)
+{
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                .toInt() > 0)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
 
 class ClosingWindows : public VoucherTest {
 protected:
@@ -590,4 +628,82 @@ TEST_F(ClosingWindows, GoingBackMakesTheCheckDueAgainAndKeepsTheMonth)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM gl_merror")), 0);
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_EQ(w.lblYM->text(), QStringLiteral("2026年01月"));
+}
+
+// 停止 pressed while the closing check waits on the database (another station holds the
+// auxiliary balances): the check stops at its next test once the wait is over, the report
+// still gets its work-load and other-systems sections, the message reads 对账中断 and the
+// button stays 对账, so the report page is reached only by a check run to its end. The click
+// lands where the user saw 停止 during the wait.
+TEST_F(ClosingWindows, StopPressedWhileTheCheckWaitsOnTheDatabaseStopsIt)
+{
+    if (conn->isSqlite()) GTEST_SKIP() << "a reader does not wait for a writer on SQLite";
+    frmJZGuide w(*st->sys);
+    w.show();
+    w.cmdNext->click();
+    ASSERT_EQ(w.page(), 1);
+    ASSERT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, waited = false, stopShown = false;
+    QString failure;
+    std::thread holder([&] {
+        try {
+            DbConnectionPtr c = db.company();
+            c->BeginTrans();
+            c->Execute(QStringLiteral("LOCK TABLE GL_accass IN ACCESS EXCLUSIVE MODE"));
+            {
+                std::lock_guard<std::mutex> l(m);
+                held = true;
+            }
+            cv.notify_all();
+            waited = untilASessionWaits(*c);
+            // The wizard is held up in the database: what it shows stays as it is meanwhile.
+            stopShown = w.Command2->isVisible();
+            if (stopShown) queueUserClick(w.Command2, mouse);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            c->CommitTrans();
+        } catch (const std::exception& x) {
+            std::lock_guard<std::mutex> l(m);
+            failure = QString::fromUtf8(x.what());
+            held = true;
+            cv.notify_all();
+        }
+    });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return held; });
+    }
+    w.cmdNext->click(); // 对账
+    holder.join();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(stopShown);
+    EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账中断"));
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_FALSE(w.Command2->isVisible());
+    // The step the stop came before stays red; fewer than the six steps ran.
+    int red = 0;
+    for (QLabel* l : w.lblDZstep) red += l->styleSheet().contains(QStringLiteral("255,0,0")) ? 1 : 0;
+    EXPECT_EQ(red, 1);
+    const std::vector<ReportLine>& report = w.lastCheck().report;
+    auto section = [&](const QString& head) {
+        return std::find_if(report.begin(), report.end(), [&](const ReportLine& l) { return !l.cno.isEmpty() && l.ctext.startsWith(head); });
+    };
+    const auto ledger = section(QStringLiteral("本月账账核对"));
+    ASSERT_NE(ledger, report.end());
+    int steps = 0;
+    for (auto it = ledger + 1; it != report.end() && !it->ctext.isEmpty(); ++it) ++steps;
+    EXPECT_LT(steps, 6);
+    EXPECT_NE(section(QStringLiteral("本月工作量")), report.end());
+    EXPECT_NE(section(QStringLiteral("其它系统结账状态")), report.end());
+
+    // 对账 again: a check, not the report page; run to its end it lets the wizard on.
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账完毕"));
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 2);
 }
