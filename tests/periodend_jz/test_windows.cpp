@@ -9,9 +9,11 @@
 #include "periodend/Closing.h"
 #include "periodend/PostingRun.h"
 #include "periodend/frmJZGuide.h"
+#include "periodend/frmSSPH.h"
 #include "platform/login/PasswordHash.h"
 #include "platform/ui/WaitWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointingDevice>
 #include <algorithm>
@@ -706,4 +708,45 @@ TEST_F(ClosingWindows, StopPressedWhileTheCheckWaitsOnTheDatabaseStopsIt)
     EXPECT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
     w.cmdNext->click();
     EXPECT_EQ(w.page(), 2);
+}
+
+// 是否结账 of the ledger-check window as stored: station B logged in before station A closed
+// 2026.01 sees it closed when it opens 对账, and sees A's reopening when a run fills the window
+// again; B's session learns both.
+TEST_F(ClosingWindows, LedgerCheckWindowShowsWhatAnotherStationClosedOrReopened)
+{
+    // Station B: the same operator at another workstation.
+    LoginObject bLogin(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(bLogin.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QStringLiteral("Pw9"),
+                             QStringLiteral("2026-03-15"), QString()))
+        << bLogin.ErrDescription().toStdString();
+    SysObject bSys;
+    bSys.Init(bLogin);
+    ASSERT_FALSE(bSys.Periods().IsClosed(0));
+    {
+        frmJZGuide a(*st->sys);
+        a.show();
+        a.cmdNext->click();
+        a.cmdNext->click(); // 对账
+        a.cmdNext->click();
+        a.cmdNext->click();
+        ASSERT_EQ(a.page(), 3);
+        a.cmdFinish->click();
+    }
+    ASSERT_EQ(closed(1), 1);
+
+    frmSSPH w(bSys);
+    w.show();
+    EXPECT_EQ(w.Grid->item(0, 3)->text(), QStringLiteral("Y"));
+    EXPECT_TRUE(w.Grid->item(1, 3)->text().isEmpty());
+    EXPECT_TRUE(bSys.Periods().IsClosed(0));
+
+    ReopenMonth(*conn, 1, closingOptions(*st->sys));
+    w.Grid->setCurrentCell(1, w.iFlagCol);
+    QTest::keyClick(w.Grid, Qt::Key_Space);
+    w.button(QStringLiteral("compare"))->trigger();
+    EXPECT_EQ(w.Grid->item(1, 2)->text(), QStringLiteral("正确"));
+    EXPECT_TRUE(w.Grid->item(0, 3)->text().isEmpty());
+    EXPECT_FALSE(bSys.Periods().IsClosed(0));
 }
