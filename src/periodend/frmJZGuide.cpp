@@ -152,7 +152,11 @@ QString InputText(QWidget* parent, const QString& prompt, const QString& caption
     w.Label1->setText(prompt);
     w.Text1->setText(defaultText);
     if (maxLength > 0) w.Text1->setMaxLength(maxLength);
-    if (password) w.Text1->setEchoMode(QLineEdit::Password);
+    if (password) {
+        // Shown as "*", one a character typed.
+        w.Text1->setEchoMode(QLineEdit::Password);
+        w.Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
     w.exec();
     if (!w.Succeeded) {
         if (cancelled) *cancelled = true;
@@ -575,6 +579,13 @@ void frmJZGuide::printReport()
         for (int r = 0; r < Grid2->rowCount(); ++r)
             printGrid_->addRow({Grid2->item(r, 0) ? Grid2->item(r, 0)->text() : QString(),
                                 Grid2->item(r, 1) ? Grid2->item(r, 1)->text() : QString()});
+        // The report prints in 宋体 14 bold; a line too long for the page takes more lines in
+        // its cell rather than be cut.
+        RTPrn1->Font = QFont(QStringLiteral("宋体"));
+        RTPrn1->Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+        RTPrn1->Font.setPointSize(14);
+        RTPrn1->Font.setBold(true);
+        RTPrn1->brtpWidthsFromTexts = true;
         rc = PrintTemplatedList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("月度工作报告"), QStringLiteral("GLMonth"),
                                 QStringLiteral("GLMonth"), sys_.Periods().MonthText(month_ - 1), 2);
     } catch (const DbError& e) {

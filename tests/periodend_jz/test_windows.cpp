@@ -1,6 +1,7 @@
 // The closing wizard and the undo window driven through their controls.
 #include "../voucher/VoucherFixture.h"
 
+#include "PdfText.h"
 #include "ProgFolder.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +122,7 @@ protected:
             EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
             EXPECT_EQ(w->Text1->maxLength(), 50);
             w->Text1->setText(answers.takeFirst());
+            EXPECT_EQ(w->Text1->displayText(), QString(w->Text1->text().size(), QLatin1Char('*')));
             w->Command1->click();
         });
         t.start(10);
@@ -291,8 +295,11 @@ TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates
             return key == QStringLiteral("GLMonth") ? QStringList{QStringLiteral("9"), QStringLiteral("True")} : QStringList();
         };
         print::PrintJob job;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         print::RTPrn::setDialogScript([&](QDialog*) {
             w.RTPrn1->buildJob(job);
+            w.RTPrn1->rtpPrintToPdf(pdf); // the pages the preview shows
             return int(QDialog::Accepted);
         });
         ui::clearShownMessages();
@@ -311,6 +318,21 @@ TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates
         EXPECT_EQ(job.headValues.value(QStringLiteral("p7")), QStringLiteral("页号："));
         EXPECT_TRUE(job.tailValues.value(QStringLiteral("p4")).startsWith(QStringLiteral("核算单位:")));
         EXPECT_TRUE(job.tailValues.value(QStringLiteral("p5")).startsWith(QStringLiteral("制表:")));
+        EXPECT_EQ(job.font.family(), QStringLiteral("宋体"));
+        EXPECT_EQ(job.font.pointSize(), 14);
+        EXPECT_TRUE(job.font.bold());
+        // In that font every line of the report is whole on the paper.
+        if (qEnvironmentVariableIsSet("GL_SHOT")) QFile::copy(pdf, QStringLiteral("/tmp/jzreport.pdf"));
+        const auto noBlanks = [](const QString& t) {
+            QString out;
+            for (QChar ch : t)
+                if (!ch.isSpace()) out += ch;
+            return out;
+        };
+        const QString text = noBlanks(pdfText(pdf));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        for (size_t i = 1; i < kept.size(); ++i) // the first was changed above
+            EXPECT_TRUE(text.contains(noBlanks(kept[i].ctext))) << kept[i].ctext.toStdString() << "\n" << text.toStdString();
     }
     // The table goes with the wizard.
     EXPECT_FALSE(prn->tableExists(QStringLiteral("JzErrMsg")));
@@ -542,7 +564,10 @@ TEST_F(ClosingWindows, PasswordBoxKeysOfTheReopening)
             auto* box = qobject_cast<frmInpt*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || asked) return;
             ++asked;
-            box->Text1->setText(QString::fromLatin1(r.typed));
+            box->Text1->setFocus();
+            QTest::keyClicks(box->Text1, QString::fromLatin1(r.typed));
+            // The password shows as "*", one a character.
+            EXPECT_EQ(box->Text1->displayText(), QString(int(strlen(r.typed)), QLatin1Char('*')));
             auto* f = box->findChild<QWidget*>(QString::fromLatin1(r.focus));
             ASSERT_TRUE(f);
             f->setFocus();
