@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -496,6 +497,9 @@ void frmJZGuide::previous()
 
 void frmJZGuide::runCheck()
 {
+    // The buttons are off while the check runs; the focus then goes back where it was (the
+    // button that started the check), whatever the check found.
+    const QPointer<QWidget> focus = focusWidget();
     checking_ = true;
     stop_ = false;
     for (QLabel* l : lblDZstate) l->clear();
@@ -504,12 +508,13 @@ void frmJZGuide::runCheck()
     cmdPre->setEnabled(false);
     cmdCancel->setEnabled(false);
     Command2->show();
-    auto done = [this] {
+    auto done = [this, focus] {
         checking_ = false;
         cmdNext->setEnabled(true);
         cmdPre->setEnabled(true);
         cmdCancel->setEnabled(true);
         Command2->hide();
+        if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus();
     };
     try {
         DbConnection& c = *sys_.AccConn();

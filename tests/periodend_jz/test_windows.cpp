@@ -775,3 +775,24 @@ TEST_F(ClosingWindows, LedgerCheckWindowShowsWhatAnotherStationClosedOrReopened)
     EXPECT_TRUE(w.Grid->item(0, 3)->text().isEmpty());
     EXPECT_FALSE(bSys.Periods().IsClosed(0));
 }
+
+// Enter on 对账 runs the check with the buttons off meanwhile; afterwards the focus is back on
+// the button that started it, also when the check found differences and 显示对账错误 is on.
+TEST_F(ClosingWindows, FocusReturnsToTheCheckButtonAfterTheCheck)
+{
+    for (bool differ : {false, true}) {
+        SCOPED_TRACE(differ ? "differences found" : "none found");
+        if (differ) conn->Execute(QStringLiteral("UPDATE GL_accsum SET md = md + 10000 WHERE iperiod = 1 AND ccode = '1001'"));
+        frmJZGuide w(*st->sys);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(w.cmdNext, Qt::Key_Return);
+        ASSERT_EQ(w.page(), 1);
+        ASSERT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+        w.cmdNext->setFocus();
+        QTest::keyClick(w.cmdNext, Qt::Key_Return);
+        EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账完毕"));
+        EXPECT_EQ(w.Command1->isEnabled(), differ);
+        EXPECT_EQ(QApplication::focusWidget(), w.cmdNext) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+}
