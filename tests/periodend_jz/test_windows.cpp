@@ -1,5 +1,6 @@
 // The closing wizard and the undo window driven through their controls.
 #include "../voucher/VoucherFixture.h"
+#include "../posting/PostingFixture.h"
 
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -19,8 +20,7 @@
 #include <QPointingDevice>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <future>
 #include <thread>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,21 +71,6 @@ void queueUserClick(QWidget* button, const QPointingDevice* device)
     QCoreApplication::postEvent(top->windowHandle(),
                                 new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, device),
                                 Qt::LowEventPriority);
-}
-
-// Until a session of the test's PostgreSQL database waits for a lock (seen from on).
-bool untilASessionWaits(DbConnection& on)
-{
-    using namespace std::chrono_literals;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < end) {
-        on.scalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        if (on.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                .toInt() > 0)
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
 }
 
 class ClosingWindows : public VoucherTest {
@@ -671,41 +656,34 @@ TEST_F(ClosingWindows, StopPressedWhileTheCheckWaitsOnTheDatabaseStopsIt)
     ASSERT_EQ(w.page(), 1);
     ASSERT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
     const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
-    std::mutex m;
-    std::condition_variable cv;
-    bool held = false, waited = false, stopShown = false;
+    // Another station holds the auxiliary balances until the wizard has waited for them a while.
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    bool stopShown = false;
     QString failure;
     std::thread holder([&] {
+        bool told = false;
         try {
             DbConnectionPtr c = db.company();
             c->BeginTrans();
             c->Execute(QStringLiteral("LOCK TABLE GL_accass IN ACCESS EXCLUSIVE MODE"));
-            {
-                std::lock_guard<std::mutex> l(m);
-                held = true;
-            }
-            cv.notify_all();
-            waited = untilASessionWaits(*c);
+            holding.set_value();
+            told = true;
+            untilSessionsWait(*c, 1, std::chrono::milliseconds(0));
             // The wizard is held up in the database: what it shows stays as it is meanwhile.
             stopShown = w.Command2->isVisible();
             if (stopShown) queueUserClick(w.Command2, mouse);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             c->CommitTrans();
         } catch (const std::exception& x) {
-            std::lock_guard<std::mutex> l(m);
             failure = QString::fromUtf8(x.what());
-            held = true;
-            cv.notify_all();
+            if (!told) holding.set_exception(std::current_exception());
         }
     });
-    {
-        std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [&] { return held; });
-    }
+    held.wait();
     w.cmdNext->click(); // 对账
     holder.join();
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    ASSERT_TRUE(waited);
     ASSERT_TRUE(stopShown);
     EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账中断"));
     EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
