@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -152,7 +153,11 @@ QString InputText(QWidget* parent, const QString& prompt, const QString& caption
     w.Label1->setText(prompt);
     w.Text1->setText(defaultText);
     if (maxLength > 0) w.Text1->setMaxLength(maxLength);
-    if (password) w.Text1->setEchoMode(QLineEdit::Password);
+    if (password) {
+        // Shown as "*", one a character typed.
+        w.Text1->setEchoMode(QLineEdit::Password);
+        w.Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
     w.exec();
     if (!w.Succeeded) {
         if (cancelled) *cancelled = true;
@@ -269,6 +274,11 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     lblDZstep[2]->setEnabled(o_.cusDisplay);
     lblDZstep[5]->setEnabled(o_.venDisplay);
     l1->addLayout(g);
+    // The progress text takes one line or two (the check, then the account it is at): its
+    // place keeps the height of two, so 停止 under it stays where the user sees it while the
+    // check waits on the database, and a click queued meanwhile still lands on it.
+    lblMsg1[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMsg1[1]->setFixedHeight(2 * lblMsg1[1]->fontMetrics().lineSpacing() + 2 * lblMsg1[1]->frameWidth() + 2);
     l1->addWidget(lblMsg1[1]);
     Command2 = makeButton(p1, "Command2", QStringLiteral("停止"));
     Command2->hide();
@@ -487,6 +497,9 @@ void frmJZGuide::previous()
 
 void frmJZGuide::runCheck()
 {
+    // The buttons are off while the check runs; the focus then goes back where it was (the
+    // button that started the check), whatever the check found.
+    const QPointer<QWidget> focus = focusWidget();
     checking_ = true;
     stop_ = false;
     for (QLabel* l : lblDZstate) l->clear();
@@ -495,12 +508,13 @@ void frmJZGuide::runCheck()
     cmdPre->setEnabled(false);
     cmdCancel->setEnabled(false);
     Command2->show();
-    auto done = [this] {
+    auto done = [this, focus] {
         checking_ = false;
         cmdNext->setEnabled(true);
         cmdPre->setEnabled(true);
         cmdCancel->setEnabled(true);
         Command2->hide();
+        if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus();
     };
     try {
         DbConnection& c = *sys_.AccConn();
@@ -570,6 +584,13 @@ void frmJZGuide::printReport()
         for (int r = 0; r < Grid2->rowCount(); ++r)
             printGrid_->addRow({Grid2->item(r, 0) ? Grid2->item(r, 0)->text() : QString(),
                                 Grid2->item(r, 1) ? Grid2->item(r, 1)->text() : QString()});
+        // The report prints in 宋体 14 bold; a line too long for the page takes more lines in
+        // its cell rather than be cut.
+        RTPrn1->Font = QFont(QStringLiteral("宋体"));
+        RTPrn1->Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+        RTPrn1->Font.setPointSize(14);
+        RTPrn1->Font.setBold(true);
+        RTPrn1->brtpWidthsFromTexts = true;
         rc = PrintTemplatedList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("月度工作报告"), QStringLiteral("GLMonth"),
                                 QStringLiteral("GLMonth"), sys_.Periods().MonthText(month_ - 1), 2);
     } catch (const DbError& e) {

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -227,13 +228,16 @@ void frmSSPH::loadGrid()
     marked_ = 0;
 }
 
-// The date and result of every month's last check as stored now: another station may have
-// checked months since this window read them.
+// The date and result of every month's last check and its closed flag as stored now: another
+// station may have checked, closed or reopened months since this window or the login read them.
 void frmSSPH::showStoredChecks()
 {
     QHash<int, QPair<QDate, bool>> checks;
-    for (DbQuery q = sys_.AccConn()->query(QStringLiteral("SELECT iperiod, dpri_check, bpri_check FROM GL_mend")); q.next();)
+    QSet<int> closed;
+    for (DbQuery q = sys_.AccConn()->query(QStringLiteral("SELECT iperiod, dpri_check, bpri_check, bflag FROM GL_mend")); q.next();) {
         checks.insert(q.value(0).toInt(), {q.value(1).toDate(), q.value(2).toInt() != 0});
+        if (q.value(3).toInt() != 0) closed.insert(q.value(0).toInt());
+    }
     for (int r = 0; r < 12; ++r) {
         const int month = r + 1;
         QString date, result;
@@ -244,6 +248,9 @@ void frmSSPH::showStoredChecks()
         }
         Grid->item(r, 1)->setText(date);
         Grid->item(r, 2)->setText(result);
+        // The session learns what another station closed or reopened since the login.
+        sys_.Periods().SetClosed(r, closed.contains(month));
+        Grid->item(r, 3)->setText(sys_.Periods().IsClosed(r) ? QStringLiteral("Y") : QString());
     }
 }
 

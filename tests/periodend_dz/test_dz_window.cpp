@@ -6,6 +6,8 @@
 #include "common/core/Launchers.h"
 #include "common/ledger/frmDZErrMsg.h"
 #include "periodend/frmSSPH.h"
+#include "PdfFileChoice.h"
+#include "PdfText.h"
 #include "ProgFolder.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
@@ -23,6 +25,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace gl;
 using namespace gl::test;
@@ -348,4 +354,72 @@ TEST(DzWindow, ASecondRunKeepsItsChoicesAndShowsWhatIsStoredNow)
     EXPECT_EQ(again.Grid->item(0, 4)->text(), "");
     EXPECT_TRUE(again.chkZZ_BM->isChecked());
     EXPECT_FALSE(again.button("compare")->isEnabled());
+}
+
+// 打印 of the error list puts every text whole on the paper, in columns as wide as their texts
+// need within the page: check kinds, account and auxiliary names wider than the list's own
+// column widths are not cut to "…". Texts that fit the page stay on one line; texts too wide
+// for it together take more lines in their cells, the list still on one page across.
+TEST(DzErrList, PrintKeepsEveryTextWholeWithinThePage)
+{
+    DzEnv e(1);
+    Session s(e);
+    struct Row {
+        const char *kind, *code, *name, *aux, *msg;
+        qint64 total, detail;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        bool oneLine; // every text on one line of its cell
+    };
+    const Case cases[] = {
+        {"wider than the list's widths",
+         {{"总账--供应商往来账", "220201", "一般应付账款", "杭州包装制品有限公司", "金额余额不平", 1234567890000, 1234567000000},
+          {"供应商往来总账--明细账", "220201", "一般应付账款", "杭州包装制品有限公司", "借方金额不平", 50000, 0}},
+         true},
+        {"wider than the page",
+         {{"总账--供应商往来账", "220201", "应付账款一般供应商往来", "杭州包装制品有限公司", "金额余额不平", 1234567890000, 1234567000000},
+          {"供应商往来总账--明细账", "220201", "应付账款一般供应商往来", "杭州包装制品有限公司_采购部", "借方金额不平", 50000, 0},
+          {"客户部门总账--明细账", "112201", "应收账款国内客户往来", "上海华东机电设备有限公司_销售部", "贷方外币不平", 0, 300000}},
+         false},
+    };
+    QTemporaryDir dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        e.c->Execute("DELETE FROM gl_merror");
+        for (const Row& r : k.rows)
+            e.c->Execute("INSERT INTO gl_merror (cchecktype, cMonth, cCode, ccode_name, cAssName, iTotal, iDetail, cMsg)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {QString::fromUtf8(r.kind), s.sys->Periods().MonthText(0), QString::fromUtf8(r.code), QString::fromUtf8(r.name),
+                          QString::fromUtf8(r.aux), r.total, r.detail, QString::fromUtf8(r.msg)});
+        periodend::frmDZErrMsg list(*s.sys);
+        list.show();
+        ASSERT_EQ(list.Grid->rowCount(), int(k.rows.size()));
+
+        bookPrintEnv() = BookPrintEnv{};
+        bookPrintEnv().progPath = progFolder();
+        const QString pdf = dir.filePath(QStringLiteral("dzerr%1.pdf").arg(k.oneLine));
+        ui::clearShownMessages();
+        {
+            PdfFileChoice choice(pdf);
+            list.cmdPrint->click();
+        }
+        bookPrintEnv() = BookPrintEnv{};
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        if (qEnvironmentVariableIsSet("GL_SHOT")) QFile::copy(pdf, QStringLiteral("/tmp/dzerr%1.pdf").arg(k.oneLine));
+        // As laid out on the page, or cell by cell in reading order with the cells' lines joined.
+        const QString text = k.oneLine ? pdfText(pdf) : programOutput("pdftotext", {pdf, "-"}).remove(QLatin1Char('\n'));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        for (int r = 0; r < list.Grid->rowCount(); ++r)
+            for (int c = 0; c < 8; ++c)
+                EXPECT_TRUE(text.contains(list.Grid->item(r, c)->text()))
+                    << r << "," << c << " " << list.Grid->item(r, c)->text().toStdString() << "\n" << text.toStdString();
+        for (const char* head : {"对账方式", "期间", "科目编码", "科目名称", "辅助项", "总账数值", "明细账数值", "说明"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(head))) << head;
+        // One page: no column went to a page of its own across.
+        const QString info = programOutput("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    }
 }

@@ -1,6 +1,8 @@
 // The closing wizard and the undo window driven through their controls.
 #include "../voucher/VoucherFixture.h"
+#include "../posting/PostingFixture.h"
 
+#include "PdfText.h"
 #include "ProgFolder.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
@@ -9,12 +11,19 @@
 #include "periodend/Closing.h"
 #include "periodend/PostingRun.h"
 #include "periodend/frmJZGuide.h"
+#include "periodend/frmSSPH.h"
 #include "platform/login/PasswordHash.h"
 #include "platform/ui/WaitWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointingDevice>
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +33,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +55,23 @@ public:
         return false;
     }
 };
+
+// A click of the user's on a button while the program waits, from another thread: the press
+// and release at the place of the window where the button is seen now, handed over as the
+// window system hands them over, after what the program itself has posted by then (a layout
+// the wait held up moves the button first). device: made beforehand on the main thread.
+void queueUserClick(QWidget* button, const QPointingDevice* device)
+{
+    QWidget* top = button->window();
+    const QPointF at = button->mapTo(top, button->rect().center());
+    const QPointF global = top->mapToGlobal(at);
+    QCoreApplication::postEvent(top->windowHandle(),
+                                new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, device),
+                                Qt::LowEventPriority);
+    QCoreApplication::postEvent(top->windowHandle(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, device),
+                                Qt::LowEventPriority);
+}
 
 class ClosingWindows : public VoucherTest {
 protected:
@@ -79,6 +107,7 @@ protected:
             EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
             EXPECT_EQ(w->Text1->maxLength(), 50);
             w->Text1->setText(answers.takeFirst());
+            EXPECT_EQ(w->Text1->displayText(), QString(w->Text1->text().size(), QLatin1Char('*')));
             w->Command1->click();
         });
         t.start(10);
@@ -251,8 +280,11 @@ TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates
             return key == QStringLiteral("GLMonth") ? QStringList{QStringLiteral("9"), QStringLiteral("True")} : QStringList();
         };
         print::PrintJob job;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         print::RTPrn::setDialogScript([&](QDialog*) {
             w.RTPrn1->buildJob(job);
+            w.RTPrn1->rtpPrintToPdf(pdf); // the pages the preview shows
             return int(QDialog::Accepted);
         });
         ui::clearShownMessages();
@@ -271,6 +303,21 @@ TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates
         EXPECT_EQ(job.headValues.value(QStringLiteral("p7")), QStringLiteral("页号："));
         EXPECT_TRUE(job.tailValues.value(QStringLiteral("p4")).startsWith(QStringLiteral("核算单位:")));
         EXPECT_TRUE(job.tailValues.value(QStringLiteral("p5")).startsWith(QStringLiteral("制表:")));
+        EXPECT_EQ(job.font.family(), QStringLiteral("宋体"));
+        EXPECT_EQ(job.font.pointSize(), 14);
+        EXPECT_TRUE(job.font.bold());
+        // In that font every line of the report is whole on the paper.
+        if (qEnvironmentVariableIsSet("GL_SHOT")) QFile::copy(pdf, QStringLiteral("/tmp/jzreport.pdf"));
+        const auto noBlanks = [](const QString& t) {
+            QString out;
+            for (QChar ch : t)
+                if (!ch.isSpace()) out += ch;
+            return out;
+        };
+        const QString text = noBlanks(pdfText(pdf));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        for (size_t i = 1; i < kept.size(); ++i) // the first was changed above
+            EXPECT_TRUE(text.contains(noBlanks(kept[i].ctext))) << kept[i].ctext.toStdString() << "\n" << text.toStdString();
     }
     // The table goes with the wizard.
     EXPECT_FALSE(prn->tableExists(QStringLiteral("JzErrMsg")));
@@ -502,7 +549,10 @@ TEST_F(ClosingWindows, PasswordBoxKeysOfTheReopening)
             auto* box = qobject_cast<frmInpt*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || asked) return;
             ++asked;
-            box->Text1->setText(QString::fromLatin1(r.typed));
+            box->Text1->setFocus();
+            QTest::keyClicks(box->Text1, QString::fromLatin1(r.typed));
+            // The password shows as "*", one a character.
+            EXPECT_EQ(box->Text1->displayText(), QString(int(strlen(r.typed)), QLatin1Char('*')));
             auto* f = box->findChild<QWidget*>(QString::fromLatin1(r.focus));
             ASSERT_TRUE(f);
             f->setFocus();
@@ -590,4 +640,137 @@ TEST_F(ClosingWindows, GoingBackMakesTheCheckDueAgainAndKeepsTheMonth)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM gl_merror")), 0);
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_EQ(w.lblYM->text(), QStringLiteral("2026年01月"));
+}
+
+// 停止 pressed while the closing check waits on the database (another station holds the
+// auxiliary balances): the check stops at its next test once the wait is over, the report
+// still gets its work-load and other-systems sections, the message reads 对账中断 and the
+// button stays 对账, so the report page is reached only by a check run to its end. The click
+// lands where the user saw 停止 during the wait.
+TEST_F(ClosingWindows, StopPressedWhileTheCheckWaitsOnTheDatabaseStopsIt)
+{
+    if (conn->isSqlite()) GTEST_SKIP() << "a reader does not wait for a writer on SQLite";
+    frmJZGuide w(*st->sys);
+    w.show();
+    w.cmdNext->click();
+    ASSERT_EQ(w.page(), 1);
+    ASSERT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
+    // Another station holds the auxiliary balances until the wizard has waited for them a while.
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    bool stopShown = false;
+    QString failure;
+    std::thread holder([&] {
+        bool told = false;
+        try {
+            DbConnectionPtr c = db.company();
+            c->BeginTrans();
+            c->Execute(QStringLiteral("LOCK TABLE GL_accass IN ACCESS EXCLUSIVE MODE"));
+            holding.set_value();
+            told = true;
+            untilSessionsWait(*c, 1, std::chrono::milliseconds(0));
+            // The wizard is held up in the database: what it shows stays as it is meanwhile.
+            stopShown = w.Command2->isVisible();
+            if (stopShown) queueUserClick(w.Command2, mouse);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            c->CommitTrans();
+        } catch (const std::exception& x) {
+            failure = QString::fromUtf8(x.what());
+            if (!told) holding.set_exception(std::current_exception());
+        }
+    });
+    held.wait();
+    w.cmdNext->click(); // 对账
+    holder.join();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(stopShown);
+    EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账中断"));
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+    EXPECT_FALSE(w.Command2->isVisible());
+    // The step the stop came before stays red; fewer than the six steps ran.
+    int red = 0;
+    for (QLabel* l : w.lblDZstep) red += l->styleSheet().contains(QStringLiteral("255,0,0")) ? 1 : 0;
+    EXPECT_EQ(red, 1);
+    const std::vector<ReportLine>& report = w.lastCheck().report;
+    auto section = [&](const QString& head) {
+        return std::find_if(report.begin(), report.end(), [&](const ReportLine& l) { return !l.cno.isEmpty() && l.ctext.startsWith(head); });
+    };
+    const auto ledger = section(QStringLiteral("本月账账核对"));
+    ASSERT_NE(ledger, report.end());
+    int steps = 0;
+    for (auto it = ledger + 1; it != report.end() && !it->ctext.isEmpty(); ++it) ++steps;
+    EXPECT_LT(steps, 6);
+    EXPECT_NE(section(QStringLiteral("本月工作量")), report.end());
+    EXPECT_NE(section(QStringLiteral("其它系统结账状态")), report.end());
+
+    // 对账 again: a check, not the report page; run to its end it lets the wizard on.
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账完毕"));
+    EXPECT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
+    w.cmdNext->click();
+    EXPECT_EQ(w.page(), 2);
+}
+
+// 是否结账 of the ledger-check window as stored: station B logged in before station A closed
+// 2026.01 sees it closed when it opens 对账, and sees A's reopening when a run fills the window
+// again; B's session learns both.
+TEST_F(ClosingWindows, LedgerCheckWindowShowsWhatAnotherStationClosedOrReopened)
+{
+    // Station B: the same operator at another workstation.
+    LoginObject bLogin(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(bLogin.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QStringLiteral("Pw9"),
+                             QStringLiteral("2026-03-15"), QString()))
+        << bLogin.ErrDescription().toStdString();
+    SysObject bSys;
+    bSys.Init(bLogin);
+    ASSERT_FALSE(bSys.Periods().IsClosed(0));
+    {
+        frmJZGuide a(*st->sys);
+        a.show();
+        a.cmdNext->click();
+        a.cmdNext->click(); // 对账
+        a.cmdNext->click();
+        a.cmdNext->click();
+        ASSERT_EQ(a.page(), 3);
+        a.cmdFinish->click();
+    }
+    ASSERT_EQ(closed(1), 1);
+
+    frmSSPH w(bSys);
+    w.show();
+    EXPECT_EQ(w.Grid->item(0, 3)->text(), QStringLiteral("Y"));
+    EXPECT_TRUE(w.Grid->item(1, 3)->text().isEmpty());
+    EXPECT_TRUE(bSys.Periods().IsClosed(0));
+
+    ReopenMonth(*conn, 1, closingOptions(*st->sys));
+    w.Grid->setCurrentCell(1, w.iFlagCol);
+    QTest::keyClick(w.Grid, Qt::Key_Space);
+    w.button(QStringLiteral("compare"))->trigger();
+    EXPECT_EQ(w.Grid->item(1, 2)->text(), QStringLiteral("正确"));
+    EXPECT_TRUE(w.Grid->item(0, 3)->text().isEmpty());
+    EXPECT_FALSE(bSys.Periods().IsClosed(0));
+}
+
+// Enter on 对账 runs the check with the buttons off meanwhile; afterwards the focus is back on
+// the button that started it, also when the check found differences and 显示对账错误 is on.
+TEST_F(ClosingWindows, FocusReturnsToTheCheckButtonAfterTheCheck)
+{
+    for (bool differ : {false, true}) {
+        SCOPED_TRACE(differ ? "differences found" : "none found");
+        if (differ) conn->Execute(QStringLiteral("UPDATE GL_accsum SET md = md + 10000 WHERE iperiod = 1 AND ccode = '1001'"));
+        frmJZGuide w(*st->sys);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(w.cmdNext, Qt::Key_Return);
+        ASSERT_EQ(w.page(), 1);
+        ASSERT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+        w.cmdNext->setFocus();
+        QTest::keyClick(w.cmdNext, Qt::Key_Return);
+        EXPECT_EQ(w.lblMsg1[1]->text(), QStringLiteral("对账完毕"));
+        EXPECT_EQ(w.Command1->isEnabled(), differ);
+        EXPECT_EQ(QApplication::focusWidget(), w.cmdNext) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
 }

@@ -238,6 +238,9 @@ void frmDZErrMsg::PrintErrList(int action)
             for (int i = 0; i < 8; ++i) cells << Grid->item(r, i)->text();
             printGrid_->addRow(cells);
         }
+        // The list's widths give way to its texts (check kinds, names, auxiliary items), on
+        // the page and on any paper the preview changes to.
+        RTPrn1->brtpWidthsFromTexts = true;
         rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("对账错误信息"), QStringLiteral("GLDzErr"), action);
     } catch (const DbError& e) {
         showDbError(e);

@@ -152,6 +152,10 @@ struct PrintJob {
     // Text that does not fit its cell: false = shrunk, then cut with "…"; true = cells that are
     // not right-aligned take more lines before they shrink, and nothing is cut.
     bool wrapText = false;
+    // Columns as wide as their widest text (captions and rows) needs, within the page: when
+    // all of them do not fit, the text columns share the room left by the numbers by what
+    // they need, and their texts take more lines rather than be cut. Not on continuous paper.
+    bool widthsFromTexts = false;
     QVector<int> spanRows;             // body rows whose texts run on over the empty cells after them
 
     // Continuous paper: form positions, no rulings and no captions.

@@ -629,6 +629,44 @@ int PrintEngine::prepare()
             job_.colWidths[c] = std::max(job_.colWidths[c], widest / 0.84 + 4);
         }
     }
+    if (job_.widthsFromTexts && !job_.fitMode) {
+        // Each column as wide as its widest text, caption or row, with the cell's padding (at
+        // most 15 % of the line's height a side) and a little more for the rounding.
+        QFont f = job_.font;
+        f.setPointSizeF(fontPt_);
+        QHash<QString, double>& widths = printWidthsOf(f.key());
+        QVector<double> want(nCols, 0);
+        double numbers = 0, texts = 0;
+        for (int c = 0; c < nCols; ++c) {
+            if (job_.colWidths[c] <= 0) continue;
+            double widest = 0;
+            for (const QVector<QStringList>* rows : {&job_.captions, &job_.rows})
+                for (const QStringList& row : *rows)
+                    if (c < row.size()) widest = std::max(widest, printTextTenthsIn(widths, f, row.at(c).trimmed()));
+            want[c] = std::max(job_.colWidths[c], widest + rowH_ * 0.3 + 4);
+            (numberCol[c] ? numbers : texts) += want[c];
+        }
+        if (numbers + texts <= availW) {
+            for (int c = 0; c < nCols; ++c)
+                if (job_.colWidths[c] > 0) job_.colWidths[c] = want[c];
+        } else if (texts > 0 && availW > numbers) {
+            // Too little room: the numbers keep theirs; of the rest, the text columns that need
+            // less than an even share keep what they need, the wider ones share what is left
+            // evenly (a hair less than the room, so that the sum's rounding does not make the body
+            // wider than the page).
+            QVector<double> needs;
+            for (int c = 0; c < nCols; ++c)
+                if (job_.colWidths[c] > 0 && !numberCol[c]) needs.append(want[c]);
+            std::sort(needs.begin(), needs.end());
+            double left = availW - numbers - 0.01;
+            qsizetype i = 0;
+            while (i < needs.size() && needs[i] * double(needs.size() - i) <= left) left -= needs[i++];
+            const double cap = i < needs.size() ? left / double(needs.size() - i) : availW;
+            for (int c = 0; c < nCols; ++c)
+                if (job_.colWidths[c] > 0) job_.colWidths[c] = numberCol[c] ? want[c] : std::min(want[c], cap);
+            job_.wrapText = true;
+        }
+    }
     QVector<int> printed;
     double total = 0;
     for (int c = 0; c < nCols; ++c)

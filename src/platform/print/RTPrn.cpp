@@ -165,6 +165,7 @@ long RTPrn::buildJob(PrintJob& job) const
     }
     job.dropEmptyCols = brtpDropEmptyCols;
     job.wrapText = brtpWrapText;
+    job.widthsFromTexts = brtpWidthsFromTexts;
     job.paged = lngrtpStressOrPagedFlag == 1;
     job.fitMode = bFitPrintFlag;
     job.fitRowHeight = lngrtpFitRowHeight;

@@ -59,6 +59,7 @@ public:
     bool brtpRepeatAllOrNone = false;
     bool brtpDropEmptyCols = false;   // columns without a text on any row are not printed
     bool brtpWrapText = false;        // texts too wide for their cells take more lines, never cut
+    bool brtpWidthsFromTexts = false; // columns as wide as their texts need, within the page
     const PrintGridSource* objrtpBodyGrid = nullptr;
     const PrintHeaderSource* objrtpHeader = nullptr;
     QString strrtpTitleTempletFile;
