@@ -255,6 +255,13 @@ void frmDlzDY::build()
     cmdOK->setDefault(true);
 }
 
+// A cell editor still open when the dialog goes commits its text as the dialog hides: by then
+// the columns it would check are gone.
+frmDlzDY::~frmDlzDY()
+{
+    if (grdItem) grdItem->disconnect(this);
+}
+
 void frmDlzDY::load(const QString& name)
 {
     std::optional<DlzDefinition> d = loadDlzDefinition(*sys_->AccConn(), name);

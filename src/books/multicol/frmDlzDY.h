@@ -25,6 +25,7 @@ class frmDlzDY : public QDialog {
 public:
     // currentName empty: a new definition; else the definition of that name is edited.
     frmDlzDY(std::shared_ptr<SysObject> sys, const QString& currentName, QWidget* parent = nullptr);
+    ~frmDlzDY() override;
 
     // The definition as the dialog holds it now.
     const DlzDefinition& definition() const { return def_; }
