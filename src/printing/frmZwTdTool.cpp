@@ -301,10 +301,12 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     // 帮助 and F1 open the help at the tool's caption.
     ui::bindHelpKey(this);
     connect(Command3, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
-    connect(SupGrid, &QTableWidget::currentCellChanged, this, [this](int cur, int, int prev, int) {
+    // A line that fails its check keeps the cursor in the cell it was left from: the next keys
+    // mend what was refused.
+    connect(SupGrid, &QTableWidget::currentCellChanged, this, [this](int cur, int, int prev, int prevCol) {
         if (prev >= 0 && prev != cur && prev < SupGrid->rowCount() && !gridLineOk(prev)) {
             QSignalBlocker b(SupGrid);
-            SupGrid->setCurrentCell(prev, 1);
+            SupGrid->setCurrentCell(prev, prevCol);
         }
     });
 
