@@ -439,13 +439,14 @@ void frmZwTdTool::voucherTypeChanged()
 
 void frmZwTdTool::bookTypeChanged()
 {
+    // The lines shown go with their unsaved edits: the cursor leaving them checks nothing.
+    QSignalBlocker b(SupGrid);
     SupGrid->setRowCount(0);
     shownZb_.clear();
     if (cboZbLx->count() == 0) return;
     const auto rows = store_->templateDb().rows(
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboZbLx)});
     shownZb_ = rows;
-    QSignalBlocker b(SupGrid);
     for (const QVariantMap& r : rows) {
         if (r.value(QStringLiteral("ifield_id")).toInt() == 0) {
             const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());

@@ -794,6 +794,57 @@ TEST(TemplateTool, ARefusedColumnWidthKeepsTheCursorInItsCell)
     EXPECT_EQ(t->SupGrid->currentRow(), 1);
 }
 
+// Another paper kind or book type chosen while a column width is left empty drops that edit
+// without a question; the layout chosen back shows its stored width.
+TEST(TemplateTool, AnotherKindOrTypeDropsAnEmptiedWidthWithoutABox)
+{
+    ToolEnv e;
+    struct Case {
+        const char* name;
+        bool refusedFirst;  // Down pressed in the emptied cell before the change
+        bool kind;          // the paper kind changes, else the book type
+    };
+    const Case cases[] = {{"kind after a refusal", true, true},
+                          {"kind with the edit still pending", false, true},
+                          {"type after a refusal", true, false},
+                          {"type with the edit still pending", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = shownTool(e);
+        QLineEdit* ed = emptyCellByDoubleClick(*t, 0, 2);
+        ASSERT_NE(ed, nullptr);
+        if (c.refusedFirst) {
+            QTest::keyClick(ed, Qt::Key_Down);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(e.texts(), QStringList({QStringLiteral("账簿列间宽度不能为空！")}));
+            ui::clearShownMessages();
+        }
+        // The list takes the focus as a click on it gives it, then the key chooses.
+        QComboBox* list = c.kind ? t->cboPaperStyle : t->cboZbLx;
+        list->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        const int was = list->currentIndex();
+        QTest::keyClick(list, c.kind ? Qt::Key_Up : Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_NE(list->currentIndex(), was);
+        EXPECT_TRUE(e.texts().isEmpty());
+        if (!c.kind) {
+            ASSERT_GE(t->SupGrid->rowCount(), 1);
+            EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QStringLiteral("8.0"));
+        }
+        QTest::keyClick(list, c.kind ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->currentIndex(), was);
+        EXPECT_TRUE(e.texts().isEmpty());
+        ASSERT_GE(t->SupGrid->rowCount(), 1);
+        EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QStringLiteral("8.0"));
+        // Nothing of the dropped edit is saved.
+        t->cmdOk->click();
+        EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+        EXPECT_EQ(e.active(1, 1, "ifieldwidth").toInt(), 80);
+    }
+}
+
 // Two tools on one template: a type saved by the other tool since this one showed it is not
 // overwritten; chosen again, it shows the other tool's values and saves.
 TEST(TemplateTool, ASaveRefusesATypeAnotherToolSavedSinceItWasShown)
