@@ -301,10 +301,12 @@ frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath
     // 帮助 and F1 open the help at the tool's caption.
     ui::bindHelpKey(this);
     connect(Command3, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
-    connect(SupGrid, &QTableWidget::currentCellChanged, this, [this](int cur, int, int prev, int) {
+    // A line that fails its check keeps the cursor in the cell it was left from: the next keys
+    // mend what was refused.
+    connect(SupGrid, &QTableWidget::currentCellChanged, this, [this](int cur, int, int prev, int prevCol) {
         if (prev >= 0 && prev != cur && prev < SupGrid->rowCount() && !gridLineOk(prev)) {
             QSignalBlocker b(SupGrid);
-            SupGrid->setCurrentCell(prev, 1);
+            SupGrid->setCurrentCell(prev, prevCol);
         }
     });
 
@@ -437,13 +439,14 @@ void frmZwTdTool::voucherTypeChanged()
 
 void frmZwTdTool::bookTypeChanged()
 {
+    // The lines shown go with their unsaved edits: the cursor leaving them checks nothing.
+    QSignalBlocker b(SupGrid);
     SupGrid->setRowCount(0);
     shownZb_.clear();
     if (cboZbLx->count() == 0) return;
     const auto rows = store_->templateDb().rows(
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboZbLx)});
     shownZb_ = rows;
-    QSignalBlocker b(SupGrid);
     for (const QVariantMap& r : rows) {
         if (r.value(QStringLiteral("ifield_id")).toInt() == 0) {
             const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());

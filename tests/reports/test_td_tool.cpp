@@ -152,6 +152,18 @@ struct ToolEnv : MxEnv, OwnSettings {
     }
 };
 
+// The tool shown and active with the first book type chosen, no message shown yet.
+std::unique_ptr<frmZwTdTool> shownTool(ToolEnv& e)
+{
+    auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(0);
+    t->show();
+    QApplication::setActiveWindow(t.get());
+    QCoreApplication::processEvents();
+    ui::clearShownMessages();
+    return t;
+}
+
 } // namespace
 
 TEST(TemplateTool, EditSaveUnifyAndPrintReadsTheLayout)
@@ -723,15 +735,113 @@ TEST(TemplateTool, KeysOfTheTool)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.key) + " / " + r.state);
-        auto t = e.tool();
-        t->cboZbLx->setCurrentIndex(0);
-        t->show();
-        QApplication::setActiveWindow(t.get());
-        QCoreApplication::processEvents();
-        ui::clearShownMessages();
+        auto t = shownTool(e);
         r.press(*t);
         QCoreApplication::processEvents();
         r.effect(*t);
+    }
+}
+
+namespace {
+
+// Opens the editor of a grid cell with a double-click, as the user does, and empties it.
+QLineEdit* emptyCellByDoubleClick(frmZwTdTool& t, int row, int col)
+{
+    t.SSTab1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QPoint at = t.SupGrid->visualItemRect(t.SupGrid->item(row, col)).center();
+    QTest::mouseClick(t.SupGrid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(t.SupGrid->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!ed || ed->parentWidget() != t.SupGrid->viewport()) return nullptr;
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    return ed;
+}
+
+} // namespace
+
+// A column width emptied and left with Down is refused; the cursor stays in that width cell,
+// so what the user types next mends the width and the column name keeps its text.
+TEST(TemplateTool, ARefusedColumnWidthKeepsTheCursorInItsCell)
+{
+    ToolEnv e;
+    auto t = shownTool(e);
+    QLineEdit* ed = emptyCellByDoubleClick(*t, 0, 2);
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账簿列间宽度不能为空！")}));
+    EXPECT_EQ(t->SupGrid->currentRow(), 0);
+    EXPECT_EQ(t->SupGrid->currentColumn(), 2);
+    EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QString());
+
+    ui::clearShownMessages();
+    // Each key goes where the focus is when it is pressed.
+    for (const QString& k : {QStringLiteral("1"), QStringLiteral("2")}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        typeText(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QStringLiteral("12"));
+    EXPECT_EQ(t->SupGrid->item(0, 1)->text(), QStringLiteral("月"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e.texts().isEmpty());
+    EXPECT_EQ(t->SupGrid->currentRow(), 1);
+}
+
+// Another paper kind or book type chosen while a column width is left empty drops that edit
+// without a question; the layout chosen back shows its stored width.
+TEST(TemplateTool, AnotherKindOrTypeDropsAnEmptiedWidthWithoutABox)
+{
+    ToolEnv e;
+    struct Case {
+        const char* name;
+        bool refusedFirst;  // Down pressed in the emptied cell before the change
+        bool kind;          // the paper kind changes, else the book type
+    };
+    const Case cases[] = {{"kind after a refusal", true, true},
+                          {"kind with the edit still pending", false, true},
+                          {"type after a refusal", true, false},
+                          {"type with the edit still pending", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = shownTool(e);
+        QLineEdit* ed = emptyCellByDoubleClick(*t, 0, 2);
+        ASSERT_NE(ed, nullptr);
+        if (c.refusedFirst) {
+            QTest::keyClick(ed, Qt::Key_Down);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(e.texts(), QStringList({QStringLiteral("账簿列间宽度不能为空！")}));
+            ui::clearShownMessages();
+        }
+        // The list takes the focus as a click on it gives it, then the key chooses.
+        QComboBox* list = c.kind ? t->cboPaperStyle : t->cboZbLx;
+        list->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        const int was = list->currentIndex();
+        QTest::keyClick(list, c.kind ? Qt::Key_Up : Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_NE(list->currentIndex(), was);
+        EXPECT_TRUE(e.texts().isEmpty());
+        if (!c.kind) {
+            ASSERT_GE(t->SupGrid->rowCount(), 1);
+            EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QStringLiteral("8.0"));
+        }
+        QTest::keyClick(list, c.kind ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->currentIndex(), was);
+        EXPECT_TRUE(e.texts().isEmpty());
+        ASSERT_GE(t->SupGrid->rowCount(), 1);
+        EXPECT_EQ(t->SupGrid->item(0, 2)->text(), QStringLiteral("8.0"));
+        // Nothing of the dropped edit is saved.
+        t->cmdOk->click();
+        EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+        EXPECT_EQ(e.active(1, 1, "ifieldwidth").toInt(), 80);
     }
 }
 
