@@ -44,6 +44,29 @@ QVector<int> keptOf(const MxFilterResult& r, int lines)
         if (r.keep[i]) kept << i;
     return kept;
 }
+// The detail ledger of 880101 over the whole year, opened through its condition dialog.
+struct YearWindow {
+    MxEnv e;
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp{&e.sys, [](SysObject*) {}};
+    YearWindow()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        bookServices() = BookServices{};
+        bookServices().session = [s = sp] { return s; };
+        bookServices().login = [this] { return e.lo; };
+    }
+    ~YearWindow() { bookServices() = BookServices{}; }
+    mxz* open()
+    {
+        mxzCond d(sp);
+        d.txtKm1->setText(QStringLiteral("880101"));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+        d.cmdOK->click();
+        return openMxzWindow();
+    }
+};
 } // namespace
 
 TEST(MxFilter, KeepsTheLinesThatMeetTheConditionsWithTheTotalsThatFollow)
@@ -118,21 +141,10 @@ TEST(MxFilter, VoucherNumbersOfFourAndFiveDigits)
 
 TEST(MxFilter, DialogFiltersThePageShownAndUndoes)
 {
-    MxEnv e;
-    QTemporaryDir tmp;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-    bookServices() = BookServices{};
-    bookServices().session = [sp] { return sp; };
-    bookServices().login = [&e] { return e.lo; };
-    {
-        mxzCond d(sp);
-        d.txtKm1->setText(QStringLiteral("880101"));
-        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
-        d.cmdOK->click();
-    }
-    mxz* w = openMxzWindow();
+    YearWindow y;
+    MxEnv& e = y.e;
+    auto sp = y.sp;
+    mxz* w = y.open();
     ASSERT_NE(w, nullptr);
     const int n = w->grid()->Rows();
     {
@@ -163,7 +175,46 @@ TEST(MxFilter, DialogFiltersThePageShownAndUndoes)
         for (int r = 0; r < n; ++r) EXPECT_FALSE(w->grid()->isRowHidden(r)) << r;
     }
     delete w;
-    bookServices() = BookServices{};
+}
+
+// A style of the same group (金额式, 数量金额式) only lays the header out again: the filtered rows
+// and their total stay. Crossing into the foreign styles reads the ledger anew, every row shown.
+TEST(MxFilter, StyleOfTheSameGroupKeepsTheFilter)
+{
+    YearWindow y;
+    mxz* w = y.open();
+    ASSERT_NE(w, nullptr);
+    QComboBox* style = w->styleCombo();
+    ASSERT_EQ(style->currentText(), QStringLiteral("金额式"));
+    const int n = w->grid()->Rows();
+    auto shownRows = [w] {
+        int shown = 0;
+        for (int r = 0; r < w->grid()->Rows(); ++r) shown += w->grid()->isRowHidden(r) ? 0 : 1;
+        return shown;
+    };
+    {
+        mxfind f(y.sp, w);
+        KmPro km;
+        y.e.sys.GetKmPro(QStringLiteral("880101"), km);
+        f.prepare(QDate(2026, 1, 1), QDate(2026, 12, 31), km);
+        f.txtDigest->setText(QStringLiteral("A"));
+        f.cmdCommit->click();
+    }
+    ASSERT_EQ(w->grid()->Rows(), n + 1);
+    ASSERT_EQ(shownRows(), 3);
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Down);
+    ASSERT_EQ(style->currentText(), QStringLiteral("数量金额式"));
+    ASSERT_EQ(w->grid()->Rows(), n + 1);
+    EXPECT_EQ(shownRows(), 3);
+    EXPECT_EQ(w->grid()->TextMatrix(n, mxDigest), QStringLiteral("合计"));
+    EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), QStringLiteral("30.00"));
+    EXPECT_FALSE(w->grid()->isColumnHidden(mxNdS)); // the quantity columns are laid out
+    QTest::keyClick(style, Qt::Key_Down);
+    ASSERT_EQ(style->currentText(), QStringLiteral("外币金额式"));
+    EXPECT_EQ(shownRows(), w->grid()->Rows());
+    EXPECT_NE(w->grid()->TextMatrix(w->grid()->Rows() - 1, mxDigest), QStringLiteral("合计"));
+    delete w;
 }
 
 // The maker and auditor lists name the operators who may work in the set and year, directly or

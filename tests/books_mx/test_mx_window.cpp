@@ -27,6 +27,7 @@
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/window/frmPz.h"
@@ -41,6 +42,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -209,6 +212,39 @@ TEST(MxWindow, KeptWidthsComeBackButTheCounterColumnFollowsTheCondition)
         EXPECT_EQ(w->grid()->colWidthTwips(mxDigest), 3000);
         EXPECT_EQ(w->grid()->colWidthTwips(mxEqual), expand ? 1440 : 0);
     }
+}
+
+// The page print's tail names the company as "核算单位：", the print date, the operator and the
+// program's mark, in the tail table and on the paper.
+TEST(MxWindow, PagePrintTailNamesTheCompanyAndTheProgram)
+{
+    WindowEnv e;
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->grid()->Rows(), 0);
+    const QString pdf = e.tmp.filePath(QStringLiteral("mx.pdf"));
+    ui::clearShownMessages();
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    const QString unit = QStringLiteral("核算单位：") + e.sys.AccInfo().UnitName.trimmed();
+    const QString date = QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    const QString maker = QStringLiteral("制表：") + e.sys.CurUser().Name.trimmed();
+    {
+        PrintLocalDb db(bookPrintEnv().prnTempBase);
+        const auto rows = db.rows(QStringLiteral("SELECT t1, t2, t3, t4 FROM mxzprnTail"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(QStringLiteral("t1")).toString(), unit);
+        EXPECT_EQ(rows[0].value(QStringLiteral("t2")).toString(), date);
+        EXPECT_EQ(rows[0].value(QStringLiteral("t3")).toString(), maker);
+        EXPECT_EQ(rows[0].value(QStringLiteral("t4")).toString(), QStringLiteral("[Norvale软件]"));
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& t : {unit, date, maker, QStringLiteral("[Norvale软件]")}) EXPECT_TRUE(text.contains(t)) << t.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|[^算量])单位："))));
+    delete w;
 }
 
 // A new condition dialog offers the counter accounts at the first grade and keeps the rows per

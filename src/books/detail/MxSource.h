@@ -34,6 +34,8 @@ public:
     {
         return styleShowsForeign(from) == styleShowsForeign(to) || query_.monthly || query_.byAccount || query_.expand;
     }
+    // Within a group the style only lays the header out again: the rows shown stay, filtered or not.
+    bool relaysOnlyAcross(PageStyle from, PageStyle to) const override { return sameRowsAcross(from, to); }
 
     // The query: "code name" items and the conditions (the query's code is set per page).
     void setAccounts(const QStringList& accounts) { accounts_ = accounts; }

@@ -55,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
     QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
+    // The page print's tail: "核算单位：", "打印日期：", "制表：" and the program's mark.
+    BookPrintJob pageJob() const override;
 
 private:
     void chkUnit_Click();

@@ -114,6 +114,14 @@ public:
     // True when a page read anew in style to has the rows it had in style from, row for row
     // (only other columns filled): the operator then stays on the row stood on.
     virtual bool sameRowsAcross(PageStyle from, PageStyle to) const { return !rowsFollowStyle() || from == to; }
+    // True when a change of style from -> to only lays the columns out again: the grid keeps
+    // the rows it shows, with the rows a filter hid, and nothing is read anew.
+    virtual bool relaysOnlyAcross(PageStyle from, PageStyle to) const
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+        return false;
+    }
 };
 
 } // namespace gl::books

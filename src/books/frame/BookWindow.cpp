@@ -423,6 +423,18 @@ void BookWindow::setPageStyle(PageStyle style)
     style_ = style;
     fillCombos();
     layoutApplied_ = false;
+    if (source_ && pageIndex_ >= 0 && source_->relaysOnlyAcross(from, style)) {
+        // The rows shown stay as they are, with the rows a filter hid.
+        const QVector<BookRow> rows = grid_->bookRows();
+        QVector<bool> hidden(rows.size());
+        for (int i = 0; i < rows.size(); ++i) hidden[i] = grid_->isRowHidden(i);
+        applyLayout();
+        grid_->setRows(rows);
+        for (int i = 0; i < rows.size(); ++i)
+            if (hidden[i]) grid_->setBookRowHidden(i, true);
+        if (row >= 0 && row < grid_->Rows() && !grid_->isRowHidden(row)) grid_->setCurrentRowIndex(row);
+        return;
+    }
     if (source_) {
         applyLayout();
         if (pageIndex_ >= 0) {
