@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTest>
 
@@ -321,11 +322,11 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 
     frmCVPrintSet s(sys, 0);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("客户催款单设置"));
-    // The three bank rows are labelled alike.
+    // The first two bank rows are labelled alike, the third carries its number.
     for (int k = 1; k <= 3; ++k) {
         const auto* l = s.findChild<QLabel*>(QStringLiteral("lblAccounts%1").arg(k));
         ASSERT_TRUE(l) << k;
-        EXPECT_EQ(l->text(), QStringLiteral("银行账号：")) << k;
+        EXPECT_EQ(l->text(), k == 3 ? QStringLiteral("银行账号3：") : QStringLiteral("银行账号：")) << k;
         EXPECT_EQ(l->buddy(), s.txtAccounts[k - 1]) << k;
     }
     EXPECT_EQ(s.txtBillName->text(), QStringLiteral("催款单"));
@@ -370,6 +371,61 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
     EXPECT_TRUE(ui::shownMessages()[0].text.startsWith(QStringLiteral("在生成打印数据时发生如下错误："))) << ui::shownMessages()[0].text.toStdString();
     EXPECT_GT(ui::shownMessages()[0].text.size(), QStringLiteral("在生成打印数据时发生如下错误：").size());
     EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("打印信息"));
+}
+
+// The letter information box: Tab leaves it for the collection text, typing and pasting stop at
+// the 50 characters the row holds (what is saved is what is shown).
+TEST_F(DunWindowEnv, SettingsLetterInformationKeysAndLength)
+{
+    frmCVPrintSet s(sys, 0);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.txtLetteInf->setFocus();
+    s.txtLetteInf->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("check"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), QStringLiteral("check"));
+    EXPECT_EQ(QApplication::focusWidget(), s.txtExplain);
+
+    s.txtLetteInf->setFocus();
+    s.txtLetteInf->clear();
+    const QString sixty = QStringLiteral("0123456789").repeated(6);
+    QTest::keyClicks(QApplication::focusWidget(), sixty);
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), sixty.left(50));
+    // A paste into the middle keeps what was there and takes only what still fits.
+    s.txtLetteInf->setPlainText(QStringLiteral("a").repeated(45) + QStringLiteral("Z"));
+    QTextCursor cur = s.txtLetteInf->textCursor();
+    cur.setPosition(45);
+    s.txtLetteInf->setTextCursor(cur);
+    s.txtLetteInf->insertPlainText(QStringLiteral("bbbbbbbbbb"));
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), QStringLiteral("a").repeated(45) + QStringLiteral("bbbb") + QStringLiteral("Z"));
+
+    s.cmdOK->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    CVPrintSettings back;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, back, false));
+    EXPECT_EQ(back.letteInf, s.txtLetteInf->toPlainText());
+}
+
+// A save that fails tells so and closes the dialog.
+TEST_F(DunWindowEnv, SettingsFailedSaveClosesTheDialog)
+{
+    {
+        frmCVPrintSet s(sys, 1);
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        s.txtUnitName->setText(QStringLiteral("演示公司"));
+        c->Execute(QStringLiteral("DROP TABLE GL_CVPrintInfSet"));
+        ui::clearShownMessages();
+        s.cmdOK->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(lastMessage(), QStringLiteral("对账单设置失败！"));
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(s.result(), QDialog::Rejected);
+    }
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.

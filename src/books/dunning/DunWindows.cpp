@@ -28,6 +28,8 @@
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WindowHelp.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +41,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -782,6 +786,20 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
     form->addRow(c ? QStringLiteral("催款单内容：") : v ? QStringLiteral("对账单内容：") : QStringLiteral("单据单内容："), details);
     txtLetteInf = named(new QPlainTextEdit(this), "txtLetteInf");
     txtLetteInf->setMaximumHeight(70);
+    // Tab moves on; the box holds what the row stores, a longer typing or paste is cut where it
+    // went in, as the one-line boxes do.
+    txtLetteInf->setTabChangesFocus(true);
+    QObject::connect(txtLetteInf->document(), &QTextDocument::contentsChange, this, [this](int pos, int, int added) {
+        const int excess = txtLetteInf->document()->characterCount() - 1 - kLetteInfMax;
+        if (excess <= 0 || trimming_) return;
+        trimming_ = true;
+        QTextCursor cur(txtLetteInf->document());
+        const int end = pos + added;
+        cur.setPosition(std::max(pos, end - excess));
+        cur.setPosition(end, QTextCursor::KeepAnchor);
+        cur.removeSelectedText();
+        trimming_ = false;
+    });
     form->addRow(QStringLiteral("函证信息："), txtLetteInf);
     form->addRow(new QLabel(c ? QStringLiteral("催款单收款信息：") : v ? QStringLiteral("对账单收款信息：") : QStringLiteral("收款信息："), this));
     txtExplain = named(new QLineEdit(this), "txtExplain");
@@ -801,7 +819,7 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
         txtAccounts[k]->setEnabled(false);
         row->addWidget(chkBank[k]);
         row->addWidget(txtBankName[k], 2);
-        auto* accountsLabel = new QLabel(QStringLiteral("银行账号："), this);
+        auto* accountsLabel = new QLabel(k == 2 ? QStringLiteral("银行账号3：") : QStringLiteral("银行账号："), this);
         accountsLabel->setObjectName(QStringLiteral("lblAccounts%1").arg(k + 1));
         accountsLabel->setBuddy(txtAccounts[k]);
         row->addWidget(accountsLabel);
@@ -873,7 +891,7 @@ CVPrintSettings frmCVPrintSet::values() const
     s.bPostCode = chkPostCode->isChecked();
     s.bPerson = chkPerson->isChecked();
     s.bPhone = chkPhone->isChecked();
-    s.letteInf = txtLetteInf->toPlainText().left(50);
+    s.letteInf = txtLetteInf->toPlainText();
     s.inMoneyInf = txtExplain->text();
     for (int k = 0; k < 3; ++k) {
         s.bankName[k] = chkBank[k]->isChecked() ? txtBankName[k]->text() : QString();
@@ -894,10 +912,13 @@ void frmCVPrintSet::onOK()
         const QString changed = SaveLetterSettings(*sys_, s, &loaded_);
         if (!changed.isEmpty()) {
             dunInfo(changed, this);
+            reject();
             return;
         }
     } catch (const std::exception&) {
+        // Rolled back, the old row stays; the dialog closes all the same.
         dunInfo(DunKindWord(type_) + QStringLiteral("设置失败！"), this);
+        reject();
         return;
     }
     accept();

@@ -153,6 +153,8 @@ private:
     std::shared_ptr<SysObject> sys_;
     int type_;
     CVPrintSettings loaded_; // the stored row as the dialog read it
+    static constexpr int kLetteInfMax = 50; // characters of the letter information the row holds
+    bool trimming_ = false;
 };
 
 class frmGRWLDZDTJ : public QDialog {
