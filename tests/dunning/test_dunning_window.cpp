@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 
 using namespace gl;
 using namespace gl::books::dunning;
@@ -426,6 +427,61 @@ TEST_F(DunWindowEnv, SettingsFailedSaveClosesTheDialog)
         EXPECT_FALSE(s.isVisible());
         EXPECT_EQ(s.result(), QDialog::Rejected);
     }
+}
+
+// The letter window keeps its left and right print margins in the dunning letter's report row:
+// a first use stores the control's own, a margin changed there moves the print and comes back
+// with the next window; top and bottom are neither stored nor changed.
+TEST_F(DunWindowEnv, LetterWindowKeepsItsMargins)
+{
+    settings(0);
+    const QString row = QStringLiteral("FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 5");
+    c->Execute(QStringLiteral("DELETE ") + row);
+    c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum) VALUES ('AR', 5)"));
+    auto open = [&] {
+        frmYECKD d(sys, 0);
+        confirm(d, "8801", "", "C01");
+        auto* w = new FrmYECKD2(sys, 0, {});
+        w->apply(d);
+        w->show();
+        return w;
+    };
+    // x of the unit's name in the printed letter.
+    auto nameX = [&](FrmYECKD2* w, const char* name) {
+        const QString pdf = tmp.filePath(QLatin1String(name));
+        EXPECT_EQ(w->printLetter(dunPdf, pdf), 0);
+        const QString html = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const qsizetype at = html.indexOf(QStringLiteral(">1,234.50<"));
+        if (at < 0) return -1.0;
+        const qsizetype x = html.lastIndexOf(QStringLiteral("xMin=\""), at);
+        return html.mid(x + 6, html.indexOf(QLatin1Char('"'), x + 6) - x - 6).toDouble();
+    };
+    QPointer<FrmYECKD2> w = open();
+    long l, t, r, b;
+    w->RTPrn1->rtpGetMargin(l, t, r, b);
+    const double before = nameX(w, "before.pdf");
+    ASSERT_GT(before, 0);
+    w->TB_Exit->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isNull());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin ") + row).toLongLong(), l);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iRightMargin ") + row).toLongLong(), r);
+
+    c->Execute(QStringLiteral("UPDATE PrintEx SET iLeftMargin = ?, iRightMargin = ? WHERE cSystemName = 'AR' AND ntablenum = 5"),
+               {qlonglong(l + 100), qlonglong(r + 50)});
+    w = open();
+    long l2, t2, r2, b2;
+    w->RTPrn1->rtpGetMargin(l2, t2, r2, b2);
+    EXPECT_EQ(std::tuple(l2, t2, r2, b2), std::tuple(l + 100, t, r + 50, b));
+    // One centimetre more on the left: the letter moves right (points).
+    const double after = nameX(w, "after.pdf");
+    EXPECT_NEAR(after - before, 28.35, 3.0);
+    w->RTPrn1->rtpSetMargin(l + 200, t2, r, b2);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isNull());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin ") + row).toLongLong(), l + 200);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iRightMargin ") + row).toLongLong(), r);
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.

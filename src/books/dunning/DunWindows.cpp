@@ -3,6 +3,7 @@
 #include "books/aging/AgeIntervals.h"
 #include "books/aging/frmSetRange.h"
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlEngine.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/BookCommands.h"
@@ -55,6 +56,9 @@
 namespace gl::books::dunning {
 
 namespace {
+
+// The report number whose template row keeps the dunning letter's margins.
+constexpr int kDunMarginReport = 5;
 
 void dunInfo(const QString& text, QWidget* parent = nullptr)
 {
@@ -561,6 +565,12 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
         });
     });
     QObject::connect(CombItem1, &QComboBox::activated, this, [this] { guarded([this] { onObject(); }); });
+    RTPrn1 = new print::RTPrn(this);
+    try {
+        current::PrnMarginCls::MarginInit(*sys_, *RTPrn1, kDunMarginReport);
+    } catch (const std::exception&) {
+        // The control keeps its own margins.
+    }
 }
 
 FrmYECKD2::~FrmYECKD2() = default;
@@ -689,6 +699,11 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     long rc = 0;
     try {
         rc = printLetterWith(ctl, action, path);
+        // A margin changed in the preview is the window's from now on.
+        long l, t, r, b, wl, wt, wr, wb;
+        ctl.rtpGetMargin(l, t, r, b);
+        RTPrn1->rtpGetMargin(wl, wt, wr, wb);
+        RTPrn1->rtpSetMargin(l, wt, r, wb);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("在生成打印数据时发生如下错误：") + QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("打印信息"), this);
         return -1;
@@ -702,6 +717,9 @@ long FrmYECKD2::printLetter(int action, const QString& path)
 long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& path)
 {
     long rc = 0;
+    DunMargins keep;
+    long t, b;
+    RTPrn1->rtpGetMargin(keep.left, t, keep.right, b);
     if (cond_.object == DunObject::Unit) {
         // The units of the list that have lines in the letter shown (the others get none).
         QStringList units;
@@ -711,7 +729,7 @@ long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& pa
                 const QString code = CombItem1->itemText(i).section(QStringLiteral("  "), 0, 0);
                 if (letter_.units.contains(code)) units << code;
             }
-        rc = PrintUnitLetters(*sys_, ctl, cond_, intervals_, units, foreign(), action, path, &lastLetters_);
+        rc = PrintUnitLetters(*sys_, ctl, cond_, intervals_, units, foreign(), action, path, &lastLetters_, &keep);
         if (rc == kDunNoSettings) {
             dunInfo(DunKindWord(cusOrSup_) + QStringLiteral("未设置！"), this);
             return rc;
@@ -722,7 +740,7 @@ long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& pa
         h.objectLabel = LabItem1->text() + QStringLiteral("：");
         h.objectText = CombItem1->currentText();
         h.cutoff = LblPeriod->text();
-        rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path);
+        rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path, &keep);
         lastLetters_ = 1;
     }
     return rc;
@@ -754,6 +772,11 @@ void FrmYECKD2::keyPressEvent(QKeyEvent* e)
 void FrmYECKD2::closeEvent(QCloseEvent* e)
 {
     stop_ = true;
+    try {
+        current::PrnMarginCls::MarginSave(*sys_, *RTPrn1, kDunMarginReport);
+    } catch (const std::exception&) {
+        // Margins not kept: the window closes all the same.
+    }
     if (!taskId_.isEmpty()) bookTask(taskId_, 0);
     taskId_.clear();
     e->accept();
