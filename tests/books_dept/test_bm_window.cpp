@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QComboBox>
@@ -415,11 +416,27 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     const QString pdf = e.tmp.filePath(QStringLiteral("bm.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
-    // The account named as in the other ledger prints: its name and its code.
+    // The account named as in the other ledger prints: its name and its code; the department
+    // by its name.
     test::expectPdfShows(pdf, {QStringLiteral("部门明细账"), QStringLiteral("月份:2026.01-2026.12"), QStringLiteral("科目：科目8810(8810)"),
-                               QStringLiteral("部门：01 办公室"),
-                               QStringLiteral("部门：02 财务部"), QStringLiteral("上年结转"), QStringLiteral("1,150.00"),
+                               QStringLiteral("部门：办公室"),
+                               QStringLiteral("部门：财务部"), QStringLiteral("上年结转"), QStringLiteral("1,150.00"),
                                QStringLiteral("本年累计"), QStringLiteral("80.00"), QStringLiteral("[正式账簿]")});
+    EXPECT_FALSE(test::pdfText(pdf).contains(QStringLiteral("部门：01")));
+    // The pages of the batch are numbered on from book to book.
+    EXPECT_EQ(d.lastBooks()[0].firstPageNo, 1);
+    EXPECT_EQ(d.lastBooks()[1].firstPageNo, 1 + d.lastBooks()[0].pageCount);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("第%1页").arg(1 + d.lastBooks()[0].pageCount)));
+    // Nothing to print from April on: said so when 打印 is pressed.
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(4));
+    ui::clearShownMessages();
+    d.cmdCommit->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有可打印的数据！"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
     // An unknown department is refused before anything runs.
     d.txtBm->setText(QStringLiteral("没有的部门"));
     ui::clearShownMessages();
@@ -901,7 +918,7 @@ TEST(BmWindow, ParentDepartmentInTheGeneralLedgersAndThePrint)
     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
     const QString pdf = e.tmp.filePath(QStringLiteral("bm03.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 1);
-    test::expectPdfShows(pdf, {QStringLiteral("部门：03 市场部"), QStringLiteral("上年结转")});
+    test::expectPdfShows(pdf, {QStringLiteral("部门：市场部"), QStringLiteral("上年结转")});
 }
 
 // Every department window has its commands on the toolbar and in the right-click menu:

@@ -1294,9 +1294,14 @@ TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
     const QString text = test::expectPdfShows(pdf, {QStringLiteral("项目三栏明细账"), QStringLiteral("科目：科目8830(8830)"), QStringLiteral("科目：科目8831(8831)"),
-                                                    QStringLiteral("项目：001 办公楼工程"), QStringLiteral("过次页"), QStringLiteral("承前页"),
+                                                    QStringLiteral("项目：办公楼工程"), QStringLiteral("过次页"), QStringLiteral("承前页"),
                                                     QStringLiteral("本年累计"), QStringLiteral("80.00"), QStringLiteral("30.00")});
     EXPECT_FALSE(text.contains(QStringLiteral("仓库扩建")));
+    EXPECT_FALSE(text.contains(QStringLiteral("项目：001")));
+    // The second book's pages go on from the first one's.
+    EXPECT_EQ(d.lastBooks()[0].firstPageNo, 1);
+    EXPECT_GT(d.lastBooks()[0].pageCount, 1);
+    EXPECT_EQ(d.lastBooks()[1].firstPageNo, 1 + d.lastBooks()[0].pageCount);
     d.txtXm->setText(QStringLiteral("没有的项目"));
     ui::clearShownMessages();
     EXPECT_EQ(d.run(BookPdf, pdf), 0);
@@ -1801,7 +1806,7 @@ TEST(XmWindow, BatchPrintOfEmptyThreeColumnLedgersOnRequest)
     const QString pdf = e.tmp.filePath(QStringLiteral("allnone.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 3);
     // The formal mark heads every book of the batch.
-    test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额"), QStringLiteral("[正式账簿]")});
+    test::expectPdfShows(pdf, {QStringLiteral("项目：生产线改造"), QStringLiteral("期初余额"), QStringLiteral("[正式账簿]")});
 }
 
 // A parent account kept by project (8850 over 885001, 885002) is offered, saved as "8850%",

@@ -464,7 +464,7 @@ static DoorRows doors_sw7{{
              return printToPdf(d, e.file("bm.pdf"));
          }},
     // The three-column batch print prints the departments the operator may read.
-    Door{"sw7_bm_batch_print", "部门三栏明细账批量打印", "部门 02 财务部", "", {"部门：01 办公室", "1,150.00"}, {"财务部", "80.00"},
+    Door{"sw7_bm_batch_print", "部门三栏明细账批量打印", "部门 02 财务部", "", {"部门：办公室", "1,150.00"}, {"财务部", "80.00"},
          [] {
              BmDoorEnv e;
              e.clerkWithout02();

@@ -25,10 +25,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 
 using namespace gl;
 using namespace gl::books::dunning;
@@ -321,11 +323,11 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 
     frmCVPrintSet s(sys, 0);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("客户催款单设置"));
-    // The three bank rows are labelled alike.
+    // The first two bank rows are labelled alike, the third carries its number.
     for (int k = 1; k <= 3; ++k) {
         const auto* l = s.findChild<QLabel*>(QStringLiteral("lblAccounts%1").arg(k));
         ASSERT_TRUE(l) << k;
-        EXPECT_EQ(l->text(), QStringLiteral("银行账号：")) << k;
+        EXPECT_EQ(l->text(), k == 3 ? QStringLiteral("银行账号3：") : QStringLiteral("银行账号：")) << k;
         EXPECT_EQ(l->buddy(), s.txtAccounts[k - 1]) << k;
     }
     EXPECT_EQ(s.txtBillName->text(), QStringLiteral("催款单"));
@@ -370,6 +372,116 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
     EXPECT_TRUE(ui::shownMessages()[0].text.startsWith(QStringLiteral("在生成打印数据时发生如下错误："))) << ui::shownMessages()[0].text.toStdString();
     EXPECT_GT(ui::shownMessages()[0].text.size(), QStringLiteral("在生成打印数据时发生如下错误：").size());
     EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("打印信息"));
+}
+
+// The letter information box: Tab leaves it for the collection text, typing and pasting stop at
+// the 50 characters the row holds (what is saved is what is shown).
+TEST_F(DunWindowEnv, SettingsLetterInformationKeysAndLength)
+{
+    frmCVPrintSet s(sys, 0);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.txtLetteInf->setFocus();
+    s.txtLetteInf->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("check"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), QStringLiteral("check"));
+    EXPECT_EQ(QApplication::focusWidget(), s.txtExplain);
+
+    s.txtLetteInf->setFocus();
+    s.txtLetteInf->clear();
+    const QString sixty = QStringLiteral("0123456789").repeated(6);
+    QTest::keyClicks(QApplication::focusWidget(), sixty);
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), sixty.left(50));
+    // A paste into the middle keeps what was there and takes only what still fits.
+    s.txtLetteInf->setPlainText(QStringLiteral("a").repeated(45) + QStringLiteral("Z"));
+    QTextCursor cur = s.txtLetteInf->textCursor();
+    cur.setPosition(45);
+    s.txtLetteInf->setTextCursor(cur);
+    s.txtLetteInf->insertPlainText(QStringLiteral("bbbbbbbbbb"));
+    EXPECT_EQ(s.txtLetteInf->toPlainText(), QStringLiteral("a").repeated(45) + QStringLiteral("bbbb") + QStringLiteral("Z"));
+
+    s.cmdOK->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    CVPrintSettings back;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, back, false));
+    EXPECT_EQ(back.letteInf, s.txtLetteInf->toPlainText());
+}
+
+// A save that fails tells so and closes the dialog.
+TEST_F(DunWindowEnv, SettingsFailedSaveClosesTheDialog)
+{
+    {
+        frmCVPrintSet s(sys, 1);
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        s.txtUnitName->setText(QStringLiteral("演示公司"));
+        c->Execute(QStringLiteral("DROP TABLE GL_CVPrintInfSet"));
+        ui::clearShownMessages();
+        s.cmdOK->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(lastMessage(), QStringLiteral("对账单设置失败！"));
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(s.result(), QDialog::Rejected);
+    }
+}
+
+// The letter window keeps its left and right print margins in the dunning letter's report row:
+// a first use stores the control's own, a margin changed there moves the print and comes back
+// with the next window; top and bottom are neither stored nor changed.
+TEST_F(DunWindowEnv, LetterWindowKeepsItsMargins)
+{
+    settings(0);
+    const QString row = QStringLiteral("FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 5");
+    c->Execute(QStringLiteral("DELETE ") + row);
+    c->Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum) VALUES ('AR', 5)"));
+    auto open = [&] {
+        frmYECKD d(sys, 0);
+        confirm(d, "8801", "", "C01");
+        auto* w = new FrmYECKD2(sys, 0, {});
+        w->apply(d);
+        w->show();
+        return w;
+    };
+    // x of the unit's name in the printed letter.
+    auto nameX = [&](FrmYECKD2* w, const char* name) {
+        const QString pdf = tmp.filePath(QLatin1String(name));
+        EXPECT_EQ(w->printLetter(dunPdf, pdf), 0);
+        const QString html = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const qsizetype at = html.indexOf(QStringLiteral(">1,234.50<"));
+        if (at < 0) return -1.0;
+        const qsizetype x = html.lastIndexOf(QStringLiteral("xMin=\""), at);
+        return html.mid(x + 6, html.indexOf(QLatin1Char('"'), x + 6) - x - 6).toDouble();
+    };
+    QPointer<FrmYECKD2> w = open();
+    long l, t, r, b;
+    w->RTPrn1->rtpGetMargin(l, t, r, b);
+    const double before = nameX(w, "before.pdf");
+    ASSERT_GT(before, 0);
+    w->TB_Exit->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isNull());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin ") + row).toLongLong(), l);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iRightMargin ") + row).toLongLong(), r);
+
+    c->Execute(QStringLiteral("UPDATE PrintEx SET iLeftMargin = ?, iRightMargin = ? WHERE cSystemName = 'AR' AND ntablenum = 5"),
+               {qlonglong(l + 100), qlonglong(r + 50)});
+    w = open();
+    long l2, t2, r2, b2;
+    w->RTPrn1->rtpGetMargin(l2, t2, r2, b2);
+    EXPECT_EQ(std::tuple(l2, t2, r2, b2), std::tuple(l + 100, t, r + 50, b));
+    // One centimetre more on the left: the letter moves right (points).
+    const double after = nameX(w, "after.pdf");
+    EXPECT_NEAR(after - before, 28.35, 3.0);
+    w->RTPrn1->rtpSetMargin(l + 200, t2, r, b2);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isNull());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin ") + row).toLongLong(), l + 200);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iRightMargin ") + row).toLongLong(), r);
 }
 
 // A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.

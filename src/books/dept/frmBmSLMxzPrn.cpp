@@ -137,6 +137,9 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             // The print names the account as the ledgers do: its grades' names and its code.
             l.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + KmPrnCaption(sys, a));
             l.head.insert(QStringLiteral("Header"), QStringLiteral("部门明细账"));
+            DeptRec dr;
+            sys.GetDept(d, dr);
+            l.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + dr.Name);
             l.head.insert(QStringLiteral("Month"), QStringLiteral("月份:") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
                                                        sys.Periods().MonthText(c.m2 - 1));
             out.push_back(l);
@@ -238,7 +241,7 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
         if (!l.fit)
             return sendPlainLedger(out, key, BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year, BookColWidths::fromSession(*sys_)), l.rows, l.head,
                                    QStringLiteral("BmSLMxz"), QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style),
-                                   QStringLiteral("部门明细账"), l.firstPage, l.lines);
+                                   QStringLiteral("部门明细账"), batchFirstPage(l.firstPage), l.lines);
         // The ledger on the style's continuous form: its columns, lines and templates.
         DeptRec d;
         sys_->GetDept(l.dept, d);
@@ -248,7 +251,7 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
         sys_->GetKmPro(l.code, km);
         TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
         t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
-        return sendTdBook(out, key, l.firstPage, QStringLiteral("部门明细账"), layoutId, l.style == PageStyle::Je, l.rows,
+        return sendTdBook(out, key, batchFirstPage(l.firstPage), QStringLiteral("部门明细账"), layoutId, l.style == PageStyle::Je, l.rows,
                           [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); }, t,
                           QStringLiteral("BmSLMxzTd"), l.lines);
     };

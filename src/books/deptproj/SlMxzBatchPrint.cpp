@@ -187,6 +187,7 @@ int SlBatchPrintDialog::runBatch(int action, const QString& pdfPath, const Batch
         };
         bool mismatch = false;
         const int n = b.collect(stop, digest, mismatch);
+        StartPageNum = 0;
         RTPrn1->rtpClearDocument();
         BookRunOutput out(*RTPrn1, action, pdfPath);
         prgRun->setRange(0, n);
@@ -197,7 +198,11 @@ int SlBatchPrintDialog::runBatch(int action, const QString& pdfPath, const Batch
             if (bUserStop) break;
             const long rc = b.send(i, out);
             if (rc == 2) break;
-            if (rc == 0) ++printed;
+            if (rc == 0) {
+                ++printed;
+                // The next book goes on from the page after this one's last.
+                if (!out.books().isEmpty()) StartPageNum = out.books().last().firstPageNo + out.books().last().pageCount;
+            }
             // A preview shows one ledger.
             if (action == BookPreview && printed > 0) break;
         }
@@ -205,7 +210,7 @@ int SlBatchPrintDialog::runBatch(int action, const QString& pdfPath, const Batch
         const bool none = printed == 0;
         printed = finishRun(out, printed);
         if (none && !bUserStop)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容."));
+            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可打印的数据！"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical);
     }

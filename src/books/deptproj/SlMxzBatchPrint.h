@@ -90,6 +90,11 @@ protected:
         std::function<long(int i, BookRunOutput& out)> send;
     };
     int runBatch(int action, const QString& pdfPath, const Batch& b);
+    // The number of the first page of the book sent next: the batch's pages go on from book to
+    // book; the first book of a run keeps its own (ownFirst: a book paged by year starts at the
+    // page of its first month).
+    int batchFirstPage(int ownFirst) const { return StartPageNum > 0 ? StartPageNum : ownFirst; }
+    int StartPageNum = 0; // 0 until the run's first book went out
     // A ledger on plain paper.
     long sendPlainLedger(BookRunOutput& out, const QString& key, const BookLayout& layout, const QVector<BookRow>& rows,
                          const QMap<QString, QString>& head, const QString& tableKey, const QString& formatKey,

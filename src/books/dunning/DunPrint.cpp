@@ -66,9 +66,14 @@ void dropHeadTable(SysObject& sys, const QString& table)
 
 // Binds the control to a grid and a template of our own (unless the key names another).
 void bindDunControl(SysObject& sys, print::RTPrn& ctl, const QString& table, const print::PrintGridSource* grid,
-                    const QString& key, const QString& own)
+                    const QString& key, const QString& own, const DunMargins* keep = nullptr)
 {
     InitBookPrn(ctl, table, grid, key, nullptr, 0, 0);
+    if (keep) {
+        long l, t, r, b;
+        ctl.rtpGetMargin(l, t, r, b);
+        ctl.rtpSetMargin(keep->left, t, keep->right, b);
+    }
     const QString file = BookTemplatePath(bookPrintEnv().progPath, own);
     if (ctl.strrtpTitleTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTitleTempletFile)) ctl.strrtpTitleTempletFile = file;
     if (ctl.strrtpTailTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTailTempletFile)) ctl.strrtpTailTempletFile = file;
@@ -170,7 +175,8 @@ void GrDunLetterGrid(const GrDunLetter& letter, bool foreign, print::PrintTableD
 }
 
 long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, const std::vector<DunInterval>& intervals,
-                      const QStringList& units, bool foreign, int action, const QString& path, int* letters)
+                      const QStringList& units, bool foreign, int action, const QString& path, int* letters,
+                      const DunMargins* keep)
 {
     if (letters) *letters = 0;
     CVPrintSettings s;
@@ -218,7 +224,7 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
         values += tail;
         const QString table = writeHeadTable(sys, QStringLiteral("DunL%1").arg(tables.size()), cols, values);
         tables << table;
-        bindDunControl(sys, ctl, table, &grids.back(), key, QStringLiteral("GLCkd"));
+        bindDunControl(sys, ctl, table, &grids.back(), key, QStringLiteral("GLCkd"), keep);
         rc = ctl.rtpAddToDocument();
         if (rc != 0) break;
     }
@@ -242,7 +248,7 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
                 values += tail;
                 const QString table = writeHeadTable(sys, QStringLiteral("DunLAll"), cols, values);
                 tables << table;
-                bindDunControl(sys, ctl, table, &all, key, QStringLiteral("GLCkd"));
+                bindDunControl(sys, ctl, table, &all, key, QStringLiteral("GLCkd"), keep);
             }
             ctl.objrtpBodyGrid = &all;
             rc = exportGrid(ctl, all, path);
@@ -257,7 +263,7 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
 }
 
 long PrintDunGrid(SysObject& sys, print::RTPrn& ctl, const DunLetter& letter, int cusOrSup, const DunGridHead& head,
-                  bool foreign, int action, const QString& path)
+                  bool foreign, int action, const QString& path, const DunMargins* keep)
 {
     if (letter.rows.empty()) return 0;
     print::PrintTableData grid;
@@ -275,7 +281,7 @@ long PrintDunGrid(SysObject& sys, print::RTPrn& ctl, const DunLetter& letter, in
     const QString table = writeHeadTable(sys, QStringLiteral("DunQt"), cols, values);
     ctl.rtpClearDocument();
     bindDunControl(sys, ctl, table, &grid, cusOrSup == 0 ? QStringLiteral("GLCkdKhQt") : QStringLiteral("GLCkdGysQt"),
-                   QStringLiteral("GLCkdQt"));
+                   QStringLiteral("GLCkdQt"), keep);
     const long rc = action == dunExport ? exportGrid(ctl, grid, path) : runAction(ctl, action, path);
     ctl.objrtpBodyGrid = nullptr;
     dropHeadTable(sys, table);

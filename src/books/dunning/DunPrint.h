@@ -23,10 +23,16 @@ constexpr long kDunNoSettings = -2;
 void DunLetterGrid(const DunLetter& letter, int cusOrSup, bool foreign, bool unitCols, print::PrintTableData& out);
 void GrDunLetterGrid(const GrDunLetter& letter, bool foreign, print::PrintTableData& out);
 
+// Left and right print margins a letter window keeps over those of the letter's format.
+struct DunMargins {
+    long left = 0, right = 0;
+};
+
 // Letters of the units, one per unit with lines (in code order; a unit the operator may not
 // read has none). letters receives their number. With none the control is not called.
 long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, const std::vector<DunInterval>& intervals,
-                      const QStringList& units, bool foreign, int action, const QString& path = {}, int* letters = nullptr);
+                      const QStringList& units, bool foreign, int action, const QString& path = {}, int* letters = nullptr,
+                      const DunMargins* keep = nullptr);
 
 // The letter list of other objects: heading texts as the window shows them.
 struct DunGridHead {
@@ -36,7 +42,7 @@ struct DunGridHead {
     QString cutoff;       // "yyyy-MM-dd"
 };
 long PrintDunGrid(SysObject& sys, print::RTPrn& ctl, const DunLetter& letter, int cusOrSup, const DunGridHead& head,
-                  bool foreign, int action, const QString& path = {});
+                  bool foreign, int action, const QString& path = {}, const DunMargins* keep = nullptr);
 
 // Personal letters: the person of cond, or (all) every person of the department with lines
 // on the account; head texts from the window (account item text, department name, cut-off

@@ -3,6 +3,7 @@
 #include "books/aging/AgeIntervals.h"
 #include "books/aging/frmSetRange.h"
 #include "books/clearing/ClearEngine.h"
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlEngine.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/BookCommands.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/WindowHelp.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +42,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -51,6 +56,9 @@
 namespace gl::books::dunning {
 
 namespace {
+
+// The report number whose template row keeps the dunning letter's margins.
+constexpr int kDunMarginReport = 5;
 
 void dunInfo(const QString& text, QWidget* parent = nullptr)
 {
@@ -557,6 +565,12 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
         });
     });
     QObject::connect(CombItem1, &QComboBox::activated, this, [this] { guarded([this] { onObject(); }); });
+    RTPrn1 = new print::RTPrn(this);
+    try {
+        current::PrnMarginCls::MarginInit(*sys_, *RTPrn1, kDunMarginReport);
+    } catch (const std::exception&) {
+        // The control keeps its own margins.
+    }
 }
 
 FrmYECKD2::~FrmYECKD2() = default;
@@ -685,6 +699,11 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     long rc = 0;
     try {
         rc = printLetterWith(ctl, action, path);
+        // A margin changed in the preview is the window's from now on.
+        long l, t, r, b, wl, wt, wr, wb;
+        ctl.rtpGetMargin(l, t, r, b);
+        RTPrn1->rtpGetMargin(wl, wt, wr, wb);
+        RTPrn1->rtpSetMargin(l, wt, r, wb);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("在生成打印数据时发生如下错误：") + QString::fromUtf8(e.what()), ui::vbInformation, QStringLiteral("打印信息"), this);
         return -1;
@@ -698,6 +717,9 @@ long FrmYECKD2::printLetter(int action, const QString& path)
 long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& path)
 {
     long rc = 0;
+    DunMargins keep;
+    long t, b;
+    RTPrn1->rtpGetMargin(keep.left, t, keep.right, b);
     if (cond_.object == DunObject::Unit) {
         // The units of the list that have lines in the letter shown (the others get none).
         QStringList units;
@@ -707,7 +729,7 @@ long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& pa
                 const QString code = CombItem1->itemText(i).section(QStringLiteral("  "), 0, 0);
                 if (letter_.units.contains(code)) units << code;
             }
-        rc = PrintUnitLetters(*sys_, ctl, cond_, intervals_, units, foreign(), action, path, &lastLetters_);
+        rc = PrintUnitLetters(*sys_, ctl, cond_, intervals_, units, foreign(), action, path, &lastLetters_, &keep);
         if (rc == kDunNoSettings) {
             dunInfo(DunKindWord(cusOrSup_) + QStringLiteral("未设置！"), this);
             return rc;
@@ -718,7 +740,7 @@ long FrmYECKD2::printLetterWith(print::RTPrn& ctl, int action, const QString& pa
         h.objectLabel = LabItem1->text() + QStringLiteral("：");
         h.objectText = CombItem1->currentText();
         h.cutoff = LblPeriod->text();
-        rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path);
+        rc = PrintDunGrid(*sys_, ctl, letter_, cusOrSup_, h, foreign(), action, path, &keep);
         lastLetters_ = 1;
     }
     return rc;
@@ -750,6 +772,11 @@ void FrmYECKD2::keyPressEvent(QKeyEvent* e)
 void FrmYECKD2::closeEvent(QCloseEvent* e)
 {
     stop_ = true;
+    try {
+        current::PrnMarginCls::MarginSave(*sys_, *RTPrn1, kDunMarginReport);
+    } catch (const std::exception&) {
+        // Margins not kept: the window closes all the same.
+    }
     if (!taskId_.isEmpty()) bookTask(taskId_, 0);
     taskId_.clear();
     e->accept();
@@ -782,6 +809,20 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
     form->addRow(c ? QStringLiteral("催款单内容：") : v ? QStringLiteral("对账单内容：") : QStringLiteral("单据单内容："), details);
     txtLetteInf = named(new QPlainTextEdit(this), "txtLetteInf");
     txtLetteInf->setMaximumHeight(70);
+    // Tab moves on; the box holds what the row stores, a longer typing or paste is cut where it
+    // went in, as the one-line boxes do.
+    txtLetteInf->setTabChangesFocus(true);
+    QObject::connect(txtLetteInf->document(), &QTextDocument::contentsChange, this, [this](int pos, int, int added) {
+        const int excess = txtLetteInf->document()->characterCount() - 1 - kLetteInfMax;
+        if (excess <= 0 || trimming_) return;
+        trimming_ = true;
+        QTextCursor cur(txtLetteInf->document());
+        const int end = pos + added;
+        cur.setPosition(std::max(pos, end - excess));
+        cur.setPosition(end, QTextCursor::KeepAnchor);
+        cur.removeSelectedText();
+        trimming_ = false;
+    });
     form->addRow(QStringLiteral("函证信息："), txtLetteInf);
     form->addRow(new QLabel(c ? QStringLiteral("催款单收款信息：") : v ? QStringLiteral("对账单收款信息：") : QStringLiteral("收款信息："), this));
     txtExplain = named(new QLineEdit(this), "txtExplain");
@@ -801,7 +842,7 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
         txtAccounts[k]->setEnabled(false);
         row->addWidget(chkBank[k]);
         row->addWidget(txtBankName[k], 2);
-        auto* accountsLabel = new QLabel(QStringLiteral("银行账号："), this);
+        auto* accountsLabel = new QLabel(k == 2 ? QStringLiteral("银行账号3：") : QStringLiteral("银行账号："), this);
         accountsLabel->setObjectName(QStringLiteral("lblAccounts%1").arg(k + 1));
         accountsLabel->setBuddy(txtAccounts[k]);
         row->addWidget(accountsLabel);
@@ -873,7 +914,7 @@ CVPrintSettings frmCVPrintSet::values() const
     s.bPostCode = chkPostCode->isChecked();
     s.bPerson = chkPerson->isChecked();
     s.bPhone = chkPhone->isChecked();
-    s.letteInf = txtLetteInf->toPlainText().left(50);
+    s.letteInf = txtLetteInf->toPlainText();
     s.inMoneyInf = txtExplain->text();
     for (int k = 0; k < 3; ++k) {
         s.bankName[k] = chkBank[k]->isChecked() ? txtBankName[k]->text() : QString();
@@ -894,10 +935,13 @@ void frmCVPrintSet::onOK()
         const QString changed = SaveLetterSettings(*sys_, s, &loaded_);
         if (!changed.isEmpty()) {
             dunInfo(changed, this);
+            reject();
             return;
         }
     } catch (const std::exception&) {
+        // Rolled back, the old row stays; the dialog closes all the same.
         dunInfo(DunKindWord(type_) + QStringLiteral("设置失败！"), this);
+        reject();
         return;
     }
     accept();

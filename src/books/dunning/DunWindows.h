@@ -92,6 +92,9 @@ public:
     QAction *TB_Print = nullptr, *TB_View = nullptr, *TB_Out = nullptr, *TB_Find = nullptr, *TB_Set = nullptr,
             *TB_Digest = nullptr, *TB_Exit = nullptr;
     QPushButton* cmdStop = nullptr;
+    // The window's print control: the letter's left and right margins, kept in the report row
+    // of the dunning letter while the window is closed.
+    print::RTPrn* RTPrn1 = nullptr;
 
     // Takes the conditions of an accepted dialog and loads the letter.
     void apply(const frmYECKD& dlg);
@@ -153,6 +156,8 @@ private:
     std::shared_ptr<SysObject> sys_;
     int type_;
     CVPrintSettings loaded_; // the stored row as the dialog read it
+    static constexpr int kLetteInfMax = 50; // characters of the letter information the row holds
+    bool trimming_ = false;
 };
 
 class frmGRWLDZDTJ : public QDialog {

@@ -3,6 +3,7 @@
 #include "books/deptproj/SlBatchFrames.h"
 
 #include "books/dept/BmEngine.h"
+#include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintDispatch.h"
@@ -125,6 +126,10 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             l.head = XmMxzHead(sys, XmBook::SlMxz, hc);
             // The print names the account as the ledgers do: its grades' names and its code.
             l.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + KmPrnCaption(sys, a));
+            // The project by its name.
+            ItemRec it;
+            deptproj::XmGetItem(sys, c.itemClass, pr.item, it);
+            l.head.insert(QStringLiteral("Bm"), QStringLiteral("项目：") + it.Name);
             out.push_back(l);
         }
     }
@@ -230,7 +235,7 @@ int frmXmSLMxzPrn::run(int action, const QString& pdfPath)
         const XmSlLedger& l = ledgers[i];
         return sendPlainLedger(out, l.code + QLatin1Char('/') + l.item, layoutOf.layout(l.style), l.rows, l.head,
                                QStringLiteral("XmSLMxz"), QStringLiteral("GLXmMxz") + pageStyleSuffix(l.style),
-                               QStringLiteral("项目三栏明细账"), l.firstPage, l.lines);
+                               QStringLiteral("项目三栏明细账"), batchFirstPage(l.firstPage), l.lines);
     };
     return runBatch(action, pdfPath, b);
 }
