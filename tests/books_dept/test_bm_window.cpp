@@ -15,6 +15,7 @@
 #include "books/dept/BmCond.h"
 #include "books/dept/BmSources.h"
 #include "books/dept/BmWindows.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -1277,6 +1278,30 @@ TEST(BmWindow, TextsOfTheirCases)
 // A detail ledger's head names a department or an account only when its lines keep to it:
 // 部门科目明细账 lists its range of departments and 部门明细账 every account of its department,
 // whatever a drill carried.
+// A page set-up made in a window is the one its batch print and the dispatcher read: the
+// window saves it under the book's format key of the chosen style.
+TEST(BmWindow, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    BmWindowEnv e;
+    const QStringList styles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量外币式")};
+    const struct {
+        BmKind kind;
+        const char* key;
+    } cases[] = {{BmKind::KmZZ, "BmKmZZ"}, {BmKind::BmZZ, "BmBmZZ"}, {BmKind::SLZZ, "BmSLZZ"},
+                 {BmKind::KmMXZ, "BmKmMxz"}, {BmKind::Mxz, "BmBmMxz"}, {BmKind::SLMxz, "BmSLMxz"}};
+    for (const auto& c : cases) {
+        BmWindow w(c.kind, e.sp);
+        BmWindow* win = &w;
+        for (const QString& style : styles) {
+            const int i = win->styleCombo()->findText(style);
+            if (i < 0) continue;
+            win->styleCombo()->setCurrentIndex(i);
+            EXPECT_EQ(win->formatKey(), ZzFormatKey(QLatin1String(c.key), style)) << c.key << style.toStdString();
+        }
+    }
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("BmSLMxz"), QStringLiteral("外币金额式")), QStringLiteral("GLBmMxzWb"));
+}
+
 TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
 {
     BmWindowEnv e;

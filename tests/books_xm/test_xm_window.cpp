@@ -22,6 +22,7 @@
 #include "books/frame/DigestDisp.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "glshared/BookNumText.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/schema/Operators.h"
@@ -141,6 +142,43 @@ QStringList column(const XmWindow* w, int col)
 }
 
 } // namespace
+
+// A page set-up made in a project window is the one the dispatcher and the batch print read.
+TEST(XmWindow, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    XmWindowEnv e;
+    const QStringList styles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量外币式")};
+    const struct {
+        XmKind kind;
+        const char* key;
+    } ledgers[] = {{XmKind::KmZZ, "XmKmZZ"}, {XmKind::KmYE, "XmKmYE"}, {XmKind::ZZ, "XmXmZZ"}, {XmKind::SLZZ, "XmSLZZ"},
+                   {XmKind::BmZZ, "XmBmZZ"}, {XmKind::FLZZ1, "XmFLZZ1"}, {XmKind::FLZZ2, "XmFLZZ2"}};
+    for (const auto& c : ledgers) {
+        XmWindow w(c.kind, e.sp);
+        XmWindow* win = &w;
+        for (const QString& style : styles) {
+            const int i = win->styleCombo()->findText(style);
+            if (i < 0) continue;
+            win->styleCombo()->setCurrentIndex(i);
+            EXPECT_EQ(win->formatKey(), ZzFormatKey(QLatin1String(c.key), style)) << c.key << style.toStdString();
+        }
+    }
+    const struct {
+        XmBook book;
+        const char* key;
+    } details[] = {{XmBook::XmMxz, "XmXmMxz"}, {XmBook::KmMxz, "XmKmMxz"}, {XmBook::SlMxz, "XmSLMxz"},
+                   {XmBook::FlMxz, "XmFLMxz"}, {XmBook::BmXmMxz, "XmBmMxz"}};
+    for (const auto& c : details) {
+        XmMxzWindow w(c.book, e.sp);
+        XmMxzWindow* win = &w;
+        for (const QString& style : styles) {
+            const int i = win->styleCombo()->findText(style);
+            if (i < 0) continue;
+            win->styleCombo()->setCurrentIndex(i);
+            EXPECT_EQ(win->formatKey(), ZzFormatKey(QLatin1String(c.key), style)) << c.key << style.toStdString();
+        }
+    }
+}
 
 TEST(XmWindow, EveryMenuItemOpensItsLedger)
 {

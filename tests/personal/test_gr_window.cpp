@@ -14,6 +14,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/DigestDisp.h"
 #include "books/personal/GrBooks.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
@@ -100,6 +101,29 @@ int rowWith(const frmGrBook* w, int col, const QString& text)
 } // namespace
 
 // 累计 of the balance tables and 转换 of the person balance table have their pictures.
+// A page set-up made in a personal window is the one the dispatcher reads for its book.
+TEST(GrWindows, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    WindowEnv e;
+    const QStringList styles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量外币式")};
+    const struct {
+        bool detail;
+        int kind;
+        const char* key;
+    } cases[] = {{false, grKm, "GrYebKm"}, {false, grBm, "GrYebBm"}, {false, grSl, "GrYebSl"}, {false, grGr, "GrYebGr"},
+                 {true, grKm, "GrMxzKm"}, {true, grBm, "GrMxzBm"}, {true, grSl, "GrMxzSl"}, {true, grGr, "GrMxzGr"}};
+    for (const auto& c : cases) {
+        frmGrBook w(e.sp, c.detail, c.kind);
+        frmGrBook* win = &w;
+        for (const QString& style : styles) {
+            const int i = win->styleCombo()->findText(style);
+            if (i < 0) continue;
+            win->styleCombo()->setCurrentIndex(i);
+            EXPECT_EQ(win->formatKey(), ZzFormatKey(QLatin1String(c.key), style)) << c.key << style.toStdString();
+        }
+    }
+}
+
 TEST(GrWindows, CumulativeAndSwitchButtonsHaveTheirPictures)
 {
     WindowEnv e;

@@ -147,7 +147,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         }
         mx_->setDigest(digest);
         setSource(mx_);
-        setPrintKey(QStringLiteral("GLBmMx"));
+        setPrintKey(QStringLiteral("GLBmMxz"));
         break;
     }
     }

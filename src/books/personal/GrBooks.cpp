@@ -266,7 +266,7 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
     setWindowTitle(GrWindowCaption(detail, kind));
     setSession(sys ? std::move(sys) : bookSession());
     setTaskId(GrFunctionId(detail, kind));
-    setPrintKey(detail ? QStringLiteral("GLGrMxz") : QStringLiteral("GLGrYe"));
+    setPrintKey(detail ? QStringLiteral("GLGrMxz") : QStringLiteral("GLGrYeb"));
     src_ = std::make_shared<GrSource>();
     src_->w = this;
     if (kind == grGr) {

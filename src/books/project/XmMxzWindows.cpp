@@ -308,6 +308,7 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
     setSource(src_);
+    setPrintKey(QStringLiteral("GLXmMxz"));
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
     titleLabel()->setText(xmMxzHeading(book));
     digest_ = std::make_shared<clsDigestDisp>();

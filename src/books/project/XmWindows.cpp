@@ -349,7 +349,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     setWidthKey(xmWidthKey(kind));
     src_ = std::make_shared<XmZzSource>(sys_, kind);
     setSource(src_);
-    setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
+    setPrintKey(QStringLiteral("GLXmZZ"));
     titleLabel()->setText(xmHeading(kind));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
