@@ -1284,7 +1284,6 @@ TEST(BmWindow, TextsOfTheirCases)
 TEST(BmWindow, PageSetUpKeysAreTheBooksFormatKeys)
 {
     BmWindowEnv e;
-    const QStringList styles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"), QStringLiteral("数量外币式")};
     const struct {
         BmKind kind;
         const char* key;
@@ -1292,13 +1291,7 @@ TEST(BmWindow, PageSetUpKeysAreTheBooksFormatKeys)
                  {BmKind::KmMXZ, "BmKmMxz"}, {BmKind::Mxz, "BmBmMxz"}, {BmKind::SLMxz, "BmSLMxz"}};
     for (const auto& c : cases) {
         BmWindow w(c.kind, e.sp);
-        BmWindow* win = &w;
-        for (const QString& style : styles) {
-            const int i = win->styleCombo()->findText(style);
-            if (i < 0) continue;
-            win->styleCombo()->setCurrentIndex(i);
-            EXPECT_EQ(win->formatKey(), ZzFormatKey(QLatin1String(c.key), style)) << c.key << style.toStdString();
-        }
+        test::expectFormatKeys(w, c.key);
     }
     EXPECT_EQ(ZzFormatKey(QStringLiteral("BmSLMxz"), QStringLiteral("外币金额式")), QStringLiteral("GLBmMxzWb"));
 }

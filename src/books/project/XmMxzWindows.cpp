@@ -6,6 +6,7 @@
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/DigestDisp.h"
@@ -288,6 +289,33 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     }
     p.head = XmMxzHead(*sys_, book_, c);
     return p;
+}
+
+QMap<QString, QString> XmMxzWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    const XmMxzCond& c = src_->cond();
+    const QString key = currentPage().ref.key;
+    if (book_ == XmBook::XmMxz) {
+        // 项目明细账 names its project where the others name the account, and the department asked for.
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, c.itemClass, key, it);
+        h[QStringLiteral("Km")] = QStringLiteral("项目：") + it.Name;
+        h[QStringLiteral("Bm")] = QString();
+        if (!c.dept.isEmpty()) {
+            DeptRec d;
+            sys_->GetDept(c.dept, d);
+            h[QStringLiteral("Bm")] = QStringLiteral("部门：") + d.Name;
+        }
+        return h;
+    }
+    if (!key.isEmpty() && h.contains(QStringLiteral("Km"))) h[QStringLiteral("Km")] = QStringLiteral("科目：") + KmPrnCaption(*sys_, key);
+    if (book_ == XmBook::SlMxz && !c.item.isEmpty()) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, c.itemClass, c.item, it);
+        h[QStringLiteral("Bm")] = QStringLiteral("项目：") + it.Name;
+    }
+    return h;
 }
 
 XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent)
