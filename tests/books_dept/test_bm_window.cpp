@@ -15,6 +15,7 @@
 #include "books/dept/BmCond.h"
 #include "books/dept/BmSources.h"
 #include "books/dept/BmWindows.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
 #include "books/deptproj/mdlXmZ.h"
@@ -314,7 +315,7 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     for (BmWindow* w : {km, mx}) {
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
-        test::expectPdfShows(pdf, {QStringLiteral("月份：2026.01-2026.03"), QStringLiteral("科目：8810"), QStringLiteral("办公室"),
+        test::expectPdfShows(pdf, {QStringLiteral("月份：2026.01-2026.03"), QStringLiteral("科目：科目8810(8810)"), QStringLiteral("办公室"),
                                    QStringLiteral("1,230.00")});
     }
     // A voucher drill on an opening row is refused with the row rule.
@@ -342,8 +343,9 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     const QMap<QString, QString> printed = slzz->printHead();
     EXPECT_TRUE(printed.contains(QStringLiteral("Month")));
     EXPECT_TRUE(printed.value(QStringLiteral("Month")).isEmpty());
-    for (const char* k : {"Header", "Km", "Bm"})
-        EXPECT_EQ(printed.value(QLatin1String(k)), slzz->currentPage().head.value(QLatin1String(k))) << k;
+    EXPECT_EQ(printed.value(QStringLiteral("Header")), slzz->currentPage().head.value(QStringLiteral("Header")));
+    EXPECT_EQ(printed.value(QStringLiteral("Km")), QStringLiteral("科目：科目8810(8810)"));
+    EXPECT_EQ(printed.value(QStringLiteral("Bm")), QStringLiteral("部门：办公室"));
     slzz->grid()->setCurrentRowIndex(0);
     ui::clearShownMessages();
     slzz->runCommand(QStringLiteral("rDrillMXZ"));
@@ -1294,6 +1296,64 @@ TEST(BmWindow, TextsOfTheirCases)
 // A detail ledger's head names a department or an account only when its lines keep to it:
 // 部门科目明细账 lists its range of departments and 部门明细账 every account of its department,
 // whatever a drill carried.
+// A page set-up made in a window is the one its batch print and the dispatcher read: the
+// window saves it under the book's format key of the chosen style.
+TEST(BmWindow, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    BmWindowEnv e;
+    const struct {
+        BmKind kind;
+        const char* key;
+    } cases[] = {{BmKind::KmZZ, "BmKmZZ"}, {BmKind::BmZZ, "BmBmZZ"}, {BmKind::SLZZ, "BmSLZZ"},
+                 {BmKind::KmMXZ, "BmKmMxz"}, {BmKind::Mxz, "BmBmMxz"}, {BmKind::SLMxz, "BmSLMxz"}};
+    for (const auto& c : cases) {
+        BmWindow w(c.kind, e.sp);
+        test::expectFormatKeys(w, c.key);
+    }
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("BmSLMxz"), QStringLiteral("外币金额式")), QStringLiteral("GLBmMxzWb"));
+}
+
+// The window prints head the account by its grades' names and its code, the department by its
+// name: the books by account "科目：", the books by department "部门：" in its place.
+TEST(BmWindow, PrintHeadsNameTheAccountByItsGradesAndTheDepartmentByName)
+{
+    BmWindowEnv e;
+    e.code(QStringLiteral("8830"), 1, false);
+    e.code(QStringLiteral("883001"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '883001'"));
+    e.deptVoucher(3, 9, QStringLiteral("883001"), QStringLiteral("01"), test::Y(45), QStringLiteral("8899"), {});
+    ASSERT_TRUE(e.post(3));
+    BmQuery q;
+    q.code = QStringLiteral("883001");
+    q.dept = QStringLiteral("01");
+    q.m1 = 1;
+    q.m2 = 3;
+    const QString account = QStringLiteral("科目：科目8830/科目883001(883001)");
+    const struct {
+        BmKind kind;
+        QString km, bm;
+    } cases[] = {{BmKind::SLMxz, account, QStringLiteral("部门：办公室")},
+                 {BmKind::SLZZ, account, QStringLiteral("部门：办公室")},
+                 {BmKind::KmMXZ, account, QString()},
+                 {BmKind::KmZZ, account, QString()},
+                 {BmKind::Mxz, QStringLiteral("部门：办公室"), QString()},
+                 {BmKind::BmZZ, QStringLiteral("部门：办公室"), QString()}};
+    for (const auto& c : cases) {
+        BmWindow* w = showBmBook(c.kind, q);
+        ASSERT_NE(w, nullptr) << int(c.kind) << e.lastMessage().toStdString();
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QMap<QString, QString> h = w->printHead();
+        EXPECT_EQ(h.value(QStringLiteral("Km")), c.km);
+        if (c.kind != BmKind::KmMXZ && c.kind != BmKind::KmZZ) EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral("-head.pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0);
+        const QString text = test::expectPdfShows(pdf, {c.km, QStringLiteral("45.00")});
+        if (!c.bm.isEmpty()) EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("科目：883001"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("部门：01"))) << text.toStdString();
+    }
+}
+
 TEST(BmWindow, DetailHeadsNameADepartmentOnlyWhenTheyKeepToIt)
 {
     BmWindowEnv e;

@@ -11,6 +11,7 @@
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmdlzcx.h"
 #include "books/frame/BookServices.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 
@@ -67,7 +68,7 @@ struct DlzBooksEnv : gl::test::DlzEnv {
         line(l);
     }
     // A behind-layout definition of an account over its sub-accounts (自动编制).
-    void define(const QString& name, const QString& account)
+    void define(const QString& name, const QString& account, int keep = 20)
     {
         DlzDefinition d;
         d.name = name;
@@ -75,6 +76,7 @@ struct DlzBooksEnv : gl::test::DlzEnv {
         d.debitAnalysis = true;
         d.columns = autoDlzColumns(sys, d);
         ASSERT_EQ(d.columns.size(), 20);
+        d.columns.resize(keep);
         saveDlzDefinition(*c, d, QString(), {});
     }
 };
@@ -298,6 +300,64 @@ TEST(DlzFormalBooks, ContinuousFormsPrintTheMainFormAndTheContinuationForms)
     EXPECT_FALSE(cont.contains(QStringLiteral("过次页")));
     EXPECT_FALSE(cont.contains(QStringLiteral("6,003.75")));
     EXPECT_TRUE(cont.contains(QStringLiteral("12,351,739.65")));
+}
+
+TEST(DlzFormalBooks, SevenColumnsOnFormsPrintEveryColumn)
+{
+    // The program's own forms (six analysis columns on the main page, thirteen on the
+    // continuation page) and an account set that still keeps older ones of four and twelve.
+    struct Case {
+        const char* name;
+        bool shipped;
+    };
+    for (const Case& k : {Case{"shipped", true}, Case{"four and twelve", false}}) {
+        SCOPED_TRACE(k.name);
+        DlzBooksEnv env;
+        env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"), 7);
+        bookPrintEnv().accConn = env.c;
+        env.sys.AccInfo().FitPrint = true;
+        const QString insert = QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList());
+        for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(0)) {
+            const int id = r.value(0).toInt(), field = r.value(1).toInt();
+            if (id != 18 && id != 19) continue;
+            if (!k.shipped && field > 12) continue; // 18: the fixed columns and four; 19: twelve
+            env.c->Execute(insert, r);
+        }
+        const DlzCols cols = [&] {
+            DlzCols c;
+            EXPECT_TRUE(LoadDlzCols(env.sys, dlzUser, QStringLiteral("7701"), c, true, QStringLiteral("甲费用多栏账")));
+            return c;
+        }();
+        ASSERT_EQ(cols.size(), 7);
+        const DlzPrnLayout prn = SetDlPrnCols(env.sys, cols, 1, true);
+        ASSERT_TRUE(prn.continuous);
+        ASSERT_EQ(prn.sheets.size(), 2);
+        // Every column on exactly one sheet: 0..13 on the main form, 14 on the continuation form.
+        for (int c = 0; c < prn.grid.Cols(); ++c) {
+            EXPECT_EQ(prn.sheets[0][c] > 0, c <= 13) << c;
+            EXPECT_EQ(prn.sheets[1][c] > 0, c == 14) << c;
+        }
+
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+        print::RTPrn ctl;
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("seven.pdf"));
+        ASSERT_EQ(PrintDlBook(env.sys, ctl, firstQuarter(QStringLiteral("甲费用多栏账")), 5, pdf), -1);
+        const QStringList pages = gl::test::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(pages.isEmpty());
+        const QString main = pages.mid(0, pages.size() / 2).join(QLatin1Char('\f'));
+        const QString cont = pages.mid(pages.size() / 2).join(QLatin1Char('\f'));
+        // The year total of column i is 6,000 + 3i + 0.75 and its month-3 line 3,000 + i + 0.25.
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_TRUE(main.contains(QStringLiteral("6,0%1.75").arg(3 * i, 2, 10, QLatin1Char('0')))) << i << main.toStdString();
+            EXPECT_TRUE(main.contains(QStringLiteral("3,00%1.25").arg(i))) << i;
+        }
+        EXPECT_TRUE(cont.contains(QStringLiteral("6,021.75"))) << cont.toStdString();
+        EXPECT_TRUE(cont.contains(QStringLiteral("3,007.25")));
+        EXPECT_FALSE(main.contains(QStringLiteral("6,021.75")));
+        EXPECT_FALSE((main + cont).contains(QStringLiteral("…")));
+        ui::setMessageScript({});
+    }
 }
 
 TEST(DlzFormalBooks, BalanceKindThatDoesNotFitItsFormPrintsOnPlainPaper)

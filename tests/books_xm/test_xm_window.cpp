@@ -22,6 +22,7 @@
 #include "books/frame/DigestDisp.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "glshared/BookNumText.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/schema/Operators.h"
@@ -141,6 +142,69 @@ QStringList column(const XmWindow* w, int col)
 }
 
 } // namespace
+
+// The project windows' prints head the account by its grades' names and its code, a project and
+// a department by their names.
+TEST(XmWindow, PrintHeadsNameTheAccountByItsGradesAndProjectsByName)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.accounts = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.dept = QStringLiteral("01");
+    q.m1 = 1;
+    q.m2 = 3;
+    const QString account = QStringLiteral("科目：科目8830(8830)");
+    struct Case {
+        QWidget* w;
+        QString km, bm;
+    };
+    QList<Case> cases;
+    cases << Case{showXmBook(XmKind::SLZZ, q, true), account, QStringLiteral("项目：办公楼工程")}
+          << Case{showXmBook(XmKind::KmZZ, q, true), account, QString()}
+          << Case{showXmBook(XmKind::KmYE, q, true), QStringLiteral("部门：办公室"), QString()}
+          << Case{showXmMxzBook(XmBook::SlMxz, q, true), account, QStringLiteral("项目：办公楼工程")}
+          << Case{showXmMxzBook(XmBook::KmMxz, q, true), account, QString()};
+    for (const Case& c : cases) {
+        auto* w = qobject_cast<BookWindow*>(c.w);
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QMap<QString, QString> h = w->printHead();
+        EXPECT_EQ(h.value(QStringLiteral("Km")), c.km);
+        if (!c.bm.isEmpty()) EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral("-head.pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0);
+        const QString text = test::expectPdfShows(pdf, {c.km});
+        if (!c.bm.isEmpty()) EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        for (const char* old : {"科目：8830", "项目：001", "部门：01"}) EXPECT_FALSE(text.contains(QString::fromUtf8(old))) << old;
+    }
+}
+
+// A page set-up made in a project window is the one the dispatcher and the batch print read.
+TEST(XmWindow, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    XmWindowEnv e;
+    const struct {
+        XmKind kind;
+        const char* key;
+    } ledgers[] = {{XmKind::KmZZ, "XmKmZZ"}, {XmKind::KmYE, "XmKmYE"}, {XmKind::ZZ, "XmXmZZ"}, {XmKind::SLZZ, "XmSLZZ"},
+                   {XmKind::BmZZ, "XmBmZZ"}, {XmKind::FLZZ1, "XmFLZZ1"}, {XmKind::FLZZ2, "XmFLZZ2"}};
+    for (const auto& c : ledgers) {
+        XmWindow w(c.kind, e.sp);
+        test::expectFormatKeys(w, c.key);
+    }
+    const struct {
+        XmBook book;
+        const char* key;
+    } details[] = {{XmBook::XmMxz, "XmXmMxz"}, {XmBook::KmMxz, "XmKmMxz"}, {XmBook::SlMxz, "XmSLMxz"},
+                   {XmBook::FlMxz, "XmFLMxz"}, {XmBook::BmXmMxz, "XmBmMxz"}};
+    for (const auto& c : details) {
+        XmMxzWindow w(c.book, e.sp);
+        test::expectFormatKeys(w, c.key);
+    }
+}
 
 TEST(XmWindow, EveryMenuItemOpensItsLedger)
 {
@@ -1121,7 +1185,7 @@ TEST(XmWindow, ThreeColumnGeneralLedgerProjectListReloadsTheYear)
     EXPECT_TRUE(shows(QStringLiteral("50.00")));
     EXPECT_EQ(dlg.txtXm->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("002"));
     // The print names the project shown.
-    EXPECT_TRUE(w->printHead().value(QStringLiteral("Bm")).startsWith(QStringLiteral("项目：002"))) << w->printHead().value(QStringLiteral("Bm")).toStdString();
+    EXPECT_EQ(w->printHead().value(QStringLiteral("Bm")), QStringLiteral("项目：仓库扩建"));
     w->setCondDialog(nullptr);
 }
 
@@ -2367,9 +2431,9 @@ TEST(XmWindow, DetailLedgerOfAGeneralLedgerNamesWhatItLists)
     kmFiltered.projects = {QStringLiteral("001"), QStringLiteral("003")};
     const XmQuery fl{.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m1 = 1, .m2 = 3};
     const Case cases[] = {
-        {XmKind::KmZZ, XmBook::KmMxz, km, "003", {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, {QStringLiteral("科目：8830")}},
-        {XmKind::KmZZ, XmBook::KmMxz, kmFiltered, "003", {QStringLiteral("001"), QStringLiteral("003")}, {QStringLiteral("科目：8830")}},
-        {XmKind::FLZZ2, XmBook::FlMxz, fl, "A2", {QStringLiteral("A1"), QStringLiteral("A2")}, {QStringLiteral("科目：8840"), QStringLiteral("分类：1 一类")}},
+        {XmKind::KmZZ, XmBook::KmMxz, km, "003", {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, {QStringLiteral("科目：科目8830(8830)")}},
+        {XmKind::KmZZ, XmBook::KmMxz, kmFiltered, "003", {QStringLiteral("001"), QStringLiteral("003")}, {QStringLiteral("科目：科目8830(8830)")}},
+        {XmKind::FLZZ2, XmBook::FlMxz, fl, "A2", {QStringLiteral("A1"), QStringLiteral("A2")}, {QStringLiteral("科目：科目8840(8840)"), QStringLiteral("分类：1 一类")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(xmCaption(c.from).toStdString() + " " + c.cursor);
@@ -2562,7 +2626,7 @@ TEST(XmWindow, ThreeColumnPrintsNameTheirCurrencyAndDocument)
     EXPECT_EQ(sl->printHead().value(QStringLiteral("BB")), currency);
     const QString pdf = e.tmp.filePath(QStringLiteral("xmslzz.pdf"));
     ASSERT_EQ(sl->printToPdf(pdf), 0);
-    test::expectPdfShows(pdf, {QStringLiteral("项目三栏总账"), QStringLiteral("项目：001"), currency});
+    test::expectPdfShows(pdf, {QStringLiteral("项目三栏总账"), QStringLiteral("项目：办公楼工程"), currency});
 
     frmXmSLMxzPrn d(e.sp);
     pick(d.cboXmClass, QStringLiteral("01"));

@@ -3,6 +3,7 @@
 // the menu entries' refusals, and the batch print of three-column ledgers to PDF with pages
 // numbered through the year.
 #include "PersonalFixture.h"
+#include "../books_dept/PrintChecks.h"
 #include "ClerkRights.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -14,6 +15,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/DigestDisp.h"
 #include "books/personal/GrBooks.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
@@ -55,6 +57,22 @@ using namespace gl::test;
 namespace {
 
 struct WindowEnv : PersonalEnv {
+    // 882001 under 8820 by department and person, a posted line of 30.00 of D1/P1 in April, and
+    // the print set to the folder.
+    void auxOf882001(QTemporaryDir& tmp)
+    {
+        code(QStringLiteral("8820"), 1, false);
+        code(QStringLiteral("882001"), 2, true);
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '882001'"));
+        aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+        ASSERT_TRUE(post(4));
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.repPath = tmp.path();
+        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        env.accConn = c;
+    }
     QStringList tasks; // "+id" begun, "-id" ended
     WindowEnv()
     {
@@ -100,6 +118,44 @@ int rowWith(const frmGrBook* w, int col, const QString& text)
 } // namespace
 
 // 累计 of the balance tables and 转换 of the person balance table have their pictures.
+// The personal windows' prints head the account by its grades' names and its code.
+TEST(GrWindows, PrintHeadsNameTheAccountByItsGrades)
+{
+    WindowEnv e;
+    QTemporaryDir tmp;
+    ASSERT_NO_FATAL_FAILURE(e.auxOf882001(tmp));
+    for (auto [detail, kind] : {std::pair{true, int(grSl)}, std::pair{false, int(grKm)}}) {
+        frmGrBook* w = ShowGrBook(detail, kind, WindowEnv::state("882001", kind == grSl ? "D1" : "", kind == grSl ? "P1" : "", 1, 12));
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->printHead().value(QStringLiteral("Km")).startsWith(QStringLiteral("科目：科目8820/科目882001(882001)")))
+            << w->printHead().value(QStringLiteral("Km")).toStdString();
+        const QString pdf = tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("科目：科目8820/科目882001(882001)"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("30.00"))) << text.toStdString();
+        delete w;
+    }
+    bookPrintEnv() = BookPrintEnv{};
+}
+
+// A page set-up made in a personal window is the one the dispatcher reads for its book.
+TEST(GrWindows, PageSetUpKeysAreTheBooksFormatKeys)
+{
+    WindowEnv e;
+    const struct {
+        bool detail;
+        int kind;
+        const char* key;
+    } cases[] = {{false, grKm, "GrYebKm"}, {false, grBm, "GrYebBm"}, {false, grSl, "GrYebSl"}, {false, grGr, "GrYebGr"},
+                 {true, grKm, "GrMxzKm"}, {true, grBm, "GrMxzBm"}, {true, grSl, "GrMxzSl"}, {true, grGr, "GrMxzGr"}};
+    for (const auto& c : cases) {
+        frmGrBook w(e.sp, c.detail, c.kind);
+        test::expectFormatKeys(w, c.key);
+    }
+}
+
 TEST(GrWindows, CumulativeAndSwitchButtonsHaveTheirPictures)
 {
     WindowEnv e;
@@ -736,18 +792,8 @@ TEST(GrWindows, PersonLedgerSwitchesNamesAndThreeColumnLedgerLocksTheDigest)
 TEST(GrWindows, MultiColumnPrintAndExportNameDepartmentAndPerson)
 {
     WindowEnv e;
-    e.code(QStringLiteral("8820"), 1, false);
-    e.code(QStringLiteral("882001"), 2, true);
-    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '882001'"));
-    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
-    ASSERT_TRUE(e.post(4));
     QTemporaryDir tmp;
-    BookPrintEnv& env = bookPrintEnv();
-    env = BookPrintEnv{};
-    env.progPath = progFolder();
-    env.repPath = tmp.path();
-    env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-    env.accConn = e.c;
+    ASSERT_NO_FATAL_FAILURE(e.auxOf882001(tmp));
 
     frmGrDlCond dlg(e.sp, nullptr);
     dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith));

@@ -7,6 +7,7 @@
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/DigestDisp.h"
 #include "books/ledger/ZzEngine.h"
@@ -147,7 +148,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         }
         mx_->setDigest(digest);
         setSource(mx_);
-        setPrintKey(QStringLiteral("GLBmMx"));
+        setPrintKey(QStringLiteral("GLBmMxz"));
         break;
     }
     }
@@ -305,6 +306,21 @@ QMap<QString, QString> BmWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
     if (kind_ == BmKind::SLZZ) h[QStringLiteral("Month")] = QString();
+    // On paper the account goes by its grades' names and its code, the department by its name;
+    // the books by department name it where the others name the account.
+    const QString account = SelKmCode();
+    if (!account.isEmpty() && h.contains(QStringLiteral("Km"))) h[QStringLiteral("Km")] = QStringLiteral("科目：") + KmPrnCaption(*sys_, account);
+    const QString dept = SelBmCode();
+    if (!dept.isEmpty() && kind_ != BmKind::KmZZ && kind_ != BmKind::KmMXZ) {
+        DeptRec d;
+        sys_->GetDept(dept, d);
+        if (pagesAreDepartments()) {
+            h[QStringLiteral("Km")] = QStringLiteral("部门：") + d.Name;
+            h[QStringLiteral("Bm")] = QString();
+        } else {
+            h[QStringLiteral("Bm")] = QStringLiteral("部门：") + d.Name;
+        }
+    }
     return h;
 }
 

@@ -27,21 +27,23 @@ QVector<BookTypeField> columnRows(long bookType, const BookTypeReload& reload)
 }
 
 // Fills widths[first..last] from rows[k..end) by the grid's visibility; returns the next row.
-// stopAfter: the walk ends after the visible column that takes this row.
+// repeatLast: a visible column past the last row takes the width of the last row, so that a
+// form whose layout holds fewer rows than its sheet has columns still prints every column.
 int fill(const QVector<int>& grid, QVector<long>& widths, int first, int last, const QVector<BookTypeField>& rows, int k,
-         int end, int stopAfter = -1)
+         int end, bool repeatLast = false)
 {
+    const int start = k;
     for (int c = first; c <= last && c < grid.size(); ++c) {
         if (grid[c] == 0) {
             widths[c] = 0;
             continue;
         }
-        if (k >= end) break;
-        widths[c] = rows[k].width;
-        if (k++ == stopAfter) {
-            for (int r = c + 1; r < widths.size(); ++r) widths[r] = 0;
-            break;
+        if (k >= end) {
+            if (!repeatLast || end <= start) break;
+            widths[c] = rows[end - 1].width;
+            continue;
         }
+        widths[c] = rows[k++].width;
     }
     return k;
 }
@@ -67,14 +69,20 @@ bool LoadDlBookTypeColumns(const QVector<int>& gridWidths, const QVector<QPair<i
     sheets.resize(spans.size() + 1);
     for (QVector<long>& s : sheets)
         if (s.size() < n) s.resize(n);
-    // Main sheet: up to the last row of layout 18 when continuation sheets follow.
-    fill(gridWidths, sheets[0], 0, n - 1, rows, 0, spans.isEmpty() ? int(rows.size()) : main,
-         spans.isEmpty() ? -1 : main - 1);
+    if (spans.isEmpty()) {
+        fill(gridWidths, sheets[0], 0, n - 1, rows, 0, int(rows.size()));
+        return true;
+    }
+    // Main sheet: the columns before the first continuation sheet, from the rows of layout 18;
+    // continuation sheet i: its own span, each from the first rows of layout 19.
+    const int mainLast = spans[0].first - 1;
+    for (int c = mainLast + 1; c < n; ++c) sheets[0][c] = 0;
+    fill(gridWidths, sheets[0], 0, std::min(mainLast, n - 1), rows, 0, main, true);
     for (int i = 0; i < spans.size(); ++i) {
         QVector<long>& s = sheets[i + 1];
         for (int c = 0; c < n; ++c)
             if (c < spans[i].first || c > spans[i].second) s[c] = 0;
-        fill(gridWidths, s, spans[i].first, std::min(spans[i].second, n - 1), rows, main, int(rows.size()));
+        fill(gridWidths, s, spans[i].first, std::min(spans[i].second, n - 1), rows, main, int(rows.size()), true);
     }
     return true;
 }

@@ -21,7 +21,9 @@ bool LoadBookTypeColumns(long bookType, const QVector<int>& gridWidths, QVector<
 
 // The multi-column ledger over several sheets: layout 18 is the main sheet, layout 19 every
 // continuation sheet. spans[i] is the first and last grid column of continuation sheet i + 1.
-// sheets receives one width array per sheet (main sheet first), 0 = not printed there.
+// sheets receives one width array per sheet (main sheet first), 0 = not printed there. The main
+// sheet holds the columns before the first span; a sheet whose layout has fewer rows than it has
+// columns gives the remaining columns the width of the layout's last row.
 bool LoadDlBookTypeColumns(const QVector<int>& gridWidths, const QVector<QPair<int, int>>& spans,
                            QVector<QVector<long>>& sheets, const BookTypeReload& reload = {});
 

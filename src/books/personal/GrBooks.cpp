@@ -2,6 +2,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
@@ -266,7 +267,7 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
     setWindowTitle(GrWindowCaption(detail, kind));
     setSession(sys ? std::move(sys) : bookSession());
     setTaskId(GrFunctionId(detail, kind));
-    setPrintKey(detail ? QStringLiteral("GLGrMxz") : QStringLiteral("GLGrYe"));
+    setPrintKey(detail ? QStringLiteral("GLGrMxz") : QStringLiteral("GLGrYeb"));
     src_ = std::make_shared<GrSource>();
     src_->w = this;
     if (kind == grGr) {
@@ -698,7 +699,10 @@ QMap<QString, QString> frmGrBook::printHead() const
     h.insert(QStringLiteral("Header"), GrWindowCaption(detail, kind).replace(QStringLiteral("__"), QStringLiteral("")));
     h.insert(QStringLiteral("Month"), lblDate->text());
     QStringList keys;
-    if (kind != grGr && pageCombo()) keys << QStringLiteral("科目：") + pageCombo()->currentText();
+    // The account goes by its grades' names and its code.
+    const QString account = kind != grGr ? currentPage().ref.key : QString();
+    if (!account.isEmpty() && session()) keys << QStringLiteral("科目：") + KmPrnCaption(*session(), account);
+    else if (kind != grGr && pageCombo()) keys << QStringLiteral("科目：") + pageCombo()->currentText();
     if (kind != grKm && cboBm) keys << QStringLiteral("部门：") + cboBm->text();
     if ((kind == grGr || kind == grSl) && cboPerson) keys << QStringLiteral("个人：") + cboPerson->text();
     h.insert(QStringLiteral("Km"), keys.join(QStringLiteral("  ")));

@@ -6,6 +6,7 @@
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/DigestDisp.h"
@@ -290,6 +291,33 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     return p;
 }
 
+QMap<QString, QString> XmMxzWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    const XmMxzCond& c = src_->cond();
+    const QString key = currentPage().ref.key;
+    if (book_ == XmBook::XmMxz) {
+        // 项目明细账 names its project where the others name the account, and the department asked for.
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, c.itemClass, key, it);
+        h[QStringLiteral("Km")] = QStringLiteral("项目：") + it.Name;
+        h[QStringLiteral("Bm")] = QString();
+        if (!c.dept.isEmpty()) {
+            DeptRec d;
+            sys_->GetDept(c.dept, d);
+            h[QStringLiteral("Bm")] = QStringLiteral("部门：") + d.Name;
+        }
+        return h;
+    }
+    if (!key.isEmpty() && h.contains(QStringLiteral("Km"))) h[QStringLiteral("Km")] = QStringLiteral("科目：") + KmPrnCaption(*sys_, key);
+    if (book_ == XmBook::SlMxz && !c.item.isEmpty()) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, c.itemClass, c.item, it);
+        h[QStringLiteral("Bm")] = QStringLiteral("项目：") + it.Name;
+    }
+    return h;
+}
+
 XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookWindow(xmMxzCaption(book), parent), book_(book)
 {
@@ -308,6 +336,7 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
     setSource(src_);
+    setPrintKey(QStringLiteral("GLXmMxz"));
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
     titleLabel()->setText(xmMxzHeading(book));
     digest_ = std::make_shared<clsDigestDisp>();

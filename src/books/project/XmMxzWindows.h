@@ -76,6 +76,9 @@ public:
     XmBook book() const { return book_; }
     void setQuery(const XmQuery& q);
     const XmQuery& query() const { return q_; }
+    // On paper the account goes by its grades' names and its code, a project and a department
+    // by their names.
+    QMap<QString, QString> printHead() const override;
     void rDrillPZ();
     void rDrillZZ();
     // True, having said so, when the operator may not read the account shown.

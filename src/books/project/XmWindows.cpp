@@ -10,6 +10,7 @@
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintDispatch.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/ledger/ZzSource.h"
@@ -337,6 +338,31 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     return p;
 }
 
+QMap<QString, QString> XmWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    const QString key = currentPage().ref.key;
+    if (xmAccountPages(kind_) && !key.isEmpty() && h.contains(QStringLiteral("Km")))
+        h[QStringLiteral("Km")] = QStringLiteral("科目：") + KmPrnCaption(*sys_, key);
+    if (kind_ == XmKind::SLZZ && h.contains(QStringLiteral("Bm"))) {
+        ItemRec it;
+        deptproj::XmGetItem(*sys_, q_.itemClass, q_.project, it);
+        h[QStringLiteral("Bm")] = QStringLiteral("项目：") + it.Name;
+    }
+    if (kind_ == XmKind::KmYE) {
+        // The balance of a class names the department asked for where the others name the account.
+        QString dept;
+        if (!q_.dept.isEmpty()) {
+            DeptRec d;
+            sys_->GetDept(q_.dept, d);
+            dept = QStringLiteral("部门：") + d.Name;
+        }
+        h[QStringLiteral("Km")] = dept;
+        h.remove(QStringLiteral("Bm"));
+    }
+    return h;
+}
+
 // ---- window ----
 
 XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(xmCaption(kind), parent), kind_(kind)
@@ -349,7 +375,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     setWidthKey(xmWidthKey(kind));
     src_ = std::make_shared<XmZzSource>(sys_, kind);
     setSource(src_);
-    setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
+    setPrintKey(QStringLiteral("GLXmZZ"));
     titleLabel()->setText(xmHeading(kind));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));

@@ -59,6 +59,8 @@ public:
     void setCondDialog(QDialog* d) { cond_ = d; }
     QDialog* condDialog() const { return cond_; }
     XmZzSource* xmSource() const { return src_.get(); }
+    // On paper the account goes by its grades' names and its code, a project by its name.
+    QMap<QString, QString> printHead() const override;
 
     void rView2();     // 累计: the cumulative columns shown or hidden
     void rList();      // 列示: the class's list columns shown or hidden

@@ -44,12 +44,12 @@ QList<Col> withOpposite(QList<Col> cols)
     return cols;
 }
 
-QList<Col> analysisCols(int count, int from)
+QList<Col> analysisCols(int count, int from, int width = 260)
 {
     static const char* const names[] = {"栏目1", "栏目2", "栏目3", "栏目4", "栏目5", "栏目6", "栏目7", "栏目8",
                                         "栏目9", "栏目10", "栏目11", "栏目12", "栏目13", "栏目14"};
     QList<Col> out;
-    for (int i = from; i < from + count && i < 14; ++i) out << Col{names[i], 260};
+    for (int i = from; i < from + count && i < 14; ++i) out << Col{names[i], width};
     return out;
 }
 
@@ -76,9 +76,12 @@ QList<Book> books()
     }
     out << Book{10, kBalance, false, "GLBook"} << Book{11, kBalanceWide, true, "GLBook"}
         << Book{12, kBalanceWide, true, "GLBook"};
-    QList<Col> main = kAmount;
-    main << analysisCols(4, 0);
-    out << Book{18, main, true, "GLDl"} << Book{19, analysisCols(12, 0), true, "GLDl"};
+    // The multi-column forms: the main page with six analysis columns, the continuation page
+    // with thirteen, narrower fixed columns so that both fit a landscape A4 sheet.
+    QList<Col> main = {{"月", 60}, {"日", 60}, {"凭证号数", 140}, {"摘要", 360}, {"借方金额", 260},
+                       {"贷方金额", 260}, {"余额方向", 50}, {"余额金额", 280}};
+    main << analysisCols(6, 0, 210);
+    out << Book{18, main, true, "GLDl"} << Book{19, analysisCols(13, 0, 210), true, "GLDl"};
     QList<Col> bal = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"余额方向", 60}, {"余额金额", 310}};
     bal << analysisCols(8, 0);
     out << Book{20, bal, true, "GLDlSz"};
