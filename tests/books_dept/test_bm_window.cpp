@@ -1344,11 +1344,15 @@ TEST(BmWindow, PrintHeadsNameTheAccountByItsGradesAndTheDepartmentByName)
         SCOPED_TRACE(w->objectName().toStdString());
         const QMap<QString, QString> h = w->printHead();
         EXPECT_EQ(h.value(QStringLiteral("Km")), c.km);
-        if (c.kind != BmKind::KmMXZ && c.kind != BmKind::KmZZ) EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        if (c.kind != BmKind::KmMXZ && c.kind != BmKind::KmZZ) {
+            EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        }
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral("-head.pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0);
         const QString text = test::expectPdfShows(pdf, {c.km, QStringLiteral("45.00")});
-        if (!c.bm.isEmpty()) EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        if (!c.bm.isEmpty()) {
+            EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        }
         EXPECT_FALSE(text.contains(QStringLiteral("科目：883001"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("部门：01"))) << text.toStdString();
     }

@@ -173,11 +173,15 @@ TEST(XmWindow, PrintHeadsNameTheAccountByItsGradesAndProjectsByName)
         SCOPED_TRACE(w->objectName().toStdString());
         const QMap<QString, QString> h = w->printHead();
         EXPECT_EQ(h.value(QStringLiteral("Km")), c.km);
-        if (!c.bm.isEmpty()) EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        if (!c.bm.isEmpty()) {
+            EXPECT_EQ(h.value(QStringLiteral("Bm")), c.bm);
+        }
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral("-head.pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0);
         const QString text = test::expectPdfShows(pdf, {c.km});
-        if (!c.bm.isEmpty()) EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        if (!c.bm.isEmpty()) {
+            EXPECT_TRUE(text.contains(c.bm)) << text.toStdString();
+        }
         for (const char* old : {"科目：8830", "项目：001", "部门：01"}) EXPECT_FALSE(text.contains(QString::fromUtf8(old))) << old;
     }
 }
