@@ -477,14 +477,47 @@ TEST(MxWindow, MonthlyFirstGradeListKeepsToTheAccountRights)
     EXPECT_EQ(openMxzWindow(), nullptr);
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
-    d->txtKm1->setFocus();
-    QTest::keyClicks(d->txtKm1, QStringLiteral("880101"));
+    // A start account he may read does not open the rest of the range: an end account of
+    // 880102, or an empty end box (the ledger runs to the last account under 8801), is refused
+    // with the text of 按科目范围查询 over the same range; 880101 to 880101 opens it.
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    struct Case {
+        int mode; // 1 月份综合明细账, 0 按科目范围查询
+        const char* k1;
+        const char* k2;
+    };
+    for (const Case& k : {Case{1, "880101", "880102"}, Case{1, "880101", ""}, Case{1, "", "880102"}, Case{0, "880101", "880102"}}) {
+        SCOPED_TRACE(std::to_string(k.mode) + " " + k.k1 + "-" + k.k2);
+        QRadioButton* mode = d->Option1[k.mode];
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+        typeInto(d->txtKm1, QLatin1String(k.k1));
+        typeInto(d->txtKm2, QLatin1String(k.k2));
+        ui::clearShownMessages();
+        d->cmdOK->click();
+        EXPECT_EQ(openMxzWindow(), nullptr);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
+    }
+    QTest::mouseClick(d->Option1[1], Qt::LeftButton, {}, QPoint(4, d->Option1[1]->height() / 2));
+    typeInto(d->txtKm1, QStringLiteral("880101"));
+    typeInto(d->txtKm2, QStringLiteral("880101"));
+    d->cboMonthStart->setCurrentIndex(d->cboMonthStart->findData(1));
+    d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->findData(12));
+    if (!d->chkInclude->isChecked()) QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(4, d->chkInclude->height() / 2));
     ui::clearShownMessages();
     d->cmdOK->click();
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
     mxz* w = openMxzWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->condDialog(), d);
+    // Every line of the ledger is one of 880101 (or of its first-grade account's totals).
+    ASSERT_GT(w->grid()->Rows(), 1);
+    for (int r = 0; r < w->grid()->Rows(); ++r) EXPECT_NE(w->grid()->TextMatrix(r, mxCode), QStringLiteral("880102")) << r;
     delete w;
     u2.lo->ShutDown();
 
