@@ -10,6 +10,7 @@
 #include "PageButtons.h"
 #include "Typing.h"
 #include "ProgFolder.h"
+#include "PdfText.h"
 
 #include "books/frame/BookCommands.h"
 #include "books/frame/BookDrill.h"
@@ -814,6 +815,43 @@ TEST(MxWindow, RowsPerScreenCutTheLedgerIntoPageGrids)
     mxz* w = queryRowsPerScreen(e, QStringLiteral("1"));
     EXPECT_EQ(pageInBold(w), 0);
     EXPECT_EQ(w->grid()->Rows(), 1);
+}
+
+// 打印 and 预览 take the page grid on screen, and a ledger cut into several grids says in the
+// head which grid the rows are: the last grid of four rows a grid prints its rows alone under
+// "第n屏，共n屏", the first its own under "第1屏"; a ledger on one grid names no grid.
+TEST(MxWindow, PagePrintNamesThePageGridItPrints)
+{
+    WindowEnv e;
+    const QVector<BookRow> want = e.rows("8801", 1, 12, true, 0);
+    const int n = int(want.size());
+    ASSERT_GE(n, 9);
+    const int screens = (n + 3) / 4;
+    QTemporaryDir tmp;
+    mxz* w = queryRowsPerScreen(e, QStringLiteral("4"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(pagesOffered(w), screens);
+    const QVector<QPushButton*> page = pageButtons(w);
+    const auto printed = [&](const char* name) {
+        const QString pdf = tmp.filePath(QLatin1String(name));
+        EXPECT_EQ(w->printToPdf(pdf), 0);
+        return test::pdfText(pdf);
+    };
+    QTest::mouseClick(page[screens - 1], Qt::LeftButton);
+    ASSERT_EQ(pageInBold(w), screens - 1);
+    const QString last = printed("last.pdf");
+    EXPECT_TRUE(last.contains(QStringLiteral("第%1屏，共%1屏").arg(screens))) << last.toStdString();
+    EXPECT_TRUE(last.contains(want[n - 1].cell(mxDigest))) << last.toStdString();
+    EXPECT_FALSE(last.contains(want[0].cell(mxDigest))) << last.toStdString();
+    QTest::mouseClick(page[0], Qt::LeftButton);
+    const QString first = printed("first.pdf");
+    EXPECT_TRUE(first.contains(QStringLiteral("第1屏，共%1屏").arg(screens))) << first.toStdString();
+    EXPECT_TRUE(first.contains(want[0].cell(mxDigest))) << first.toStdString();
+    mxz* whole = queryRowsPerScreen(e, QStringLiteral("12000"));
+    ASSERT_EQ(whole, w);
+    const QString one = printed("whole.pdf");
+    EXPECT_FALSE(one.contains(QStringLiteral("屏"))) << one.toStdString();
+    EXPECT_TRUE(one.contains(want[n - 1].cell(mxDigest)));
 }
 
 // Unposted lines of the detail ledger are painted in the mark colour RGB(238,238,214), every
