@@ -10,6 +10,7 @@
 #include "PageButtons.h"
 #include "Typing.h"
 #include "ProgFolder.h"
+#include "PdfText.h"
 
 #include "books/frame/BookCommands.h"
 #include "books/frame/BookDrill.h"
@@ -513,14 +514,47 @@ TEST(MxWindow, MonthlyFirstGradeListKeepsToTheAccountRights)
     EXPECT_EQ(openMxzWindow(), nullptr);
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
-    d->txtKm1->setFocus();
-    QTest::keyClicks(d->txtKm1, QStringLiteral("880101"));
+    // A start account he may read does not open the rest of the range: an end account of
+    // 880102, or an empty end box (the ledger runs to the last account under 8801), is refused
+    // with the text of 按科目范围查询 over the same range; 880101 to 880101 opens it.
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    struct Case {
+        int mode; // 1 月份综合明细账, 0 按科目范围查询
+        const char* k1;
+        const char* k2;
+    };
+    for (const Case& k : {Case{1, "880101", "880102"}, Case{1, "880101", ""}, Case{1, "", "880102"}, Case{0, "880101", "880102"}}) {
+        SCOPED_TRACE(std::to_string(k.mode) + " " + k.k1 + "-" + k.k2);
+        QRadioButton* mode = d->Option1[k.mode];
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+        typeInto(d->txtKm1, QLatin1String(k.k1));
+        typeInto(d->txtKm2, QLatin1String(k.k2));
+        ui::clearShownMessages();
+        d->cmdOK->click();
+        EXPECT_EQ(openMxzWindow(), nullptr);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码880102的权限"));
+    }
+    QTest::mouseClick(d->Option1[1], Qt::LeftButton, {}, QPoint(4, d->Option1[1]->height() / 2));
+    typeInto(d->txtKm1, QStringLiteral("880101"));
+    typeInto(d->txtKm2, QStringLiteral("880101"));
+    d->cboMonthStart->setCurrentIndex(d->cboMonthStart->findData(1));
+    d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->findData(12));
+    if (!d->chkInclude->isChecked()) QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(4, d->chkInclude->height() / 2));
     ui::clearShownMessages();
     d->cmdOK->click();
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
     mxz* w = openMxzWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->condDialog(), d);
+    // Every line of the ledger is one of 880101 (or of its first-grade account's totals).
+    ASSERT_GT(w->grid()->Rows(), 1);
+    for (int r = 0; r < w->grid()->Rows(); ++r) EXPECT_NE(w->grid()->TextMatrix(r, mxCode), QStringLiteral("880102")) << r;
     delete w;
     u2.lo->ShutDown();
 
@@ -817,6 +851,43 @@ TEST(MxWindow, RowsPerScreenCutTheLedgerIntoPageGrids)
     mxz* w = queryRowsPerScreen(e, QStringLiteral("1"));
     EXPECT_EQ(pageInBold(w), 0);
     EXPECT_EQ(w->grid()->Rows(), 1);
+}
+
+// 打印 and 预览 take the page grid on screen, and a ledger cut into several grids says in the
+// head which grid the rows are: the last grid of four rows a grid prints its rows alone under
+// "第n屏，共n屏", the first its own under "第1屏"; a ledger on one grid names no grid.
+TEST(MxWindow, PagePrintNamesThePageGridItPrints)
+{
+    WindowEnv e;
+    const QVector<BookRow> want = e.rows("8801", 1, 12, true, 0);
+    const int n = int(want.size());
+    ASSERT_GE(n, 9);
+    const int screens = (n + 3) / 4;
+    QTemporaryDir tmp;
+    mxz* w = queryRowsPerScreen(e, QStringLiteral("4"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(pagesOffered(w), screens);
+    const QVector<QPushButton*> page = pageButtons(w);
+    const auto printed = [&](const char* name) {
+        const QString pdf = tmp.filePath(QLatin1String(name));
+        EXPECT_EQ(w->printToPdf(pdf), 0);
+        return test::pdfText(pdf);
+    };
+    QTest::mouseClick(page[screens - 1], Qt::LeftButton);
+    ASSERT_EQ(pageInBold(w), screens - 1);
+    const QString last = printed("last.pdf");
+    EXPECT_TRUE(last.contains(QStringLiteral("第%1屏，共%1屏").arg(screens))) << last.toStdString();
+    EXPECT_TRUE(last.contains(want[n - 1].cell(mxDigest))) << last.toStdString();
+    EXPECT_FALSE(last.contains(want[0].cell(mxDigest))) << last.toStdString();
+    QTest::mouseClick(page[0], Qt::LeftButton);
+    const QString first = printed("first.pdf");
+    EXPECT_TRUE(first.contains(QStringLiteral("第1屏，共%1屏").arg(screens))) << first.toStdString();
+    EXPECT_TRUE(first.contains(want[0].cell(mxDigest))) << first.toStdString();
+    mxz* whole = queryRowsPerScreen(e, QStringLiteral("12000"));
+    ASSERT_EQ(whole, w);
+    const QString one = printed("whole.pdf");
+    EXPECT_FALSE(one.contains(QStringLiteral("屏"))) << one.toStdString();
+    EXPECT_TRUE(one.contains(want[n - 1].cell(mxDigest)));
 }
 
 // Unposted lines of the detail ledger are painted in the mark colour RGB(238,238,214), every

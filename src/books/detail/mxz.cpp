@@ -266,6 +266,16 @@ void mxz::rRestore()
     if (row >= 0 && row < grid()->Rows()) grid()->setCurrentRowIndex(row);
 }
 
+// The print and the preview take the page grid on screen: a ledger cut into several grids
+// says in the head which one it is.
+QMap<QString, QString> mxz::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    if (screenCount() > 1)
+        h.insert(QStringLiteral("Bm"), QStringLiteral("第%1屏，共%2屏").arg(screenIndex() + 1).arg(screenCount()));
+    return h;
+}
+
 void mxz::rDigestOpt()
 {
     if (!sys_ || src_->query().merge != hbOff) return;

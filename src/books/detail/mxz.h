@@ -54,6 +54,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
+    QMap<QString, QString> printHead() const override;
     QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
     // The page print's tail: "核算单位：", "打印日期：", "制表：" and the program's mark.
     BookPrintJob pageJob() const override;

@@ -291,8 +291,17 @@ void mxzCond::okMonthly()
         info(QStringLiteral("起始月份不能大于终止月份！"));
         return;
     }
+    // The rights of every account the ledger will show: from the start account (else the
+    // first-grade one) to the end account with its lower accounts (else the last account under
+    // the first-grade one), as the monthly run takes them.
     ledger::ZzCond range;
-    range.kmStart = range.kmEnd = k1.isEmpty() ? top : k1;
+    range.kmStart = k1.isEmpty() ? top : k1;
+    range.kmEnd = k2;
+    if (k2.isEmpty()) {
+        DbRecordset last = sys_->AccConn()->OpenRecordset(
+            QStringLiteral("SELECT MAX(ccode) AS c FROM code WHERE substr(ccode, 1, ?) = ?"), {int(top.size()), top});
+        range.kmEnd = last.Eof() || last.str(QStringLiteral("c")).trimmed().isEmpty() ? top : last.str(QStringLiteral("c")).trimmed();
+    }
     range.gradeStart = range.gradeEnd = 0;
     QString prompt;
     if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
