@@ -1,5 +1,6 @@
 // Batch print of the customer and supplier books: the books a run takes, their pages, the PDF
 // of a run read back, the kept margins and a stop that leaves no file.
+#include "BookPrintScope.h"
 #include "CurrentFixture.h"
 #include "PdfFileChoice.h"
 #include "PdfText.h"
@@ -45,12 +46,7 @@ protected:
     {
         CurrentEnv::SetUp();
         if (HasFatalFailure()) return;
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.repPath = tmp.path();
-        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        env.accConn = c;
+        gl::test::useBookPrintFolder(tmp, c);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 //   customers C01 甲公司 (class K1, address and phone), C02 乙公司 (class K2), C03 丙公司 (K1);
 //   supplier V01 丁公司; departments D1 一部, D2 二部; persons P1 张三, P2 李四 (D1), P3 王五 (D2).
 //   Cut-off of the letters 2026-03-31.
+#include "BookPrintScope.h"
 #include "TestDb.h"
 #include "ClerkRights.h"
 #include "books/dunning/DunEngine.h"
@@ -76,12 +77,7 @@ protected:
         sys = std::make_shared<SysObject>();
         sys->Init(c, {}, QStringLiteral("001"), 2026, user, QDate(2026, 3, 31));
         books::bookServices().session = [this] { return sys; };
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.repPath = tmp.path();
-        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        env.accConn = c;
+        gl::test::useBookPrintFolder(tmp, c);
     }
 
     // Customer rights in force and operator u9 granted only code (customer or vendor kind).

@@ -1,5 +1,6 @@
 // The personal batch print beyond plain paper: the continuous forms of the set, the quantity
 // form with each side's price, and figures above ten million printed whole.
+#include "BookPrintScope.h"
 #include "PersonalFixture.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -34,12 +35,7 @@ struct GrPrintEnv : PersonalEnv {
         bookServices().taskCheck = [](const QString&, int) { return true; };
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         ui::clearShownMessages();
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.repPath = tmp.path();
-        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        env.accConn = c;
+        gl::test::useBookPrintFolder(tmp, c);
     }
     ~GrPrintEnv() { bookPrintEnv() = BookPrintEnv{}; }
 

@@ -2,6 +2,7 @@
 // condition dialogs' checks and saved conditions, an operator without a department's right,
 // the menu entries' refusals, and the batch print of three-column ledgers to PDF with pages
 // numbered through the year.
+#include "BookPrintScope.h"
 #include "PersonalFixture.h"
 #include "../books_dept/PrintChecks.h"
 #include "ClerkRights.h"
@@ -66,12 +67,7 @@ struct WindowEnv : PersonalEnv {
         c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '882001'"));
         aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
         ASSERT_TRUE(post(4));
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.repPath = tmp.path();
-        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        env.accConn = c;
+        gl::test::useBookPrintFolder(tmp, c);
     }
     QStringList tasks; // "+id" begun, "-id" ended
     WindowEnv()

@@ -21,4 +21,16 @@ struct BookPrintScope {
     BookPrintScope& operator=(const BookPrintScope&) = delete;
 };
 
+// Books of a fixture print with the build's templates into a print database in the given
+// folder, which is also their continuous-paper template folder, on the given company database.
+inline void useBookPrintFolder(const QTemporaryDir& dir, const DbConnectionPtr& conn)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    env = BookPrintEnv{};
+    env.progPath = progFolder();
+    env.repPath = dir.path();
+    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+    env.accConn = conn;
+}
+
 } // namespace gl::test
