@@ -133,7 +133,6 @@ struct BooksEnv : CashEnv {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
         rj::frmRjzCond::forgetLastCondition();
-        balance::YeCond::resetLastCondition();
         ledger::RegisterLedgerArea({});
         detail::RegisterDetailArea({});
         chrono::RegisterChronoArea({});

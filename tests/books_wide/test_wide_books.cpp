@@ -53,7 +53,6 @@ struct WideEnv : OwnSettings, LedgerEnv {
         voucher(3, 3, QStringLiteral("880101"), Money::parse(QStringLiteral("1234567890123.45")), QStringLiteral("880202"));
         EXPECT_TRUE(post(2));
         EXPECT_TRUE(post(3));
-        balance::YeCond::resetLastCondition();
     }
     // The balance table of accounts 8801 to 8802, grades 1 to 2, months 1 to 3, through its dialog.
     balance::yemain* balanceTable()

@@ -2,6 +2,7 @@
 // find, drills, print to PDF and export read back, and the print run.
 #include "BookKeys.h"
 #include "ProgFolder.h"
+#include "OnDialog.h"
 #include "../books_zz/LedgerFixture.h"
 
 #include "books/frame/BookDrill.h"
@@ -15,6 +16,8 @@
 #include "books/balance/ZzYePrn.h"
 #include "books/balance/yemain.h"
 #include "common/core/Launchers.h"
+#include "common/BookLaunchers.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
@@ -34,10 +37,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QToolButton>
 
 using namespace gl;
 using namespace gl::books;
@@ -66,7 +71,6 @@ struct WindowEnv : LedgerEnv {
         e = BookPrintEnv{};
         e.progPath = progFolder();
         e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        YeCond::resetLastCondition();
     }
     ~WindowEnv()
     {
@@ -298,10 +302,54 @@ TEST(YeWindow, ConditionRefusalsAndSavedConditions)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->TextMatrix(0, colCode), QStringLiteral("880102"));
     EXPECT_EQ(w->grid()->TextMatrix(1, colCode), QStringLiteral("资产小计"));
-    // The next dialog of the session offers the confirmed condition again.
+    // The window keeps that dialog; a new one starts afresh.
+    EXPECT_EQ(w->condDialog(), &t);
     YeCond u(e.sp);
-    EXPECT_EQ(u.txtKmStart->text(), QStringLiteral("8801"));
-    EXPECT_TRUE(u.chkInclude->isChecked());
+    EXPECT_EQ(u.txtKmStart->text(), QString());
+    EXPECT_EQ(u.txtGradeStart->text() + u.txtGradeEnd->text(), QStringLiteral("11"));
+    EXPECT_FALSE(u.chkInclude->isChecked());
+}
+
+// While the balance table is open, its menu entry asks again with the last choice; closing the
+// table unloads its dialog, so the next query starts from grade 1 to 1 with empty boxes.
+TEST(YeWindow, ClosingTheTableForgetsItsCondition)
+{
+    WindowEnv e;
+    RegisterBalanceArea({});
+    gLoginObj = e.lo;
+    const auto state = [](YeCond* d) {
+        return d->txtKmStart->text() + QLatin1Char('|') + d->txtKmEnd->text() + QLatin1Char(' ') + d->txtGradeStart->text() +
+               QLatin1Char('-') + d->txtGradeEnd->text() + (d->chkInclude->isChecked() ? QStringLiteral(" 未记账") : QString());
+    };
+    onDialog<YeCond>([](YeCond* d) {
+        QTest::keyClicks(d->txtKmStart, QStringLiteral("8801"));
+        QTest::keyClicks(d->txtKmEnd, QStringLiteral("8802"));
+        QTest::mouseClick(d->UpDownGradeEndUp, Qt::LeftButton);
+        QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(6, d->chkInclude->height() / 2));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    common::OpenBalanceTable();
+    QPointer<yemain> w = openYeWindow();
+    ASSERT_NE(w, nullptr);
+    QString again;
+    onDialog<YeCond>([&](YeCond* d) {
+        again = state(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    common::OpenBalanceTable();
+    EXPECT_EQ(again, QStringLiteral("8801|8802 1-2 未记账"));
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w);
+    QString fresh = QStringLiteral("not asked");
+    onDialog<YeCond>([&](YeCond* d) {
+        fresh = state(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    common::OpenBalanceTable();
+    EXPECT_EQ(fresh, QStringLiteral("| 1-1"));
+    gLoginObj.reset();
 }
 
 TEST(YeWindow, FilterFindAndNameSwitch)

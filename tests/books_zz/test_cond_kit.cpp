@@ -37,7 +37,6 @@ struct KitEnv : gl::test::OwnSettings, gl::test::LedgerEnv {
         bookServices() = BookServices{};
         bookServices().session = [this] { return sp; };
         ui::setMessageScript([](const ui::ShownMessage&) { return 0; });
-        YeCond::resetLastCondition();
     }
     ~KitEnv()
     {

@@ -4,6 +4,7 @@
 #include "LedgerFixture.h"
 #include "BookKeys.h"
 #include "OwnSettings.h"
+#include "OnDialog.h"
 
 #include "books/detail/DetailArea.h"
 #include "books/detail/mxz.h"
@@ -18,6 +19,8 @@
 #include "books/ledger/zzCond.h"
 #include "books/ledger/zzSlPrn.h"
 #include "books/ledger/zzmain.h"
+#include "common/BookLaunchers.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 
@@ -36,6 +39,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -511,4 +515,46 @@ TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)
     gl::setLauncher(QStringLiteral("GL0301"), {});
     gl::setLauncher(QStringLiteral("GL0302"), {});
     registerDrillTarget(drillGeneralLedger(), {});
+}
+
+// While the ledger is open, 总账 of the menu asks again with the last choice; closing the ledger
+// unloads its dialog, so the next 总账 starts from grade 1 to 1 with empty boxes.
+TEST(ZzWindow, ClosingTheLedgerForgetsItsCondition)
+{
+    WindowEnv e;
+    RegisterLedgerArea({});
+    gLoginObj = e.lo;
+    const auto state = [](zzCond* d) {
+        return d->txtKmStart->text() + QLatin1Char('|') + d->txtKmEnd->text() + QLatin1Char(' ') + d->txtGradeStart->text() +
+               QLatin1Char('-') + d->txtGradeEnd->text() + (d->chkInclude->isChecked() ? QStringLiteral(" 未记账") : QString());
+    };
+    onDialog<zzCond>([](zzCond* d) {
+        QTest::keyClicks(d->txtKmStart, QStringLiteral("8801"));
+        QTest::keyClicks(d->txtKmEnd, QStringLiteral("8802"));
+        QTest::mouseClick(d->UpDownGradeEndUp, Qt::LeftButton);
+        QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(6, d->chkInclude->height() / 2));
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    common::OpenGeneralLedgerBook();
+    QPointer<zzmain> w = openZzWindow();
+    ASSERT_NE(w, nullptr);
+    QString again;
+    onDialog<zzCond>([&](zzCond* d) {
+        again = state(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    common::OpenGeneralLedgerBook();
+    EXPECT_EQ(again, QStringLiteral("8801|8802 1-2 未记账"));
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w);
+    QString fresh = QStringLiteral("not asked");
+    onDialog<zzCond>([&](zzCond* d) {
+        fresh = state(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    common::OpenGeneralLedgerBook();
+    EXPECT_EQ(fresh, QStringLiteral("| 1-1"));
+    gLoginObj.reset();
 }

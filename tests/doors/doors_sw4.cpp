@@ -74,7 +74,6 @@ struct ClerkSet : LedgerEnv {
         bookServices() = BookServices{};
         bookServices().session = [this] { return u2->sys; };
         bookServices().login = [this] { return u2->lo; };
-        balance::YeCond::resetLastCondition();
         ui::clearShownMessages();
     }
     ~ClerkSet()

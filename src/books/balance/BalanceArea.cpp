@@ -11,6 +11,8 @@ namespace gl::books::balance {
 void RegisterBalanceArea(const ledger::LauncherSetter& setLauncher)
 {
     common::registerBookDialog(QStringLiteral("YeCond"), [](QWidget* parent) -> QDialog* {
+        // The open balance table's dialog again, with the choice of its last query.
+        if (yemain* w = openYeWindow(); w && w->condDialog()) return w->condDialog();
         return new YeCond(bookSession(), openYeWindow(), parent);
     });
     common::registerBookDialog(QStringLiteral("ZzYePrn"), [](QWidget* parent) -> QDialog* { return new ZzYePrn(bookSession(), parent); });

@@ -27,8 +27,6 @@ namespace {
 const QString kYeBook = QStringLiteral("ZYE");
 } // namespace
 
-void YeCond::resetLastCondition() { lastCondition(kYeBook).clear(); }
-
 YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     : BookCondDialog(std::move(sys), kYeBook, window, parent)
 {
@@ -90,7 +88,6 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
         }
     }
     connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this] { syncMonthEnd(); });
-    if (!lastCondition(kYeBook).isEmpty()) applyItems(lastCondition(kYeBook));
     fillTree();
     cboMonthStart->setFocus();
 }
@@ -194,7 +191,6 @@ void YeCond::cmdOK_Click()
         info(prompt);
         return;
     }
-    lastCondition(kYeBook) = items();
     hide();
     bool fresh = false;
     if (!window_) {

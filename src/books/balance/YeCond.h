@@ -23,7 +23,6 @@ public:
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
     // Forgets the last confirmed condition (a new dialog then starts from its defaults).
-    static void resetLastCondition();
 
     void cmdOK_Click();
     void reject() override;

@@ -160,7 +160,12 @@ yemain::~yemain()
     if (cond_) cond_->deleteLater();
 }
 
-void yemain::setCondDialog(YeCond* d) { cond_ = d; }
+void yemain::setCondDialog(YeCond* d)
+{
+    cond_ = d;
+    // The dialog lives as long as its window; the window's closing unloads it.
+    if (d) d->setProperty("keptByItsWindow", true);
+}
 
 int yemain::startPeriod() const { return ye_->engine().StartPeriod; }
 int yemain::endPeriod() const { return ye_->engine().EndPeriod; }

@@ -46,6 +46,8 @@ QStringList ReadableAccountItems(const QStringList& items)
 void RegisterLedgerArea(const LauncherSetter& setLauncher)
 {
     common::registerBookDialog(QStringLiteral("zzCond"), [](QWidget* parent) -> QDialog* {
+        // The open ledger's dialog again, with the choice of its last query.
+        if (zzmain* w = openZzWindow(); w && w->condDialog()) return w->condDialog();
         return new zzCond(bookSession(), openZzWindow(), parent);
     });
     common::registerBookDialog(QStringLiteral("zzSlPrn"), [](QWidget* parent) -> QDialog* { return new zzSlPrn(bookSession(), parent); });

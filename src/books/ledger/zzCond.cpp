@@ -20,13 +20,6 @@ namespace gl::books::ledger {
 
 namespace {
 const QString kZzBook = QStringLiteral("ZZZ");
-
-// The last accepted condition, offered again by the next dialog of the session.
-ZzCond& lastCond()
-{
-    static ZzCond c;
-    return c;
-}
 } // namespace
 
 zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
@@ -48,7 +41,11 @@ zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
     finishColumns(cmdOk, cmdCancel, [this] { cmdOK_Click(); });
     resize(640, 300);
 
-    setCondition(lastCond());
+    // A new dialog starts from grade 1 to 1; the open ledger keeps its own dialog, and with it
+    // the choice of its last query.
+    setCondition(ZzCond{});
+    txtGradeStart->setText(QStringLiteral("1"));
+    txtGradeEnd->setText(QStringLiteral("1"));
     fillTree();
     txtKmStart->setFocus();
 }
@@ -124,7 +121,6 @@ void zzCond::cmdOK_Click()
         QDialog::reject();
         return;
     }
-    lastCond() = c;
     hide();
     if (!window_) window_ = new zzmain(sys_);
     window_->setCondDialog(this);

@@ -62,7 +62,12 @@ zzmain::~zzmain()
     if (cond_) cond_->deleteLater();
 }
 
-void zzmain::setCondDialog(zzCond* d) { cond_ = d; }
+void zzmain::setCondDialog(zzCond* d)
+{
+    cond_ = d;
+    // The dialog lives as long as its window; the window's closing unloads it.
+    if (d) d->setProperty("keptByItsWindow", true);
+}
 
 void zzmain::setQuery(const QStringList& accounts, bool includeUnposted)
 {
