@@ -1953,3 +1953,149 @@ TEST(DlzAuxWindows, AnotherCategoryKeepsTheAnalysisAndTheMonths)
     }
     EXPECT_EQ(texts(fl->currentPage().rows), first);
 }
+
+namespace {
+
+// An amount cell of a book row: "##,##0.00" read back, 0 for an empty cell.
+double dlzAmount(const books::BookRow& r, int col)
+{
+    QString t = r.cell(col).trimmed();
+    t.remove(QLatin1Char(','));
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+// Sums of the posted, valid lines under a code (all the account's lines for an empty code),
+// periods first to last, of department 01 when dept.
+std::pair<double, double> dlzLineSums(DbConnection& c, const QString& code, int first, int last, bool dept)
+{
+    DbRecordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT COALESCE(SUM(md), 0) AS d, COALESCE(SUM(mc), 0) AS k FROM GL_accvouch WHERE ccode LIKE ?"
+                       " AND iperiod >= ? AND iperiod <= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)")
+            + (dept ? QStringLiteral(" AND cdept_id = '01'") : QString()),
+        {(code.isEmpty() ? QStringLiteral("8866") : code) + QLatin1Char('%'), first, last});
+    return {Money::fromDb(rs.value(QStringLiteral("d"))).toDouble(), Money::fromDb(rs.value(QStringLiteral("k"))).toDouble()};
+}
+
+// The opening of month 1 of the last-grade accounts under a code, debit positive: their
+// balances, or department 01's.
+double dlzOpening(DbConnection& c, const QString& code, bool dept)
+{
+    const QString leaves = QStringLiteral(" AND ccode IN (SELECT ccode FROM code WHERE bend = 1)");
+    const QString sql = (dept ? QStringLiteral("SELECT cbegind_c, mb FROM GL_accass WHERE ccode LIKE ? AND iperiod = 1 AND cdept_id = '01'")
+                              : QStringLiteral("SELECT cbegind_c, mb FROM GL_accsum WHERE ccode LIKE ? AND iperiod = 1"))
+        + leaves;
+    double v = 0;
+    for (DbRecordset rs = c.OpenRecordset(sql, {code + QLatin1Char('%')}); !rs.Eof(); rs.MoveNext()) {
+        const double mb = Money::fromDb(rs.value(QStringLiteral("mb"))).toDouble();
+        v += rs.str(QStringLiteral("cbegind_c")).trimmed() == QStringLiteral("贷") ? -mb : mb;
+    }
+    return v;
+}
+
+} // namespace
+
+// One rule in both books: a credit line (the refund of February on 886602, department 01)
+// under a debit analysis column finds no column when the column takes its own side only
+// (金额分析; a definition's method "金额") and is subtracted from it when the column analyses
+// the balance (余额分析; method "余额"). Each book is opened through its condition dialog, and
+// its line, month-total and year-cumulative figures are checked against sums of the voucher
+// lines: the debit, credit and balance of the account take every line.
+TEST(DlzAuxWindows, CreditLineInADebitColumnFollowsTheAnalysisInBothBooks)
+{
+    struct Case {
+        const char* what;
+        bool dept;     // the department book of 01, else the account book of a definition
+        bool oneSided; // 金额分析 / method 金额
+    };
+    const Case cases[] = {
+        {"account book, columns of method 金额", false, true},
+        {"account book, columns of method 余额", false, false},
+        {"department book, 金额分析", true, true},
+        {"department book, 余额分析", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DlzWindowEnv env;
+        DbConnection& c = *env.c;
+        QStringList codes;
+        QVector<books::BookRow> rows;
+        std::unique_ptr<QWidget> keep;
+        if (k.dept) {
+            codes = {QStringLiteral("886601"), QStringLiteral("886602")};
+            frmBmDlCond dlg(env.shared);
+            dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+            dlg.txtDept->setText(QStringLiteral("01"));
+            dlg.cboMonthStart->setCurrentIndex(dlg.cboMonthStart->findData(1));
+            dlg.cboMonthEnd->setCurrentIndex(dlg.cboMonthEnd->findData(2));
+            dlg.chkInclude->setChecked(false);
+            QTest::mouseClick(k.oneSided ? dlg.opt2 : dlg.opt1, Qt::LeftButton);
+            ASSERT_TRUE((k.oneSided ? dlg.opt2 : dlg.opt1)->isChecked());
+            dlg.cmdCommit->click();
+            ASSERT_TRUE(dlg.window()) << messageTexts().join(QLatin1Char('\n')).toStdString();
+            rows = dlg.window()->currentPage().rows;
+            keep.reset(dlg.window());
+        } else {
+            codes = {QStringLiteral("886601"), QStringLiteral("886602"), QStringLiteral("886603")};
+            env.define(QStringLiteral("费用分析"), k.oneSided);
+            frmdlzcxcond dlg(env.shared);
+            dlg.cbodlz->setCurrentIndex(dlg.cbodlz->findText(QStringLiteral("费用分析")));
+            dlg.cboMonthStart->setCurrentIndex(0);
+            dlg.cboMonthEnd->setCurrentIndex(1);
+            dlg.chkUnit->setChecked(false);
+            dlg.chkInclude->setChecked(false);
+            dlg.cmdCommmit->click();
+            ASSERT_TRUE(dlg.window()) << messageTexts().join(QLatin1Char('\n')).toStdString();
+            rows = dlg.window()->currentPage().rows;
+            keep.reset(dlg.window());
+        }
+        // Behind the eight fixed cells, one amount cell per analysis column in code order.
+        const int first = 8;
+        const double opening = dlzOpening(c, QStringLiteral("8866"), k.dept);
+
+        // The refund row: its credit stands in the row and moves the balance; the column cell
+        // is empty (own side only) or the refund subtracted.
+        const auto refund = std::find_if(rows.begin(), rows.end(), [](const books::BookRow& r) {
+            return r.cell(3) == QStringLiteral("退回");
+        });
+        ASSERT_NE(refund, rows.end());
+        const auto [feb1D, feb1C] = dlzLineSums(c, QString(), 1, 2, k.dept);
+        EXPECT_TRUE(refund->cell(4).isEmpty());
+        EXPECT_DOUBLE_EQ(dlzAmount(*refund, 5), 10.0);
+        EXPECT_DOUBLE_EQ(dlzAmount(*refund, 7), opening + feb1D - feb1C);
+        EXPECT_EQ(refund->cell(6), QStringLiteral("借"));
+        for (int i = 0; i < codes.size(); ++i) {
+            if (codes[i] == QStringLiteral("886602") && !k.oneSided) EXPECT_EQ(refund->cell(first + i), QStringLiteral("-10.00"));
+            else EXPECT_TRUE(refund->cell(first + i).isEmpty()) << codes[i].toStdString() << " " << refund->cell(first + i).toStdString();
+        }
+
+        // Month totals and year cumulatives of both months.
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE(p);
+            const QString month = QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+            const books::BookRow* total = nullptr;
+            const books::BookRow* cum = nullptr;
+            for (const books::BookRow& r : rows) {
+                if (r.cell(0) != month) continue;
+                if (r.kind == books::BookRowKind::MonthTotal) total = &r;
+                if (r.kind == books::BookRowKind::YearTotal) cum = &r;
+            }
+            ASSERT_TRUE(total && cum);
+            const auto [mD, mC] = dlzLineSums(c, QString(), p, p, k.dept);
+            const auto [yD, yC] = dlzLineSums(c, QString(), 1, p, k.dept);
+            EXPECT_DOUBLE_EQ(dlzAmount(*total, 4), mD);
+            EXPECT_DOUBLE_EQ(dlzAmount(*total, 5), mC);
+            EXPECT_DOUBLE_EQ(dlzAmount(*cum, 4), yD);
+            EXPECT_DOUBLE_EQ(dlzAmount(*cum, 5), yC);
+            EXPECT_DOUBLE_EQ(dlzAmount(*total, 7), opening + yD - yC);
+            EXPECT_DOUBLE_EQ(dlzAmount(*cum, 7), opening + yD - yC);
+            for (int i = 0; i < codes.size(); ++i) {
+                SCOPED_TRACE(codes[i].toStdString());
+                const auto [cmD, cmC] = dlzLineSums(c, codes[i], p, p, k.dept);
+                const auto [cyD, cyC] = dlzLineSums(c, codes[i], 1, p, k.dept);
+                // Own side only: the debits; the balance: debits less credits, from the opening.
+                EXPECT_DOUBLE_EQ(dlzAmount(*total, first + i), k.oneSided ? cmD : cmD - cmC);
+                EXPECT_DOUBLE_EQ(dlzAmount(*cum, first + i), k.oneSided ? cyD : dlzOpening(c, codes[i], k.dept) + cyD - cyC);
+            }
+        }
+    }
+}
