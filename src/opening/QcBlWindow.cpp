@@ -148,6 +148,13 @@ void frmQC_2::InitUpgradeHeader()
     }
 }
 
+namespace {
+
+// Account, code and name (or person) to the left, the figures to the right, on screen and paper.
+int checkAlignment(int col) { return int(col < 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter); }
+
+} // namespace
+
 void frmQC_2::addRow(const QString& tabText)
 {
     const QStringList f = tabText.split(QLatin1Char('\t'));
@@ -155,7 +162,7 @@ void frmQC_2::addRow(const QString& tabText)
     KvgridSP1->insertRow(r);
     for (int c = 0; c < KvgridSP1->columnCount(); ++c) {
         auto* it = new QTableWidgetItem(c < f.size() ? f[c] : QString());
-        it->setTextAlignment(c < 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        it->setTextAlignment(Qt::Alignment(checkAlignment(c)));
         KvgridSP1->setItem(r, c, it);
     }
 }
@@ -166,15 +173,28 @@ void frmQC_2::PrintQcCheck(int kind)
     try {
         const int cols = KvgridSP1->columnCount();
         printGrid_ = std::make_unique<print::PrintTableData>(cols, headRows_);
+        auto text = [this](int r, int c) { return KvgridSP1->item(r, c) ? KvgridSP1->item(r, c)->text() : QString(); };
+        // The paper joins equal neighbouring heads into one: a head spanning columns on screen
+        // stands in each of its cells, so that it stays over its columns whichever are printed.
+        QVector<QStringList> heads(headRows_, QStringList(cols));
+        for (int r = 0; r < headRows_; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int down = KvgridSP1->rowSpan(r, c), across = KvgridSP1->columnSpan(r, c);
+                if (!heads[r][c].isEmpty() || (down == 1 && across == 1 && text(r, c).isEmpty()))
+                    continue;
+                for (int rr = r; rr < std::min(r + down, headRows_); ++rr)
+                    for (int cc = c; cc < std::min(c + across, cols); ++cc)
+                        heads[rr][cc] = text(r, c);
+            }
         for (int r = 0; r < KvgridSP1->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < cols; ++c)
-                cells << (KvgridSP1->item(r, c) ? KvgridSP1->item(r, c)->text() : QString());
+                cells << (r < headRows_ ? heads[r][c] : text(r, c));
             printGrid_->addRow(cells, r < headRows_ ? 300 : 240);
         }
         for (int c = 0; c < cols; ++c) {
             printGrid_->setColWidth(c, KvgridSP1->isColumnHidden(c) ? 0 : KvgridSP1->columnWidth(c) * 15);
-            printGrid_->setColAlignment(c, c < 3 ? 4 : 1);
+            printGrid_->setColAlignment(c, checkAlignment(c));
         }
         rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("补录期初错误信息"), QStringLiteral("GLZp"), kind);
     } catch (const DbError& e) {
