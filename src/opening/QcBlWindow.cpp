@@ -108,6 +108,7 @@ void frmQC_2::InitHeader(int iType, int iKmStyle)
     KvgridSP1->setColumnCount(12);
     KvgridSP1->setRowCount(2);
     headRows_ = 2;
+    firstFigure_ = 3;
     const bool key = iType != 1 && iType != 4;
     const QString keyHead = iType == 2 || iType == 5 ? QStringLiteral("部门") : key ? QStringLiteral("项目") : QString();
     const int qty = iKmStyle == 2 || iKmStyle == 4 ? 1100 : 0, fx = iKmStyle >= 3 ? 1100 : 0, amt = iKmStyle == 1 ? 1800 : 1100;
@@ -137,6 +138,7 @@ void frmQC_2::InitUpgradeHeader()
     KvgridSP1->setColumnCount(6);
     KvgridSP1->setRowCount(1);
     headRows_ = 1;
+    firstFigure_ = 2;
     const char* heads[6] = {"科目", "个人", "原借方", "原贷方", "新借方", "新贷方"};
     const int widths[6] = {1800, 1200, 1500, 1500, 1500, 1500};
     for (int c = 0; c < 6; ++c) {
@@ -148,12 +150,11 @@ void frmQC_2::InitUpgradeHeader()
     }
 }
 
-namespace {
-
-// Account, code and name (or person) to the left, the figures to the right, on screen and paper.
-int checkAlignment(int col) { return int(col < 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter); }
-
-} // namespace
+int frmQC_2::alignmentOf(int col) const
+{
+    // The names to the left, the figures to the right, on screen and on paper.
+    return int(col < firstFigure_ ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+}
 
 void frmQC_2::addRow(const QString& tabText)
 {
@@ -162,7 +163,7 @@ void frmQC_2::addRow(const QString& tabText)
     KvgridSP1->insertRow(r);
     for (int c = 0; c < KvgridSP1->columnCount(); ++c) {
         auto* it = new QTableWidgetItem(c < f.size() ? f[c] : QString());
-        it->setTextAlignment(Qt::Alignment(checkAlignment(c)));
+        it->setTextAlignment(Qt::Alignment(alignmentOf(c)));
         KvgridSP1->setItem(r, c, it);
     }
 }
@@ -194,7 +195,7 @@ void frmQC_2::PrintQcCheck(int kind)
         }
         for (int c = 0; c < cols; ++c) {
             printGrid_->setColWidth(c, KvgridSP1->isColumnHidden(c) ? 0 : KvgridSP1->columnWidth(c) * 15);
-            printGrid_->setColAlignment(c, checkAlignment(c));
+            printGrid_->setColAlignment(c, alignmentOf(c));
         }
         rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("补录期初错误信息"), QStringLiteral("GLZp"), kind);
     } catch (const DbError& e) {

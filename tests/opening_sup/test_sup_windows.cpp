@@ -380,6 +380,7 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     w.engine().DeleteRow(added);
 
     QList<QStringList> report;
+    QList<bool> right;
     frmQC_2::showHook() = [&](frmQC_2& q) {
         for (int row = 0; row < q.KvgridSP1->rowCount(); ++row) {
             QStringList cells;
@@ -387,6 +388,10 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
                 cells << (q.KvgridSP1->item(row, c) ? q.KvgridSP1->item(row, c)->text() : QString());
             report << cells;
         }
+        // the person to the left, the four amounts to the right
+        if (q.KvgridSP1->rowCount() > 1)
+            for (int c = 0; c < q.KvgridSP1->columnCount(); ++c)
+                right << bool(q.KvgridSP1->item(1, c)->textAlignment() & Qt::AlignRight);
     };
     struct Reset {
         ~Reset() { frmQC_2::showHook() = nullptr; }
@@ -405,6 +410,7 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     EXPECT_EQ(report[0], (QStringList{QStringLiteral("科目"), QStringLiteral("个人"), QStringLiteral("原借方"), QStringLiteral("原贷方"),
                                       QStringLiteral("新借方"), QStringLiteral("新贷方")}));
     EXPECT_EQ(report[1].mid(2), (QStringList{QStringLiteral("1000.00"), QStringLiteral("0.00"), QStringLiteral("999.99"), QStringLiteral("0.00")}));
+    EXPECT_EQ(right, (QList<bool>{false, false, true, true, true, true}));
     EXPECT_EQ(report[3][0], QStringLiteral("两清检查"));
     EXPECT_EQ(report[4].mid(2), (QStringList{QStringLiteral("300.00"), QStringLiteral("0.00"), QStringLiteral("299.99"), QStringLiteral("0.00")}));
     // the partial upgrade finds nothing that agrees
