@@ -752,6 +752,7 @@ void FzWindowBase::printOut(int kind)
         job.title = windowTitle();
         job.grid = &grid;
         job.repeatEnd = printRepeatEnd();
+        job.fitWidth = true;
         QApplication::restoreOverrideCursor();
         rc = PrintOpeningGrid(sys_, *RTPrn1, job, kind);
     } catch (const DbError& e) {
@@ -1010,9 +1011,9 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
         if (window == QLatin1String("frmWL"))
         {
             auto wl = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
-            // while the supplementary entry runs, only the accounts still to supplement are offered
+            // while the supplementary entry is offered, the accounts still to supplement are left to it
             if (QAction* bulu = qc.Toolbar1 ? qc.Toolbar1->findChild<QAction*>(QStringLiteral("BuLu")) : nullptr; bulu && bulu->isVisible())
-                wl->KeepUnbalancedAccounts();
+                wl->FilterKmList();
             w = std::move(wl);
         }
         else if (window == QLatin1String("frmBmxm"))

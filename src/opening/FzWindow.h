@@ -256,8 +256,8 @@ public:
     // re-entered ones, shows the differences and upgrades what agrees.
     void CheckUpgrade();
     // While the supplementary entry is offered: drops from the account list every other
-    // account whose opening equals the sum of its items.
-    void KeepUnbalancedAccounts();
+    // account with an opening that the sum of its items does not match.
+    void FilterKmList();
     // Upgrade mode: the old person items and the old project balances, for reference.
     QGroupBox* Frame1 = nullptr;
     QTableWidget *GridPerson = nullptr, *GridItem = nullptr;

@@ -108,6 +108,7 @@ void frmQC_2::InitHeader(int iType, int iKmStyle)
     KvgridSP1->setColumnCount(12);
     KvgridSP1->setRowCount(2);
     headRows_ = 2;
+    firstFigure_ = 3;
     const bool key = iType != 1 && iType != 4;
     const QString keyHead = iType == 2 || iType == 5 ? QStringLiteral("部门") : key ? QStringLiteral("项目") : QString();
     const int qty = iKmStyle == 2 || iKmStyle == 4 ? 1100 : 0, fx = iKmStyle >= 3 ? 1100 : 0, amt = iKmStyle == 1 ? 1800 : 1100;
@@ -137,6 +138,7 @@ void frmQC_2::InitUpgradeHeader()
     KvgridSP1->setColumnCount(6);
     KvgridSP1->setRowCount(1);
     headRows_ = 1;
+    firstFigure_ = 2;
     const char* heads[6] = {"科目", "个人", "原借方", "原贷方", "新借方", "新贷方"};
     const int widths[6] = {1800, 1200, 1500, 1500, 1500, 1500};
     for (int c = 0; c < 6; ++c) {
@@ -148,6 +150,12 @@ void frmQC_2::InitUpgradeHeader()
     }
 }
 
+int frmQC_2::alignmentOf(int col) const
+{
+    // The names to the left, the figures to the right, on screen and on paper.
+    return int(col < firstFigure_ ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void frmQC_2::addRow(const QString& tabText)
 {
     const QStringList f = tabText.split(QLatin1Char('\t'));
@@ -155,7 +163,7 @@ void frmQC_2::addRow(const QString& tabText)
     KvgridSP1->insertRow(r);
     for (int c = 0; c < KvgridSP1->columnCount(); ++c) {
         auto* it = new QTableWidgetItem(c < f.size() ? f[c] : QString());
-        it->setTextAlignment(c < 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        it->setTextAlignment(Qt::Alignment(alignmentOf(c)));
         KvgridSP1->setItem(r, c, it);
     }
 }
@@ -166,15 +174,28 @@ void frmQC_2::PrintQcCheck(int kind)
     try {
         const int cols = KvgridSP1->columnCount();
         printGrid_ = std::make_unique<print::PrintTableData>(cols, headRows_);
+        auto text = [this](int r, int c) { return KvgridSP1->item(r, c) ? KvgridSP1->item(r, c)->text() : QString(); };
+        // The paper joins equal neighbouring heads into one: a head spanning columns on screen
+        // stands in each of its cells, so that it stays over its columns whichever are printed.
+        QVector<QStringList> heads(headRows_, QStringList(cols));
+        for (int r = 0; r < headRows_; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int down = KvgridSP1->rowSpan(r, c), across = KvgridSP1->columnSpan(r, c);
+                if (!heads[r][c].isEmpty() || (down == 1 && across == 1 && text(r, c).isEmpty()))
+                    continue;
+                for (int rr = r; rr < std::min(r + down, headRows_); ++rr)
+                    for (int cc = c; cc < std::min(c + across, cols); ++cc)
+                        heads[rr][cc] = text(r, c);
+            }
         for (int r = 0; r < KvgridSP1->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < cols; ++c)
-                cells << (KvgridSP1->item(r, c) ? KvgridSP1->item(r, c)->text() : QString());
+                cells << (r < headRows_ ? heads[r][c] : text(r, c));
             printGrid_->addRow(cells, r < headRows_ ? 300 : 240);
         }
         for (int c = 0; c < cols; ++c) {
             printGrid_->setColWidth(c, KvgridSP1->isColumnHidden(c) ? 0 : KvgridSP1->columnWidth(c) * 15);
-            printGrid_->setColAlignment(c, c < 3 ? 4 : 1);
+            printGrid_->setColAlignment(c, alignmentOf(c));
         }
         rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("补录期初错误信息"), QStringLiteral("GLZp"), kind);
     } catch (const DbError& e) {

@@ -55,8 +55,11 @@ public:
     print::RTPrn* RTPrn1 = nullptr;
 
 private:
+    int alignmentOf(int col) const;
+
     SysObject& sys_;
     int headRows_ = 1;
+    int firstFigure_ = 3; // the first column of figures
     std::unique_ptr<print::PrintTableData> printGrid_;
 };
 

@@ -34,6 +34,10 @@ long PrintOpeningGrid(SysObject& sys, print::RTPrn& ctl, const OpeningGridPrint&
                   QStringLiteral("单位：") + sys.AccInfo().UnitName, QStringLiteral("制表：") + sys.CurUser().Name,
                   QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")), job.title});
     InitBookPrn(ctl, table, job.grid, job.printKey, nullptr, 0L, job.repeatEnd);
+    if (job.fitWidth) {
+        ctl.lngrtpStressOrPagedFlag = 0;
+        ctl.brtpWrapText = true;
+    }
     ctl.strrtpDocName = job.title;
     const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLQcFz"));
     if (!QFileInfo::exists(ctl.strrtpTitleTempletFile))

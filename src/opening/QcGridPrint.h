@@ -22,7 +22,10 @@ struct OpeningGridPrint {
     QString account;     // the account as shown ("科目：" is put before it)
     QString title;       // the print's title
     const print::PrintTableData* grid = nullptr;
-    long repeatEnd = 1;  // columns 0 to this one repeat on every page
+    long repeatEnd = 1;  // columns 0 to this one repeat on every page across
+    // One page across: the text columns are narrowed to the paper and take more lines, so that
+    // a side and its amount stand on one sheet.
+    bool fitWidth = false;
     // The export: one caption, kind and width per column of the grid.
     QStringList captions;
     QVector<long> kinds, widths;

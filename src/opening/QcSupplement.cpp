@@ -22,7 +22,10 @@ bool SupplementOffered(DbConnection& db)
     return values(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("bSupDisplay")).contains(QStringLiteral("TRUE"));
 }
 
-QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cus, bool ven)
+namespace {
+
+// partnerItems: only items that carry a customer or supplier (as the kinds given) count.
+QStringList unmatchedAccounts(DbConnection& db, int firstMonth, bool cus, bool ven, bool partnerItems)
 {
     QString f1, f2;
     if (cus && ven) {
@@ -44,7 +47,7 @@ QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cus, bool 
         QStringLiteral("  and (a.mb<>0 or exists (select 1 from GL_accass c where c.ccode=a.ccode and c.iperiod=? and c.mb<>0))"
                        ") t1 left join ("
                        " select a.ccode, sum(a.md-a.mc) as mb from GL_accvouch a join code b on a.ccode=b.ccode"
-                       " where a.iperiod=0 and b.bend=1") + f1 + f2 +
+                       " where a.iperiod=0 and b.bend=1") + f1 + (partnerItems ? f2 : QString()) +
         QStringLiteral(" group by a.ccode"
                        ") t2 on t1.ccode=t2.ccode and t1.mb=t2.mb"
                        " where t2.ccode is null order by t1.ccode");
@@ -58,19 +61,16 @@ QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cus, bool 
     return out;
 }
 
-bool OpeningMatchesItems(DbConnection& db, const QString& code, int firstMonth)
+} // namespace
+
+QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cus, bool ven)
 {
-    Money opening;
-    DbRecordset rs = db.OpenRecordset(QStringLiteral("select cbegind_c, mb from GL_accsum where ccode=? and iperiod=?"), {code, firstMonth});
-    if (!rs.Eof()) {
-        opening = rs.money(QStringLiteral("mb"));
-        if (rs.str(QStringLiteral("cbegind_c")).trimmed() == QStringLiteral("贷"))
-            opening = -opening;
-    }
-    DbRecordset items = db.OpenRecordset(
-        QStringLiteral("select sum(md) as d, sum(mc) as c from GL_accvouch where ccode=? and iperiod=0"), {code});
-    const Money sum = items.Eof() ? Money() : items.money(QStringLiteral("d")) - items.money(QStringLiteral("c"));
-    return opening == sum;
+    return unmatchedAccounts(db, firstMonth, cus, ven, true);
+}
+
+QStringList UnmatchedOpenings(DbConnection& db, int firstMonth, bool cus, bool ven)
+{
+    return unmatchedAccounts(db, firstMonth, cus, ven, false);
 }
 
 } // namespace gl::opening

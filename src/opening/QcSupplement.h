@@ -18,9 +18,7 @@ bool SupplementOffered(DbConnection& db);
 // period firstMonth (in GL_accsum, or in GL_accass rows) is not zero and differs from the sum
 // of their open items (period-0 lines of GL_accvouch), in code order.
 QStringList SupplementAccounts(DbConnection& db, int firstMonth, bool cusDisplay, bool venDisplay);
-
-// Whether the account's opening of period firstMonth in GL_accsum (signed by its side)
-// equals the sum of its open items.
-bool OpeningMatchesItems(DbConnection& db, const QString& code, int firstMonth);
+// The same with every open item of the account counted, whatever partner it carries.
+QStringList UnmatchedOpenings(DbConnection& db, int firstMonth, bool cusDisplay, bool venDisplay);
 
 } // namespace gl::opening

@@ -513,6 +513,9 @@ void frmWL::deleteRows()
         first = std::min(first, sel.first().topRow());
         last = std::max(last, sel.first().bottomRow());
     }
+    // the whole rows to delete are shown selected while the question stands
+    grdUpdate->clearSelection();
+    grdUpdate->setRangeSelected(QTableWidgetSelectionRange(first, 0, last, grdUpdate->columnCount() - 1), true);
     const QString ask = first == last ? QStringLiteral("确认删除吗？") : QStringLiteral("是否成批删除？");
     if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes) {
         grdUpdate->setCurrentCell(first, 1);
@@ -777,14 +780,17 @@ void frmWL::LoadPersonItem()
     }
 }
 
-void frmWL::KeepUnbalancedAccounts()
+void frmWL::FilterKmList()
 {
-    // the account shown stays in the list, whatever its balance
+    // Accounts whose opening their items do not make up are entered through the supplementary
+    // entry, not here; the account shown stays in the list.
     try {
+        const QStringList unmatched =
+            UnmatchedOpenings(*sys_.AccConn(), eng_.openingPeriod(), sys_.AccInfo().CusDisplay, sys_.AccInfo().VenDisplay);
         QSignalBlocker block(cboKMName);
         for (int i = cboKMName->count() - 1; i >= 0; --i) {
             const QString code = cboKMName->itemText(i).section(QLatin1Char(' '), 0, 0);
-            if (code != eng_.code() && OpeningMatchesItems(*sys_.AccConn(), code, eng_.openingPeriod()))
+            if (code != eng_.code() && unmatched.contains(code))
                 cboKMName->removeItem(i);
         }
     } catch (const std::exception&) {

@@ -26,6 +26,7 @@
 #include "RealBoxes.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -280,19 +281,27 @@ TEST(FzWindows, ProjectOpeningsListOnlyTheAccountsOfTheProjectClass)
     EXPECT_EQ(w.cboKMName->currentText(), QStringLiteral("660298 项目一"));
 }
 
-TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAccounts)
+TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowLeavesUnmatchedAccountsToIt)
 {
     FzSet s;
     s.sys->SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("FALSE"));
     s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("TRUE"));
-    // 2203 holds an opening its items do not make up; 112201 and 1121 hold nothing
-    s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb) values ('2203', 1, '贷', 500)"));
+    // 1121: a debit opening of 1000 made up by its items of 600 and 400; 2203: a credit opening
+    // of 500 without items; 112201 holds nothing
+    for (int p = 1; p <= 12; ++p) {
+        s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) values ('1121', ?, '借', 1000, '借', 1000)"), {p});
+        s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) values ('2203', ?, '贷', 500, '贷', 500)"), {p});
+    }
+    for (const char* amount : {"600", "400"})
+        s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod, ccode, ccus_id, cdigest, dbill_date, md, mc, ibook) "
+                                       "values (0, '1121', '001', '期初', '2025-12-31', ?, 0, 1)"),
+                        {QString::fromLatin1(amount)});
     OpeningLogin in(s.set->db.settings());
     ASSERT_TRUE(in.ok) << in.lo.ErrDescription().toStdString();
     frmQc* qc = in.openQc();
     ASSERT_NE(qc, nullptr);
     ASSERT_TRUE(qc->Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"))->isVisible());
-    const int row = qc->engine().indexOf(QStringLiteral("1121"));
+    const int row = qc->engine().indexOf(QStringLiteral("112201"));
     ASSERT_GE(row, 0);
     QString shown, current;
     QStringList items;
@@ -307,9 +316,8 @@ TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowListsOnlyUnbalancedAcco
     });
     emit qc->grdMain->cellDoubleClicked(row, colQcYe);
     EXPECT_EQ(shown, QStringLiteral("frmWL"));
-    // the shown account stays although it balances
-    EXPECT_EQ(items, (QStringList{QStringLiteral("1121"), QStringLiteral("2203")}));
-    EXPECT_TRUE(current.startsWith(QStringLiteral("1121 ")));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1121"), QStringLiteral("112201")}));
+    EXPECT_TRUE(current.startsWith(QStringLiteral("112201 "))) << current.toStdString();
 }
 
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
@@ -349,6 +357,58 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     // the window closes from the event loop: give a loaded machine time
     for (int i = 0; i < 100 && w.isVisible(); ++i) QTest::qWait(50);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Rows picked in one column and deleted with Ctrl+D: the question stands over the whole rows.
+TEST(FzWindows, BatchDeleteSelectsTheWholeRowsItAsksAbout)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    w.activateWindow();
+    const char* amounts[] = {"100", "200", "300"};
+    for (int r = 0; r < 3; ++r) {
+        w.command(QStringLiteral("Add"));
+        type(w, r, w.columnOf(frmWL::cCus), QStringLiteral("001"));
+        type(w, r, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
+        type(w, r, w.columnOf(frmWL::cAmt), QString::fromLatin1(amounts[r]));
+        ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+    }
+    const int cus = w.columnOf(frmWL::cCus);
+    auto wholeRows = [&] {
+        QList<int> rows;
+        for (int r = 0; r < w.grdUpdate->rowCount(); ++r) {
+            bool all = true;
+            for (int c = 0; c < w.grdUpdate->columnCount(); ++c)
+                all = all && w.grdUpdate->selectionModel()->isSelected(w.grdUpdate->model()->index(r, c));
+            if (all)
+                rows << r;
+        }
+        return rows;
+    };
+    for (int answer : {int(ui::vbNo), int(ui::vbYes)}) {
+        SCOPED_TRACE(answer);
+        w.grdUpdate->setFocus();
+        w.grdUpdate->clearSelection();
+        w.grdUpdate->setCurrentCell(0, cus);
+        QTest::keyClick(w.grdUpdate, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(wholeRows(), QList<int>{});
+        QString asked;
+        QList<int> selected;
+        ui::setMessageScript([&](const ui::ShownMessage& m) {
+            asked = m.text;
+            selected = wholeRows();
+            return answer;
+        });
+        QTest::keyClick(w.grdUpdate, Qt::Key_D, Qt::ControlModifier);
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        EXPECT_EQ(asked, QStringLiteral("是否成批删除？"));
+        EXPECT_EQ(selected, (QList<int>{0, 1}));
+    }
+    // No kept the three; Yes took the first two out
+    ASSERT_EQ(w.grdUpdate->rowCount(), 1);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0")), 1);
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 300.00/借 300.00"));
 }
 
 TEST(FzWindows, AnUntouchedOrUnfinishedNewRowIsDroppedByDeleteEscAndExit)
@@ -547,6 +607,11 @@ TEST(FzWindows, OpeningItemsPrintPreviewAndExportTheirOwnGridAndTotalLine)
         const QString text = pdfText(pdf);
         for (const char* want : {"客户往来期初", "华兴商贸", "12,345,678.90", "合计", "12,345,628.90"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << '\n' << text.toStdString();
+        // one sheet across: each item reads with its side and its amount on one line
+        EXPECT_EQ(w.RTPrn1->lastPageCount(), 1);
+        const QRegularExpression line(QStringLiteral("华兴商贸\\s+期初欠款\\s+借\\s+12,345,678\\.90"));
+        EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("预收\\s+贷\\s+50\\.00")).match(text).hasMatch()) << text.toStdString();
     }
     ui::clearShownMessages();
     EXPECT_EQ(runPrintCommand(w, QStringLiteral("Preview"), QString()), QStringList{QStringLiteral("preview")});

@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrinterInfo>
+#include "platform/print/RTPrn.h"
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -377,6 +380,7 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     w.engine().DeleteRow(added);
 
     QList<QStringList> report;
+    QList<bool> right;
     frmQC_2::showHook() = [&](frmQC_2& q) {
         for (int row = 0; row < q.KvgridSP1->rowCount(); ++row) {
             QStringList cells;
@@ -384,6 +388,10 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
                 cells << (q.KvgridSP1->item(row, c) ? q.KvgridSP1->item(row, c)->text() : QString());
             report << cells;
         }
+        // the person to the left, the four amounts to the right
+        if (q.KvgridSP1->rowCount() > 1)
+            for (int c = 0; c < q.KvgridSP1->columnCount(); ++c)
+                right << bool(q.KvgridSP1->item(1, c)->textAlignment() & Qt::AlignRight);
     };
     struct Reset {
         ~Reset() { frmQC_2::showHook() = nullptr; }
@@ -402,6 +410,7 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     EXPECT_EQ(report[0], (QStringList{QStringLiteral("科目"), QStringLiteral("个人"), QStringLiteral("原借方"), QStringLiteral("原贷方"),
                                       QStringLiteral("新借方"), QStringLiteral("新贷方")}));
     EXPECT_EQ(report[1].mid(2), (QStringList{QStringLiteral("1000.00"), QStringLiteral("0.00"), QStringLiteral("999.99"), QStringLiteral("0.00")}));
+    EXPECT_EQ(right, (QList<bool>{false, false, true, true, true, true}));
     EXPECT_EQ(report[3][0], QStringLiteral("两清检查"));
     EXPECT_EQ(report[4].mid(2), (QStringList{QStringLiteral("300.00"), QStringLiteral("0.00"), QStringLiteral("299.99"), QStringLiteral("0.00")}));
     // the partial upgrade finds nothing that agrees
@@ -457,6 +466,84 @@ TEST(QcBlWindow, PersonAndProjectReEntryStaysEditableInAPostedYear)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     EXPECT_TRUE(other.Picture2->isVisible());
     EXPECT_FALSE(other.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
+}
+
+// The check report on paper: the group heads over the figures of their group and "本币" under
+// each, the figures to the right of their cells as on screen.
+TEST(QcBlWindow, CheckReportPrintsBothHeadRowsAndRightAlignedFigures)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the print does not go to a file";
+    FzSet s;
+    typeOpening(*s.set, QStringLiteral("112201"), "1000");
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
+    w.show();
+    w.command(QStringLiteral("Add"));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cCus, QStringLiteral("001")));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cDigest, QStringLiteral("期初")));
+    ASSERT_TRUE(type(w, 0, frmQC_1::cAmt, QStringLiteral("600")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("check.pdf"));
+    frmQC_2::showHook() = [&](frmQC_2& r) {
+        print::RTPrn::setDialogScript([&](QDialog* d) {
+            if (auto* f = qobject_cast<QFileDialog*>(d)) {
+                f->selectFile(pdf);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        r.cmdPrint->click();
+        print::RTPrn::setDialogScript({});
+    };
+    struct Reset {
+        ~Reset() { frmQC_2::showHook() = nullptr; }
+    } reset;
+    ui::clearShownMessages();
+    w.command(QStringLiteral("Check"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("检查结果不平衡!")});
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
+    const auto at = [&](const QString& what) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(what))
+                return i;
+        return -1;
+    };
+    // the heads stand between the title and the first row: the groups over their "本币",
+    // "科目" over both head rows
+    const int groups = at(QStringLiteral("补录数据")), first = at(QStringLiteral("1,000.00"));
+    ASSERT_GE(groups, 0) << lines.join('\n').toStdString();
+    ASSERT_GT(first, groups) << lines.join('\n').toStdString();
+    const QString& g = lines[groups];
+    EXPECT_TRUE(g.contains(QStringLiteral("总账")) && g.contains(QStringLiteral("差额"))) << g.toStdString();
+    const QString heads = lines.mid(groups, first - groups).join(QLatin1Char('\n'));
+    EXPECT_EQ(heads.count(QStringLiteral("科目")), 1) << heads.toStdString();
+    EXPECT_EQ(lines[first - 1].count(QStringLiteral("本币")), 3) << heads.toStdString();
+
+    // The positions on the page: each figure ends right of its head's middle.
+    const QString box = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<double> headMid;
+    QMap<QString, QPair<double, double>> figure;
+    for (auto it = wordRe.globalMatch(box); it.hasNext();) {
+        const auto m = it.next();
+        const double x0 = m.captured(1).toDouble(), x1 = m.captured(2).toDouble();
+        if (m.captured(3) == QStringLiteral("本币"))
+            headMid << (x0 + x1) / 2;
+        else
+            figure[m.captured(3)] = {x0, x1};
+    }
+    ASSERT_EQ(headMid.size(), 3) << box.toStdString();
+    std::sort(headMid.begin(), headMid.end());
+    int k = 0;
+    for (const char* amount : {"1,000.00", "600.00", "400.00"}) {
+        SCOPED_TRACE(amount);
+        ASSERT_TRUE(figure.contains(QString::fromLatin1(amount))) << box.toStdString();
+        const auto [x0, x1] = figure.value(QString::fromLatin1(amount));
+        EXPECT_GT((x0 + x1) / 2, headMid[k++]);
+    }
 }
 
 // The items typed so far print to PDF and export with the account in the head; find makes
