@@ -350,6 +350,90 @@ TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
     EXPECT_EQ(again[1].cell(3), QStringLiteral("记-0003"));
 }
 
+// A new query (F3) with other kinds ticked lays the headings out for them: the rows read as in
+// a window opened afresh with those kinds, fewer kinds and more kinds, in both books.
+TEST_F(CodeAccWindow, NewQueryWithOtherKindsLaysTheHeadingsOutAgain)
+{
+    // The headings of row 1 and the rows of a window.
+    const auto shown = [](frmBookCodeAcc* w) {
+        QStringList heads;
+        for (const BookColumn& c : w->grid()->bookLayout().columns) heads << c.group + QLatin1Char('/') + c.caption;
+        QList<QStringList> rows;
+        for (const BookRow& r : w->grid()->bookRows()) rows << r.cells;
+        return std::pair{heads, rows};
+    };
+    // The condition dialog's kinds ticked afresh in the order given.
+    const auto tick = [](frmBookCodeAccCond* d, const QList<QCheckBox*>& kinds) {
+        for (QCheckBox* k : {d->chkDept, d->chkPerson, d->chkCust, d->chkSup, d->chkXmClass})
+            if (k->isChecked()) k->click();
+        for (QCheckBox* k : kinds) k->click();
+    };
+    for (const QString& funcId : {QStringLiteral("GL8901"), QStringLiteral("GL8902")}) {
+        SCOPED_TRACE(funcId.toStdString());
+        const bool detail = funcId == QLatin1String("GL8901");
+        auto ctl = open(funcId); // 部门项目
+        frmBookCodeAcc* w = ctl->window;
+        ASSERT_TRUE(w);
+        frmBookCodeAccCond* d = ctl->fQryCond;
+        struct Step {
+            QList<QCheckBox*> kinds;
+            QStringList names;
+        } steps[] = {{{d->chkXmClass}, {QStringLiteral("项目")}},
+                     {{d->chkXmClass, d->chkDept}, {QStringLiteral("项目"), QStringLiteral("部门")}}};
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.names.join(QString()).toStdString());
+            // F3 on the grid, the kinds ticked in the dialog it shows, then 确定.
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                asked = QApplication::activeModalWidget() == d;
+                tick(d, st.kinds);
+                d->cmdOK->click();
+            });
+            QTest::keyClick(w->grid(), Qt::Key_F3);
+            ASSERT_TRUE(asked);
+            ASSERT_EQ(ctl->sAccOrder, st.names.join(QString()));
+            const int n = int(st.names.size());
+            const BookLayout& l = w->grid()->bookLayout();
+            ASSERT_EQ(l.count(), 2 * n + (detail ? 23 : 18));
+            const int first = detail ? 6 : 2;
+            for (int j = 0; j < n; ++j) EXPECT_EQ(l.columns[first + 2 * j].caption, st.names[j]);
+            EXPECT_EQ(l.columns[first + 2 * n].caption, detail ? QStringLiteral("摘要") : QStringLiteral("币种"));
+            // The debit amount of 记-0003 (80) under 借方 金额.
+            const int debit = detail ? 2 * n + 13 : 2 * n + 10;
+            EXPECT_EQ(l.columns[debit].group + l.columns[debit].caption, QStringLiteral("借方金额"));
+            // 项目 comes first in both steps: P01 is the id of the first kind.
+            int line = -1;
+            const QVector<BookRow>& rows = w->grid()->bookRows();
+            for (int r = 0; r < rows.size() && line < 0; ++r)
+                if (detail ? rows[r].cell(3) == QStringLiteral("记-0003")
+                           : rows[r].cell(first + 1) == QStringLiteral("P01") && (n == 1 || rows[r].cell(first + 3) == QStringLiteral("D2")))
+                    line = r;
+            ASSERT_GE(line, 0);
+            EXPECT_EQ(rows[line].cell(debit), QStringLiteral("80.00"));
+            EXPECT_EQ(rows[line].cell(first + 1), QStringLiteral("P01"));
+
+            // A window opened afresh with the same condition shows the same.
+            auto fresh = std::make_shared<clsBookCodeAcc>(sys);
+            fresh->iniQryCond(funcId, 2);
+            frmBookCodeAccCond* f = fresh->fQryCond;
+            f->txtCode[0]->setText(d->txtCode[0]->text());
+            f->txtCode[1]->setText(d->txtCode[1]->text());
+            selectMonths(f, 2, 3);
+            QList<QCheckBox*> same;
+            for (QCheckBox* k : st.kinds) same << f->findChild<QCheckBox*>(k->objectName());
+            tick(f, same);
+            ASSERT_EQ(f->sAccOrder, ctl->sAccOrder);
+            fresh->iniBookMain(funcId, 2);
+            ASSERT_TRUE(fresh->window);
+            EXPECT_EQ(shown(w), shown(fresh->window));
+            fresh->window->close();
+            QApplication::processEvents();
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
 {
     auto ctl = open(QStringLiteral("GL8901"));
