@@ -521,6 +521,17 @@ TEST_F(CodeAccWindow, PrintAndOutputReadBack)
     EXPECT_TRUE(printed.contains(QStringLiteral("科目辅助明细账"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("1,150.00")));
     EXPECT_TRUE(printed.contains(QStringLiteral("期间:2026.02 - 2026.03")));
+    // Every page across repeats month, day, voucher number and the account's code and name.
+    const QStringList pages = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int amountPages = 0;
+    for (const QString& page : pages) {
+        if (!page.contains(QStringLiteral("金额"))) continue;
+        ++amountPages;
+        for (const char* t : {"月", "日", "凭证号", "科目编码", "科目名称", "科目8810", "记-0002"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+    }
+    EXPECT_GE(pages.size(), 2) << printed.toStdString();
+    EXPECT_GE(amountPages, 1);
 }
 
 TEST_F(CodeAccWindow, TasksBegunAndEndedOnce)
