@@ -643,3 +643,38 @@ TEST_F(CodeAccWindow, RangeBoxesOfEveryKindResolveWhatIsTyped)
         EXPECT_EQ(QApplication::focusWidget(), r.box);
     }
 }
+
+// F2 on an account box lists the accounts the book shows its operator: a clerk who may read
+// 8810 only sees 8810; the supervisor of the same set sees them all.
+TEST_F(CodeAccWindow, AccountLookupKeepsToTheOperatorsRights)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    test::controlRights(*c, {QStringLiteral("code")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8810"));
+    const auto listed = [](frmBookCodeAccCond& d, int box) {
+        QStringList codes;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& ref) {
+            for (int i = 0; i < ref.rowCount(); ++i) codes << ref.grdRefer->item(i, 0)->text();
+        });
+        d.show();
+        d.txtCode[box]->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(d.txtCode[box], Qt::Key_F2);
+        gl::suite::clearReferHook();
+        d.hide();
+        return codes;
+    };
+    {
+        frmBookCodeAccCond admin(sys, CodeAccMode::Detail);
+        const QStringList all = listed(admin, 0);
+        EXPECT_TRUE(all.contains(QStringLiteral("8810")));
+        EXPECT_TRUE(all.contains(QStringLiteral("8811")));
+    }
+    clerkSession();
+    ASSERT_TRUE(sys->AccInfo().QryByKm);
+    ASSERT_FALSE(sys->CurUser().IsMaster);
+    for (CodeAccMode mode : {CodeAccMode::Detail, CodeAccMode::Summary}) {
+        frmBookCodeAccCond d(sys, mode);
+        for (int box : {0, 1}) EXPECT_EQ(listed(d, box), QStringList{QStringLiteral("8810")}) << box;
+    }
+}

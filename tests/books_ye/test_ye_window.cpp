@@ -22,6 +22,8 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
+#include "platform/suite/ReferDialog.h"
+#include "ClerkRights.h"
 
 #include <array>
 
@@ -624,4 +626,42 @@ TEST(YeArea, RegistersItsFunctionsAndDialogs)
     EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0304"))));
     gl::setLauncher(QStringLiteral("GL0303"), {});
     gl::setLauncher(QStringLiteral("GL0304"), {});
+}
+
+// The account lookups of the condition (F2 in a box, the button beside it) list the accounts
+// the table shows its operator: a clerk who may read 880101 only sees 880101.
+TEST(YeWindow, AccountLookupKeepsToTheOperatorsRights)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    test::controlRights(*e.c, {QStringLiteral("code")});
+    test::grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("880101"));
+    const auto listed = [](YeCond& d, QLineEdit* box, QPushButton* button) {
+        QStringList codes;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& ref) {
+            for (int i = 0; i < ref.rowCount(); ++i) codes << ref.grdRefer->item(i, 0)->text();
+        });
+        d.show();
+        box->setFocus();
+        QApplication::processEvents();
+        if (button) button->click();
+        else QTest::keyClick(box, Qt::Key_F2);
+        gl::suite::clearReferHook();
+        d.hide();
+        return codes;
+    };
+    {
+        YeCond d(e.sp);
+        const QStringList all = listed(d, d.txtKmStart, nullptr);
+        EXPECT_TRUE(all.contains(QStringLiteral("880101")));
+        EXPECT_TRUE(all.contains(QStringLiteral("880202")));
+    }
+    test::Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+    e.sp = u2.sys;
+    YeCond d(u2.sys);
+    EXPECT_EQ(listed(d, d.txtKmStart, nullptr), QStringList{QStringLiteral("880101")});
+    EXPECT_EQ(listed(d, d.txtKmEnd, nullptr), QStringList{QStringLiteral("880101")});
+    EXPECT_EQ(listed(d, d.txtKmEnd, d.cmdKmEnd), QStringList{QStringLiteral("880101")});
 }
