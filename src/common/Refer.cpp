@@ -229,13 +229,45 @@ void pick(SysObject& sys, const ReferSource& s, const QString& filter, bool with
 
 } // namespace
 
-void ShowAccountRefShared(SysObject& sys)
+namespace {
+ReferSource accountSource()
 {
     ReferSource s = make(QStringLiteral("科目参照"), QStringLiteral("code"),
                          {QStringLiteral("ccode"), QStringLiteral("ccode_name"), QStringLiteral("igrade")},
                          {QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("级次")},
                          {QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     s.orderBy = QStringLiteral("ccode");
+    return s;
+}
+} // namespace
+
+void ShowAccountRefShared(SysObject& sys)
+{
+    const ReferSource s = accountSource();
+    pick(sys, s, sys.RefParam().Para1.toString());
+}
+
+void ShowAccountRefReadable(SysObject& sys, bool isAdmin)
+{
+    ReferSource s = accountSource();
+    if (sys.AccInfo().QryByKm && !isAdmin) {
+        // Each account by the read right the books ask for it.
+        QStringList marks;
+        try {
+            DataAuth auth;
+            auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code ORDER BY ccode")); !rs.Eof(); rs.MoveNext()) {
+                const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+                if (!auth.HasRight(QStringLiteral("code"), code)) continue;
+                marks << QStringLiteral("?");
+                s.params << code;
+            }
+        } catch (const DbError&) {
+            marks.clear();
+            s.params.clear();
+        }
+        s.where = marks.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("ccode IN (") + marks.join(QLatin1Char(',')) + u')';
+    }
     pick(sys, s, sys.RefParam().Para1.toString());
 }
 

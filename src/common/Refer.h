@@ -45,6 +45,9 @@ void ShowRefer(int kind, QString& text, QString& code, QVariant& name, QVariant*
 // Result2 (name) come back in it.
 void ShowAccountRefShared(SysObject& sys);
 void ShowAccountRefShared();
+// The same picker keeping to the accounts the operator may read in the books (option
+// 按科目控制查询权限); isAdmin: the supervisor of the set, who reads every account.
+void ShowAccountRefReadable(SysObject& sys, bool isAdmin);
 // Items of the account's project class (Para1 class, Para2 text).
 void ShowAccSel(SysObject& sys);
 void ShowAccSel();

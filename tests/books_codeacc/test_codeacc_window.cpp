@@ -350,6 +350,90 @@ TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
     EXPECT_EQ(again[1].cell(3), QStringLiteral("记-0003"));
 }
 
+// A new query (F3) with other kinds ticked lays the headings out for them: the rows read as in
+// a window opened afresh with those kinds, fewer kinds and more kinds, in both books.
+TEST_F(CodeAccWindow, NewQueryWithOtherKindsLaysTheHeadingsOutAgain)
+{
+    // The headings of row 1 and the rows of a window.
+    const auto shown = [](frmBookCodeAcc* w) {
+        QStringList heads;
+        for (const BookColumn& c : w->grid()->bookLayout().columns) heads << c.group + QLatin1Char('/') + c.caption;
+        QList<QStringList> rows;
+        for (const BookRow& r : w->grid()->bookRows()) rows << r.cells;
+        return std::pair{heads, rows};
+    };
+    // The condition dialog's kinds ticked afresh in the order given.
+    const auto tick = [](frmBookCodeAccCond* d, const QList<QCheckBox*>& kinds) {
+        for (QCheckBox* k : {d->chkDept, d->chkPerson, d->chkCust, d->chkSup, d->chkXmClass})
+            if (k->isChecked()) k->click();
+        for (QCheckBox* k : kinds) k->click();
+    };
+    for (const QString& funcId : {QStringLiteral("GL8901"), QStringLiteral("GL8902")}) {
+        SCOPED_TRACE(funcId.toStdString());
+        const bool detail = funcId == QLatin1String("GL8901");
+        auto ctl = open(funcId); // 部门项目
+        frmBookCodeAcc* w = ctl->window;
+        ASSERT_TRUE(w);
+        frmBookCodeAccCond* d = ctl->fQryCond;
+        struct Step {
+            QList<QCheckBox*> kinds;
+            QStringList names;
+        } steps[] = {{{d->chkXmClass}, {QStringLiteral("项目")}},
+                     {{d->chkXmClass, d->chkDept}, {QStringLiteral("项目"), QStringLiteral("部门")}}};
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.names.join(QString()).toStdString());
+            // F3 on the grid, the kinds ticked in the dialog it shows, then 确定.
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                asked = QApplication::activeModalWidget() == d;
+                tick(d, st.kinds);
+                d->cmdOK->click();
+            });
+            QTest::keyClick(w->grid(), Qt::Key_F3);
+            ASSERT_TRUE(asked);
+            ASSERT_EQ(ctl->sAccOrder, st.names.join(QString()));
+            const int n = int(st.names.size());
+            const BookLayout& l = w->grid()->bookLayout();
+            ASSERT_EQ(l.count(), 2 * n + (detail ? 23 : 18));
+            const int first = detail ? 6 : 2;
+            for (int j = 0; j < n; ++j) EXPECT_EQ(l.columns[first + 2 * j].caption, st.names[j]);
+            EXPECT_EQ(l.columns[first + 2 * n].caption, detail ? QStringLiteral("摘要") : QStringLiteral("币种"));
+            // The debit amount of 记-0003 (80) under 借方 金额.
+            const int debit = detail ? 2 * n + 13 : 2 * n + 10;
+            EXPECT_EQ(l.columns[debit].group + l.columns[debit].caption, QStringLiteral("借方金额"));
+            // 项目 comes first in both steps: P01 is the id of the first kind.
+            int line = -1;
+            const QVector<BookRow>& rows = w->grid()->bookRows();
+            for (int r = 0; r < rows.size() && line < 0; ++r)
+                if (detail ? rows[r].cell(3) == QStringLiteral("记-0003")
+                           : rows[r].cell(first + 1) == QStringLiteral("P01") && (n == 1 || rows[r].cell(first + 3) == QStringLiteral("D2")))
+                    line = r;
+            ASSERT_GE(line, 0);
+            EXPECT_EQ(rows[line].cell(debit), QStringLiteral("80.00"));
+            EXPECT_EQ(rows[line].cell(first + 1), QStringLiteral("P01"));
+
+            // A window opened afresh with the same condition shows the same.
+            auto fresh = std::make_shared<clsBookCodeAcc>(sys);
+            fresh->iniQryCond(funcId, 2);
+            frmBookCodeAccCond* f = fresh->fQryCond;
+            f->txtCode[0]->setText(d->txtCode[0]->text());
+            f->txtCode[1]->setText(d->txtCode[1]->text());
+            selectMonths(f, 2, 3);
+            QList<QCheckBox*> same;
+            for (QCheckBox* k : st.kinds) same << f->findChild<QCheckBox*>(k->objectName());
+            tick(f, same);
+            ASSERT_EQ(f->sAccOrder, ctl->sAccOrder);
+            fresh->iniBookMain(funcId, 2);
+            ASSERT_TRUE(fresh->window);
+            EXPECT_EQ(shown(w), shown(fresh->window));
+            fresh->window->close();
+            QApplication::processEvents();
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CodeAccWindow, KeysOpenCalendarAndCalculator)
 {
     auto ctl = open(QStringLiteral("GL8901"));
@@ -437,6 +521,17 @@ TEST_F(CodeAccWindow, PrintAndOutputReadBack)
     EXPECT_TRUE(printed.contains(QStringLiteral("科目辅助明细账"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("1,150.00")));
     EXPECT_TRUE(printed.contains(QStringLiteral("期间:2026.02 - 2026.03")));
+    // Every page across repeats month, day, voucher number and the account's code and name.
+    const QStringList pages = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int amountPages = 0;
+    for (const QString& page : pages) {
+        if (!page.contains(QStringLiteral("金额"))) continue;
+        ++amountPages;
+        for (const char* t : {"月", "日", "凭证号", "科目编码", "科目名称", "科目8810", "记-0002"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+    }
+    EXPECT_GE(pages.size(), 2) << printed.toStdString();
+    EXPECT_GE(amountPages, 1);
 }
 
 TEST_F(CodeAccWindow, TasksBegunAndEndedOnce)
@@ -546,5 +641,40 @@ TEST_F(CodeAccWindow, RangeBoxesOfEveryKindResolveWhatIsTyped)
         EXPECT_TRUE(r.box->text().startsWith(QString::fromLatin1(r.lookupCode) + QLatin1Char(' '))) << r.box->text().toStdString();
         EXPECT_TRUE(r.kind->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), r.box);
+    }
+}
+
+// F2 on an account box lists the accounts the book shows its operator: a clerk who may read
+// 8810 only sees 8810; the supervisor of the same set sees them all.
+TEST_F(CodeAccWindow, AccountLookupKeepsToTheOperatorsRights)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    test::controlRights(*c, {QStringLiteral("code")});
+    test::grantRead(*c, QStringLiteral("code"), QStringLiteral("clerk"), QStringLiteral("8810"));
+    const auto listed = [](frmBookCodeAccCond& d, int box) {
+        QStringList codes;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& ref) {
+            for (int i = 0; i < ref.rowCount(); ++i) codes << ref.grdRefer->item(i, 0)->text();
+        });
+        d.show();
+        d.txtCode[box]->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(d.txtCode[box], Qt::Key_F2);
+        gl::suite::clearReferHook();
+        d.hide();
+        return codes;
+    };
+    {
+        frmBookCodeAccCond admin(sys, CodeAccMode::Detail);
+        const QStringList all = listed(admin, 0);
+        EXPECT_TRUE(all.contains(QStringLiteral("8810")));
+        EXPECT_TRUE(all.contains(QStringLiteral("8811")));
+    }
+    clerkSession();
+    ASSERT_TRUE(sys->AccInfo().QryByKm);
+    ASSERT_FALSE(sys->CurUser().IsMaster);
+    for (CodeAccMode mode : {CodeAccMode::Detail, CodeAccMode::Summary}) {
+        frmBookCodeAccCond d(sys, mode);
+        for (int box : {0, 1}) EXPECT_EQ(listed(d, box), QStringList{QStringLiteral("8810")}) << box;
     }
 }

@@ -8,6 +8,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/MxzLayout.h"
 #include "books/frame/BookServices.h"
 #include "books/balance/BalanceArea.h"
 #include "books/balance/YeCond.h"
@@ -22,6 +23,8 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
+#include "platform/suite/ReferDialog.h"
+#include "ClerkRights.h"
 
 #include <array>
 
@@ -132,29 +135,37 @@ TEST(YeWindow, QueryShowsTheTableInEveryStyle)
     ASSERT_EQ(w->grid()->Rows(), rows.size());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < yeColCount; ++c) EXPECT_EQ(w->grid()->TextMatrix(r, c), rows[r].cells[c]) << r << "," << c;
-    // 金额式: debit and credit columns; the trial result, the last row, stays on screen.
+    // 金额式: debit and credit columns; the grand total (no code) hidden, in the fixed code
+    // column too, so the rows stay beside the others.
     EXPECT_GT(w->grid()->colWidthTwips(colBeginDebit), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colBeginAmt), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colLx), 0);
     EXPECT_EQ(w->grid()->TextMatrix(rows.size() - 1, colName), QStringLiteral("试算结果平衡"));
-    EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1));
-    // The fixed code and name columns show it too, so their rows stay beside the others.
+    EXPECT_TRUE(w->grid()->isRowHidden(rows.size() - 1));
     auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
     ASSERT_NE(frozen, nullptr);
-    EXPECT_FALSE(frozen->isRowHidden(rows.size() - 1));
-    // Every style shows it.
-    for (const QString& style : {QStringLiteral("数量金额式"), QStringLiteral("数量外币式"), QStringLiteral("金额式")}) {
+    EXPECT_TRUE(frozen->isRowHidden(rows.size() - 1));
+    // Hidden in the styles without foreign amounts, shown again in the others.
+    for (const auto& [style, hidden] : {std::pair{QStringLiteral("数量金额式"), true}, std::pair{QStringLiteral("数量外币式"), false},
+                                        std::pair{QStringLiteral("金额式"), true}, std::pair{QStringLiteral("外币金额式"), false}}) {
         w->styleCombo()->setCurrentText(style);
-        EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1)) << style.toStdString();
+        EXPECT_EQ(w->grid()->isRowHidden(rows.size() - 1), hidden) << style.toStdString();
+        EXPECT_EQ(frozen->isRowHidden(rows.size() - 1), hidden) << style.toStdString();
     }
     // 外币金额式: direction, foreign and amount; the last row shown with its caption.
-    w->styleCombo()->setCurrentText(QStringLiteral("外币金额式"));
     EXPECT_EQ(w->grid()->colWidthTwips(colBeginDebit), 0);
     EXPECT_GT(w->grid()->colWidthTwips(colEndFc), 0);
     EXPECT_GT(w->grid()->colWidthTwips(colEndDir), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colEndQty), 0);
-    EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1));
     EXPECT_EQ(w->grid()->TextMatrix(rows.size() - 1, colName), QStringLiteral("试算结果平衡"));
+    // Default widths: code 1500, name 2200, directions 300, foreign and amounts the set's own;
+    // class number and code are the fixed columns.
+    w->runCommand(QStringLiteral("rRestore"));
+    const BookColWidths set = BookColWidths::fromSession(e.sys);
+    for (const auto& [col, twips] : {std::pair{colCode, 1500}, std::pair{colName, 2200}, std::pair{colBeginDir, 300},
+                                     std::pair{colEndDir, 300}, std::pair{colEndFc, set.wb}, std::pair{colEndAmt, set.je}})
+        EXPECT_NEAR(w->grid()->colWidthTwips(col), twips, 15) << col;
+    EXPECT_EQ(w->grid()->bookLayout().fixedCols, 2);
     // 累计 hides and shows the year's columns.
     EXPECT_GT(w->grid()->colWidthTwips(colYearDebitAmt), 0);
     w->runCommand(QStringLiteral("rView2"));
@@ -521,10 +532,14 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
     for (const char* s : {"发生额及余额表", "2026.01—2026.03", "[正式账簿]", "科目8802", "合计", "1,773.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_EQ(d.runs(), 1);
-    // Another page style: the same rows; another grade: a new run.
+    // 金额式 leaves the grand total (no code) off the paper.
+    EXPECT_EQ(d.cboZyStyle->currentText(), QStringLiteral("金额式"));
+    EXPECT_FALSE(text.contains(QStringLiteral("试算结果"))) << text.toStdString();
+    // Another page style: the same rows, the grand total printed; another grade: a new run.
     d.cboZyStyle->setCurrentText(QStringLiteral("外币金额式"));
     ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
     EXPECT_EQ(d.runs(), 1);
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).contains(QStringLiteral("试算结果平衡")));
     d.txtGradeEnd->setText(QStringLiteral("2"));
     ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
     EXPECT_EQ(d.runs(), 2);
@@ -624,4 +639,42 @@ TEST(YeArea, RegistersItsFunctionsAndDialogs)
     EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0304"))));
     gl::setLauncher(QStringLiteral("GL0303"), {});
     gl::setLauncher(QStringLiteral("GL0304"), {});
+}
+
+// The account lookups of the condition (F2 in a box, the button beside it) list the accounts
+// the table shows its operator: a clerk who may read 880101 only sees 880101.
+TEST(YeWindow, AccountLookupKeepsToTheOperatorsRights)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    test::controlRights(*e.c, {QStringLiteral("code")});
+    test::grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("880101"));
+    const auto listed = [](YeCond& d, QLineEdit* box, QPushButton* button) {
+        QStringList codes;
+        gl::suite::setReferHook([&](gl::suite::ReferDialog& ref) {
+            for (int i = 0; i < ref.rowCount(); ++i) codes << ref.grdRefer->item(i, 0)->text();
+        });
+        d.show();
+        box->setFocus();
+        QApplication::processEvents();
+        if (button) button->click();
+        else QTest::keyClick(box, Qt::Key_F2);
+        gl::suite::clearReferHook();
+        d.hide();
+        return codes;
+    };
+    {
+        YeCond d(e.sp);
+        const QStringList all = listed(d, d.txtKmStart, nullptr);
+        EXPECT_TRUE(all.contains(QStringLiteral("880101")));
+        EXPECT_TRUE(all.contains(QStringLiteral("880202")));
+    }
+    test::Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    ASSERT_TRUE(u2.sys->AccInfo().QryByKm);
+    e.sp = u2.sys;
+    YeCond d(u2.sys);
+    EXPECT_EQ(listed(d, d.txtKmStart, nullptr), QStringList{QStringLiteral("880101")});
+    EXPECT_EQ(listed(d, d.txtKmEnd, nullptr), QStringList{QStringLiteral("880101")});
+    EXPECT_EQ(listed(d, d.txtKmEnd, d.cmdKmEnd), QStringList{QStringLiteral("880101")});
 }

@@ -37,6 +37,7 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
+    km_.readableOnly = true;
     km_.build(this, g, row++, {QStringLiteral("txtKmStart"), QStringLiteral("txtKmEnd"), QStringLiteral("cmdKmStart"), QStringLiteral("cmdKmEnd")});
     std::tie(txtKmStart, txtKmEnd, cmdKmStart, cmdKmEnd) = km_.widgets();
     grade_.build(this, g, row++, [this] { return maxGrade(); }, true);

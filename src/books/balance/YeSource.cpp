@@ -11,7 +11,6 @@ namespace {
 constexpr int kLeft = 0x0001 | 0x0080;
 constexpr int kRight = 0x0002 | 0x0080;
 constexpr int kCenter = 0x0004 | 0x0080;
-constexpr int kQty = 1000, kFc = 1400, kAmt = 1600;
 } // namespace
 
 QVector<int> yeHiddenColumns(PageStyle style)
@@ -25,8 +24,9 @@ QVector<int> yeHiddenColumns(PageStyle style)
     return {};
 }
 
-BookLayout yeLayout(PageStyle style, bool cumulative)
+BookLayout yeLayout(PageStyle style, bool cumulative, const BookColWidths& w)
 {
+    const int kQty = w.sl, kFc = w.wb, kAmt = w.je;
     const QString qty = QStringLiteral("数量"), fc = QStringLiteral("外币"), amt = QStringLiteral("金额");
     const QString dr = QStringLiteral("借方"), cr = QStringLiteral("贷方");
     const QString gOpen = QStringLiteral("期初余额"), gEnd = QStringLiteral("期末余额");
@@ -40,7 +40,9 @@ BookLayout yeLayout(PageStyle style, bool cumulative)
         cC = cYC = cr;
     }
     BookLayout l;
-    l.fixedCols = 3;
+    // Class number and code stay in view; the name goes with them on every page across.
+    l.fixedCols = 2;
+    l.repeatCols << colName;
     auto col = [](const char* name, const QString& caption, const QString& group, int width, int align, int kind) {
         return BookColumn{QLatin1String(name), caption, group, width, align, kind};
     };
@@ -48,7 +50,7 @@ BookLayout yeLayout(PageStyle style, bool cumulative)
         col("lx", QString(), QString(), 0, kLeft, 10),
         col("ccode", QStringLiteral("科目编码"), QString(), 1500, kLeft, 10),
         col("ccode_name", QStringLiteral("科目名称"), QString(), 2200, kLeft, 10),
-        col("begin_dir", QStringLiteral("方向"), QString(), 450, kCenter, 10),
+        col("begin_dir", QStringLiteral("方向"), QString(), 300, kCenter, 10),
         col("sbb_s", qty, gOpen, kQty, kRight, 7),
         col("sbb_f", fc, gOpen, kFc, kRight, 5),
         col("sbb_je", amt, gOpen, kAmt, kRight, 5),
@@ -66,7 +68,7 @@ BookLayout yeLayout(PageStyle style, bool cumulative)
         col("slc_s", qty, gYC, kQty, kRight, 7),
         col("slc_f", fc, gYC, kFc, kRight, 5),
         col("slc", cYC, gYC, kAmt, kRight, 5),
-        col("end_dir", QStringLiteral("方向"), QString(), 450, kCenter, 10),
+        col("end_dir", QStringLiteral("方向"), QString(), 300, kCenter, 10),
         col("sme_s", qty, gEnd, kQty, kRight, 7),
         col("sme_f", fc, gEnd, kFc, kRight, 5),
         col("sme_je", amt, gEnd, kAmt, kRight, 5),
@@ -117,7 +119,10 @@ QMap<QString, QString> yePrintHead(const SysObject& sys, int startPeriod, int en
 
 YeSource::YeSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)) {}
 
-BookLayout YeSource::layout(PageStyle style) const { return yeLayout(style, cumulative_); }
+BookLayout YeSource::layout(PageStyle style) const
+{
+    return yeLayout(style, cumulative_, sys_ ? BookColWidths::fromSession(*sys_) : BookColWidths{});
+}
 
 QVector<BookPageRef> YeSource::pages()
 {

@@ -2,6 +2,7 @@
 // The balance table as the book frame reads it: one page (the whole table), the 27 columns
 // in the four page styles, the rows of the engine.
 #include "books/frame/BookModel.h"
+#include "books/frame/MxzLayout.h"
 #include "books/balance/Yeb.h"
 
 #include <memory>
@@ -13,8 +14,9 @@ class SysObject;
 namespace gl::books::balance {
 
 // The layout of a page style; without cumulative columns 15 to 20 get width 0. Column 0
-// (the class number) is never shown; code and name stay in view.
-BookLayout yeLayout(PageStyle style, bool cumulative = true);
+// (the class number) is never shown; code stays in view. Quantity, foreign and amount columns
+// take the set's widths.
+BookLayout yeLayout(PageStyle style, bool cumulative = true, const BookColWidths& widths = BookColWidths{});
 // Columns a style hides.
 QVector<int> yeHiddenColumns(PageStyle style);
 // Rows hidden by a style: in 金额式 and 数量金额式 the rows without an account code cell.

@@ -257,7 +257,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         }
         const PageStyle style = PageStyle(qBound(0, cboZyStyle->currentIndex(), 3));
         BookGrid grid;
-        grid.setBookLayout(yeLayout(style, true));
+        grid.setBookLayout(yeLayout(style, true, BookColWidths::fromSession(*sys_)));
         grid.setRows(rows_);
         QVector<int> shown;
         for (int r = 0; r < rows_.size(); ++r) {
@@ -288,6 +288,8 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         job.grid = &grid;
         job.header = &grid;
         job.repeatEnd = 2;
+        // Rows a style hides (the grand total in 金额式 and 数量金额式) stay off the paper too.
+        job.skipHiddenRows = true;
         job.docName = QStringLiteral("发生额及余额表");
         rc = RunBookPrint(*RTPrn1, job, action, pdfPath);
         if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) rc = 0;

@@ -222,9 +222,7 @@ void yemain::applyRowVisibility()
 {
     const QVector<BookRow>& rows = grid()->bookRows();
     for (int r = 0; r < rows.size(); ++r) {
-        // The trial result ("试算结果平衡"/"不平衡") stays on screen in every style.
-        const bool trial = rows[r].cell(colName).startsWith(QStringLiteral("试算结果"));
-        const bool hide = (yeRowHiddenByStyle(rows[r], pageStyle()) && !trial) ||
+        const bool hide = yeRowHiddenByStyle(rows[r], pageStyle()) ||
                           (!filter_.isEmpty() && !codeMatches(rows[r].cell(colCode), filter_));
         grid()->setBookRowHidden(r, hide);
     }

@@ -267,6 +267,8 @@ BookLayout codeAccLayout(CodeAccMode mode, const QStringList& names, PageStyle s
         add(QStringLiteral("bal_nfrat"), bal, QStringLiteral("汇率"), wb ? w.wb : 0, kRight, 7);
         add(QStringLiteral("me"), bal, amt, w.je, kRight, 5);
         l.fixedCols = 4;
+        // Every printed page across names its account too.
+        l.repeatCols << 4 << 5;
     } else {
         add(QStringLiteral("code"), QStringLiteral("科目编码"), QStringLiteral("科目编码"), 1500, kLeft, 10);
         add(QStringLiteral("code_name"), QStringLiteral("科目名称"), QStringLiteral("科目名称"), 1500, kLeft, 10);

@@ -157,6 +157,9 @@ void frmBookCodeAcc::bringToFront()
 void frmBookCodeAcc::iniGrid()
 {
     if (!parent) return;
+    // The headings follow the kinds of this query: the widths of the last ones are kept under
+    // their own key, then the columns are laid out again for the new ones.
+    layoutAgain();
     src_->names = kindNames(parent->sAccOrder);
     src_->rows.clear();
     setWidthKey(parent->widthKey());

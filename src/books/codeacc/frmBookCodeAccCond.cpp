@@ -242,7 +242,8 @@ void frmBookCodeAccCond::reference(QLineEdit* box)
     if (box == txtCode[0] || box == txtCode[1]) {
         sys_->RefParam().Para1 = upToFrmBookCodeAccCond(box->text());
         sys_->RefParam().Chosen = false;
-        common::ShowAccountRefShared(*sys_);
+        // The lookup lists the accounts the book shows its operator.
+        common::ShowAccountRefReadable(*sys_, sys_->CurUser().IsMaster);
         if (sys_->RefParam().Chosen)
             box->setText(sys_->RefParam().Result1.toString() + QLatin1Char(' ') + sys_->RefParam().Result2.toString());
         return;

@@ -175,6 +175,16 @@ void RefKm(SysObject& sys, QLineEdit* box)
     if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result1.toString());
 }
 
+void RefKmReadable(QLineEdit* box)
+{
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!box || !sys) return;
+    sys->RefParam().Para1 = box->text().trimmed();
+    sys->RefParam().Chosen = false;
+    common::ShowAccountRefReadable(*sys, bookAdminLogin(sys.get()));
+    if (sys->RefParam().Chosen) box->setText(sys->RefParam().Result1.toString());
+}
+
 // ---- drills ----
 
 bool VoucherKeyOfRow(const QStringList& cells, const QString& bookName, VoucherKey& out)

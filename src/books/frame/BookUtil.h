@@ -61,6 +61,8 @@ int GetBeginMonth(const SysObject& sys);
 // ---- account lookup: the chosen account's code into the box ----
 void RefKm(QLineEdit* box);
 void RefKm(SysObject& sys, QLineEdit* box);
+// The same listing only the accounts the operator may read in the books.
+void RefKmReadable(QLineEdit* box);
 
 // ---- drills ----
 // Voucher of a book row: month from column 0, the voucher number ("记-0012") and the posting

@@ -32,16 +32,18 @@ namespace {
 // F2 in an account box runs the lookup.
 class AccountLookupKey : public QObject {
 public:
-    explicit AccountLookupKey(QLineEdit* box) : QObject(box), box_(box) {}
+    AccountLookupKey(QLineEdit* box, bool readableOnly) : QObject(box), box_(box), readableOnly_(readableOnly) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F2) return false;
-        RefKm(box_);
+        if (readableOnly_) RefKmReadable(box_);
+        else RefKm(box_);
         return true;
     }
 
 private:
     QLineEdit* box_;
+    bool readableOnly_;
 };
 
 std::function<QString(QWidget*)>& condNameAsker()
@@ -182,15 +184,16 @@ void selectComboData(QComboBox* box, int data)
 
 // ---- account boxes
 
-void setupAccountBox(QLineEdit* box, QPushButton* lookup)
+void setupAccountBox(QLineEdit* box, QPushButton* lookup, bool readableOnly)
 {
     installKeyFilter(box, 3);
-    box->installEventFilter(new AccountLookupKey(box));
+    box->installEventFilter(new AccountLookupKey(box, readableOnly));
     if (lookup) {
         lookup->setAutoDefault(false);
         lookup->setMaximumWidth(28);
-        QObject::connect(lookup, &QPushButton::clicked, box, [box] {
-            RefKm(box);
+        QObject::connect(lookup, &QPushButton::clicked, box, [box, readableOnly] {
+            if (readableOnly) RefKmReadable(box);
+            else RefKm(box);
             box->setFocus();
         });
     }
@@ -202,8 +205,8 @@ void AccountRange::build(QWidget* owner, QGridLayout* grid, int row, const QStri
     end = condEdit(owner, names[1]);
     startButton = condButton(owner, names[2], QStringLiteral("..."));
     endButton = condButton(owner, names[3], QStringLiteral("..."));
-    setupAccountBox(start, startButton);
-    setupAccountBox(end, endButton);
+    setupAccountBox(start, startButton, readableOnly);
+    setupAccountBox(end, endButton, readableOnly);
     auto* label = new QLabel(QStringLiteral("科目"), owner);
     label->setBuddy(start);
     grid->addWidget(label, row, 0);

@@ -62,7 +62,7 @@ void selectComboData(QComboBox* box, int data);
 
 // ---- account boxes
 // Refuses ', | and " as typed; F2 and a click of lookup (when given) run the account lookup.
-void setupAccountBox(QLineEdit* box, QPushButton* lookup = nullptr);
+void setupAccountBox(QLineEdit* box, QPushButton* lookup = nullptr, bool readableOnly = false);
 
 // "科目": start box and lookup, "—", end box and lookup, in one row of a grid.
 struct AccountRange {
@@ -70,6 +70,8 @@ struct AccountRange {
     QLineEdit* end = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* endButton = nullptr;
+    // The lookups list only the accounts the operator may read (set before build).
+    bool readableOnly = false;
 
     // names: start box, end box, start button, end button.
     void build(QWidget* owner, QGridLayout* grid, int row, const QString (&names)[4]);
