@@ -831,13 +831,9 @@ TEST(RjzWindow, DraggedMoneyColumnKeepsItsAmountsWhole)
     w->show();
     QApplication::processEvents();
     BookGrid* g = w->grid();
+    ASSERT_GT(g->Rows(), 0);
+    for (int col : {int(rjMd), int(rjMe)}) EXPECT_EQ(cutCellsWhenNarrowed(g, col), QStringList()) << col;
     QHeaderView* h = g->horizontalHeader();
-    for (int col : {int(rjMd), int(rjMe)}) {
-        ASSERT_GT(g->Rows(), 0);
-        ASSERT_TRUE(cutCells(g, col).isEmpty());
-        dragColumnBorder(h, col, 8 - h->sectionSize(col));
-        EXPECT_TRUE(cutCells(g, col).isEmpty()) << col << ": " << qPrintable(cutCells(g, col).join(QLatin1Char('|')));
-    }
     const int digest = h->sectionSize(rjDigest);
     dragColumnBorder(h, rjDigest, 20 - digest);
     EXPECT_LT(h->sectionSize(rjDigest), digest);

@@ -103,6 +103,16 @@ QStringList cells(const BookRow& r, std::initializer_list<int> cols)
     return out;
 }
 
+// The report of January 7th, unposted vouchers included, through its condition dialog.
+books::daily::frmrbb* reportOfTheSeventh(WindowEnv<DailyEnv>& e, int kind)
+{
+    books::daily::frmrbbcond d(e.sp, kind);
+    d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
+    d.chkInclude->setChecked(true);
+    d.cmdCommit->click();
+    return books::daily::openRbbWindow(kind);
+}
+
 } // namespace
 
 TEST(RbbWindow, ConditionsReportYesterdayAndSlip)
@@ -970,22 +980,13 @@ TEST(RbbWindow, DraggedMoneyColumnKeepsItsAmountsWhole)
 {
     WindowEnv<DailyEnv> e;
     using namespace gl::books::daily;
-    frmrbbcond d(e.sp, rbbDaily);
-    d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
-    d.chkInclude->setChecked(true);
-    d.cmdCommit->click();
-    frmrbb* w = openRbbWindow(rbbDaily);
+    frmrbb* w = reportOfTheSeventh(e, rbbDaily);
     ASSERT_NE(w, nullptr);
     w->resize(1200, 600);
     w->show();
     QApplication::processEvents();
-    BookGrid* g = w->grid();
-    QHeaderView* h = g->horizontalHeader();
-    for (int col : {int(rbMd), int(rbMe)}) {
-        ASSERT_TRUE(cutCells(g, col).isEmpty());
-        dragColumnBorder(h, col, 8 - h->sectionSize(col));
-        EXPECT_TRUE(cutCells(g, col).isEmpty()) << col << ": " << qPrintable(cutCells(g, col).join(QLatin1Char('|')));
-    }
+    ASSERT_FALSE(w->grid()->bookRows().isEmpty());
+    for (int col : {int(rbMd), int(rbMe)}) EXPECT_EQ(cutCellsWhenNarrowed(w->grid(), col), QStringList()) << col;
 }
 
 // A voucher-number box left with Tab shows its value rounded down to a whole number, typed in
@@ -1022,11 +1023,7 @@ TEST(RbbWindow, PagesAcrossRepeatTheAccountCodeAndName)
 {
     WindowEnv<DailyEnv> e;
     using namespace gl::books::daily;
-    frmrbbcond d(e.sp, rbbFunds);
-    d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
-    d.chkInclude->setChecked(true);
-    d.cmdCommit->click();
-    frmrbb* w = openRbbWindow(rbbFunds);
+    frmrbb* w = reportOfTheSeventh(e, rbbFunds);
     ASSERT_NE(w, nullptr);
     const QVector<BookRow>& rows = w->grid()->bookRows();
     ASSERT_FALSE(rows.isEmpty());

@@ -43,4 +43,13 @@ inline QStringList cutCells(const QTableView* v, int col)
     return out;
 }
 
+// Drags the right border of column col of view v to a few pixels from its left border; the
+// texts of the column then cut.
+inline QStringList cutCellsWhenNarrowed(QTableView* v, int col)
+{
+    QHeaderView* h = v->horizontalHeader();
+    dragColumnBorder(h, col, 8 - h->sectionSize(col));
+    return cutCells(v, col);
+}
+
 } // namespace gl::test
