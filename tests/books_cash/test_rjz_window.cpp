@@ -6,6 +6,7 @@
 #include "ClerkBooksScope.h"
 #include "PageButtons.h"
 #include "Typing.h"
+#include "HeaderDrag.h"
 #include "FilterTotal.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -252,11 +253,18 @@ TEST(RjzWindow, AccountRefusedByDataRightsShowsNoRows)
         prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
         return code != QLatin1String("1002");
     };
+    const QString range = QStringLiteral("日期:2026.01.01-2026.01.31");
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), range);
     ui::clearShownMessages();
-    ASSERT_TRUE(w->showPageKey(QStringLiteral("1002")));
+    // The operator picks the account in the window's account combo.
+    const int refused = w->pageCombo()->findText(QStringLiteral("1002"), Qt::MatchStartsWith);
+    ASSERT_GE(refused, 0);
+    w->pageCombo()->setCurrentIndex(refused);
     EXPECT_EQ(w->grid()->Rows(), 0);
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码1002的权限"));
+    // The range of the query stays above the empty grid.
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), range);
     // The journal of any account lists the whole chart; 1001 shows again.
     ASSERT_TRUE(w->showPageKey(QStringLiteral("1001")));
     EXPECT_GT(w->grid()->Rows(), 0);
@@ -810,4 +818,23 @@ TEST(RjzWindow, FilterTotalHoldsTheQuantitiesAndAmountsOfTheKeptLines)
                                     decimals == 3 ? "2.250" : "2.25");
         delete w;
     }
+}
+
+// The operator drags the border of 借方 far to the left: the column stops where its widest
+// amount still shows whole; a text column narrows as far as it is dragged.
+TEST(RjzWindow, DraggedMoneyColumnKeepsItsAmountsWhole)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzCash, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.12.31"));
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 600);
+    w->show();
+    QApplication::processEvents();
+    BookGrid* g = w->grid();
+    ASSERT_GT(g->Rows(), 0);
+    for (int col : {int(rjMd), int(rjMe)}) EXPECT_EQ(cutCellsWhenNarrowed(g, col), QStringList()) << col;
+    QHeaderView* h = g->horizontalHeader();
+    const int digest = h->sectionSize(rjDigest);
+    dragColumnBorder(h, rjDigest, 20 - digest);
+    EXPECT_LT(h->sectionSize(rjDigest), digest);
 }

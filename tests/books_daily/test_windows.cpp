@@ -6,6 +6,9 @@
 #include "SumFixture.h"
 #include "BookKeys.h"
 #include "DrawnTexts.h"
+#include "HeaderDrag.h"
+#include "PdfText.h"
+#include "Typing.h"
 #include "ModalOfKey.h"
 #include "OnDialog.h"
 #include "ProgFolder.h"
@@ -98,6 +101,16 @@ QStringList cells(const BookRow& r, std::initializer_list<int> cols)
     QStringList out;
     for (int c : cols) out << r.cell(c);
     return out;
+}
+
+// The report of January 7th, unposted vouchers included, through its condition dialog.
+books::daily::frmrbb* reportOfTheSeventh(WindowEnv<DailyEnv>& e, int kind)
+{
+    books::daily::frmrbbcond d(e.sp, kind);
+    d.txtDate->setText(QString::number(e.c->year()) + QStringLiteral(".01.07"));
+    d.chkInclude->setChecked(true);
+    d.cmdCommit->click();
+    return books::daily::openRbbWindow(kind);
 }
 
 } // namespace
@@ -344,14 +357,26 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
         QTest::keyClick(f->Text1, Qt::Key_Return);
     });
     answer.start(20);
+    // A window low enough that the found row has to scroll up to the top.
+    w->resize(900, 300);
+    w->show();
+    QTest::qWait(50);
+    const int rowH = w->grid()->rowHeight(0);
+    ASSERT_GT(rowH, 0);
+    ASSERT_LT(w->grid()->viewport()->height() / rowH, int(rows.size()) - aux) << "the grid must scroll";
     w->grid()->setCurrentRowIndex(0);
+    ASSERT_EQ(w->grid()->rowAt(0), 0);
     ui::clearShownMessages();
     w->runCommand(QStringLiteral("rFind"));
     answer.stop();
+    // What the window shows once its events are handled.
+    QTest::qWait(50);
     EXPECT_EQ(captions, (QStringList{"定位", "定位"}));
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("未找到所输科目，请重新输入！"));
     EXPECT_EQ(w->grid()->currentRowIndex(), aux);
+    EXPECT_EQ(w->grid()->rowAt(0), aux);
+    EXPECT_EQ(w->grid()->currentIndex().column(), int(hzName));
 
     // The summary to PDF: the amount style without the currency subtotal, the full one with it.
     const QString je = e.tmp.filePath(QStringLiteral("je.pdf")), all = e.tmp.filePath(QStringLiteral("all.pdf"));
@@ -947,4 +972,75 @@ TEST(PzhzWindow, PrintDialogAndWhatAPrintKeeps)
     });
     w->runCommand(QStringLiteral("rPrint"));
     EXPECT_TRUE(escClosed);
+}
+
+// The operator drags the border of 今日共借 (and of 今日余额) far to the left: the column stops
+// where its widest amount still shows whole.
+TEST(RbbWindow, DraggedMoneyColumnKeepsItsAmountsWhole)
+{
+    WindowEnv<DailyEnv> e;
+    using namespace gl::books::daily;
+    frmrbb* w = reportOfTheSeventh(e, rbbDaily);
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 600);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(w->grid()->bookRows().isEmpty());
+    for (int col : {int(rbMd), int(rbMe)}) EXPECT_EQ(cutCellsWhenNarrowed(w->grid(), col), QStringList()) << col;
+}
+
+// A voucher-number box left with Tab shows its value rounded down to a whole number, typed in
+// full width by an input method as in ASCII.
+TEST(PzhzWindow, NumberBoxLeftWithTabShowsItsWholeValue)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    frmPzhzCond d(e.sp);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Option1->setChecked(true);
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"１５", "15"}, {"１２．７", "12"}, {"12.7", "12"}, {"－３", "-3"}, {"７号", "7"}, {"号", "0"},
+    };
+    for (const auto& c : cases) {
+        for (QLineEdit* box : {d.txtNo, d.txtNo1}) {
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            box->clear();
+            typeText(box, QString::fromUtf8(c.typed));
+            ASSERT_EQ(box->text(), QString::fromUtf8(c.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << c.typed;
+        }
+    }
+}
+
+// A report wider than the paper prints on pages across: each of them repeats the account's
+// code and name.
+TEST(RbbWindow, PagesAcrossRepeatTheAccountCodeAndName)
+{
+    WindowEnv<DailyEnv> e;
+    using namespace gl::books::daily;
+    frmrbb* w = reportOfTheSeventh(e, rbbFunds);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    ASSERT_FALSE(rows.isEmpty());
+    const QString code = rows[0].cell(rbCode), name = rows[0].cell(rbName);
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_FALSE(name.isEmpty());
+    // Wide figures make the report wider than the paper.
+    for (int c : {int(rbMd), int(rbMc), int(rbMe), int(rbDTran), int(rbCTran)}) w->grid()->setColWidthTwips(c, 4000);
+    const QString pdf = e.tmp.filePath(QStringLiteral("across.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int shown = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages[i].trimmed().isEmpty()) continue;
+        ++shown;
+        for (const QString& t : {QStringLiteral("科目编码"), QStringLiteral("科目名称"), code, name})
+            EXPECT_TRUE(pages[i].contains(t)) << "page " << i + 1 << " lacks " << qPrintable(t) << "\n" << qPrintable(pages[i]);
+    }
+    EXPECT_GE(shown, 2) << qPrintable(pdfText(pdf));
 }

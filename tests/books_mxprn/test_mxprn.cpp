@@ -735,6 +735,55 @@ TEST(FrmRjzPrn1, CashJournalToPdfWithCarryRows)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("查询日期不能超出当前会计年度"));
 }
 
+// Counter accounts printed by code ("6801,2202,...") are a text, not an amount: on the narrowed
+// page of the book they keep a readable size, on more lines where the column is too narrow,
+// and every code is there.
+TEST(FrmRjzPrn1, CounterAccountCodesPrintReadable)
+{
+    CashPrintEnv e;
+    const QString codes = QStringLiteral("6801,2202,2501,660201,660301,1711");
+    // A longer list on another line.
+    const QString longer = codes + QStringLiteral(",2211,2221,6601");
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccode_equal = ? WHERE iperiod = 1 AND ino_id = 1 AND ccode = '1001'"), {codes});
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccode_equal = ? WHERE iperiod = 1 AND ino_id = 3 AND ccode = '1001'"), {longer});
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    d.optCode->setChecked(true);
+    // The foreign-currency page, whose amount columns leave the counter accounts less room.
+    d.cboStyle->setCurrentIndex(d.cboStyle->findText(QStringLiteral("外币金额式")));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(1);
+    const QString pdf = e.tmp.filePath(QStringLiteral("codes.pdf"));
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    struct Word { QString text; double height; };
+    QVector<Word> words;
+    double tailHeight = 0; // the tail's print date, in the size of the page's texts
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(5), m.captured(4).toDouble() - m.captured(2).toDouble()});
+        if (words.last().text.startsWith(QStringLiteral("打印日期"))) tailHeight = words.last().height;
+    }
+    ASSERT_GT(tailHeight, 0) << qPrintable(html);
+    // Each list's cell, on one line or more, comes as one run of words in the order drawn.
+    int at = 0;
+    for (const QString& list : {codes, longer}) {
+        while (at < words.size() && !words[at].text.startsWith(QStringLiteral("6801"))) ++at;
+        QString shown;
+        double smallest = 1e9;
+        for (; at < words.size() && shown.size() < list.size(); ++at) {
+            shown += words[at].text;
+            smallest = std::min(smallest, words[at].height);
+        }
+        EXPECT_EQ(shown, list) << qPrintable(html);
+        EXPECT_GE(smallest, tailHeight * 0.55) << qPrintable(list) << ": " << smallest << " high, the tail " << tailHeight;
+    }
+}
+
 // The journal's page buffers: "明细账一屏记录数" (shown by a double click on 月份) cuts a long
 // journal into page grids; a run prints the grid chosen with its page button; "清除" and a new
 // number of rows empty them; a number out of range is refused before anything runs.

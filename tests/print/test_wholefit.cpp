@@ -60,7 +60,11 @@ TEST(NumberText, WhatCountsAsANumber)
                           {"2026.01—2026.03", false},
                           // A rate with its currency, as the journals show it, is kept whole too.
                           {"美元:7.1000", true},   {"港币:0.9123", true},  {"美元:", false},       {":7.1", false},
-                          {"第1期:5", false},      {"a b:5", false},       {"美元:7.1:2", false},  {"很长很长很长的币种名称:1", false}};
+                          {"第1期:5", false},      {"a b:5", false},       {"美元:7.1:2", false},  {"很长很长很长的币种名称:1", false},
+                          // Commas group thousands; account codes joined by commas are a list.
+                          {"1,234", true},         {"123,456,789", true},  {"-1,000.50", true},    {"2026.01.05", true},
+                          {"6801,2202,2501,660201,660301,1711", false},    {"1001,6001", false},   {"1,2", false},
+                          {"1234,567", false},     {",123", false},        {"123,", false},        {"1,23.00", false}};
     for (const Case& c : cases) EXPECT_EQ(ui::isNumberText(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 

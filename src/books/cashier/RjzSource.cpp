@@ -38,6 +38,13 @@ BookPage RjzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop
     BookPage p;
     p.ref = ref;
     if (!sys_) return p;
+    // The range of the query stays above the grid, also over an account the operator may not read.
+    const RjzQuery& q0 = query_;
+    const QString f = QStringLiteral("yyyy.MM.dd");
+    p.head.insert(QStringLiteral("Month"), (q0.byMonth ? QStringLiteral("月份:") : QStringLiteral("日期:")) +
+                                               (q0.byMonth ? sys_->Periods().MonthText(sys_->DateToPeriod(q0.from) - 1) + QLatin1Char('-') +
+                                                                 sys_->Periods().MonthText(sys_->DateToPeriod(q0.to) - 1)
+                                                           : q0.from.toString(f) + QLatin1Char('-') + q0.to.toString(f)));
     QString prompt;
     if (mayRead && !mayRead(ref.key, prompt)) {
         p.head.insert(QStringLiteral("Header"), rjzBookName(kind_));
@@ -53,11 +60,6 @@ BookPage RjzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop
     sys_->GetKmPro(ref.key, k);
     p.head.insert(QStringLiteral("Header"), rjzBookName(kind_));
     p.head.insert(QStringLiteral("Km"), QStringLiteral("科目:") + ref.caption);
-    const QString f = QStringLiteral("yyyy.MM.dd");
-    p.head.insert(QStringLiteral("Month"), (q.byMonth ? QStringLiteral("月份:") : QStringLiteral("日期:")) +
-                                               (q.byMonth ? sys_->Periods().MonthText(sys_->DateToPeriod(q.from) - 1) + QLatin1Char('-') +
-                                                                sys_->Periods().MonthText(sys_->DateToPeriod(q.to) - 1)
-                                                          : q.from.toString(f) + QLatin1Char('-') + q.to.toString(f)));
     if (!k.Unit.isEmpty()) p.head.insert(QStringLiteral("SL"), QStringLiteral("数量单位:") + k.Unit);
     if (!k.CurName.isEmpty()) p.head.insert(QStringLiteral("WB"), QStringLiteral("币种:") + k.CurName);
     p.head.insert(QStringLiteral("BB"), sys_->AccInfo().CurName);

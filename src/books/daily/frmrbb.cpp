@@ -137,6 +137,15 @@ void frmrbb::rRestore()
     applyYesterday();
 }
 
+BookPrintJob frmrbb::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    // Every page across repeats the account's code and name.
+    job.repeatCols.clear();
+    job.repeatEnd = rbName;
+    return job;
+}
+
 void frmrbb::rSetup()
 {
     if (isFilling()) return;

@@ -51,6 +51,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
+    BookPrintJob pageJob() const override;
 
 private:
     void applyYesterday();

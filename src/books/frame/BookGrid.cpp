@@ -222,7 +222,17 @@ void BookGrid::setupFrozen()
     frozen_->hide();
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         // The operator's width is the column's own; a column widened for its amounts is not.
-        if (!fitting_ && col < baseTwips_.size() && size > 0) baseTwips_[col] = size * kTwipsPerPixel;
+        if (!fitting_ && col < baseTwips_.size() && size > 0) {
+            baseTwips_[col] = size * kTwipsPerPixel;
+            // A border dragged into the amounts stops at the widest of them: an amount is shown
+            // whole or not at all.
+            if (model_->rowCount() > 0) {
+                fitting_ = true;
+                ui::fitNumberColumns(this, col);
+                fitting_ = false;
+                size = columnWidth(col);
+            }
+        }
         if (col < fixedCols_) {
             frozen_->setColumnWidth(col, size);
             updateFrozen();

@@ -318,6 +318,9 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
             return rc;
         }
         ctl.lngrtpStressOrPagedFlag = 0; // a page of the book is one sheet
+        // Its narrowed text columns keep every character (a digest, the counter accounts) on
+        // more lines.
+        ctl.brtpWrapText = true;
         ctl.lngrtpBodyRows = lines;
     }
     ctl.lngrtpStartPageNo = firstPageNo;

@@ -205,12 +205,13 @@ void frmPzhzCond::rangeChanged()
 
 void frmPzhzCond::numberLeft(QLineEdit* box)
 {
-    const QString t = box->text().trimmed();
+    // Full-width digits, signs and points typed by an input method read as their ASCII forms.
+    const QString t = gl::foldWidth(box->text()).trimmed();
     if (t.isEmpty()) return;
     // The leading number, rounded down; 0 when the text does not begin with one.
-    static const QRegularExpression lead(QStringLiteral("^[-+]?\\d*\\.?\\d+"));
+    static const QRegularExpression lead(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+"));
     const QRegularExpressionMatch m = lead.match(t);
-    box->setText(QString::number(m.hasMatch() ? qlonglong(std::floor(m.captured().toDouble())) : 0));
+    box->setText(QString::number(m.hasMatch() ? qlonglong(std::floor(gl::toNumber(m.captured()))) : 0));
 }
 
 bool frmPzhzCond::eventFilter(QObject* o, QEvent* e)

@@ -242,8 +242,13 @@ void frmPzhzKm::rFind()
         const QVector<BookRow>& rows = grid()->bookRows();
         for (int i = 0; i < rows.size(); ++i) {
             if (rows[i].cells.value(hzCode).trimmed() == code) {
-                grid()->setCurrentRowIndex(i);
-                grid()->setFocus();
+                // The found row at the top of the grid, the current one, on the name column.
+                BookGrid* g = grid();
+                const int col = g->isColumnHidden(hzName) && !g->isColumnHidden(hzEngName) ? int(hzEngName) : int(hzName);
+                const QModelIndex at = g->model()->index(i, col);
+                g->setCurrentIndex(at);
+                g->scrollTo(at, QAbstractItemView::PositionAtTop);
+                g->setFocus();
                 return;
             }
         }

@@ -187,25 +187,38 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     if (wrap) {
         // Wrapped body texts may take two lines before they shrink. They repeat on every page:
         // the size a text takes in its cell is found once.
-        thread_local QHash<QString, double> fitted;
+        // A word wider than the cell (account codes joined by commas, "6801,2202,660201") breaks
+        // between any two characters rather than run over the cell's edge.
+        struct Fit {
+            double size;
+            int wrap;
+        };
+        thread_local QHash<QString, Fit> fitted;
         const QString key = QString::number(p.device()->logicalDpiX()) + QChar(0x1F) + base.key() + QChar(0x1F)
                             + QString::number(inner.width(), 'f', 2) + QChar(0x1F) + QString::number(inner.height(), 'f', 2)
                             + QChar(0x1F) + QString::number(flags) + QChar(0x1F) + text;
+        int wrapFlag = Qt::TextWordWrap;
         const auto known = fitted.constFind(key);
         if (known != fitted.cend()) {
-            f.setPointSizeF(*known);
+            f.setPointSizeF(known->size);
+            wrapFlag = known->wrap;
         } else {
             for (int i = 0; i < 5; ++i) {
                 QFontMetricsF fm(f, p.device());
-                QRectF need = fm.boundingRect(inner, flags | Qt::TextWordWrap, text);
+                wrapFlag = Qt::TextWordWrap;
+                QRectF need = fm.boundingRect(inner, flags | wrapFlag, text);
+                if (need.width() > inner.width() + 0.5) {
+                    wrapFlag = Qt::TextWrapAnywhere;
+                    need = fm.boundingRect(inner, flags | wrapFlag, text);
+                }
                 if (need.width() <= inner.width() + 0.5 && need.height() <= inner.height() + 0.5) break;
                 f.setPointSizeF(f.pointSizeF() * 0.9);
             }
             if (fitted.size() > 20000) fitted.clear();
-            fitted.insert(key, f.pointSizeF());
+            fitted.insert(key, Fit{f.pointSizeF(), wrapFlag});
         }
         p.setFont(f);
-        p.drawText(inner, flags | Qt::TextWordWrap, text);
+        p.drawText(inner, flags | wrapFlag, text);
         return;
     }
     const bool number = ui::isNumberText(text) || isDateText(text) || isVoucherNoText(text);

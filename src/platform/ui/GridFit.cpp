@@ -28,14 +28,33 @@ bool isNumberText(const QString& text)
         if (t != t.trimmed()) return false;
     }
     bool digit = false;
+    // Commas group the whole part by thousands ("12,634,776.00"): codes joined by commas
+    // ("6801,2202,660201") are a list, not a number.
+    int run = 0;            // digits since the last comma (or the start)
+    bool grouped = false;   // a comma seen
+    bool fraction = false;  // after the point
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c.isDigit()) digit = true;
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.')) continue;
-        else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i == 0) continue;
-        else if (c == QLatin1Char('%') && i == t.size() - 1) continue;
-        else return false;
+        if (c.isDigit()) {
+            digit = true;
+            if (!fraction) ++run;
+        } else if (c == QLatin1Char(',')) {
+            if (fraction || run == 0 || (grouped ? run != 3 : run > 3)) return false;
+            grouped = true;
+            run = 0;
+        } else if (c == QLatin1Char('.')) {
+            // Dates and periods ("2026.01.05") stay whole as numbers do.
+            if (!fraction && grouped && run != 3) return false;
+            fraction = true;
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i == 0) {
+            continue;
+        } else if (c == QLatin1Char('%') && i == t.size() - 1) {
+            continue;
+        } else {
+            return false;
+        }
     }
+    if (grouped && !fraction && run != 3) return false;
     return digit;
 }
 
