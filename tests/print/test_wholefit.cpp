@@ -1,6 +1,7 @@
 // Numbers printed whole, head texts that never cover each other, one document of several
 // prints, and printing with no printer writing a PDF file.
 #include "PrintTestUtil.h"
+#include "HeaderDrag.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
@@ -257,6 +258,14 @@ TEST(WholeNumbers, GridColumnsTakeTheWidestAmountWhenFilled)
     g.setItem(2, 3, total);
     QCoreApplication::processEvents();
     EXPECT_LE(QFontMetrics(bold).horizontalAdvance(total->text()) + margin, g.columnWidth(3));
+
+    // The operator drags the amount's border to the left: it stops where every amount still
+    // shows whole; a text column narrows as far as it is dragged.
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_EQ(test::cutCellsWhenNarrowed(&g, 2), QStringList());
+    EXPECT_EQ(test::cutCellsWhenNarrowed(&g, 3), QStringList());
+    EXPECT_FALSE(test::cutCellsWhenNarrowed(&g, 1).isEmpty());
 }
 
 // Amounts are put together from their characters' glyphs: each reads back whole, right-aligned

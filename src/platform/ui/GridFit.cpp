@@ -112,6 +112,11 @@ void keepNumbersWhole(QTableView* view)
     QObject::connect(m, &QAbstractItemModel::rowsInserted, view, later);
     QObject::connect(m, &QAbstractItemModel::dataChanged, view, later);
     QObject::connect(m, &QAbstractItemModel::layoutChanged, view, later);
+    // A border dragged into the amounts stops at the widest of them.
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [guard](int col, int, int size) {
+        auto* v = qobject_cast<QTableView*>(guard.data());
+        if (v && size > 0) fitNumberColumns(v, col);
+    });
 }
 
 namespace {
