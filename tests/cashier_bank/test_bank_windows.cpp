@@ -1044,6 +1044,35 @@ void runUnmatching(frmYHDZNew* w, int month = -1)
     w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
 }
 
+// 对账 ticks a bill-number group with the month of the later of the bill's earliest company line
+// and its earliest statement line in the whole account set: an older line of the account,
+// ticked and written off, and another account's statement line (spelled in lower case with a
+// blank) date it; a line of another settlement method does not.
+TEST(BankWorkbench, ABillGroupTakesTheMonthOfTheBillsFirstLines)
+{
+    BankEnv e;
+    Session s(e);
+    const qint64 old = e.qy(e.d(1, 10), Y(5), {}, "202", "K7");
+    e.setQyTick(old, 1);
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE i_id = ?"), {old});
+    const qint64 other = e.yh(e.d(2, 20), false, Y(9), "202", "k7 ", "1003");
+    const qint64 otherSettle = e.yh(e.d(1, 5), false, Y(9), "3", "K7", "1003");
+    // March and April: 100 + 50 against 70 + 80.
+    const qint64 q1 = e.qy(e.d(3, 30), Y(100), {}, "202", "K7");
+    const qint64 q2 = e.qy(e.d(3, 31), Y(50), {}, "202", "K7");
+    const qint64 y1 = e.yh(e.d(4, 1), false, Y(70), "202", "K7");
+    const qint64 y2 = e.yh(e.d(4, 2), false, Y(80), "202", "K7");
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(4, 30)}, true);
+    ASSERT_NE(w, nullptr);
+    runMatching(w);
+    for (qint64 id : {q1, q2}) EXPECT_EQ(e.qyTick(id), 2) << "company line " << id;
+    for (qint64 id : {y1, y2}) EXPECT_EQ(e.yhTick(id), 2) << "statement line " << id;
+    EXPECT_EQ(e.qyTick(old), 1);
+    EXPECT_EQ(e.yhTick(other), 0);
+    EXPECT_EQ(e.yhTick(otherSettle), 0);
+    w->close();
+}
+
 const QString kPlainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
 
 struct TextCase {
