@@ -254,12 +254,12 @@ Money GetYhQcYe(DbConnection& c, const QString& code)
         .rounded(2);
 }
 
-void SaveYhQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day)
+void SaveYhQcYe(DbConnection& c, const QString& code, Money amount)
 {
     DbTransaction tx(c);
     if (c.Execute(QStringLiteral("UPDATE RP_bankrecp SET mmoney = ? WHERE ibegin = 0 AND ccode = ?"), {amount.toDb(), code}) == 0)
         c.Execute(QStringLiteral("INSERT INTO RP_bankrecp (ccode, ddate, bd_c, mmoney, mbalance, ibegin, bdelete) VALUES (?, ?, 1, ?, 0, 0, 0)"),
-                  {code, day.isValid() ? day : QDate::currentDate(), amount.toDb()});
+                  {code, QDate::currentDate(), amount.toDb()});
     tx.commit();
 }
 
@@ -269,13 +269,13 @@ Money GetQyQcYe(DbConnection& c, const QString& code)
         .rounded(2);
 }
 
-void SaveQyQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day)
+void SaveQyQcYe(DbConnection& c, const QString& code, Money amount)
 {
     DbTransaction tx(c);
     if (c.Execute(QStringLiteral("UPDATE GL_accvouch SET md = ? WHERE ccode = ? AND iperiod = 20"), {amount.toDb(), code}) == 0)
         c.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, inid, dbill_date, idoc, ibook, cdigest, ccode, md, mc, md_f, mc_f,"
                                  " nd_s, nc_s, nfrat, bdelete) VALUES (20, 0, ?, 0, 1, ' ', ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
-                  {day.isValid() ? day : QDate::currentDate(), code, amount.toDb()});
+                  {QDate::currentDate(), code, amount.toDb()});
     tx.commit();
 }
 

@@ -294,14 +294,18 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     EXPECT_EQ(w->Text1->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为借方"));
     // Typing the company opening and leaving the box stores it and recomputes.
+    const QDate before = QDate::currentDate();
     w->Text1->setText(QStringLiteral("100"));
     emit w->Text1->editingFinished();
+    const QDate after = QDate::currentDate();
     EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(100));
-    // Both opening rows carry the login date, not the computer's.
-    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE ccode = '1002' AND iperiod = 20")).toDate(),
-              e.sys.LoginInfo().Date);
-    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT ddate FROM RP_bankrecp WHERE ccode = '1002' AND ibegin = 0")).toDate(),
-              e.sys.LoginInfo().Date);
+    // Both opening rows carry the day they were saved (the login's business date is March).
+    ASSERT_NE(e.sys.LoginInfo().Date, before);
+    for (const char* sql : {"SELECT dbill_date FROM GL_accvouch WHERE ccode = '1002' AND iperiod = 20",
+                            "SELECT ddate FROM RP_bankrecp WHERE ccode = '1002' AND ibegin = 0"}) {
+        const QDate saved = e.c->scalar(QString::fromLatin1(sql)).toDate();
+        EXPECT_TRUE(saved == before || saved == after) << sql << " " << saved.toString(Qt::ISODate).toStdString();
+    }
     EXPECT_EQ(w->Label16->text(), QStringLiteral("30.00"));
     EXPECT_EQ(w->Label17->text(), QStringLiteral("10.00"));
     EXPECT_EQ(w->Label14->text(), QStringLiteral("120.00"));
