@@ -5,6 +5,9 @@
 #include "platform/db/RowScan.h"
 #include "platform/session/SysObject.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -70,9 +73,11 @@ public:
         const auto it = ids_.find(std::string_view(buf_));
         if (it != ids_.end()) return it->second;
         const int n = int(ids_.size());
-        ids_.emplace(buf_, n);
+        texts_.push_back(&ids_.emplace(buf_, n).first->first);
         return n;
     }
+    // The trimmed, case-folded text of a number.
+    const std::string& text(int id) const { return *texts_[size_t(id)]; }
 
 private:
     void normalize(QByteArrayView t)
@@ -96,6 +101,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
+    std::vector<const std::string*> texts_;  // keys of ids_ by number (nodes do not move)
     std::string buf_;
 };
 
@@ -146,6 +152,54 @@ bool writeTicks(DbConnection& c, const QString& table, const QString& tickCol, c
         }
     }
     return true;
+}
+
+// The elements of a bound JSON array as the rows of one column.
+QString jsonRows(DbConnection& c, bool integers)
+{
+    if (c.isSqlite()) return QStringLiteral("SELECT value FROM json_each(?)");
+    return integers ? QStringLiteral("SELECT CAST(json_array_elements_text(CAST(? AS json)) AS bigint)")
+                    : QStringLiteral("SELECT json_array_elements_text(CAST(? AS json))");
+}
+
+QString jsonList(const QVector<qint64>& ids)
+{
+    QString list = QStringLiteral("[");
+    list.reserve(ids.size() * 8 + 2);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i) list += QLatin1Char(',');
+        list += QString::number(ids[i]);
+    }
+    return list + QLatin1Char(']');
+}
+
+// The earliest day of any line in table of the bill numbers of the groups, whatever its account,
+// date, tick or write-off, by group key (keyOf gives it from a line's bill number and settlement
+// method as the matching numbers them). Lines are found by the spellings of the groups' own lines
+// (their ids in companyIds and bankIds) and by the trimmed lower-case texts; the group key then
+// decides.
+std::unordered_map<qint64, qint64> earliestDays(DbConnection& c, const QString& table, const QString& dateCol, const QString& day,
+                                                const QVector<qint64>& companyIds, const QVector<qint64>& bankIds,
+                                                const QStringList& texts, TextIds& ids,
+                                                const std::function<qint64(int bill, int settle)>& keyOf)
+{
+    QJsonArray textList;
+    for (const QString& t : texts) textList.append(t);
+    const QString sql = QStringLiteral("SELECT cn_id, csettle, %1 FROM %2 WHERE cn_id IS NOT NULL AND ("
+                                       "cn_id IN (SELECT cn_id FROM GL_accvouch WHERE i_id IN (%3))"
+                                       " OR cn_id IN (SELECT cn_id FROM RP_bankrecp WHERE i_id IN (%3))"
+                                       " OR lower(trim(cn_id)) IN (%4)) GROUP BY cn_id, csettle")
+                            .arg(day.arg(QStringLiteral("min(%1)").arg(dateCol)), table, jsonRows(c, true), jsonRows(c, false));
+    std::unordered_map<qint64, qint64> out;
+    for (RowScan q(c, sql, {jsonList(companyIds), jsonList(bankIds), QString::fromUtf8(QJsonDocument(textList).toJson(QJsonDocument::Compact))});
+         q.next();) {
+        if (q.isNull(2)) continue;
+        const qint64 key = keyOf(ids.id(q.utf8(0)), ids.id(q.utf8(1)));
+        const qint64 d = q.int64(2);
+        const auto [it, added] = out.emplace(key, d);
+        if (!added) it->second = std::min(it->second, d);
+    }
+    return out;
 }
 
 } // namespace
@@ -200,12 +254,12 @@ Money GetYhQcYe(DbConnection& c, const QString& code)
         .rounded(2);
 }
 
-void SaveYhQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day)
+void SaveYhQcYe(DbConnection& c, const QString& code, Money amount)
 {
     DbTransaction tx(c);
     if (c.Execute(QStringLiteral("UPDATE RP_bankrecp SET mmoney = ? WHERE ibegin = 0 AND ccode = ?"), {amount.toDb(), code}) == 0)
         c.Execute(QStringLiteral("INSERT INTO RP_bankrecp (ccode, ddate, bd_c, mmoney, mbalance, ibegin, bdelete) VALUES (?, ?, 1, ?, 0, 0, 0)"),
-                  {code, day.isValid() ? day : QDate::currentDate(), amount.toDb()});
+                  {code, QDate::currentDate(), amount.toDb()});
     tx.commit();
 }
 
@@ -215,13 +269,13 @@ Money GetQyQcYe(DbConnection& c, const QString& code)
         .rounded(2);
 }
 
-void SaveQyQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day)
+void SaveQyQcYe(DbConnection& c, const QString& code, Money amount)
 {
     DbTransaction tx(c);
     if (c.Execute(QStringLiteral("UPDATE GL_accvouch SET md = ? WHERE ccode = ? AND iperiod = 20"), {amount.toDb(), code}) == 0)
         c.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, inid, dbill_date, idoc, ibook, cdigest, ccode, md, mc, md_f, mc_f,"
                                  " nd_s, nc_s, nfrat, bdelete) VALUES (20, 0, ?, 0, 1, ' ', ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
-                  {day.isValid() ? day : QDate::currentDate(), code, amount.toDb()});
+                  {QDate::currentDate(), code, amount.toDb()});
     tx.commit();
 }
 
@@ -469,19 +523,21 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
     }
 
     // Lines still open, grouped by bill number (and settlement method): groups whose totals
-    // agree on both amounts are ticked whole, with the period of the later of the two sides'
-    // earliest dates.
+    // agree on both amounts are ticked whole, with the period of the later of two days: the
+    // earliest of any company line of the bill number and the earliest of any statement line
+    // of it, in any account, month, tick or write-off.
     if (rules.billRule) {
         struct Group {
             qint64 a1 = 0, a2 = 0, minDay = 0;
             QVector<qint64> ids;
         };
+        auto keyOf = [&rules](int bill, int settle) { return rules.settleRule ? (qint64(bill) << 32 | settle) : qint64(bill); };
         auto groupsOf = [&](const std::vector<Key>& side, const std::vector<bool>& used) {
             std::unordered_map<qint64, Group> g;
             for (size_t i = 0; i < side.size(); ++i) {
                 const Key& k = side[i];
                 if (used[i] || k.billNull) continue;
-                Group& gr = g[rules.settleRule ? (qint64(k.bill) << 32 | k.settle) : qint64(k.bill)];
+                Group& gr = g[keyOf(k.bill, k.settle)];
                 gr.minDay = gr.ids.isEmpty() ? k.day : std::min(gr.minDay, k.day);
                 gr.a1 += k.a1;
                 gr.a2 += k.a2;
@@ -491,16 +547,42 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
         };
         const auto gq = groupsOf(qy, qyUsed);
         const auto gy = groupsOf(yh, yhUsed);
+        struct Matched {
+            qint64 key;
+            int bill;
+            const Group* q;
+            const Group* y;
+        };
+        std::vector<Matched> matched;
         int n = 0;
         for (const auto& [key, mine] : gq) {
             if (walked && n++ % 250 == 0)
                 walked(true, n);
             const auto other = gy.find(key);
             if (other == gy.end() || other->second.a1 != mine.a1 || other->second.a2 != mine.a2) continue;
-            const int t = tickOf(mine.minDay, other->second.minDay);
-            qyTicks[t] += mine.ids;
-            yhTicks[t] += other->second.ids;
-            ++res.groups;
+            matched.push_back({key, int(rules.settleRule ? key >> 32 : key), &mine, &other->second});
+        }
+        if (!matched.empty()) {
+            QVector<qint64> companyIds, bankIds;
+            QStringList bills;
+            for (const Matched& m : matched) {
+                companyIds += m.q->ids;
+                bankIds += m.y->ids;
+                bills << QString::fromStdString(texts.text(m.bill));
+            }
+            bills.removeDuplicates();
+            const auto qyFirst = earliestDays(c, QStringLiteral("GL_accvouch"), QStringLiteral("dbill_date"), day, companyIds, bankIds, bills, texts, keyOf);
+            const auto yhFirst = earliestDays(c, QStringLiteral("RP_bankrecp"), QStringLiteral("ddate"), day, companyIds, bankIds, bills, texts, keyOf);
+            auto first = [](const std::unordered_map<qint64, qint64>& found, qint64 key, qint64 own) {
+                const auto it = found.find(key);
+                return it == found.end() ? own : std::min(it->second, own);
+            };
+            for (const Matched& m : matched) {
+                const int t = tickOf(first(qyFirst, m.key, m.q->minDay), first(yhFirst, m.key, m.y->minDay));
+                qyTicks[t] += m.q->ids;
+                yhTicks[t] += m.y->ids;
+                ++res.groups;
+            }
         }
     }
     for (const auto& [t, ids] : qyTicks) res.companyTicked += int(ids.size());

@@ -41,11 +41,12 @@ bool SetDzStartDate(DbConnection& c, const QString& code, const QDate& d);
 // The date of the account's latest company opening item (invalid when it has none): a start
 // date on or before it would leave that item out of every list.
 QDate LatestQyOpeningItem(DbConnection& c, const QString& code);
-// Opening balances of both sides (0 when their row is missing), rounded to cents.
+// Opening balances of both sides (0 when their row is missing), rounded to cents. A save
+// creates the row when it is missing, dated the day of saving.
 Money GetYhQcYe(DbConnection& c, const QString& code);
-void SaveYhQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day = {});
+void SaveYhQcYe(DbConnection& c, const QString& code, Money amount);
 Money GetQyQcYe(DbConnection& c, const QString& code);
-void SaveQyQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day = {});
+void SaveQyQcYe(DbConnection& c, const QString& code, Money amount);
 
 // Conditions of the side sums. mode 1: before date (company: every line but the opening
 // row; net sum: the opening items only); 2: on or after date (without opening items);

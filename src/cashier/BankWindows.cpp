@@ -1433,8 +1433,8 @@ bool frmYHDZQCNew::SaveQc()
     {
         DbTransaction tx(c);
         if (SetDzStartDate(c, code_, start)) {
-            SaveYhQcYe(c, code_, yh, sys_.LoginInfo().Date);
-            SaveQyQcYe(c, code_, qy, sys_.LoginInfo().Date);
+            SaveYhQcYe(c, code_, yh);
+            SaveQyQcYe(c, code_, qy);
             tx.commit();
             return true;
         }

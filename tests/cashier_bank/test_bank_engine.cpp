@@ -32,14 +32,14 @@ TEST(BankMatch, MonthWithPairsDuplicatesWindowAndBillGroups)
     const qint64 qFar = e.qy(e.d(3, 2), {}, Y(80), "3");
     const qint64 yFar = e.yh(e.d(3, 28), true, Y(80), "3");
     // Bill 88: 100 + 50 against 70 + 80, matched as a group with the period of the later
-    // of the two sides' earliest dates (April).
+    // of the earliest company line and the earliest statement line of bill 88 in any account:
+    // here another account's, of 2 and 3 March, which take no part themselves.
     const qint64 q88a = e.qy(e.d(3, 30), Y(100), {}, "202", "88");
     const qint64 q88b = e.qy(e.d(3, 31), Y(50), {}, "202", "88");
     const qint64 y88a = e.yh(e.d(4, 1), false, Y(70), "202", "88");
     const qint64 y88b = e.yh(e.d(4, 2), false, Y(80), "202", "88");
-    // Another account's lines of bill 88 in January neither take part nor date the group.
-    const qint64 qOther = e.qy(e.d(1, 5), Y(150), {}, "202", "88", "1003");
-    const qint64 yOther = e.yh(e.d(1, 5), false, Y(150), "202", "88", "1003");
+    const qint64 qOther = e.qy(e.d(3, 2), Y(150), {}, "202", "88", "1003");
+    const qint64 yOther = e.yh(e.d(3, 3), false, Y(150), "202", "88", "1003");
     // A payment without bill number against a statement debit whose bill is blank.
     const qint64 qPay = e.qy(e.d(4, 3), {}, Y(40));
     const qint64 yPay = e.yh(e.d(4, 5), true, Y(40), nullptr, "   ");
@@ -56,7 +56,7 @@ TEST(BankMatch, MonthWithPairsDuplicatesWindowAndBillGroups)
     EXPECT_EQ(r.companyTicked, 5);
     EXPECT_EQ(r.bankTicked, 5);
 
-    const struct { qint64 q, y; int tick; } ticked[] = {{qA, yA, 3}, {qDup2, yDup, 3}, {q88a, y88a, 4}, {q88b, y88b, 4}, {qPay, yPay, 4}};
+    const struct { qint64 q, y; int tick; } ticked[] = {{qA, yA, 3}, {qDup2, yDup, 3}, {q88a, y88a, 3}, {q88b, y88b, 3}, {qPay, yPay, 4}};
     for (const auto& t : ticked) {
         EXPECT_EQ(e.qyTick(t.q), t.tick) << "company line " << t.q;
         EXPECT_EQ(e.yhTick(t.y), t.tick) << "statement line " << t.y;

@@ -294,14 +294,18 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     EXPECT_EQ(w->Text1->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为借方"));
     // Typing the company opening and leaving the box stores it and recomputes.
+    const QDate before = QDate::currentDate();
     w->Text1->setText(QStringLiteral("100"));
     emit w->Text1->editingFinished();
+    const QDate after = QDate::currentDate();
     EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(100));
-    // Both opening rows carry the login date, not the computer's.
-    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE ccode = '1002' AND iperiod = 20")).toDate(),
-              e.sys.LoginInfo().Date);
-    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT ddate FROM RP_bankrecp WHERE ccode = '1002' AND ibegin = 0")).toDate(),
-              e.sys.LoginInfo().Date);
+    // Both opening rows carry the day they were saved (the login's business date is March).
+    ASSERT_NE(e.sys.LoginInfo().Date, before);
+    for (const char* sql : {"SELECT dbill_date FROM GL_accvouch WHERE ccode = '1002' AND iperiod = 20",
+                            "SELECT ddate FROM RP_bankrecp WHERE ccode = '1002' AND ibegin = 0"}) {
+        const QDate saved = e.c->scalar(QString::fromLatin1(sql)).toDate();
+        EXPECT_TRUE(saved == before || saved == after) << sql << " " << saved.toString(Qt::ISODate).toStdString();
+    }
     EXPECT_EQ(w->Label16->text(), QStringLiteral("30.00"));
     EXPECT_EQ(w->Label17->text(), QStringLiteral("10.00"));
     EXPECT_EQ(w->Label14->text(), QStringLiteral("120.00"));
@@ -830,12 +834,16 @@ TEST(BankWorkbench, FilterOnTheGridClickedLastAndCompareAfterIt)
     QTableWidget* yh = w->MsGrid2;
 
     bool preset = false, stayedOpen = false;
+    int told = -1;
     onDialog<frmYHFilter>([&](frmYHFilter* d) {
         preset = !d->Check1->isChecked() && d->Frame1->isEnabled() && d->List1->isVisibleTo(d) && !d->Combo1->isVisibleTo(d)
             && d->cboType->isVisibleTo(d) && d->List1->item(d->List1->count() - 1)->text() == QStringLiteral("无");
+        // A bad date: the focus goes back to its box, the dialog stays open, nothing is asked.
         d->Text1->setText(QStringLiteral("2026.3.40"));
+        ui::clearShownMessages();
         d->Command1->click();
-        stayedOpen = d->isVisible() && d->focusWidget() == d->Text1;
+        told = int(ui::shownMessages().size());
+        stayedOpen = d->isVisible() && d->focusWidget() == d->Text1 && d->Text1->selectedText() == QStringLiteral("2026.3.40");
         d->Text1->setText(QStringLiteral("2026-3-10"));
         d->cboType->setCurrentIndex(0);
         d->adjustSize();
@@ -845,6 +853,7 @@ TEST(BankWorkbench, FilterOnTheGridClickedLastAndCompareAfterIt)
     w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
     EXPECT_TRUE(preset);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(told, 0);
     EXPECT_EQ(w->filter.startDate, QStringLiteral("2026.03.10"));
     // Unticked statement lines from the 10th; the company side untouched.
     EXPECT_EQ(visibleRows(yh), QStringLiteral("00011"));
@@ -1042,6 +1051,35 @@ void runUnmatching(frmYHDZNew* w, int month = -1)
         d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+}
+
+// 对账 ticks a bill-number group with the month of the later of the bill's earliest company line
+// and its earliest statement line in the whole account set: an older line of the account,
+// ticked and written off, and another account's statement line (spelled in lower case with a
+// blank) date it; a line of another settlement method does not.
+TEST(BankWorkbench, ABillGroupTakesTheMonthOfTheBillsFirstLines)
+{
+    BankEnv e;
+    Session s(e);
+    const qint64 old = e.qy(e.d(1, 10), Y(5), {}, "202", "K7");
+    e.setQyTick(old, 1);
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE i_id = ?"), {old});
+    const qint64 other = e.yh(e.d(2, 20), false, Y(9), "202", "k7 ", "1003");
+    const qint64 otherSettle = e.yh(e.d(1, 5), false, Y(9), "3", "K7", "1003");
+    // March and April: 100 + 50 against 70 + 80.
+    const qint64 q1 = e.qy(e.d(3, 30), Y(100), {}, "202", "K7");
+    const qint64 q2 = e.qy(e.d(3, 31), Y(50), {}, "202", "K7");
+    const qint64 y1 = e.yh(e.d(4, 1), false, Y(70), "202", "K7");
+    const qint64 y2 = e.yh(e.d(4, 2), false, Y(80), "202", "K7");
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(4, 30)}, true);
+    ASSERT_NE(w, nullptr);
+    runMatching(w);
+    for (qint64 id : {q1, q2}) EXPECT_EQ(e.qyTick(id), 2) << "company line " << id;
+    for (qint64 id : {y1, y2}) EXPECT_EQ(e.yhTick(id), 2) << "statement line " << id;
+    EXPECT_EQ(e.qyTick(old), 1);
+    EXPECT_EQ(e.yhTick(other), 0);
+    EXPECT_EQ(e.yhTick(otherSettle), 0);
+    w->close();
 }
 
 const QString kPlainCommas = QStringLiteral("加：银行已收,企业未收|加：企业已收,银行未收|减：银行已付,企业未付|减：企业已付,银行未付");
