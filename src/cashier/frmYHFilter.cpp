@@ -201,8 +201,7 @@ void frmYHFilter::pickDate(QLineEdit* box)
 }
 
 // An empty box is an open end; a date is written back as "yyyy.mm.dd" so that the rows'
-// date texts order against it. A bad date takes the focus back, its text selected, and the
-// dialog stays open.
+// date texts order against it.
 bool frmYHFilter::checkDate(QLineEdit* box)
 {
     const QString t = box->text().trimmed();
@@ -212,6 +211,7 @@ bool frmYHFilter::checkDate(QLineEdit* box)
     }
     const QDate d = SysObject::TextToDate(t);
     if (!d.isValid() || !SysObject::CheckDateText(t)) {
+        ui::MsgBox(QStringLiteral("日期不合法：") + t, ui::vbExclamation, QStringLiteral("提示信息"), this);
         box->setFocus();
         box->selectAll();
         return false;
