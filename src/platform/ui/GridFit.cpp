@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
@@ -112,10 +113,11 @@ void keepNumbersWhole(QTableView* view)
     QObject::connect(m, &QAbstractItemModel::rowsInserted, view, later);
     QObject::connect(m, &QAbstractItemModel::dataChanged, view, later);
     QObject::connect(m, &QAbstractItemModel::layoutChanged, view, later);
-    // A border dragged into the amounts stops at the widest of them.
-    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [guard](int col, int, int size) {
+    // A border the operator drags into the amounts stops at the widest of them (the window's
+    // own layout of its columns is left to the fitting above).
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [guard](int col, int old, int size) {
         auto* v = qobject_cast<QTableView*>(guard.data());
-        if (v && size > 0) fitNumberColumns(v, col);
+        if (v && size > 0 && size < old && (QGuiApplication::mouseButtons() & Qt::LeftButton)) fitNumberColumns(v, col);
     });
 }
 
