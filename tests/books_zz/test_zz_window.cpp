@@ -421,9 +421,7 @@ TEST(ZzSlPrn, PrintRunWritesTheAccountsOfTheRangeAsOneDocument)
 TEST(ZzSlPrn, PreviewOfTheReadableAccountsComesBeforeTheRefusal)
 {
     WindowEnv e;
-    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
-    controlRights(*e.c, {QStringLiteral("code")});
-    grantRead(*e.c, QStringLiteral("code"), QStringLiteral("u2"), QStringLiteral("8801"));
+    ASSERT_NO_FATAL_FAILURE(accountsReadOnly(e.sys, *e.c, QStringLiteral("u2"), QStringLiteral("8801")));
     Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
     ASSERT_TRUE(u2.sys);
     {
