@@ -438,10 +438,15 @@ TEST(ZzSlPrn, PreviewOfTheReadableAccountsComesBeforeTheRefusal)
             return int(ui::vbOK);
         });
         d.cmdPreview->click();
-        print::RTPrn::setDialogScript({});
-        ui::clearMessageScript();
         EXPECT_EQ(events, (QStringList{QStringLiteral("preview"), QStringLiteral("您没有科目8802的查询权限！")}));
         EXPECT_TRUE(d.bYouCanDo);
+        // Refused the first account: that message alone, nothing previewed.
+        events.clear();
+        d.txtKmStart->setText(QStringLiteral("8802"));
+        d.cmdPreview->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("您没有科目8802的查询权限！")}));
+        print::RTPrn::setDialogScript({});
+        ui::clearMessageScript();
     }
     u2.lo->ShutDown();
 }
