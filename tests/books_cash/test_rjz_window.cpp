@@ -2,6 +2,7 @@
 // kind; the grid shows the engine's rows; Enter opens the line's voucher, 总账 drills to the
 // general ledger of the account; the page prints to PDF; the menu functions are registered.
 #include "CashFixture.h"
+#include "MarkedTail.h"
 #include "BookWindowScope.h"
 #include "ClerkBooksScope.h"
 #include "PageButtons.h"
@@ -222,8 +223,11 @@ TEST(RjzWindow, PrintedToPdfAndMenuFunctionsRegistered)
     const QString pdf = e.tmp.filePath(QStringLiteral("rjz.pdf"));
     ASSERT_EQ(w->printToPdf(pdf), 0);
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (const char* s : {"现金日记账", "1001 库存现金", "上年结转", "本日合计", "本月合计", "本年累计", "记-0002", "570.00", "620.00", "600.00"})
+    for (const char* s : {"现金日记账", "科目：库存现金(1001)", "本币名称：人民币", "上年结转", "本日合计", "本月合计", "本年累计", "记-0002",
+                          "570.00", "620.00", "600.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    for (const char* s : {"科目:", "1001 库存现金"}) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    expectMarkedTail(text, e.sys);
 
     // Output to .xlsx: the visible columns with their captions.
     const QString xlsx = e.tmp.filePath(QStringLiteral("rjz.xlsx"));

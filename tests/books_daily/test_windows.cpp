@@ -3,6 +3,7 @@
 // slip of a currency line; the account summary's dialog refuses bad conditions, the window
 // shows the counts and rows, opens both breakdowns, and prints in both styles to PDF.
 #include "DailyFixture.h"
+#include "MarkedTail.h"
 #include "SumFixture.h"
 #include "BookKeys.h"
 #include "DrawnTexts.h"
@@ -197,6 +198,13 @@ TEST(RbbWindow, ConditionsReportYesterdayAndSlip)
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("资金日报单"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("630.00"))) << qPrintable(text);
+    expectMarkedTail(text, e.sys);
+    // The report itself prints with the same tail.
+    const QString report = e.tmp.filePath(QStringLiteral("rbb.pdf"));
+    ASSERT_EQ(w->printToPdf(report), 0);
+    const QString reportText = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    EXPECT_TRUE(reportText.contains(QStringLiteral("资金日报表"))) << qPrintable(reportText);
+    expectMarkedTail(reportText, e.sys);
     // The slip is refused on the total line.
     w->grid()->setCurrentRowIndex(4);
     bool opened = false;

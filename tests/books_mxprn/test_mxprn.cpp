@@ -6,6 +6,7 @@
 #include "ProgFolder.h"
 #include "ClerkRights.h"
 #include "DrawnTexts.h"
+#include "MarkedTail.h"
 #include "../books_cash/CashFixture.h"
 #include "../books_mx/MxFixture.h"
 #include "../books_zz/OwnSettings.h"
@@ -162,6 +163,7 @@ TEST(MxzPrnCond, ThreeAccountsToOnePdfWithCarryRowsAndPageNumbers)
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("科目8801明细账"))) << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << pages[i].toStdString();
+        expectMarkedTail(pages[i], e.sys);
         EXPECT_TRUE(pages[i].contains(QStringLiteral("[正式账簿]")));
     }
     EXPECT_TRUE(pages[3].contains(QStringLiteral("第1页")));
@@ -710,6 +712,7 @@ TEST(FrmRjzPrn1, CashJournalToPdfWithCarryRows)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("现金日记账"))) << i;
         EXPECT_TRUE(pages[i].contains(QStringLiteral("科目：库存现金(1001)"))) << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << i;
+        expectMarkedTail(pages[i], e.sys);
     }
     // January: 收款 100 and 付款 30 on the 5th, 收款2 50 on the 20th; February: 付款3 20.
     // Page 1 carries January's lines so far (the day total adds nothing) after five rows;

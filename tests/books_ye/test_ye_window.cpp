@@ -1,6 +1,7 @@
 // The balance table window on the frame, its query dialog with saved conditions, filter,
 // find, drills, print to PDF and export read back, and the print run.
 #include "BookKeys.h"
+#include "MarkedTail.h"
 #include "ProgFolder.h"
 #include "OnDialog.h"
 #include "../books_zz/LedgerFixture.h"
@@ -484,6 +485,7 @@ TEST(YeWindow, PrintedToPdfAndExportedReadBack)
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* s : {"发生额及余额表", "月份：2026.01-2026.03", "科目8801", "合计", "资产小计", "1,710.00", "1,773.00", "663.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    expectMarkedTail(text, e.sys);
 
     const QString xlsx = e.tmp.filePath(QStringLiteral("ye.xlsx"));
     w->applyFilter(QStringLiteral("8801")); // hidden rows are written all the same
@@ -531,6 +533,7 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* s : {"发生额及余额表", "2026.01—2026.03", "[正式账簿]", "科目8802", "合计", "1,773.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    expectMarkedTail(text, e.sys);
     EXPECT_EQ(d.runs(), 1);
     // 金额式 leaves the grand total (no code) off the paper.
     EXPECT_EQ(d.cboZyStyle->currentText(), QStringLiteral("金额式"));

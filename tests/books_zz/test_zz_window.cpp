@@ -5,6 +5,8 @@
 #include "BookKeys.h"
 #include "OwnSettings.h"
 #include "OnDialog.h"
+#include "MarkedTail.h"
+#include "ClerkRights.h"
 
 #include "books/detail/DetailArea.h"
 #include "books/detail/mxz.h"
@@ -40,6 +42,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -367,6 +370,7 @@ TEST(ZzWindow, PrintedToPdfAndExportedReadBack)
     for (const char* s : {"科目8801总账", "科目：科目8801(8801)", "上年结转", "本月合计", "本年累计", "1,710.00", "1,981.00",
                           "1,773.00", "363.00", "300.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    expectMarkedTail(text, e.sys);
 
     const QString xlsx = e.tmp.filePath(QStringLiteral("zz.xlsx"));
     ASSERT_EQ(w->exportTo(xlsx), 0);
@@ -391,6 +395,9 @@ TEST(ZzSlPrn, PrintRunWritesTheAccountsOfTheRangeAsOneDocument)
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* s : {"科目8801总账", "科目8802总账", "[正式账簿]", "上年结转", "1,981.00", "363.00", "贷"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Each ledger ends with the marked tail.
+    expectMarkedTail(text, e.sys);
+    EXPECT_EQ(text.count(QStringLiteral("[Norvale软件]")), 2);
     // One ledger a page, each numbered on its own.
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     EXPECT_EQ(text.count(QStringLiteral("第1页 共1页")), 2);
@@ -407,6 +414,41 @@ TEST(ZzSlPrn, PrintRunWritesTheAccountsOfTheRangeAsOneDocument)
     d.txtGradeEnd->setText(QStringLiteral("9"));
     EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+// A clerk refused the second account of the range previews the first, is told of the refusal
+// after it, and the run ends there: no preview after the message, no second message.
+TEST(ZzSlPrn, PreviewOfTheReadableAccountsComesBeforeTheRefusal)
+{
+    WindowEnv e;
+    ASSERT_NO_FATAL_FAILURE(accountsReadOnly(e.sys, *e.c, QStringLiteral("u2"), QStringLiteral("8801")));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    {
+        zzSlPrn d(u2.sys);
+        d.txtKmStart->setText(QStringLiteral("8801"));
+        d.txtKmEnd->setText(QStringLiteral("8802"));
+        QStringList events;
+        print::RTPrn::setDialogScript([&](QDialog* dlg) {
+            if (qobject_cast<QPrintPreviewDialog*>(dlg)) events << QStringLiteral("preview");
+            return int(QDialog::Accepted);
+        });
+        ui::setMessageScript([&](const ui::ShownMessage& m) {
+            events << m.text;
+            return int(ui::vbOK);
+        });
+        d.cmdPreview->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("preview"), QStringLiteral("您没有科目8802的查询权限！")}));
+        EXPECT_TRUE(d.bYouCanDo);
+        // Refused the first account: that message alone, nothing previewed.
+        events.clear();
+        d.txtKmStart->setText(QStringLiteral("8802"));
+        d.cmdPreview->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("您没有科目8802的查询权限！")}));
+        print::RTPrn::setDialogScript({});
+        ui::clearMessageScript();
+    }
+    u2.lo->ShutDown();
 }
 
 TEST(ZzSlPrn, GradeSpinButtonsStepTheGradesAndFollowTheLastGradeBox)

@@ -131,6 +131,18 @@ TEST(GrWindows, PrintHeadsNameTheAccountByItsGrades)
         const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("科目：科目8820/科目882001(882001)"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("30.00"))) << text.toStdString();
+        // Department and person have head columns of their own, apart from the account.
+        const QMap<QString, QString> h = w->printHead();
+        EXPECT_FALSE(h.value(QStringLiteral("Km")).contains(QStringLiteral("部门："))) << h.value(QStringLiteral("Km")).toStdString();
+        if (kind == grSl) {
+            EXPECT_EQ(h.value(QStringLiteral("Bm")), QStringLiteral("部门：") + w->cboBm->text());
+            EXPECT_EQ(h.value(QStringLiteral("Gr")), QStringLiteral("个人：") + w->cboPerson->text());
+            for (const QString& t : {h.value(QStringLiteral("Bm")), h.value(QStringLiteral("Gr"))})
+                EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        } else {
+            EXPECT_TRUE(h.contains(QStringLiteral("Bm")) && h.value(QStringLiteral("Bm")).isEmpty());
+            EXPECT_TRUE(h.contains(QStringLiteral("Gr")) && h.value(QStringLiteral("Gr")).isEmpty());
+        }
         delete w;
     }
     bookPrintEnv() = BookPrintEnv{};

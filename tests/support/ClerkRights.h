@@ -38,6 +38,15 @@ inline void grantRead(DbConnection& c, const QString& object, const QString& use
                   {object, user, code, cls});
 }
 
+// Account rights in force (set before the operator logs in) and user granted the reading of
+// code alone.
+inline void accountsReadOnly(SysObject& sys, DbConnection& c, const QString& user, const QString& code)
+{
+    ASSERT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    controlRights(c, {QStringLiteral("code")});
+    grantRead(c, QStringLiteral("code"), user, code);
+}
+
 // An operator of set 001 without supervisor rights, added and logged in on date. sys is null
 // where the login failed (the failure is recorded with the login's reason).
 struct Clerk {

@@ -284,7 +284,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         job.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + cboMonthStart->currentText() + QStringLiteral("—") +
                                                     cboMonthEnd->currentText());
         job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
-        job.tail = bookTailValues(sys_.get());
+        setMarkedTail(job, sys_.get());
         job.grid = &grid;
         job.header = &grid;
         job.repeatEnd = 2;

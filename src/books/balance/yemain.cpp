@@ -120,6 +120,7 @@ yemain::yemain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     setWidthKey(QStringLiteral("GL0303"));
     setPrintKey(QStringLiteral("GLYeb"), QStringLiteral("yeprn"));
     setPrintShownRowsOnly(true);
+    setPrintMarkedTail(true);
     // A heading dragged onto another exchanges the two columns.
     grid()->setColumnsExchangeable(true);
     setPageCaption(QString());

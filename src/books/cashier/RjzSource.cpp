@@ -33,6 +33,17 @@ QVector<BookPageRef> RjzSource::pages()
     return out;
 }
 
+QString rjzPrintTitle(SysObject& sys, int kind, const QString& code)
+{
+    if (kind != rjzAny) return rjzBookName(kind);
+    return sys.KmName(code.left(sys.GradeLen(0))) + QStringLiteral("日记账");
+}
+
+QString rjzPrintAccount(SysObject& sys, const QString& code)
+{
+    return QStringLiteral("科目：") + sys.KmName(code) + QLatin1Char('(') + code + QLatin1Char(')');
+}
+
 BookPage RjzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
     BookPage p;

@@ -17,6 +17,11 @@ namespace gl::books::cashier {
 // or every account (code order).
 QStringList rjzAccounts(SysObject& sys, int kind);
 
+// The print head of a journal: its title (the first-grade account's name + "日记账" for the
+// journal of any account, else the journal's name) and "科目：" + name + "(" + code + ")".
+QString rjzPrintTitle(SysObject& sys, int kind, const QString& code);
+QString rjzPrintAccount(SysObject& sys, const QString& code);
+
 class RjzSource : public BookSource {
 public:
     RjzSource(std::shared_ptr<SysObject> sys, int kind);

@@ -487,8 +487,7 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool 
     const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
 
     const QString firstName = sys_->KmName(km.Code.left(sys_->GradeLen(0)));
-    const QString account = sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")");
-    const QString title = iRjzType == rjzAny ? firstName + QStringLiteral("日记账") : rjzBookName(iRjzType);
+    const QString title = rjzPrintTitle(*sys_, iRjzType, km.Code);
     if (fit) {
         const BookPrintEnv& env = bookPrintEnv();
         const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
@@ -519,7 +518,7 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool 
     job.tableKey = QStringLiteral("rjprn");
     job.formatKey = QStringLiteral("GLRjz") + pageStyleSuffix(style);
     job.head = {{QStringLiteral("Header"), title},
-                {QStringLiteral("Km"), QStringLiteral("科目：") + account},
+                {QStringLiteral("Km"), rjzPrintAccount(*sys_, km.Code)},
                 {QStringLiteral("Month"), range},
                 {QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName},
                 {QStringLiteral("Bm"), QStringLiteral("[正式账簿]")}};
@@ -529,6 +528,7 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool 
     job.header = &grid;
     job.repeatEnd = 4;
     job.docName = title;
+    setMarkedTail(job, sys_.get());
     return sendBook(out, km.Code, plan.firstPage, title, &job, plan.lines);
 }
 

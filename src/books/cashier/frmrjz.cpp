@@ -64,6 +64,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setHelpTopic(kind_ == rjzCash ? QStringLiteral("90200183") : kind_ == rjzBank ? QStringLiteral("90200203") : QStringLiteral("90200123"));
     setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
     setPrintShownRowsOnly(true);
+    setPrintMarkedTail(true);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
@@ -123,6 +124,17 @@ BookPrintJob frmrjz::pageJob() const
     job.repeatCols.clear();
     job.repeatEnd = rjDigest;
     return job;
+}
+
+QMap<QString, QString> frmrjz::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    const QString code = pageAccountCode();
+    if (!sys_ || code.isEmpty()) return h;
+    h.insert(QStringLiteral("Header"), rjzPrintTitle(*sys_, kind_, code));
+    h.insert(QStringLiteral("Km"), rjzPrintAccount(*sys_, code));
+    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
+    return h;
 }
 
 void frmrjz::keyPressEvent(QKeyEvent* e)

@@ -47,6 +47,8 @@ protected:
     void onPageShown() override;
     void keyPressEvent(QKeyEvent* e) override;
     BookPrintJob pageJob() const override;
+    // The print names the account and the home currency as the formal print does.
+    QMap<QString, QString> printHead() const override;
 
 private:
     std::shared_ptr<SysObject> sys_;

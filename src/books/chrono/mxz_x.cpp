@@ -174,12 +174,8 @@ BookPrintJob mxz_x::pageJob() const
     job.head = {{QStringLiteral("t1"), QStringLiteral(" 序  时  账 ")},
                 {QStringLiteral("t2"), src_->dateText()},
                 {QStringLiteral("t3"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName}};
-    job.tailColumns = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")};
-    job.tail = {{QStringLiteral("t1"), QStringLiteral("核算单位：") + sys_->AccInfo().UnitName.trimmed()},
-                {QStringLiteral("t2"), QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))},
-                {QStringLiteral("t3"), QStringLiteral("制表：") + sys_->CurUser().Name.trimmed()},
-                {QStringLiteral("t4"), QStringLiteral("[Norvale软件]")}};
     job.templates = lookedUpTemplates(formatKey(), QStringLiteral("GLXs"));
+    setMarkedTail(job, sys_.get());
     job.repeatEnd = 7;
     job.skipHiddenRows = true;
     job.grid = &printed_;

@@ -130,7 +130,7 @@ long frmRbD::PrintRbd(int action, const QString& pdfPath)
     job.grid = grid2;
     job.header = grid2;
     job.docName = QStringLiteral("日报单");
-    if (report_->session()) job.tail = bookTailValues(report_->session());
+    setMarkedTail(job, report_->session());
     const int a = action == 0 ? BookPreview : action == 1 ? BookPrinter : BookPdf;
     return RunBookPrint(*prn, job, a, pdfPath);
 }

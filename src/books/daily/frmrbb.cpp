@@ -56,6 +56,7 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setTaskId(rbbFunctionId(kind_));
     setHelpTopic(kind_ == rbbFunds ? QStringLiteral("90200217") : QStringLiteral("90200122"));
     setPrintKey(QStringLiteral("GLRbb"), QStringLiteral("Rbbprn"));
+    setPrintMarkedTail(true);
     // Print, preview and output wait for the report: nothing while it fills or when it has no row.
     setPrintNeedsRows(true);
     setStyles({PageStyle::Je});

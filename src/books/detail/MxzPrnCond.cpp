@@ -561,6 +561,7 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, bool 
     job.header = &grid;
     job.repeatEnd = 6;
     job.docName = h.title;
+    setMarkedTail(job, sys_.get());
     return sendBook(out, km.Code, firstNo, h.title, &job, plan.lines);
 }
 

@@ -73,6 +73,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
     setPrintShownRowsOnly(true);
+    setPrintMarkedTail(true);
     setPrintNeedsRows(true);
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
     addCommand(QStringLiteral("rFilt"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
@@ -184,23 +185,6 @@ QList<int> mxz::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) 
     // The counter-account column is as wide as the condition makes it, whatever was kept.
     if (out.size() > mxEqual) out[mxEqual] = 0;
     return out;
-}
-
-BookPrintJob mxz::pageJob() const
-{
-    BookPrintJob job = BookWindow::pageJob();
-    if (!sys_) return job;
-    job.tailColumns = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")};
-    job.tail = {{QStringLiteral("t1"), QStringLiteral("核算单位：") + sys_->AccInfo().UnitName.trimmed()},
-                {QStringLiteral("t2"), QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))},
-                {QStringLiteral("t3"), QStringLiteral("制表：") + sys_->CurUser().Name.trimmed()},
-                {QStringLiteral("t4"), QStringLiteral("[Norvale软件]")}};
-    // The books' common tail names other fields: without a tail of its own set up, the ledger
-    // prints its tail in the layout that carries these four.
-    QStringList names = bookTemplateNames(job.formatKey);
-    if (names.value(1) == QStringLiteral("GLBook")) names[1] = QStringLiteral("GLXs");
-    job.templates = names;
-    return job;
 }
 
 void mxz::onPageShown()

@@ -56,8 +56,6 @@ protected:
     void onPageShown() override;
     QMap<QString, QString> printHead() const override;
     QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
-    // The page print's tail: "核算单位：", "打印日期：", "制表：" and the program's mark.
-    BookPrintJob pageJob() const override;
 
 private:
     void chkUnit_Click();

@@ -54,6 +54,30 @@ QMap<QString, QString> bookTailValues(const SysObject* sys)
     return bookTailValues(sys->AccInfo().UnitName, sys->CurUser().Name, QDate::currentDate());
 }
 
+const QStringList& markedTailColumns()
+{
+    static const QStringList c{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")};
+    return c;
+}
+
+QMap<QString, QString> markedTailValues(const SysObject* sys)
+{
+    const QString unit = sys ? sys->AccInfo().UnitName.trimmed() : QString();
+    const QString user = sys ? sys->CurUser().Name.trimmed() : QString();
+    return {{QStringLiteral("t1"), QStringLiteral("核算单位：") + unit},
+            {QStringLiteral("t2"), QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))},
+            {QStringLiteral("t3"), QStringLiteral("制表：") + user},
+            {QStringLiteral("t4"), QStringLiteral("[Norvale软件]")}};
+}
+
+void setMarkedTail(BookPrintJob& job, const SysObject* sys)
+{
+    job.tailColumns = markedTailColumns();
+    job.tail = markedTailValues(sys);
+    if (job.templates.size() < 2) job.templates = bookTemplateNames(job.formatKey);
+    if (job.templates.value(1) == QStringLiteral("GLBook")) job.templates[1] = QStringLiteral("GLXs");
+}
+
 void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
                           const QMap<QString, QString>& head, const QMap<QString, QString>& tail)
 {

@@ -28,6 +28,10 @@ const QStringList& tailColumns();        // HSDW, ZB, Prn
 // Tail row: "单位：" + unit, "制表：" + operator, "打印日期：" + yyyy.mm.dd.
 QMap<QString, QString> bookTailValues(const QString& unitName, const QString& userName, const QDate& today);
 QMap<QString, QString> bookTailValues(const SysObject* sys);
+// The tail of the books that carry the program's mark, in t1 to t4: "核算单位：" + unit,
+// "打印日期：" + yyyy.mm.dd, "制表：" + operator, "[Norvale软件]".
+const QStringList& markedTailColumns();
+QMap<QString, QString> markedTailValues(const SysObject* sys);
 
 // Drops and creates the head and tail tables of a key in the print database file and writes
 // their one row each. A column without a value stays Null.
@@ -70,6 +74,10 @@ struct BookPrintJob {
     std::optional<std::array<long, 4>> margins;
     QString docName;
 };
+
+// Gives a job the marked tail. Without a tail template of its own set up (the books' common
+// one names other fields) the tail prints in the layout that carries these four.
+void setMarkedTail(BookPrintJob& job, const SysObject* sys);
 
 enum BookPrintAction { BookPreview = 1, BookPrinter = 2, BookPrepareOnly = 3, BookPdf = 4 };
 // Writes the tables, binds the control and runs the action. Returns the control's code (0

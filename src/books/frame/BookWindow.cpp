@@ -716,7 +716,8 @@ BookPrintJob BookWindow::pageJob() const
     job.fitWidth = printFitWidth_;
     job.skipHiddenRows = printShownRowsOnly_;
     job.docName = caption_;
-    if (sys_) job.tail = bookTailValues(sys_.get());
+    if (printMarkedTail_) setMarkedTail(job, sys_.get());
+    else if (sys_) job.tail = bookTailValues(sys_.get());
     return job;
 }
 

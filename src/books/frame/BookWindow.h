@@ -113,6 +113,8 @@ public:
     void setPrintFitWidth(bool on) { printFitWidth_ = on; }
     // The page print leaves out the rows the window hides (a filter's): it prints what shows.
     void setPrintShownRowsOnly(bool on) { printShownRowsOnly_ = on; }
+    // The page print ends with the marked tail (核算单位, print date, maker, the program's mark).
+    void setPrintMarkedTail(bool on) { printMarkedTail_ = on; }
     // Caption of the page combo's label (default "科目").
     void setPageCaption(const QString& caption);
     // The topic its 帮助 and F1 open the help at (default: the caption).
@@ -314,6 +316,7 @@ private:
     bool updatingCombos_ = false;
     bool printFitWidth_ = false;
     bool printShownRowsOnly_ = false;
+    bool printMarkedTail_ = false;
     bool menuOverStrips_ = false;
     QString lastFind_;
     QMap<QString, QString> toolCaptions_;

@@ -239,6 +239,9 @@ int zzSlPrn::run(int action, const QString& pdfPath)
         const auto ctx = ZzLoadContext(*sys_);
         QVector<ZzBook> batch;
         qsizetype batchFrom = 0;
+        // An account the operator may not read ends the run: the accounts before it go out
+        // first, then the operator is told.
+        QString refused;
         for (qsizetype i = 0; i < codes.size(); ++i) {
             const QString& code = codes[i];
             QApplication::processEvents();
@@ -246,7 +249,7 @@ int zzSlPrn::run(int action, const QString& pdfPath)
             // An account of the batch was looked at when the batch was made.
             const bool inBatch = i - batchFrom < batch.size();
             if (!inBatch && auth && !auth->HasRight(QStringLiteral("code"), code)) {
-                info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                refused = QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！");
                 break;
             }
             if (!inBatch) {
@@ -280,6 +283,7 @@ int zzSlPrn::run(int action, const QString& pdfPath)
                 job.header = &grid;
                 job.repeatEnd = 3;
                 job.docName = b.title;
+                setMarkedTail(job, sys_.get());
                 rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
             }
             // Every account of the range goes into one document.
@@ -305,7 +309,8 @@ int zzSlPrn::run(int action, const QString& pdfPath)
             if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, action == BookPreview ? 2 : 1);
         }
         RTPrn1->rtpClearDocument();
-        if (printed == 0 && !bStop)
+        if (!refused.isEmpty()) info(refused);
+        else if (printed == 0 && !bStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);

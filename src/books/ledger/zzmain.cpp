@@ -40,6 +40,7 @@ zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QSt
     setTaskId(QStringLiteral("GL0301"));
     setWidthKey(QStringLiteral("GL0301"));
     setPrintKey(QStringLiteral("GLSl"), QStringLiteral("ZZprn"));
+    setPrintMarkedTail(true);
     addCommand(QStringLiteral("rSearch"), [this] { mnuLookUpQuery_Click(); });
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     addCommand(QStringLiteral("rDrillMXZ"), [this] { DrillMxz(); });

@@ -3,6 +3,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintDispatch.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
@@ -693,20 +694,39 @@ void frmGrBook::rDrillPZ()
     grid()->viewport()->update();
 }
 
+QString frmGrBook::printBookKey() const
+{
+    static const char* kinds[] = {"Km", "Bm", "Gr", "Sl"};
+    return (detail ? QStringLiteral("GrMxz") : QStringLiteral("GrYeb")) + QLatin1String(kinds[std::clamp(kind, 1, 4) - 1]);
+}
+
 QMap<QString, QString> frmGrBook::printHead() const
 {
-    QMap<QString, QString> h = BookWindow::printHead();
-    h.insert(QStringLiteral("Header"), GrWindowCaption(detail, kind).replace(QStringLiteral("__"), QStringLiteral("")));
-    h.insert(QStringLiteral("Month"), lblDate->text());
-    QStringList keys;
-    // The account goes by its grades' names and its code.
-    const QString account = kind != grGr ? currentPage().ref.key : QString();
-    if (!account.isEmpty() && session()) keys << QStringLiteral("科目：") + KmPrnCaption(*session(), account);
-    else if (kind != grGr && pageCombo()) keys << QStringLiteral("科目：") + pageCombo()->currentText();
-    if (kind != grKm && cboBm) keys << QStringLiteral("部门：") + cboBm->text();
-    if ((kind == grGr || kind == grSl) && cboPerson) keys << QStringLiteral("个人：") + cboPerson->text();
-    h.insert(QStringLiteral("Km"), keys.join(QStringLiteral("  ")));
-    return h;
+    const QMap<QString, QString> page = BookWindow::printHead();
+    if (!session()) return page;
+    ZzBookWindow w;
+    w.name = objectName();
+    if (titleLabel()) w.labels.insert(QStringLiteral("lblheader"), titleLabel()->text());
+    w.labels.insert(QStringLiteral("lblDate"), lblDate->text());
+    for (const auto& [label, item] : {std::pair{"lblSl", "SL"}, std::pair{"lblWb", "WB"}}) {
+        w.labels.insert(QLatin1String(label), page.value(QLatin1String(item)));
+        if (page.value(QLatin1String(item)).isEmpty()) w.hiddenLabels.insert(QLatin1String(label));
+    }
+    ZzBookArgs a;
+    if (kind != grGr) {
+        a.account = currentPage().ref.key;
+        if (a.account.isEmpty() && pageCombo()) a.account = pageCombo()->currentText().section(QLatin1Char(' '), 0, 0);
+    }
+    if (kind != grKm && cboBm) a.dept = cboBm->text();
+    if ((kind == grGr || kind == grSl) && cboPerson) a.extra = cboPerson->text();
+    return ZzHeadRow(*session(), printBookKey(), w, pageStyleText(pageStyle()), a);
+}
+
+BookPrintJob frmGrBook::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    job.headColumns = ZzHeadColumns(printBookKey());
+    return job;
 }
 
 frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s)

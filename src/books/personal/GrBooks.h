@@ -84,6 +84,9 @@ public:
     clsDigestDisp& digestDisp() { return digest_; }
     bool cumulativeShown() const { return showSum_; }
     QMap<QString, QString> printHead() const override;
+    // The print's book key ("GrYebKm" ... "GrMxzGr"): the head carries 部门 and 个人 apart.
+    QString printBookKey() const;
+    BookPrintJob pageJob() const override;
 
     // The open window of a book, if any.
     static frmGrBook* openWindow(bool detail, int kind);
