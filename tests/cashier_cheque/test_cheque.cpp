@@ -63,6 +63,15 @@ protected:
     }
 
 
+    // The register of 100201 on show and active, as the cashier opens it.
+    void showRegister(frmZpdjNew& w)
+    {
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.LoadData(QStringLiteral("100201"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
+
     // A saved cheque of the account: issue date, number, planned amount.
     ChequeRow saved(const QString& account, const QString& bill, const QString& no, const QString& money = {},
                     const QString& out = {})
@@ -379,10 +388,7 @@ TEST_F(ChequeRegisterTest, RefusedCellStaysInEditingOnLeavingAndOnSave)
 {
     saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("E1"), QStringLiteral("10"));
     frmZpdjNew w(sys);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.LoadData(QStringLiteral("100201"));
-    w.show();
-    QApplication::setActiveWindow(&w);
+    showRegister(w);
     QTableWidget* g = w.MsGrid1;
     g->setCurrentCell(0, zcCodeEqual);
     QLineEdit* ed = typeIntoCell(g, QStringLiteral("1002"));
@@ -419,10 +425,7 @@ TEST_F(ChequeRegisterTest, AmountCellsTakeOnlyAnAmountAsItIsTyped)
 {
     saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("1234.5"));
     frmZpdjNew w(sys);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.LoadData(QStringLiteral("100201"));
-    w.show();
-    QApplication::setActiveWindow(&w);
+    showRegister(w);
     QTableWidget* grid = w.MsGrid1;
     for (const auto& [col, was] : {std::pair{int(zcMoney), "1234.50"}, std::pair{int(zcFact), ""}}) {
         grid->setCurrentCell(0, col);
@@ -633,10 +636,7 @@ TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)
         SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.newRow ? " on the new row" : " on a saved row") +
                      (k.inEditor ? " in the cell's editor" : ""));
         frmZpdjNew w(sys);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.LoadData(QStringLiteral("100201"));
-        w.show();
-        QApplication::setActiveWindow(&w);
+        showRegister(w);
         QTableWidget* g = w.MsGrid1;
         ASSERT_EQ(g->rowCount(), 1);
         if (k.newRow) w.rAdd();

@@ -591,8 +591,9 @@ bool frmZpdjNew::lookupCell(int c)
 
 bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
 {
-    // A saved row goes by Delete or Ctrl+D also while one of its cells is being edited.
-    if (e->type() == QEvent::KeyPress && o != MsGrid1 && o->parent() == MsGrid1->viewport()) {
+    // The grid's keys; a cell's editor passes on Delete and Ctrl+D, which go for a saved row
+    // also while one of its cells is being edited.
+    if (e->type() == QEvent::KeyPress && (o == MsGrid1 || o->parent() == MsGrid1->viewport())) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         const int r = MsGrid1->currentRow();
@@ -600,15 +601,7 @@ bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
             run([this] { rDel(); });
             return true;
         }
-    }
-    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        const int r = MsGrid1->currentRow();
-        if ((k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) && r >= 0 && loaded_[r].id != 0) {
-            run([this] { rDel(); });
-            return true;
-        }
+        if (o != MsGrid1) return QWidget::eventFilter(o, e);
         if (ctrl && k->key() == Qt::Key_I) {
             run([this] { rAdd(); });
             return true;

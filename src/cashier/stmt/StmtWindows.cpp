@@ -533,23 +533,18 @@ bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
             });
         return false;
     }
-    // A saved row goes by Delete or Ctrl+D also while one of its cells is being edited.
-    if (e->type() == QEvent::KeyPress && o != MsGrid1 && o->parent() == MsGrid1->viewport()) {
+    // The grid's keys; a cell's editor passes on Delete and Ctrl+D, which go for a saved row
+    // also while one of its cells is being edited.
+    if (e->type() == QEvent::KeyPress && (o == MsGrid1 || o->parent() == MsGrid1->viewport())) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        const int r = MsGrid1->currentRow();
-        if ((k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) && r >= 0 && rowSaved(r)) {
-            run([this] { rDel(); });
-            return true;
-        }
-    }
-    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        const bool saved = MsGrid1->currentRow() >= 0 && rowSaved(MsGrid1->currentRow());
         if (k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) {
-            if (MsGrid1->currentRow() >= 0 && rowSaved(MsGrid1->currentRow())) run([this] { rDel(); });
-            return true;
+            if (saved) run([this] { rDel(); });
+            // In an editor the key edits the text of a row not saved yet.
+            if (saved || o == MsGrid1) return true;
         }
+        if (o != MsGrid1) return QWidget::eventFilter(o, e);
         if (ctrl && k->key() == Qt::Key_P) {
             run([this] { rPrint(); });
             return true;
