@@ -76,9 +76,20 @@ void press(QTableWidget* g, const char* key, int row, int col)
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         return;
     }
-    const QKeySequence seq(k);
+    // "click, <key>": a click on the cell puts it in editing; the key goes to its editor.
+    QWidget* target = g;
+    QString keyName = k;
+    if (k.startsWith(QLatin1String("click, "))) {
+        keyName = k.mid(7);
+        g->setCurrentCell(row, col + 1);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(row, col)).center());
+        target = QApplication::focusWidget();
+        EXPECT_TRUE(target && target->parent() == g->viewport()) << "the click opened no editor";
+        if (!target) return;
+    }
+    const QKeySequence seq(keyName);
     const QKeyCombination c = seq[0];
-    QTest::keyClick(g, c.key(), c.keyboardModifiers());
+    QTest::keyClick(target, c.key(), c.keyboardModifiers());
 }
 
 // Runs act once, at the first step of automatic matching (inside its run, its transaction open).
@@ -125,6 +136,9 @@ TEST(BankKeys, EachKeyOfTheCompanyOpeningItemsAndTheWorkbenchDoesWhatItsWindowNa
         {"企业方期初", "Shift+Del", At::EnteredItem, false, GridEffect::AsksDelete},
         {"企业方期初", "Ctrl+D", At::VoucherLine, false, GridEffect::AsksDelete},
         {"企业方期初", "Del", At::TickedLine, false, GridEffect::Says},
+        {"企业方期初", "click, Del", At::EnteredItem, false, GridEffect::AsksDelete},
+        {"企业方期初", "click, Ctrl+D", At::EnteredItem, false, GridEffect::AsksDelete},
+        {"企业方期初", "click, Del", At::NewRow, false, GridEffect::Nothing},
         {"企业方期初", "Del", At::NewRow, false, GridEffect::Nothing},
         {"企业方期初", "Ctrl+D", At::NewRow, false, GridEffect::Nothing},
         {"企业方期初", "Ctrl+P", At::EnteredItem, false, GridEffect::Prints},

@@ -16,6 +16,7 @@
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
@@ -39,7 +40,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -714,6 +717,44 @@ TEST(BankOpening, CalendarAndCalculatorButtonsStoreWhatTheyGive)
     EXPECT_EQ(w->Label15->text(), QStringLiteral("80.00"));
     shoot(w.get(), "opening.png");
     w->hide();
+}
+
+// The calendar pop-ups name months and week days in Chinese: F2 in a date box of the bank
+// filter, and the calendar every date box opens.
+TEST(BankFilter, CalendarPopUpIsInChinese)
+{
+    BankEnv e;
+    Session s(e);
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    QStringList seen;
+    const auto look = [&seen, &zh](QDialog* m) {
+        auto* cal = m ? m->findChild<QCalendarWidget*>() : nullptr;
+        if (!cal) return;
+        const QDate d = cal->selectedDate();
+        auto* month = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        auto* view = cal->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        seen << (month ? month->text() : QStringLiteral("?")) + QLatin1Char('|') +
+                    (view ? view->model()->data(view->model()->index(0, 1)).toString() : QStringLiteral("?"));
+        EXPECT_EQ(month ? month->text() : QString(), zh.standaloneMonthName(d.month()));
+        EXPECT_EQ(cal->firstDayOfWeek(), Qt::Monday);
+        m->reject();
+    };
+    frmYHFilter d(e.sys, 3);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* box = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("2026.12.05"));
+    box->setFocus();
+    QTimer::singleShot(50, &d, [&look] { look(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+    QTest::keyClick(box, Qt::Key_F2);
+    QTest::qWait(80);
+    ui::CalendarPopup(box, false, [&look](QDialog* m) {
+        look(m);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_EQ(seen.size(), 2) << seen.join(' ').toStdString();
+    for (const QString& t : seen) EXPECT_EQ(t, zh.standaloneMonthName(12) + QLatin1Char('|') + zh.dayName(1, QLocale::ShortFormat));
 }
 
 // The cut-off of the matching dialog: F2 in the box or its calendar button opens the calendar,

@@ -3,6 +3,7 @@
 // with its dialogs, its printed list and the overprint of one cheque.
 #include "../voucher/VoucherFixture.h"
 #include "PdfText.h"
+#include "RefusedCell.h"
 #include "ProgFolder.h"
 #include "StationRace.h"
 #include "Typing.h"
@@ -61,6 +62,15 @@ protected:
         VoucherTest::TearDown();
     }
 
+
+    // The register of 100201 on show and active, as the cashier opens it.
+    void showRegister(frmZpdjNew& w)
+    {
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.LoadData(QStringLiteral("100201"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
 
     // A saved cheque of the account: issue date, number, planned amount.
     ChequeRow saved(const QString& account, const QString& bill, const QString& no, const QString& money = {},
@@ -301,7 +311,7 @@ TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
     EXPECT_TRUE(text.contains(QStringLiteral("某公司")));
     EXPECT_TRUE(text.contains(QStringLiteral("9876")));
 
-    // 批删: closed by its box nothing goes; confirmed for February only W2 goes, after the count is confirmed.
+    // 批删: closed by its box nothing goes; confirmed for February only W2 goes, at once.
     frmZpdjNew::setDialogScript([](QDialog* d) {
         d->reject();
         return int(QDialog::Rejected);
@@ -315,8 +325,9 @@ TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
         del->Command3->click();
         return d->result();
     });
+    ui::clearShownMessages();
     w.findChild<QAction*>(QStringLiteral("del1"))->trigger();
-    EXPECT_EQ(lastMessage(), QStringLiteral("将删除 1 张已报销的支票，是否继续？"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'W2'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque")), 3);
     EXPECT_EQ(grid->rowCount(), 2);
@@ -372,16 +383,49 @@ TEST_F(ChequeRegisterTest, LeavingAnEditedRowSavesItOrKeepsTheUserThere)
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
 }
 
+// A refused cell keeps its editor and the grid the focus: when it is left, and when 保存 finds it.
+TEST_F(ChequeRegisterTest, RefusedCellStaysInEditingOnLeavingAndOnSave)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("E1"), QStringLiteral("10"));
+    frmZpdjNew w(sys);
+    showRegister(w);
+    QTableWidget* g = w.MsGrid1;
+    g->setCurrentCell(0, zcCodeEqual);
+    QLineEdit* ed = typeIntoCell(g, QStringLiteral("1002"));
+    ASSERT_NE(ed, nullptr);
+    expectRefusedCellStays(g, ed, QStringLiteral("1002"), QStringLiteral("不能为非末级科目"));
+    // What is typed next goes on in that cell.
+    typeText(QApplication::focusWidget(), QStringLiteral("01"));
+    EXPECT_TRUE(ed->text().endsWith(QStringLiteral("01"))) << ed->text().toStdString();
+    EXPECT_EQ(g->currentColumn(), zcCodeEqual);
+    ed->selectAll();
+    typeText(ed, QStringLiteral("100201"));
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(0, zcCodeEqual)->text(), QStringLiteral("100201"));
+
+    // A refused text that reached the cell is found by 保存: the cell is current and in editing.
+    g->setFocus();
+    g->setCurrentCell(0, zcMoney);
+    g->item(0, zcCodeEqual)->setText(QStringLiteral("1002"));
+    ui::clearShownMessages();
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(lastMessage(), QStringLiteral("不能为非末级科目"));
+    EXPECT_EQ(g->currentColumn(), zcCodeEqual);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->parent() == g->viewport()) << "the cell is not in editing";
+    EXPECT_EQ(editor->text(), QStringLiteral("1002"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode_equal = '1002'")), 0);
+}
+
 // The planned and the actual amount take an amount as it is typed, from the plain amount of
 // the cell; what is typed is checked and stored as the row is left.
 TEST_F(ChequeRegisterTest, AmountCellsTakeOnlyAnAmountAsItIsTyped)
 {
     saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("1234.5"));
     frmZpdjNew w(sys);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.LoadData(QStringLiteral("100201"));
-    w.show();
-    QApplication::setActiveWindow(&w);
+    showRegister(w);
     QTableWidget* grid = w.MsGrid1;
     for (const auto& [col, was] : {std::pair{int(zcMoney), "1234.50"}, std::pair{int(zcFact), ""}}) {
         grid->setCurrentCell(0, col);
@@ -573,7 +617,11 @@ TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)
         Qt::KeyboardModifiers mods;
         bool newRow;
         Effect effect;
+        bool inEditor = false; // the cell clicked first: the key goes to its editor
     } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, false, Effect::AsksDelete, true},
+        {Qt::Key_D, Qt::ControlModifier, false, Effect::AsksDelete, true},
+        {Qt::Key_Delete, Qt::NoModifier, true, Effect::Nothing, true},
         {Qt::Key_I, Qt::ControlModifier, false, Effect::RowAppended},
         {Qt::Key_Delete, Qt::NoModifier, false, Effect::AsksDelete},
         {Qt::Key_D, Qt::ControlModifier, false, Effect::AsksDelete},
@@ -585,12 +633,10 @@ TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)
         {Qt::Key_Escape, Qt::NoModifier, false, Effect::Closes},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.newRow ? " on the new row" : " on a saved row"));
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString() + (k.newRow ? " on the new row" : " on a saved row") +
+                     (k.inEditor ? " in the cell's editor" : ""));
         frmZpdjNew w(sys);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.LoadData(QStringLiteral("100201"));
-        w.show();
-        QApplication::setActiveWindow(&w);
+        showRegister(w);
         QTableWidget* g = w.MsGrid1;
         ASSERT_EQ(g->rowCount(), 1);
         if (k.newRow) w.rAdd();
@@ -610,7 +656,14 @@ TEST_F(ChequeRegisterTest, EachKeyOfTheRegisterDoesWhatItNames)
                 m->close();
             }
         });
-        QTest::keyClick(g, k.key, k.mods);
+        QWidget* target = g;
+        if (k.inEditor) {
+            g->setCurrentCell(rows - 1, zcMoney);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(rows - 1, zcNo)).center());
+            target = QApplication::focusWidget();
+            ASSERT_TRUE(target && target->parent() == g->viewport()) << "the click opened no editor";
+        }
+        QTest::keyClick(target, k.key, k.mods);
         QTest::qWait(20);
         switch (k.effect) {
         case Effect::RowAppended:

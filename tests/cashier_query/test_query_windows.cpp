@@ -5,6 +5,7 @@
 
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "Typing.h"
 #include "WindowShot.h"
 
 #include "cashier/cheque/frmZpdjNew.h"
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -180,6 +183,39 @@ TEST(BankQueryWindows, DetailedStatementListsTheItemsUnderTheFigures)
     EXPECT_TRUE(text.contains(QStringLiteral("2026.03.31")));
 }
 
+// On paper the split grid keeps its heads: the balances and the four list headings each over
+// their columns, every column on the one page, no gap column.
+TEST(BankQueryWindows, DetailedStatementPrintsItsMergedHeadsAndEveryColumnOnThePage)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(1234567.89));
+    const AdjustRow fig = adjustRow(e.sys, QStringLiteral("1002"));
+    frmYHDZCXNew1 w(e.sys, fig);
+    const QString pdf = s.tmp.filePath(QStringLiteral("detail.pdf"));
+    ASSERT_EQ(w.PrintList(4, pdf), 0);
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch()) << info.toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& head : {QStringLiteral("企业账面存款余额:") + fig.bq.toString(2, true), QStringLiteral("银行账面存款余额:") + fig.by.toString(2, true),
+                                QStringLiteral("加：银行已收企业未收"), QStringLiteral("减：银行已付企业未付"), QStringLiteral("加：企业已收银行未收"),
+                                QStringLiteral("减：企业已付银行未付")})
+        EXPECT_TRUE(text.contains(head)) << head.toStdString() << "\n" << text.toStdString();
+    // Each heading is one text over its three columns: it stands on one line with the other
+    // three, and the column heads under it.
+    const QStringList textLines = text.split(QLatin1Char('\n'));
+    int headLine = -1;
+    for (int i = 0; i < textLines.size(); ++i)
+        if (textLines[i].contains(QStringLiteral("加：银行已收企业未收"))) headLine = i;
+    ASSERT_GE(headLine, 0);
+    EXPECT_TRUE(textLines[headLine].contains(QStringLiteral("减：企业已付银行未付"))) << textLines[headLine].toStdString();
+    ASSERT_LT(headLine + 1, textLines.size());
+    EXPECT_EQ(textLines[headLine + 1].count(QStringLiteral("日期")), 4) << textLines[headLine + 1].toStdString();
+    EXPECT_TRUE(text.contains(fig.ty.toString(2, true)));
+    EXPECT_TRUE(text.contains(QStringLiteral("60.00")));
+}
+
 TEST(BankQueryWindows, DetailedStatementShowsBothHalvesWithoutScrolling)
 {
     BankEnv e;
@@ -212,7 +248,8 @@ TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
     // On or before 19 March: the journal's two open lines; no statement line is that old.
     EXPECT_EQ(w.MSGrid1->rowCount(), 0);
     ASSERT_EQ(w.MSGrid2->rowCount(), 2);
-    EXPECT_EQ(rowText(w.MSGrid2, 0), (QStringList{"1002", "工行存款", "2026.03.14", "", "3", "", "借", "1,035.00", "记-2", "摘要"}));
+    // Amounts without thousands separators.
+    EXPECT_EQ(rowText(w.MSGrid2, 0), (QStringList{"1002", "工行存款", "2026.03.14", "", "3", "", "借", "1035.00", "记-2", "摘要"}));
     w.LoadData({}, 0);
     ASSERT_EQ(w.MSGrid1->rowCount(), 2);
     EXPECT_EQ(rowText(w.MSGrid1, 1), (QStringList{"1002", "工行存款", "2026.03.21", "3", "B1", "借", "300.00"}));
@@ -238,6 +275,30 @@ TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
     });
     w.ReQuery();
     EXPECT_EQ(offered, QStringLiteral("2026.03.15"));
+}
+
+// The conditions typed with full-width digits, as a Chinese input method gives them.
+TEST(BankQueryWindows, AuditConditionsReadFullWidthDigits)
+{
+    BankEnv e;
+    Session s(e);
+    frmYHCQWDTJ d(e.d(3, 15));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Text1->setFocus();
+    d.Text1->selectAll();
+    typeText(d.Text1, QStringLiteral("２０２６.０３.３１"));
+    auto* days = d.Text2->findChild<QLineEdit*>();
+    ASSERT_NE(days, nullptr);
+    days->setFocus();
+    days->selectAll();
+    typeText(days, QStringLiteral("２１"));
+    ui::clearShownMessages();
+    d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(d.cutoff(), QDate(2026, 3, 31));
+    EXPECT_EQ(d.days(), 21);
 }
 
 TEST(BankQueryWindows, WriteOffDialogAsksAndReports)

@@ -695,12 +695,20 @@ TEST(OpeningItemsWindows, CompanySideTypeAndSettlementFromTheirLists)
         g->setCurrentCell(0, col);
         g->setFocus();
         QTest::keyClick(g, Qt::Key_F2);
-        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        // F2 opens the cell's list.
+        QComboBox* list = nullptr;
+        for (QComboBox* b : g->viewport()->findChildren<QComboBox*>())
+            if (b->isVisible()) list = b;
         ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->view()->isVisible());
         QStringList shown;
         for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
         EXPECT_EQ(shown, items);
-        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        // The window active again once the list has closed (the offscreen platform does not
+        // hand the activation back by itself).
+        QApplication::setActiveWindow(&w);
         QTest::keyClick(list, Qt::Key_Tab);
         QApplication::processEvents();
         *picked = items[1].section(QLatin1Char(' '), 0, 0);

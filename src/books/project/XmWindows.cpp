@@ -1,5 +1,6 @@
 #include "books/project/XmCondRows.h"
 #include "books/project/XmWindows.h"
+#include "platform/ui/DigitSpinBox.h"
 
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
@@ -851,25 +852,12 @@ QString xmCondName(XmKind k)
 }
 
 // A grade box with its up-down; full-width digits read as digits.
-class XmGradeBox : public QSpinBox {
+class XmGradeBox : public ui::DigitSpinBox {
 public:
-    XmGradeBox(QWidget* parent, const char* name) : QSpinBox(parent)
+    XmGradeBox(QWidget* parent, const char* name) : ui::DigitSpinBox(parent)
     {
         setObjectName(QLatin1String(name));
         setRange(1, 1);
-    }
-
-protected:
-    QValidator::State validate(QString& text, int& pos) const override
-    {
-        QString t = gl::foldWidth(text);
-        return QSpinBox::validate(t, pos);
-    }
-    int valueFromText(const QString& text) const override { return QSpinBox::valueFromText(gl::foldWidth(text)); }
-    void fixup(QString& text) const override
-    {
-        text = gl::foldWidth(text);
-        QSpinBox::fixup(text);
     }
 };
 

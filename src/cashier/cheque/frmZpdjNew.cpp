@@ -1,5 +1,6 @@
 // The cheque register window.
 #include "platform/ui/GridFit.h"
+#include "platform/ui/CheckedCells.h"
 #include "books/frame/BookServices.h"
 #include "frmZpdjNew.h"
 #include "ChequeOverprint.h"
@@ -70,9 +71,9 @@ books::SessionWindows<frmZpdjNew>& theWindow()
 }
 
 // The password column shows dots; its editor takes the text in clear.
-class PasswordDelegate : public QStyledItemDelegate {
+class PasswordDelegate : public ui::CheckedCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ui::CheckedCellDelegate::CheckedCellDelegate;
     QString displayText(const QVariant& v, const QLocale&) const override
     {
         return QString(v.toString().size(), QChar(0x25CF));
@@ -161,11 +162,20 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     MsGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     ui::keepNumbersWhole(MsGrid1);
+    // A refused cell keeps its editor and the grid the focus, with the check's message told.
+    MsGrid1->setItemDelegate(new ui::CheckedCellDelegate(MsGrid1, [this](const QModelIndex& ix, QString& text) {
+        QString msg;
+        run([&] { msg = CheckChequeCell(*sys_, ix.column(), text); });
+        if (msg.isEmpty()) return true;
+        ui::MsgBox(msg, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        return false;
+    }));
     MsGrid1->setItemDelegateForColumn(zcPassword, new PasswordDelegate(MsGrid1));
     moneyCells(MsGrid1, {zcMoney, zcFact}, true);
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < zcColCount; ++c) MsGrid1->setColumnWidth(c, kWidths[c] / 15);
     MsGrid1->installEventFilter(this);
+    ui::filterEditorKeys(MsGrid1, this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int pr, int pc) { run([&] { onCurrentChanged(r, c, pr, pc); }); });
@@ -318,12 +328,16 @@ void frmZpdjNew::onCellChanged(int row, int col)
 void frmZpdjNew::onCurrentChanged(int row, int, int prevRow, int prevCol)
 {
     if (committing_ || prevRow < 0 || row == prevRow || prevRow != dirtyRow_) return;
+    failCol_ = -1;
     if (!saveRow(prevRow)) {
-        const int keepCol = prevCol < 0 ? 0 : prevCol;
+        const int keepCol = failCol_ >= 0 ? failCol_ : prevCol < 0 ? 0 : prevCol;
         QTimer::singleShot(0, this, [this, prevRow, keepCol] {
+            if (prevRow >= MsGrid1->rowCount()) return;
             committing_ = true;
-            if (prevRow < MsGrid1->rowCount()) MsGrid1->setCurrentCell(prevRow, keepCol);
+            MsGrid1->setCurrentCell(prevRow, keepCol);
             committing_ = false;
+            MsGrid1->setFocus();
+            MsGrid1->edit(MsGrid1->model()->index(prevRow, keepCol));
         });
     }
 }
@@ -338,10 +352,12 @@ bool frmZpdjNew::saveRow(int r)
     filling_ = false;
     if (!chk.ok()) {
         ui::MsgBox(chk.message, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        failCol_ = chk.col;
         committing_ = true;
         MsGrid1->setCurrentCell(r, chk.col);
         committing_ = false;
         MsGrid1->setFocus();
+        MsGrid1->edit(MsGrid1->model()->index(r, chk.col));
         return false;
     }
     const ChequeRow before = loaded_[r];
@@ -362,8 +378,8 @@ bool frmZpdjNew::saveRow(int r)
 
 bool frmZpdjNew::commit()
 {
-    // An open cell editor hands its text over when it loses the focus.
-    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
+    // The cell being edited hands its text over first; a refused text keeps it in editing.
+    if (!ui::CheckedCellDelegate::finishEdit(MsGrid1)) return false;
     if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
     bool ok = false;
     run([&] { ok = saveRow(dirtyRow_); });
@@ -420,10 +436,6 @@ void frmZpdjNew::rDel1()
         ui::MsgBox(QStringLiteral("没有可以批量删除的支票"), ui::vbOKOnly, QStringLiteral("提示信息"), this);
         return;
     }
-    // Nothing is taken away unasked: the operator sees how many cheques go.
-    if (ui::MsgBox(QStringLiteral("将删除 %1 张已报销的支票，是否继续？").arg(matching), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                   QStringLiteral("删除确认"), this) != ui::vbYes)
-        return;
     committing_ = true;
     for (int r = 0; r < MsGrid1->rowCount();) {
         if (!loaded_[r].id || !inBatchDelete(rowAt(r), DelStartDate, DelEndDate)) {
@@ -579,7 +591,9 @@ bool frmZpdjNew::lookupCell(int c)
 
 bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
+    // The grid's keys; a cell's editor passes on Delete and Ctrl+D, which go for a saved row
+    // also while one of its cells is being edited.
+    if (e->type() == QEvent::KeyPress && (o == MsGrid1 || o->parent() == MsGrid1->viewport())) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         const int r = MsGrid1->currentRow();
@@ -587,6 +601,7 @@ bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
             run([this] { rDel(); });
             return true;
         }
+        if (o != MsGrid1) return QWidget::eventFilter(o, e);
         if (ctrl && k->key() == Qt::Key_I) {
             run([this] { rAdd(); });
             return true;

@@ -98,6 +98,8 @@ private:
     int dirtyRow_ = -1;
     bool filling_ = false;
     bool committing_ = false;
+    // The column whose check refused the row last.
+    int failCol_ = -1;
     ChequeTotals totals_;
     std::unique_ptr<print::PrintTableData> printGrid_;
 };

@@ -1,5 +1,7 @@
 #include "cashier/query/QueryWindows.h"
 #include "cashier/BankMenu.h"
+#include "platform/db/NumText.h"
+#include "platform/ui/DigitSpinBox.h"
 #include "platform/ui/ToolTable.h"
 #include "platform/ui/GridFit.h"
 #include "platform/ui/Captions.h"
@@ -486,25 +488,37 @@ long BankListWindow::PrintList(int action, const QString& path)
     QTableWidget* g = shownGrid();
     const int cols = g->columnCount();
     const bool heads = g->horizontalHeader()->isVisible();
-    print::PrintTableData data(cols, heads ? 1 : 0);
+    const int headRows = heads ? 0 : std::min(headRows_, g->rowCount());
+    print::PrintTableData data(cols, heads ? 1 : headRows);
     if (heads) {
         QStringList captions;
         for (int c = 0; c < cols; ++c) captions << g->horizontalHeaderItem(c)->text();
         data.addRow(captions, 480);
     }
+    for (int r = 0; r < headRows; ++r) {
+        // A merged cell's text stands over each column it covers: equal heads side by side print as one.
+        QStringList captions;
+        for (int c = 0; c < cols;) {
+            const int span = std::max(1, g->columnSpan(r, c));
+            for (int i = 0; i < span && c + i < cols; ++i) captions << cellText(g, r, c);
+            c += span;
+        }
+        data.addRow(captions, 300);
+    }
     for (int c = 0; c < cols; ++c) {
-        data.setColWidth(c, g->isColumnHidden(c) ? 0 : g->columnWidth(c) * 15);
+        data.setColWidth(c, g->isColumnHidden(c) || gapCols_.contains(c) ? 0 : g->columnWidth(c) * 15);
         const QTableWidgetItem* it = g->rowCount() ? g->item(g->rowCount() - 1, c) : nullptr;
         data.setColAlignment(c, it ? it->textAlignment() : int(Qt::AlignLeft | Qt::AlignVCenter));
     }
     // Rows a filter hid stay off the paper.
-    for (int r = 0; r < g->rowCount(); ++r) {
+    for (int r = headRows; r < g->rowCount(); ++r) {
         if (g->isRowHidden(r)) continue;
         QStringList cells;
         for (int c = 0; c < cols; ++c) cells << cellText(g, r, c);
         data.addRow(cells, 300);
     }
     books::BookPrintJob job;
+    job.fitWidth = headRows > 0;
     job.tableKey = QStringLiteral("ZPDJ_");
     job.formatKey = s.key;
     setCashierListHeadTail(job, sys_, {{QStringLiteral("P1"), s.title}, {QStringLiteral("P2"), s.p2}, {QStringLiteral("P4"), s.p4},
@@ -524,6 +538,12 @@ long BankListWindow::PrintList(int action, const QString& path)
         if (rc == 0) rc = RTPrn1->rtpPrintToFile(-2, QString(), 0, 0);
         RTPrn1->strrtpExportFile.clear();
         return rc;
+    }
+    if (headRows > 0) {
+        // Narrowed to the page, every column stays: a list with no items keeps its heads.
+        if (const long rc = books::RunBookPrint(*RTPrn1, job, books::BookPrepareOnly)) return rc;
+        RTPrn1->brtpDropEmptyCols = false;
+        return action == 1 ? RTPrn1->rtpPrinting() : action == 2 ? RTPrn1->rtpPrintPreview() : RTPrn1->rtpPrintToPdf(path);
     }
     return books::RunBookPrint(*RTPrn1, job, action == 1 ? books::BookPrinter : action == 2 ? books::BookPreview : books::BookPdf, path);
 }
@@ -775,6 +795,8 @@ frmYHDZCXNew1::frmYHDZCXNew1(SysObject& sys, const AdjustRow& f, QWidget* parent
     KvgridSP1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Fixed);
     KvgridSP1->setSelectionMode(QAbstractItemView::NoSelection);
     MSGrid1 = KvgridSP1;
+    headRows_ = 3;
+    gapCols_ = {6};
 
     const OutstandingLists lists = outstandingItems(*sys.AccConn(), readBankAccount(sys, f.code));
     const int n = lists.longest();
@@ -862,7 +884,7 @@ frmYHCQWDTJ::frmYHCQWDTJ(const QDate& businessDate, QWidget* parent) : QDialog(p
     Command3->setToolTip(QStringLiteral("日历 (F2)"));
     Command3->setAutoDefault(false);
     connect(Command3, &QPushButton::clicked, this, &frmYHCQWDTJ::pickDate);
-    Text2 = new QSpinBox(frame);
+    Text2 = new ui::DigitSpinBox(frame);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setRange(0, 32767);
     Text2->setValue(30);
@@ -900,7 +922,7 @@ frmYHCQWDTJ::frmYHCQWDTJ(const QDate& businessDate, QWidget* parent) : QDialog(p
 
 QDate frmYHCQWDTJ::cutoff() const
 {
-    const QString t = Text1->text().trimmed();
+    const QString t = foldWidth(Text1->text()).trimmed();
     QDate d = QDate::fromString(t, QStringLiteral("yyyy.MM.dd"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     return d;
@@ -975,7 +997,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         setCell(g, r, 3, l.settle, C);
         setCell(g, r, 4, l.bill, C);
         setCell(g, r, 5, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), C);
-        setCell(g, r, 6, grouped(l.amount), R);
+        setCell(g, r, 6, l.amount.toString(2, false), R);
     }
     g = MSGrid2;
     g->setRowCount(0);
@@ -989,7 +1011,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         setCell(g, r, 4, l.settle, C);
         setCell(g, r, 5, l.bill, C);
         setCell(g, r, 6, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), R);
-        setCell(g, r, 7, grouped(l.amount), R);
+        setCell(g, r, 7, l.amount.toString(2, false), R);
         setCell(g, r, 8, l.voucher, C);
         setCell(g, r, 9, l.digest, L);
     }

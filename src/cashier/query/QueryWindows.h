@@ -109,6 +109,11 @@ protected:
     void selectTab(int tab);
     QWidget* header;
     SysObject& sys_;
+    // A grid without column heads whose first rows are its heads: they print as heads, a cell
+    // merged over several columns merged over them too; gap columns stay off the paper, and the
+    // columns narrow to the page's width rather than run onto pages across.
+    int headRows_ = 0;
+    QVector<int> gapCols_;
 
 private:
     void rowCells(const ListSpec& s, QTableWidget* g, int r, QString (&cells)[5]) const;

@@ -48,6 +48,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -199,6 +200,8 @@ CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers,
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     ui::keepNumbersWhole(MsGrid1);
     MsGrid1->installEventFilter(this);
+    ui::filterEditorKeys(MsGrid1, this);
+    MsGrid1->viewport()->installEventFilter(this);
     // A refused cell stays in editing with its text.
     MsGrid1->setItemDelegate(new ui::CheckedCellDelegate(MsGrid1, [this](const QModelIndex& ix, QString& text) {
         bool ok = false;
@@ -521,18 +524,37 @@ bool CashierGridWindow::calendarCalculatorKey(QKeyEvent* e)
 
 bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
+    // A double click on a cell chosen from a list opens the list.
+    if (o == MsGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex ix = MsGrid1->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (ix.isValid())
+            QTimer::singleShot(0, this, [this, r = ix.row(), c = ix.column()] {
+                if (MsGrid1->currentIndex().row() == r && MsGrid1->currentIndex().column() == c) openCellList(r, c);
+            });
+        return false;
+    }
+    // The grid's keys; a cell's editor passes on Delete and Ctrl+D, which go for a saved row
+    // also while one of its cells is being edited.
+    if (e->type() == QEvent::KeyPress && (o == MsGrid1 || o->parent() == MsGrid1->viewport())) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        const bool saved = MsGrid1->currentRow() >= 0 && rowSaved(MsGrid1->currentRow());
         if (k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) {
-            if (MsGrid1->currentRow() >= 0 && rowSaved(MsGrid1->currentRow())) run([this] { rDel(); });
-            return true;
+            if (saved) run([this] { rDel(); });
+            // In an editor the key edits the text of a row not saved yet.
+            if (saved || o == MsGrid1) return true;
         }
+        if (o != MsGrid1) return QWidget::eventFilter(o, e);
         if (ctrl && k->key() == Qt::Key_P) {
             run([this] { rPrint(); });
             return true;
         }
         if (calendarCalculatorKey(k)) return true;
+        // F2 or Alt+Down on a cell chosen from a list opens the list.
+        if (((k->key() == Qt::Key_F2 && !(k->modifiers() & ~Qt::KeypadModifier)) ||
+             (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) &&
+            openCellList(MsGrid1->currentRow(), MsGrid1->currentColumn()))
+            return true;
         if (k->key() == Qt::Key_F2 && !(k->modifiers() & ~Qt::KeypadModifier) && MsGrid1->currentRow() >= 0) {
             bool handled = false;
             run([this, &handled] { handled = lookupCell(MsGrid1->currentRow(), MsGrid1->currentColumn()); });
@@ -545,6 +567,22 @@ bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool CashierGridWindow::openCellList(int r, int c)
+{
+    if (r < 0 || c < 0 || !dynamic_cast<ui::ListCellDelegate*>(MsGrid1->itemDelegateForColumn(c))) return false;
+    const QModelIndex ix = MsGrid1->model()->index(r, c);
+    if (!(ix.flags() & Qt::ItemIsEditable)) return false;
+    MsGrid1->setCurrentIndex(ix);
+    MsGrid1->edit(ix);
+    for (QComboBox* box : MsGrid1->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+        if (!box->isHidden()) {
+            box->setFocus();
+            box->showPopup();
+            return true;
+        }
+    return false;
 }
 
 void CashierGridWindow::closeEvent(QCloseEvent* e)
@@ -571,6 +609,7 @@ StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent)
     MsGrid1->setColumnHidden(scId, true);
     MsGrid1->setColumnHidden(scBalance, opening);
     moneyCells(MsGrid1, {scDebit, scCredit}, true);
+    MsGrid1->setItemDelegateForColumn(scSettle, new ui::ListCellDelegate(MsGrid1, [this](QComboBox* c) { sys_.FillSettleCombo(c, true); }));
     resize(900, 600);
 }
 

@@ -102,6 +102,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool calendarCalculatorKey(QKeyEvent* e);
+    // Opens the list of a cell chosen from one; false for any other cell.
+    bool openCellList(int r, int c);
     // F2 on a cell runs its calendar or reference; false for a cell that has none.
     virtual bool lookupCell(int r, int c)
     {

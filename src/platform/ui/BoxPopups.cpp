@@ -3,6 +3,8 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/Calculator.h"
 
+#include "platform/ui/CalendarPopup.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
@@ -31,7 +33,7 @@ bool CalendarPopup(QLineEdit* box, bool above, const PopupRunner& run)
     dlg.setWindowTitle(QStringLiteral("日历"));
     auto* lay = new QVBoxLayout(&dlg);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto* cal = new QCalendarWidget(&dlg);
+    auto* cal = ui::newCalendar(&dlg);
     cal->setObjectName(QStringLiteral("Calendar"));
     const QDate start = SysObject::TextToDate(box->text().trimmed());
     cal->setSelectedDate(start.isValid() ? start : QDate::currentDate());

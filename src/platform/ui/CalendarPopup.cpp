@@ -2,9 +2,18 @@
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace gl::ui {
+
+QCalendarWidget* newCalendar(QWidget* parent)
+{
+    auto* cal = new QCalendarWidget(parent);
+    cal->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    cal->setFirstDayOfWeek(Qt::Monday);
+    return cal;
+}
 
 bool PopCalendar(QWidget* anchor, QDate& date, const QString& caption)
 {
@@ -12,7 +21,7 @@ bool PopCalendar(QWidget* anchor, QDate& date, const QString& caption)
     dlg.setObjectName(QStringLiteral("CalendarPopup"));
     dlg.setWindowTitle(caption);
     auto* lay = new QVBoxLayout(&dlg);
-    auto* cal = new QCalendarWidget(&dlg);
+    auto* cal = newCalendar(&dlg);
     cal->setObjectName(QStringLiteral("calendar"));
     cal->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     lay->addWidget(cal);

@@ -21,7 +21,29 @@ QWidget* openEditor(QAbstractItemView* view)
         if (!w->isHidden() && !w->isWindow()) return w;
     return nullptr;
 }
+
+// Hands every widget placed on the viewport to the filter.
+class EditorWatch : public QObject {
+public:
+    EditorWatch(QObject* parent, QObject* filter) : QObject(parent), filter_(filter) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded && filter_)
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType()) child->installEventFilter(filter_);
+        return false;
+    }
+
+private:
+    QPointer<QObject> filter_;
+};
 } // namespace
+
+void filterEditorKeys(QAbstractItemView* view, QObject* filter)
+{
+    view->viewport()->installEventFilter(new EditorWatch(view, filter));
+}
 
 CheckedCellDelegate::CheckedCellDelegate(QAbstractItemView* view, Check check)
     : QStyledItemDelegate(view), view_(view), check_(std::move(check))

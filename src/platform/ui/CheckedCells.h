@@ -67,4 +67,8 @@ private:
     std::function<void(QComboBox*)> fill_;
 };
 
+// The key presses of every cell editor the view opens reach filter's eventFilter first, so a
+// window's grid keys work while a cell is being edited (the watched object is the editor).
+void filterEditorKeys(QAbstractItemView* view, QObject* filter);
+
 } // namespace gl::ui

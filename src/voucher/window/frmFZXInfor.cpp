@@ -23,6 +23,8 @@
 #include "voucher/query/ModalRunner.h"
 
 #include <QApplication>
+#include "platform/ui/CalendarPopup.h"
+
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -96,7 +98,7 @@ QString runCalendar(QWidget* owner, const QString& start)
     QDialog dlg(owner);
     dlg.setWindowTitle(QStringLiteral("日历"));
     auto* lay = new QVBoxLayout(&dlg);
-    auto* cal = new QCalendarWidget(&dlg);
+    auto* cal = ui::newCalendar(&dlg);
     cal->setObjectName(QStringLiteral("CalendarPopup"));
     QDate d;
     if (isCalendarDate(start, d)) cal->setSelectedDate(d);

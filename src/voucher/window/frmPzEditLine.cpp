@@ -26,6 +26,8 @@
 #include "voucher/query/ModalRunner.h"
 
 #include <QApplication>
+#include "platform/ui/CalendarPopup.h"
+
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -851,7 +853,7 @@ void frmPz::onRefer(int kind, QString& value)
             QDialog dlg(this);
             dlg.setWindowTitle(QStringLiteral("日历"));
             auto* lay = new QVBoxLayout(&dlg);
-            auto* cal = new QCalendarWidget(&dlg);
+            auto* cal = ui::newCalendar(&dlg);
             cal->setObjectName(QStringLiteral("CalendarPopup"));
             const QDate start = TextToDate(PZBill1->HeadText(4));
             if (start.isValid()) cal->setSelectedDate(start);
