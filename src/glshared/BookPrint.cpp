@@ -4,6 +4,7 @@
 #include "PrintLocalDb.h"
 #include "PrintSetupStore.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
@@ -112,8 +113,8 @@ std::optional<BookTypeHeader> ReadBookTypeHeader(const BookPrintEnv& env, long t
     h.lines = row.value(QStringLiteral("itable_line")).toLongLong();
     h.fieldName = row.value(QStringLiteral("cfield_name")).toString();
     h.rowHeight = row.value(QStringLiteral("ifieldwidth")).toLongLong();
-    h.up = row.value(QStringLiteral("ctable_up")).toString();
-    h.down = row.value(QStringLiteral("ctable_down")).toString();
+    h.up = schema::bookTypeTemplateName(tableId, row.value(QStringLiteral("ctable_up")).toString());
+    h.down = schema::bookTypeTemplateName(tableId, row.value(QStringLiteral("ctable_down")).toString());
     return h;
 }
 

@@ -18,6 +18,7 @@
 #include "books/detail/MxzPrnCond.h"
 #include "books/detail/mxzCond.h"
 #include "platform/schema/Operators.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -888,6 +889,49 @@ TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
             EXPECT_EQ(r.mid(0, 5), QStringList({"01", "05", "收款", "6001", "100.00"}));
         }
     EXPECT_TRUE(found);
+}
+
+// The program's own form of the journal (金额式), as a new account set has it and as the earlier
+// layouts stored it (balance column "余额金额", the plain book's head and tail): every column
+// prints its figure, the balance among them, and the form's head and tail carry the book's title,
+// account, year, range, unit and operator.
+TEST(FrmRjzPrn1, TheProgramsOwnFormPrintsEveryColumnWithItsHeadAndTail)
+{
+    struct Case {
+        const char* name;
+        bool earlier;
+    };
+    for (const Case& k : {Case{"own", false}, Case{"earlier", true}}) {
+        SCOPED_TRACE(k.name);
+        CashPrintEnv e;
+        e.sys.AccInfo().FitPrint = true;
+        e.sys.AccInfo().UnitName = QStringLiteral("华东机械厂");
+        bookPrintEnv().repPath = progFolder() + QStringLiteral("/rep");
+        e.c->Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
+        for (schema::BookTypeValues r : schema::builtinBookTypeRows(0)) {
+            if (r.value(0).toInt() != 4) continue;
+            if (k.earlier && r.value(6).toString() == QStringLiteral("金额余额")) r[6] = QStringLiteral("余额金额");
+            if (k.earlier && r.value(1).toInt() == 0) r[8] = r[9] = QStringLiteral("GLBook");
+            e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList()), r);
+        }
+        cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+        d.cboMonthStart->setCurrentIndex(0);
+        d.cboMonthEnd->setCurrentIndex(0);
+        if (!d.chkLastPage->isChecked()) d.chkLastPage->click();
+        const QString pdf = e.tmp.filePath(QStringLiteral("own.pdf"));
+        ASSERT_EQ(d.run(BookPdf, pdf), 1);
+        const QString text = pdfPages(pdf).join(QLatin1Char('\n'));
+        // 收款 100 on the 5th over an opening 500: day, voucher, digest, counter account,
+        // debit, direction and balance on one line.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("01\\s+05\\s+\\S+\\s+收款\\s+6001\\s+100\\.00\\s+借\\s+600\\.00"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("付款\\s+\\S+\\s+30\\.00\\s+借\\s+570\\.00")))) << text.toStdString();
+        for (const QString& s : QStringList{QStringLiteral("库存现金(1001)"), QStringLiteral("2026年"), QStringLiteral("月份：2026.01—2026.01"),
+                                 QStringLiteral("华东机械厂"), e.sys.CurUser().Name.trimmed()})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        // The form has the captions; the plain book's texts are not printed.
+        EXPECT_FALSE(text.contains(QStringLiteral("核算单位：")));
+    }
 }
 
 // A form whose head template file is missing prints nothing: the run says why, counts no

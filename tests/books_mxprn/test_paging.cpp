@@ -4,6 +4,7 @@
 #include "books/frame/BookPaging.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxzPrnCond.h"
+#include "platform/schema/BookTypeLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,25 @@ TEST(BookPaging, ContinuousFormCaptions)
     EXPECT_EQ(TdFieldCode(QStringLiteral("单价余额")), 22);
     EXPECT_EQ(TdFieldCode(QStringLiteral("对方科目")), 23);
     EXPECT_EQ(TdFieldCode(QStringLiteral("备注")), 0);
+}
+
+// Every column of the program's own book forms of the journals and the detail ledgers, in every
+// style and paper kind, is one the book prints fill; the names earlier forms stored still are.
+TEST(BookPaging, TheProgramsOwnFormsHaveNoColumnTheBooksLeaveEmpty)
+{
+    for (int kind = 0; kind <= 6; ++kind)
+        for (const gl::schema::BookTypeValues& r : gl::schema::builtinBookTypeRows(kind)) {
+            const int id = r.value(0).toInt();
+            if (r.value(1).toInt() == 0 || !((id >= 1 && id <= 6) || (id >= 21 && id <= 35))) continue;
+            EXPECT_GT(TdFieldCode(r.value(6).toString()), 0) << kind << " " << id << " " << r.value(6).toString().toStdString();
+        }
+    const struct {
+        const char* stored;
+        int code;
+    } earlier[] = {{"余额金额", 8}, {"汇率", 9}, {"借方外币", 10}, {"贷方外币", 12}, {"余额外币", 14}, {"单价", 16}, {"余额数量", 21},
+                   {"金额余额", 8}, {"备注", 0}};
+    for (const auto& e : earlier)
+        EXPECT_EQ(TdFieldCode(gl::schema::bookTypeFieldName(QString::fromUtf8(e.stored))), e.code) << e.stored;
 }
 
 TEST(BookPaging, DetailLedgerCellsOnTheContinuousForm)

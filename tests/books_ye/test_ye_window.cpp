@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -561,6 +562,38 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
     e.c->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '880103'"));
     EXPECT_EQ(d.PrintYeTable(BookPdf, pdf), -1);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可供打印的数据！"));
+}
+
+// The program's own balance table form (金额式), as a new account set has it and as earlier
+// forms stored it: every amount column of a row, and the form's head and tail.
+TEST(ZzYePrn, TheProgramsOwnFormPrintsEveryColumnWithItsHeadAndTail)
+{
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier" : "own");
+        WindowEnv e;
+        e.sys.AccInfo().FitPrint = true;
+        e.sys.AccInfo().UnitName = QStringLiteral("华东机械厂");
+        QMap<QString, QString> names;
+        if (earlier)
+            for (const char* n : {"期初借方", "期初贷方", "本期借方", "本期贷方", "期末借方", "期末贷方"})
+                names.insert(QString::fromUtf8(n) + QStringLiteral("金额"), QString::fromUtf8(n));
+        e.ownBookLayout(10, names, earlier);
+        BookPrintEnv& env = bookPrintEnv();
+        env.repPath = progFolder() + QStringLiteral("/rep");
+        env.accConn = e.c;
+        ZzYePrn d(e.sp);
+        firstQuarterOf8801To8802(d);
+        const QString pdf = e.tmp.filePath(QStringLiteral("own.pdf"));
+        ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        // Opening, movements and closing in the form's columns: debit ones for 8801, credit for 8802.
+        for (const char* re : {"8801\\s+科目8801\\s+1,710\\.00\\s+363\\.00\\s+300\\.00\\s+1,773\\.00",
+                               "8802\\s+科目8802\\s+1,710\\.00\\s+300\\.00\\s+363\\.00\\s+1,773\\.00"})
+            EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(re)))) << re << "\n" << text.toStdString();
+        for (const char* s : {"发生额及余额表", "月份：2026.01-2026.03", "华东机械厂"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(e.sys.CurUser().Name.trimmed()));
+    }
 }
 
 TEST(ZzYePrn, PreprintedPaperPrintsTheFieldsOfTheStylesLayout)

@@ -4,7 +4,9 @@
 // local sub-accounts; openings, vouchers posted in months 1 and 3, one unposted in month 4.
 #include "../posting/PostingFixture.h"
 
+#include <QMap>
 #include "platform/login/LoginObject.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::test {
@@ -70,6 +72,19 @@ public:
         for (int i = 0; i < fields.size(); ++i)
             c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, ?, ?)"),
                        {qlonglong(id), i + 1, QString::fromUtf8(fields[i].first), fields[i].second});
+    }
+
+    // The program's own rows of layout id (paper kind 0); stored as earlier forms had them with
+    // column names renamed from their present names and the plain book's head and tail.
+    void ownBookLayout(long id, const QMap<QString, QString>& earlierNames = {}, bool earlierTemplates = false)
+    {
+        c->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE itable_id = ?"), {qlonglong(id)});
+        for (gl::schema::BookTypeValues r : gl::schema::builtinBookTypeRows(0)) {
+            if (r.value(0).toLongLong() != id) continue;
+            r[6] = earlierNames.value(r.value(6).toString(), r.value(6).toString());
+            if (earlierTemplates && r.value(1).toInt() == 0) r[8] = r[9] = QStringLiteral("GLBook");
+            c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(gl::schema::bookTypeColumnList()), r);
+        }
     }
 
     // A two-line voucher: debit one account, credit another (foreign amount on the debit line).

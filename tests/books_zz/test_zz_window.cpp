@@ -27,6 +27,7 @@
 #include "platform/print/RTPrn.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QTableView>
 #include <QHeaderView>
@@ -536,6 +537,35 @@ TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
     EXPECT_EQ(d.run(BookPrinter), 0);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+}
+
+// The program's own general ledger form (金额式), as a new account set has it and as earlier
+// forms stored it: the balance of every line, and the form's head and tail.
+TEST(ZzSlPrn, TheProgramsOwnFormPrintsTheBalanceWithItsHeadAndTail)
+{
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier" : "own");
+        WindowEnv e;
+        e.sys.AccInfo().FitPrint = true;
+        e.sys.AccInfo().UnitName = QStringLiteral("华东机械厂");
+        if (earlier) e.ownBookLayout(7, {{QStringLiteral("金额余额"), QStringLiteral("余额金额")}}, true);
+        else e.ownBookLayout(7);
+        BookPrintEnv& env = bookPrintEnv();
+        env.repPath = progFolder() + QStringLiteral("/rep");
+        env.accConn = e.c;
+        zzSlPrn d(e.sp);
+        d.txtKmStart->setText(QStringLiteral("8801"));
+        d.txtKmEnd->setText(QStringLiteral("8801"));
+        const QString pdf = e.tmp.filePath(QStringLiteral("own.pdf"));
+        EXPECT_EQ(d.run(BookPdf, pdf), 1);
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("01\\s+本月合计\\s+271\\.00\\s+借\\s+1,981\\.00"))))
+            << text.toStdString();
+        for (const char* s : {"科目8801", "8801)", "2026年", "华东机械厂"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(e.sys.CurUser().Name.trimmed()));
+        EXPECT_FALSE(text.contains(QStringLiteral("核算单位：")));
+    }
 }
 
 TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)

@@ -157,6 +157,35 @@ TEST(BankQueryWindows, TickQueryRowsTotalsFilterAndFind)
     EXPECT_TRUE(text.contains(QStringLiteral("300.00")));
 }
 
+// Choosing in the account list an account without lines: both tabs show one empty row and
+// no total; back on the account with lines its rows and totals return.
+TEST(BankQueryWindows, TickQueryOfAnAccountWithoutLinesShowsOneEmptyRow)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    frmYHDZCXNew w(e.sys, QStringLiteral("1002"), AllLines);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int other = w.Combo1->findData(QStringLiteral("1003"));
+    ASSERT_GE(other, 0);
+    auto choose = [&w](int i) {
+        w.Combo1->setFocus();
+        while (w.Combo1->currentIndex() > i) QTest::keyClick(w.Combo1, Qt::Key_Up);
+        while (w.Combo1->currentIndex() < i) QTest::keyClick(w.Combo1, Qt::Key_Down);
+    };
+    choose(other);
+    ASSERT_EQ(w.CurYHKM, QStringLiteral("1003"));
+    for (QTableWidget* g : {w.MSGrid1, w.MSGrid2}) {
+        ASSERT_EQ(g->rowCount(), 1) << g->objectName().toStdString();
+        EXPECT_EQ(rowText(g, 0).join(QString()), QString()) << g->objectName().toStdString();
+        EXPECT_FALSE(g->isRowHidden(0));
+    }
+    choose(w.Combo1->findData(QStringLiteral("1002")));
+    ASSERT_EQ(w.MSGrid1->rowCount(), 4);
+    EXPECT_EQ(rowText(w.MSGrid1, 3).first(), QStringLiteral("合计"));
+}
+
 TEST(BankQueryWindows, DetailedStatementListsTheItemsUnderTheFigures)
 {
     BankEnv e;

@@ -5,6 +5,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
@@ -276,7 +277,8 @@ QVector<BookTypeField> ReadBookTypeColumnRows(long tableId)
 {
     QVector<BookTypeField> out;
     for (const QVariantMap& r : bookTypeRows(tableId, QStringLiteral(" AND ifield_id <> 0")))
-        out.push_back({r.value(QStringLiteral("cfield_name")).toString().trimmed(), long(r.value(QStringLiteral("ifieldwidth")).toLongLong())});
+        out.push_back({schema::bookTypeFieldName(r.value(QStringLiteral("cfield_name")).toString()),
+                       long(r.value(QStringLiteral("ifieldwidth")).toLongLong())});
     return out;
 }
 
@@ -285,7 +287,7 @@ QVector<BookTypeField> ReadBookTypeFields(long tableId)
     QVector<BookTypeField> out;
     const QVector<QVariantMap> rows = bookTypeRows(tableId, QString());
     for (int i = 1; i < rows.size(); ++i)
-        out.push_back({rows[i].value(QStringLiteral("cfield_name")).toString().trimmed(),
+        out.push_back({schema::bookTypeFieldName(rows[i].value(QStringLiteral("cfield_name")).toString()),
                        long(rows[i].value(QStringLiteral("ifieldwidth")).toLongLong())});
     return out;
 }

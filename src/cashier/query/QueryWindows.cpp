@@ -703,6 +703,11 @@ void fillTickGrid(QTableWidget* g, const QVector<TickRow>& rows, bool journal)
             g->item(r, tc)->setForeground(QColor(255, 0, 0));
         }
     }
+    // A grid without lines still shows one (empty) row, and no total.
+    if (rows.isEmpty()) {
+        g->setRowCount(1);
+        for (int c = 0; c < g->columnCount(); ++c) setCell(g, 0, c, QString(), c == dc || c == dc + 1 ? R : C);
+    }
     const Money cent = Money::fromRaw(100);
     if (debit >= cent || credit >= cent) {
         const int r = g->rowCount();

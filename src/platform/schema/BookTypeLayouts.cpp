@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/Ddl.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,27 +17,31 @@ struct Col {
     int width; // 0.1 mm
 };
 
-// Columns of a book page style, in the order the book grids show them.
+// Columns of a book page style, in the order the book grids show them, under the names the
+// book prints know them by.
 const QList<Col> kAmount = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300},
-                            {"贷方金额", 300}, {"余额方向", 60}, {"余额金额", 310}};
-const QList<Col> kForeign = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"汇率", 150},
-                             {"借方外币", 250}, {"借方金额", 280}, {"贷方外币", 250}, {"贷方金额", 280},
-                             {"余额方向", 60}, {"余额外币", 250}, {"余额金额", 280}};
-const QList<Col> kQuantity = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"单价", 200},
+                            {"贷方金额", 300}, {"余额方向", 60}, {"金额余额", 310}};
+const QList<Col> kForeign = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"借贷汇率", 150},
+                             {"借方原币", 250}, {"借方金额", 280}, {"贷方原币", 250}, {"贷方金额", 280},
+                             {"余额方向", 60}, {"原币余额", 250}, {"金额余额", 280}};
+const QList<Col> kQuantity = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"借贷单价", 200},
                               {"借方数量", 200}, {"借方金额", 280}, {"贷方数量", 200}, {"贷方金额", 280},
-                              {"余额方向", 60}, {"余额数量", 200}, {"余额金额", 280}};
-const QList<Col> kBalance = {{"科目编码", 250}, {"科目名称", 500}, {"期初借方", 300}, {"期初贷方", 300},
-                             {"本期借方", 300}, {"本期贷方", 300}, {"期末借方", 300}, {"期末贷方", 300}};
-const QList<Col> kBalanceWide = {{"科目编码", 250}, {"科目名称", 450}, {"期初借方外币", 250}, {"期初借方", 280},
-                                 {"期初贷方外币", 250}, {"期初贷方", 280}, {"本期借方外币", 250}, {"本期借方", 280},
-                                 {"本期贷方外币", 250}, {"本期贷方", 280}, {"期末借方外币", 250}, {"期末借方", 280},
-                                 {"期末贷方外币", 250}, {"期末贷方", 280}};
-
-QList<Col> withoutVoucherNo(QList<Col> cols)
-{
-    cols.removeAt(2);
-    return cols;
-}
+                              {"余额方向", 60}, {"数量余额", 200}, {"金额余额", 280}};
+// The general ledger has a line a month: no day, voucher number, rate or price.
+const QList<Col> kLedgerAmount = {{"月", 80}, {"摘要", 680}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
+                                  {"金额余额", 310}};
+const QList<Col> kLedgerForeign = {{"月", 80}, {"摘要", 520}, {"借方原币", 250}, {"借方金额", 280}, {"贷方原币", 250},
+                                   {"贷方金额", 280}, {"余额方向", 60}, {"原币余额", 250}, {"金额余额", 280}};
+const QList<Col> kLedgerQuantity = {{"月", 80}, {"摘要", 520}, {"借方数量", 250}, {"借方金额", 280}, {"贷方数量", 250},
+                                    {"贷方金额", 280}, {"余额方向", 60}, {"数量余额", 250}, {"金额余额", 280}};
+const QList<Col> kBalance = {{"科目编码", 250}, {"科目名称", 500}, {"期初借方金额", 300}, {"期初贷方金额", 300},
+                             {"本期借方金额", 300}, {"本期贷方金额", 300}, {"期末借方金额", 300}, {"期末贷方金额", 300}};
+const QList<Col> kBalanceForeign = {{"科目编码", 250}, {"科目名称", 450}, {"期初方向", 60}, {"期初原币", 250},
+                                    {"期初金额", 280}, {"本期借方原币", 250}, {"本期借方金额", 280}, {"本期贷方原币", 250},
+                                    {"本期贷方金额", 280}, {"期末方向", 60}, {"期末原币", 250}, {"期末金额", 280}};
+const QList<Col> kBalanceQuantity = {{"科目编码", 250}, {"科目名称", 450}, {"期初方向", 60}, {"期初数量", 250},
+                                     {"期初金额", 280}, {"本期借方数量", 250}, {"本期借方金额", 280}, {"本期贷方数量", 250},
+                                     {"本期贷方金额", 280}, {"期末方向", 60}, {"期末数量", 250}, {"期末金额", 280}};
 
 QList<Col> withOpposite(QList<Col> cols)
 {
@@ -63,26 +68,25 @@ struct Book {
 QList<Book> books()
 {
     QList<Book> out;
-    for (int first : {1, 4, 7, 21, 24, 27, 30, 33}) {
-        // The journal shows the opposite account, the general ledger no voucher number.
-        auto shape = [&](const QList<Col>& c) {
-            if (first == 4) return withOpposite(c);
-            if (first == 7) return withoutVoucherNo(c);
-            return c;
-        };
-        out << Book{first, shape(kAmount), false, "GLBook"};
-        out << Book{first + 1, shape(kForeign), true, "GLBook"};
-        out << Book{first + 2, shape(kQuantity), true, "GLBook"};
+    for (int first : {1, 4, 21, 24, 27, 30, 33}) {
+        // The journal shows the opposite account.
+        auto shape = [&](const QList<Col>& c) { return first == 4 ? withOpposite(c) : c; };
+        out << Book{first, shape(kAmount), false, "GLTdBook"};
+        out << Book{first + 1, shape(kForeign), true, "GLTdBook"};
+        out << Book{first + 2, shape(kQuantity), true, "GLTdBook"};
     }
-    out << Book{10, kBalance, false, "GLBook"} << Book{11, kBalanceWide, true, "GLBook"}
-        << Book{12, kBalanceWide, true, "GLBook"};
+    out << Book{7, kLedgerAmount, false, "GLTdZz"} << Book{8, kLedgerForeign, true, "GLTdZz"}
+        << Book{9, kLedgerQuantity, true, "GLTdZz"};
+    // Layout 11 serves the foreign style of the balance table, 12 its quantity styles.
+    out << Book{10, kBalance, false, "GLTdYe"} << Book{11, kBalanceForeign, true, "GLTdYe"}
+        << Book{12, kBalanceQuantity, true, "GLTdYe"};
     // The multi-column forms: the main page with six analysis columns, the continuation page
     // with thirteen, narrower fixed columns so that both fit a landscape A4 sheet.
     QList<Col> main = {{"月", 60}, {"日", 60}, {"凭证号数", 140}, {"摘要", 360}, {"借方金额", 260},
-                       {"贷方金额", 260}, {"余额方向", 50}, {"余额金额", 280}};
+                       {"贷方金额", 260}, {"余额方向", 50}, {"金额余额", 280}};
     main << analysisCols(6, 0, 210);
     out << Book{18, main, true, "GLDl"} << Book{19, analysisCols(13, 0, 210), true, "GLDl"};
-    QList<Col> bal = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"余额方向", 60}, {"余额金额", 310}};
+    QList<Col> bal = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"余额方向", 60}, {"金额余额", 310}};
     bal << analysisCols(8, 0);
     out << Book{20, bal, true, "GLDlSz"};
     return out;
@@ -119,6 +123,35 @@ TableDef bookTypeTableLayout(const QString& name)
         .text(QStringLiteral("ctable_up"), 60).text(QStringLiteral("ctable_down"), 60);
     t.key({QStringLiteral("itable_id"), QStringLiteral("ifield_id")});
     return t;
+}
+
+QString bookTypeFieldName(const QString& stored)
+{
+    // Names the program's own layouts carried before, by the names they stand for now.
+    static const QMap<QString, QString> earlier{
+        {QStringLiteral("余额金额"), QStringLiteral("金额余额")},     {QStringLiteral("汇率"), QStringLiteral("借贷汇率")},
+        {QStringLiteral("借方外币"), QStringLiteral("借方原币")},     {QStringLiteral("贷方外币"), QStringLiteral("贷方原币")},
+        {QStringLiteral("余额外币"), QStringLiteral("原币余额")},     {QStringLiteral("单价"), QStringLiteral("借贷单价")},
+        {QStringLiteral("余额数量"), QStringLiteral("数量余额")},     {QStringLiteral("期初借方"), QStringLiteral("期初借方金额")},
+        {QStringLiteral("期初贷方"), QStringLiteral("期初贷方金额")}, {QStringLiteral("本期借方"), QStringLiteral("本期借方金额")},
+        {QStringLiteral("本期贷方"), QStringLiteral("本期贷方金额")}, {QStringLiteral("期末借方"), QStringLiteral("期末借方金额")},
+        {QStringLiteral("期末贷方"), QStringLiteral("期末贷方金额")}, {QStringLiteral("本期借方外币"), QStringLiteral("本期借方原币")},
+        {QStringLiteral("本期贷方外币"), QStringLiteral("本期贷方原币")}};
+    const QString name = stored.trimmed();
+    return earlier.value(name, name);
+}
+
+QString bookTypeTemplateName(long tableId, const QString& stored)
+{
+    const QString name = stored.trimmed();
+    // The program's layouts named the plain book's head and tail, whose items a form's print
+    // does not fill; they stand for the form's own templates.
+    if (name == QLatin1String("GLBook")) {
+        if (tableId >= 7 && tableId <= 9) return QStringLiteral("GLTdZz");
+        if (tableId >= 10 && tableId <= 12) return QStringLiteral("GLTdYe");
+        if ((tableId >= 1 && tableId <= 6) || (tableId >= 21 && tableId <= 35)) return QStringLiteral("GLTdBook");
+    }
+    return name;
 }
 
 QList<BookTypeValues> builtinBookTypeRows(int kind)

@@ -21,6 +21,14 @@ using BookTypeValues = QVariantList;
 // The rows of a kind 0..6 ordered by layout and field; empty outside.
 QList<BookTypeValues> builtinBookTypeRows(int kind);
 
+// The column name a book print takes for a stored column row: the names of the program's
+// earlier layouts keep naming the columns they named ("余额金额" is "金额余额").
+QString bookTypeFieldName(const QString& stored);
+
+// The head or tail template a book print takes for a stored header row of a layout: the plain
+// book template the program's earlier layouts named stands for the form's own.
+QString bookTypeTemplateName(long tableId, const QString& stored);
+
 // The ten column names in that order, comma-separated.
 QString bookTypeColumnList();
 
