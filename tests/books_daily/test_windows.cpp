@@ -419,7 +419,7 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
         if (auto* c = d->findChild<QPushButton*>(QStringLiteral("Command2"))) c->click();
     });
     w->runCommand(QStringLiteral("rPrint"));
-    EXPECT_EQ(caption, QStringLiteral("打印科目汇总结果"));
+    EXPECT_EQ(caption, QStringLiteral("打印凭证汇总结果"));
     EXPECT_EQ(frameTitle, QStringLiteral("类型"));
     EXPECT_EQ(styles, (QStringList{QStringLiteral("金额式*"), QStringLiteral("数量外币式")}));
     EXPECT_EQ(command1, QStringLiteral("打印"));

@@ -369,7 +369,7 @@ void frmPzhzKm::printDialog(bool setup)
 {
     QDialog d(this);
     d.setObjectName(QStringLiteral("frmPrintHz"));
-    d.setWindowTitle(setup ? QStringLiteral("科目汇总打印设置") : QStringLiteral("打印科目汇总结果"));
+    d.setWindowTitle(QStringLiteral("打印凭证汇总结果"));
     auto* root = new QVBoxLayout(&d);
     auto* frame = new QGroupBox(QStringLiteral("类型"), &d);
     frame->setObjectName(QStringLiteral("Frame4"));
