@@ -187,9 +187,18 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool co
         QVector<int> widths;
         for (int c = 0; c < p.grid.Cols(); ++c) widths << int(p.grid.ColWidth(c));
         if (p.balanceKind) {
+            // A side's total hidden beside its single column keeps its place on the form, so
+            // that every later column lands on its own ruling.
+            QVector<int> hiddenTotals;
+            for (int t : {p.debitTotalCol, p.creditTotalCol})
+                if (t > 0 && widths.value(t) == 0) {
+                    hiddenTotals << t;
+                    widths[t] = 1;
+                }
             p.sheets.resize(1);
             p.sheets[0].fill(0, widths.size());
             LoadBookTypeColumns(20, widths, p.sheets[0]);
+            for (int t : hiddenTotals) p.sheets[0][t] = 0;
         } else {
             QVector<QPair<int, int>> spans;
             for (int i = 8; i < p.header.items.size(); ++i) spans << qMakePair(p.header.items[i].first, p.header.items[i].last);
