@@ -386,12 +386,14 @@ TEST(DlzFormalBooks, BalanceKindPrintsOnTheProgramsOwnForm)
     env.sys.AccInfo().FitPrint = true;
     env.sys.AccInfo().UnitName = QStringLiteral("华东机械厂");
     const QString insert = QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList());
+    // The account set holds the program's multi-column forms (18, 19 and 20).
     QMap<QString, long> form;
-    for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(0))
-        if (r.value(0).toInt() == 20) {
-            env.c->Execute(insert, r);
-            if (r.value(1).toInt() > 0) form.insert(r.value(6).toString(), r.value(7).toLongLong());
-        }
+    for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(0)) {
+        const int id = r.value(0).toInt();
+        if (id < 18 || id > 20) continue;
+        env.c->Execute(insert, r);
+        if (id == 20 && r.value(1).toInt() > 0) form.insert(r.value(6).toString(), r.value(7).toLongLong());
+    }
 
     const DlzCols cols = [&] {
         DlzCols c;
