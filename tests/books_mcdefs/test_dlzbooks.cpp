@@ -10,6 +10,7 @@
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmdlzcx.h"
+#include "books/multicol/frmDlPrn.h"
 #include "books/frame/BookServices.h"
 #include "platform/schema/BookTypeLayouts.h"
 #include "glshared/BookPrint.h"
@@ -358,6 +359,94 @@ TEST(DlzFormalBooks, SevenColumnsOnFormsPrintEveryColumn)
         EXPECT_FALSE((main + cont).contains(QStringLiteral("…")));
         ui::setMessageScript({});
     }
+}
+
+// A front-layout book on the program's own balance-kind form, printed from the print dialog:
+// each column on its own place of the form (a side's hidden total keeps its place), every
+// value and the balance whole, and the book's head and tail.
+TEST(DlzFormalBooks, BalanceKindPrintsOnTheProgramsOwnForm)
+{
+    DlzBooksEnv env;
+    {
+        DlzDefinition d;
+        d.name = QStringLiteral("前置多栏账");
+        d.account = QStringLiteral("7701");
+        d.front = true;
+        d.outputBalance = true;
+        for (const auto& [code, debit] : {std::pair{"770101", true}, std::pair{"770102", true}, std::pair{"770103", false}}) {
+            DlzDefColumn c;
+            c.debit = debit;
+            c.code = QString::fromLatin1(code);
+            c.caption = QStringLiteral("科目") + c.code;
+            d.columns << c;
+        }
+        saveDlzDefinition(*env.c, d, QString(), {});
+    }
+    bookPrintEnv().accConn = env.c;
+    env.sys.AccInfo().FitPrint = true;
+    env.sys.AccInfo().UnitName = QStringLiteral("华东机械厂");
+    const QString insert = QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList());
+    // The account set holds the program's multi-column forms (18, 19 and 20).
+    QMap<QString, long> form;
+    for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(0)) {
+        const int id = r.value(0).toInt();
+        if (id < 18 || id > 20) continue;
+        env.c->Execute(insert, r);
+        if (id == 20 && r.value(1).toInt() > 0) form.insert(r.value(6).toString(), r.value(7).toLongLong());
+    }
+
+    const DlzCols cols = [&] {
+        DlzCols c;
+        EXPECT_TRUE(LoadDlzCols(env.sys, dlzUser, QStringLiteral("7701"), c, true, QStringLiteral("前置多栏账")));
+        return c;
+    }();
+    ASSERT_EQ(cols.size(), 3);
+    const DlzPrnLayout prn = SetDlPrnCols(env.sys, cols, 1, DlzContinuousWanted(env.sys));
+    ASSERT_TRUE(prn.continuous);
+    // Places: 月 日 凭证号数 摘要, 借方合计 and three, 贷方合计 (hidden: one column) and three, 方向, 余额.
+    const QVector<long>& w = prn.sheets.value(0);
+    const struct {
+        int col;
+        const char* place;
+    } places[] = {{0, "月"}, {3, "摘要"}, {prn.debitTotalCol, "借方合计"}, {prn.amtCol[0], "借方栏目1"}, {prn.amtCol[1], "借方栏目2"},
+                  {prn.amtCol[2], "贷方栏目1"}, {prn.dirCol, "余额方向"}, {prn.balCol, "金额余额"}};
+    for (const auto& p : places) {
+        ASSERT_TRUE(form.contains(QString::fromUtf8(p.place))) << p.place;
+        EXPECT_EQ(w.value(p.col), form.value(QString::fromUtf8(p.place))) << p.place;
+    }
+    EXPECT_EQ(w.value(prn.creditTotalCol), 0);
+
+    std::shared_ptr<SysObject> shared(&env.sys, [](SysObject*) {});
+    books::bookServices().session = [shared] { return shared; };
+    frmDlPrn dlg(shared);
+    dlg.cbodlz->setCurrentIndex(dlg.cbodlz->findText(QStringLiteral("前置多栏账")));
+    ASSERT_EQ(dlg.cbodlz->currentText(), QStringLiteral("前置多栏账"));
+    dlg.cboMonthStart->setCurrentIndex(dlg.cboMonthStart->findData(1));
+    dlg.cboMonthEnd->setCurrentIndex(dlg.cboMonthEnd->findData(3));
+    ui::clearShownMessages();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("front.pdf"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    const QString text = gl::test::pdfText(pdf);
+    if (!qEnvironmentVariable("GL_SHOTS").isEmpty()) QFile::copy(pdf, qEnvironmentVariable("GL_SHOTS") + QStringLiteral("/front.pdf"));
+    ASSERT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+    // A line of each debit column, and the year total of every column with the balance.
+    for (const char* re : {"03 01 记-0001 摘要1\\s+3,001\\.25\\s+3,001\\.25\\s+借\\s+12,014\\.75",
+                           "03 01 记-0002 摘要2\\s+3,002\\.25\\s+3,002\\.25\\s+借\\s+15,017\\.00",
+                           "03\\s+本年累计\\s+12,010\\.50\\s+6,003\\.75\\s+6,006\\.75\\s+借\\s+18,020\\.25"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(re)))) << re << "\n" << text.toStdString();
+    for (const QString& s : {QStringLiteral("前置多栏账"), QStringLiteral("[正式账簿]"), QStringLiteral("科目：科目7701(7701)"),
+                             QStringLiteral("月份：01-03"), QStringLiteral("本币名称：人民币"), QStringLiteral("单位：华东机械厂"),
+                             QStringLiteral("制表：") + env.sys.CurUser().Name.trimmed(), QStringLiteral("打印日期：")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+    // A form stored naming the list of definitions' template prints the book's head and tail too.
+    env.c->Execute(QStringLiteral("UPDATE GL_mybooktype SET ctable_up = 'GLDlSz', ctable_down = 'GLDlSz' WHERE itable_id = 20 AND ifield_id = 0"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    const QString earlier = gl::test::pdfText(pdf);
+    for (const char* s : {"前置多栏账", "科目：科目7701(7701)", "单位：华东机械厂", "18,020.25"})
+        EXPECT_TRUE(earlier.contains(QString::fromUtf8(s))) << s << "\n" << earlier.toStdString();
+    books::bookServices() = books::BookServices{};
 }
 
 TEST(DlzFormalBooks, BalanceKindThatDoesNotFitItsFormPrintsOnPlainPaper)

@@ -564,6 +564,46 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可供打印的数据！"));
 }
 
+// A style too wide for one page goes on pages across: every page names its rows by code,
+// name and the opening direction; a direction the style hides takes no room on any page.
+TEST(ZzYePrn, PagesAcrossRepeatCodeNameAndOpeningDirection)
+{
+    WindowEnv e;
+    ZzYePrn d(e.sp);
+    firstQuarterOf8801To8802(d);
+    const QString pdf = e.tmp.filePath(QStringLiteral("across.pdf"));
+    auto pages = [&] {
+        QStringList out;
+        for (int p = 1; p <= 20; ++p) {
+            const QString t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
+                                                                QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
+            if (t.trimmed().isEmpty()) break;
+            out << t;
+        }
+        return out;
+    };
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    const QStringList across = pages();
+    ASSERT_GE(across.size(), 2);
+    const QRegularExpression debit(QStringLiteral("8801\\s+科目8801\\s+借\\s")), credit(QStringLiteral("8802\\s+科目8802\\s+贷\\s"));
+    for (const QString& page : across) {
+        EXPECT_TRUE(page.contains(debit) && page.contains(credit)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("科目名称"))) << page.toStdString();
+    }
+    // The closing balance keeps its own direction beside the repeated one.
+    EXPECT_TRUE(across.last().contains(QRegularExpression(QStringLiteral("科目8801\\s+借\\s+借\\s+1,773\\.00")))) << across.last().toStdString();
+    // 金额式 shows no direction: the repeated columns are code and name, the amounts beside them.
+    d.cboZyStyle->setCurrentText(QStringLiteral("金额式"));
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    const QStringList amounts = pages();
+    ASSERT_FALSE(amounts.isEmpty());
+    for (const QString& page : amounts) {
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("科目8801\\s+[0-9,]+\\.[0-9]{2}")))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("科目880[12]\\s+[借贷平]")))) << page.toStdString();
+    }
+}
+
 // The program's own balance table form (金额式), as a new account set has it and as earlier
 // forms stored it: every amount column of a row, and the form's head and tail.
 TEST(ZzYePrn, TheProgramsOwnFormPrintsEveryColumnWithItsHeadAndTail)

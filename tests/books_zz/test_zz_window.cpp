@@ -452,6 +452,34 @@ TEST(ZzSlPrn, PreviewOfTheReadableAccountsComesBeforeTheRefusal)
     u2.lo->ShutDown();
 }
 
+// Refused accounts with nothing to print are passed over: the readable ones print, no refusal.
+TEST(ZzSlPrn, RefusedAccountsWithoutAnythingToPrintAreSkippedSilently)
+{
+    WindowEnv e;
+    ASSERT_NO_FATAL_FAILURE(accountsReadOnly(e.sys, *e.c, QStringLiteral("u2"), QStringLiteral("8801")));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode LIKE '8802%'"));
+    Clerk u2(e.db.settings(), QStringLiteral("u2"), QStringLiteral("王二"));
+    ASSERT_TRUE(u2.sys);
+    {
+        zzSlPrn d(u2.sys);
+        d.txtKmStart->setText(QStringLiteral("8801"));
+        d.txtKmEnd->setText(QStringLiteral("8802"));
+        ui::clearShownMessages();
+        const QString pdf = e.tmp.filePath(QStringLiteral("readable.pdf"));
+        EXPECT_EQ(d.run(BookPdf, pdf), 1);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().last().text.toStdString();
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("科目8801总账"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("8802"))) << text.toStdString();
+        // Printed even without anything, the refused account has a ledger to print: refused.
+        d.chkNoYe->setChecked(true);
+        EXPECT_EQ(d.run(BookPdf, pdf), 1);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您没有科目8802的查询权限！"));
+    }
+    u2.lo->ShutDown();
+}
+
 TEST(ZzSlPrn, GradeSpinButtonsStepTheGradesAndFollowTheLastGradeBox)
 {
     WindowEnv e;

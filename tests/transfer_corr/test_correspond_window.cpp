@@ -4,6 +4,7 @@
 #include "CorrFixture.h"
 #include "../transfer_def/DefFixture.h"
 #include "Typing.h"
+#include "RefusedCell.h"
 
 #include "periodend/transfer/def/frmDYJZdy1.h"
 #include "periodend/transfer/def/frmFZRef.h"
@@ -105,6 +106,35 @@ TEST(CorrespondWindow, CoefficientsNumbersAndStoredRows)
     EXPECT_EQ(stored(e, QStringLiteral("0007")),
               (QStringList{"1 8810 1 分摊 ", "2 8820 -2.00 分摊 ", "3 8830 0.50 分摊 "}));
     EXPECT_EQ(w.numbers(), QStringList{QStringLiteral("0007")});
+}
+
+// A coefficient typed in full width (a Chinese input method's digits) reads as its digits,
+// is shown in the coefficient's form and saved as such.
+TEST(CorrespondWindow, FullWidthCoefficientTypedIntoTheCellReadsAsItsDigits)
+{
+    WindowEnv e;
+    frmDYJZdy1 w(e.sys);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    typeNew(w, QStringLiteral("8"), QStringLiteral("8810"), {QStringLiteral("8820"), QStringLiteral("8830")});
+    w.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        int row;
+        QString typed, shown;
+    };
+    const Case cases[] = {{0, QStringLiteral("０．２５"), QStringLiteral("0.25")}, {1, QStringLiteral("－１２"), QStringLiteral("-12.00")}};
+    for (const Case& c : cases) {
+        w.SuperGrid1->setCurrentCell(c.row, 9);
+        QLineEdit* ed = typeIntoCell(w.SuperGrid1, c.typed);
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.SuperGrid1->item(c.row, 9)->text(), c.shown) << c.typed.toStdString();
+    }
+    ASSERT_TRUE(w.SaveCorrespondDef()) << e.lastShown().toStdString();
+    EXPECT_EQ(stored(e, QStringLiteral("0008")), (QStringList{"1 8810 1 分摊 ", "2 8820 0.25 分摊 ", "3 8830 -12.00 分摊 "}));
 }
 
 TEST(CorrespondWindow, SaveRefusesBadInputAndWritesNothing)

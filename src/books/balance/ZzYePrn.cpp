@@ -287,7 +287,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         setMarkedTail(job, sys_.get());
         job.grid = &grid;
         job.header = &grid;
-        job.repeatEnd = 2;
+        job.repeatEnd = 3;
         // Rows a style hides (the grand total in 金额式 and 数量金额式) stay off the paper too.
         job.skipHiddenRows = true;
         job.docName = QStringLiteral("发生额及余额表");

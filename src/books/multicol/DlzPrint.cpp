@@ -2,6 +2,7 @@
 
 #include "books/dept/BmEngine.h"
 #include "books/frame/BookPaging.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookTypeColumns.h"
 #include "books/frame/DigestDisp.h"
 
@@ -187,9 +188,22 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool co
         QVector<int> widths;
         for (int c = 0; c < p.grid.Cols(); ++c) widths << int(p.grid.ColWidth(c));
         if (p.balanceKind) {
+            // On a form with a place for each side's total, a total hidden beside its single
+            // column keeps its place, so that every later column lands on its own ruling. A
+            // form without those places takes the printed columns one after the other.
+            int shown = 0;
+            for (int w : widths) shown += w > 0 ? 1 : 0;
+            QVector<int> hiddenTotals;
+            for (int t : {p.debitTotalCol, p.creditTotalCol})
+                if (t > 0 && widths.value(t) == 0) hiddenTotals << t;
+            if (ReadBookTypeColumnRows(20).size() >= shown + hiddenTotals.size())
+                for (int t : hiddenTotals) widths[t] = 1;
+            else
+                hiddenTotals.clear();
             p.sheets.resize(1);
             p.sheets[0].fill(0, widths.size());
             LoadBookTypeColumns(20, widths, p.sheets[0]);
+            for (int t : hiddenTotals) p.sheets[0][t] = 0;
         } else {
             QVector<QPair<int, int>> spans;
             for (int i = 8; i < p.header.items.size(); ++i) spans << qMakePair(p.header.items[i].first, p.header.items[i].last);

@@ -86,9 +86,12 @@ QList<Book> books()
                        {"贷方金额", 260}, {"余额方向", 50}, {"金额余额", 280}};
     main << analysisCols(6, 0, 210);
     out << Book{18, main, true, "GLDl"} << Book{19, analysisCols(13, 0, 210), true, "GLDl"};
-    QList<Col> bal = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"余额方向", 60}, {"金额余额", 310}};
-    bal << analysisCols(8, 0);
-    out << Book{20, bal, true, "GLDlSz"};
+    // The balance-kind form: each side a total and three analysis columns, then the balance,
+    // in the order the book prints them.
+    const QList<Col> bal = {{"月", 60},        {"日", 60},        {"凭证号数", 140},  {"摘要", 360},      {"借方合计", 210},
+                            {"借方栏目1", 210}, {"借方栏目2", 210}, {"借方栏目3", 210}, {"贷方合计", 210},  {"贷方栏目1", 210},
+                            {"贷方栏目2", 210}, {"贷方栏目3", 210}, {"余额方向", 50},   {"金额余额", 280}};
+    out << Book{20, bal, true, "GLDl"};
     return out;
 }
 
@@ -144,6 +147,9 @@ QString bookTypeFieldName(const QString& stored)
 QString bookTypeTemplateName(long tableId, const QString& stored)
 {
     const QString name = stored.trimmed();
+    // The balance-kind multi-column form named the list of definitions' template, which
+    // carries neither the book's head nor its tail.
+    if (tableId == 20 && name == QLatin1String("GLDlSz")) return QStringLiteral("GLDl");
     // The program's layouts named the plain book's head and tail, whose items a form's print
     // does not fill; they stand for the form's own templates.
     if (name == QLatin1String("GLBook")) {

@@ -329,7 +329,8 @@ QList<CorrespondTransfer> readCorrespondTransfers(DbConnection& c)
 
 QString coefficientText(const QString& typed)
 {
-    const QString t = typed.trimmed();
+    // Typed in full width ("０．５") it reads as its ASCII digits.
+    const QString t = gl::foldWidth(typed).trimmed();
     if (t.isEmpty()) return QStringLiteral("1.00");
     static const QRegularExpression num(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const auto m = num.match(t);

@@ -58,7 +58,7 @@ bool refuseFrmDYJZdy1(const QString& text, QWidget* focus = nullptr)
 bool numeric(const QString& t)
 {
     static const QRegularExpression num(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return num.match(t).hasMatch();
+    return num.match(gl::foldWidth(t)).hasMatch();
 }
 
 // The coefficient as shown and stored: "#0.00###", "1.00" for an empty, zero or unreadable
@@ -68,7 +68,7 @@ QString normCoef(const QString& typed, bool* tiny = nullptr)
     const QString t = coefficientText(typed);
     if (tiny) *tiny = t.isEmpty() && numeric(typed);
     if (!t.isEmpty()) return t;
-    return numeric(typed) ? typed.trimmed() : QStringLiteral("1.00");
+    return numeric(typed) ? gl::foldWidth(typed).trimmed() : QStringLiteral("1.00");
 }
 
 QString fourDigits(const QString& typed)
