@@ -353,22 +353,27 @@ bool frmWL::checkCell(int row, int col, QString& text)
         return true;
     }
     case cPerson: {
-        const QString code = t.isEmpty() ? QString() : sys_.ResolvePerson(t, 0, b.key1);
+        // The person is looked up among all persons; the department of the row is then theirs.
+        const QString code = t.isEmpty() ? QString() : sys_.ResolvePerson(t, 0);
         if (code.isEmpty()) {
             refuse(t.isEmpty() ? QStringLiteral("个人不能为空！") : QStringLiteral("个人非法！"));
             return false;
         }
         PersonRec p;
         sys_.GetPerson(code, p);
+        const QString deptName = p.DeptCode.isEmpty() ? QString() : sys_.ResolveDept(p.DeptCode, 1);
+        const int dc = columnOf(cDept);
+        const QString typedDept = dc >= 0 ? cell(row, dc).trimmed() : QString();
+        if (!typedDept.isEmpty() && typedDept != deptName) {
+            refuse(QStringLiteral("个人不属于该部门！"));
+            return false;
+        }
         b.partner = code;
         b.partnerName = p.Name;
         text = p.Name;
-        // a person typed first brings the department
-        if (b.key1.isEmpty() && !p.DeptCode.isEmpty()) {
-            b.key1 = p.DeptCode;
-            b.key1Name = sys_.ResolveDept(p.DeptCode, 1);
-            setCell(row, columnOf(cDept), b.key1Name);
-        }
+        b.key1 = p.DeptCode;
+        b.key1Name = deptName;
+        if (dc >= 0) setCell(row, dc, deptName);
         return true;
     }
     case cCus:

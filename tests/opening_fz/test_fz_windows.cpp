@@ -710,6 +710,28 @@ TEST(FzWindows, PersonOpeningsRefuseADepartmentThatDoesNotFit)
         EXPECT_EQ(texts(), c.said);
         ui::clearShownMessages();
     }
+    // A person typed after the department must be of that department; any person of the
+    // archive is found, and the row takes the person's department.
+    const Case after[] = {
+        {"001", "02", {QStringLiteral("个人不属于该部门！")}},
+        {"001", "01", {}},
+        {"张伟", "", {}},
+        {"999", "01", {QStringLiteral("个人非法！")}},
+    };
+    for (const Case& c : after) {
+        SCOPED_TRACE(std::string(c.dept) + "/" + c.person);
+        frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("A"));
+        w.show();
+        w.command(QStringLiteral("Add"));
+        if (*c.dept) type(w, 0, w.columnOf(frmWL::cDept), QString::fromLatin1(c.dept));
+        ui::clearShownMessages();
+        type(w, 0, w.columnOf(frmWL::cPerson), QString::fromUtf8(c.person));
+        EXPECT_EQ(texts(), c.said);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cDept))->text(), QStringLiteral("办公室"));
+        }
+        ui::clearShownMessages();
+    }
 }
 
 // What the windows say while they load and close, and a department that does not hold the
