@@ -346,17 +346,25 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     EXPECT_EQ(locks("1121"), 0);
     EXPECT_EQ(locks("2203"), 1);
 
-    // a live session holds 1121: the window says so and closes, keeping nothing locked
+    // a live session holds 1121 and the user picks it in the list with the keyboard: the
+    // window says so and closes, keeping nothing locked
     OpeningLogin other(s.set->db.settings());
     ASSERT_TRUE(other.ok) << other.lo.ErrDescription().toStdString();
     ASSERT_TRUE(other.sys.LockCode(QStringLiteral("1121"), -1, id));
-    w.switchAccount(QStringLiteral("1121 应收票据"));
+    ASSERT_EQ(w.cboKMName->itemText(0), QStringLiteral("1121 应收票据"));
+    w.activateWindow();
+    w.cboKMName->setFocus();
+    QTest::keyClick(w.cboKMName, Qt::Key_Home);
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1121]正在被")));
     EXPECT_EQ(locks("2203"), 0);
+    EXPECT_EQ(locks("1121"), 1);
     // the window closes from the event loop: give a loaded machine time
     for (int i = 0; i < 100 && w.isVisible(); ++i) QTest::qWait(50);
     EXPECT_FALSE(w.isVisible());
+    // the account it showed is free for the other station, which still holds its own
+    EXPECT_TRUE(other.sys.LockCode(QStringLiteral("2203"), -1, id));
+    EXPECT_FALSE(s.sys->LockCode(QStringLiteral("1121"), -1, id));
 }
 
 // Rows picked in one column and deleted with Ctrl+D: the question stands over the whole rows.
