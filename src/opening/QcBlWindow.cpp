@@ -977,7 +977,7 @@ void frmQC_1::FindQcRow()
 bool ShowQcSupplement(frmQc& qc)
 {
     QcShared& s = qcShared();
-    if (s.supplementItems.isEmpty())
+    if (s.supplementItems.isEmpty() || !qc.ViewAmend)
         return false;
     frmQC_1 w(qc.sys(), qc.CurrentPeriod, s.supplementItems, std::clamp(s.supplementIndex, 0, int(s.supplementItems.size()) - 1), &qc);
     w.exec();

@@ -162,6 +162,8 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     } catch (const DbError&) {
     }
     bulu->setVisible(offered);
+    // Supplementary items are stored openings: a browsing station cannot start them.
+    bulu->setEnabled(ViewAmend);
     connect(bulu, &QAction::triggered, this, [this] {
         if (!concludeEdit())
             return;
@@ -512,6 +514,8 @@ void frmQc::setViewOnly()
     ViewAmend = false;
     engine_->setEditMode(false);
     lblReadOnly->setVisible(true);
+    if (QAction* bulu = Toolbar1->findChild<QAction*>(QStringLiteral("BuLu")))
+        bulu->setEnabled(false);
     dirtyRow_ = -1;
     const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
     LoadCode();
@@ -617,6 +621,9 @@ void frmQc::onCellDoubleClicked(int row, int col)
 
 bool frmQc::OpenQcSupplement(const QString& code)
 {
+    // Browsing: the account's own window shows its openings read-only instead.
+    if (!ViewAmend)
+        return false;
     QStringList codes;
     try {
         codes = SupplementAccounts(*sys_.AccConn(), CurrentPeriod, sys_.AccInfo().CusDisplay, sys_.AccInfo().VenDisplay);

@@ -320,6 +320,75 @@ TEST(FzWindows, WhileTheSupplementIsOfferedTheItemsWindowLeavesUnmatchedAccounts
     EXPECT_TRUE(current.startsWith(QStringLiteral("112201 "))) << current.toStdString();
 }
 
+// A station that only browses the openings (another station edits them) cannot start the
+// supplementary entry: its 补录 button stays disabled and the account's cell opens the items
+// window read-only; the editing station opens the supplementary entry as before.
+TEST(FzWindows, ABrowsingStationCannotStartTheSupplementaryEntry)
+{
+    FzSet s;
+    s.sys->SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("False"));
+    s.sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCusDisplay"), QStringLiteral("TRUE"));
+    for (int p = 1; p <= 12; ++p)
+        s.conn->Execute(QStringLiteral("insert into GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) values ('112201', ?, '贷', 50, '贷', 50)"), {p});
+    OpeningLogin a(s.set->db.settings());
+    ASSERT_TRUE(a.ok) << a.lo.ErrDescription().toStdString();
+    frmQc* qa = a.openQc();
+    ASSERT_NE(qa, nullptr);
+    ASSERT_TRUE(qa->ViewAmend);
+    OpeningLogin b(s.set->db.settings());
+    ASSERT_TRUE(b.ok);
+    ui::clearShownMessages();
+    frmQc* qb = b.openQc();
+    ASSERT_NE(qb, nullptr);
+    ASSERT_FALSE(qb->TaskFlag);
+    ASSERT_FALSE(qb->ViewAmend);
+    EXPECT_EQ(ui::shownMessages().size(), 1); // the refusal that turns the entry into browsing
+    for (frmQc* q : {qa, qb})
+        q->show();
+
+    auto buluButton = [](frmQc* q) { return qobject_cast<QToolButton*>(q->Toolbar1->widgetForAction(q->Toolbar1->findChild<QAction*>(QStringLiteral("BuLu")))); };
+    QString shown;
+    bool readOnly = false;
+    auto watch = [&](frmQc* q) {
+        shown.clear();
+        onNextDialog(q, [&](QWidget* d) {
+            shown = d->objectName();
+            if (auto* w = qobject_cast<frmWL*>(d))
+                readOnly = w->grdUpdate->editTriggers() == QAbstractItemView::NoEditTriggers;
+            d->close();
+        });
+    };
+
+    // B: the button is offered by the options but cannot be pressed
+    QToolButton* bb = buluButton(qb);
+    ASSERT_NE(bb, nullptr);
+    EXPECT_TRUE(bb->isVisible());
+    EXPECT_FALSE(bb->isEnabled());
+    ui::clearShownMessages();
+    watch(qb);
+    QTest::mouseClick(bb, Qt::LeftButton);
+    QTest::qWait(150);
+    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // B: the account's opening cell shows its items read-only, not the supplementary entry
+    const int row = qb->engine().indexOf(QStringLiteral("112201"));
+    ASSERT_GE(row, 0);
+    watch(qb);
+    emit qb->grdMain->cellDoubleClicked(row, colQcYe);
+    EXPECT_EQ(shown, QStringLiteral("frmWL"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201'")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accass where ccode='112201'")), 0);
+
+    // A, the editing station: the button opens the supplementary entry
+    QToolButton* ab = buluButton(qa);
+    ASSERT_NE(ab, nullptr);
+    EXPECT_TRUE(ab->isEnabled());
+    watch(qa);
+    QTest::mouseClick(ab, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("frmQC_1"));
+}
+
 TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
 {
     FzSet s;

@@ -256,6 +256,50 @@ TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastA
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
 
+// The unbalanced check against the ledger total of a customer-only account comes in a plain box;
+// against the department openings it comes with the information icon and the title.
+TEST(QcBlWindow, UnbalancedCheckBoxByMode)
+{
+    struct Case {
+        const char* name;
+        bool dept;
+        int icon;
+        const char* title;
+    } cases[] = {{"customer only", false, 0, nullptr}, {"customer and department", true, int(ui::vbInformation), "提示信息"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FzSet s;
+        s.conn->Execute(QStringLiteral("update code set bdept=? where ccode='112201'"), {c.dept ? 1 : 0});
+        renewSession(s);
+        typeOpening(*s.set, QStringLiteral("112201"), "1000");
+        frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
+        w.show();
+        int reports = 0;
+        frmQC_2::showHook() = [&](frmQC_2&) { ++reports; };
+        struct Reset {
+            ~Reset() { frmQC_2::showHook() = nullptr; }
+        } reset;
+        w.command(QStringLiteral("Add"));
+        ASSERT_TRUE(type(w, 0, frmQC_1::cCus, QStringLiteral("001")));
+        if (c.dept)
+            ASSERT_TRUE(type(w, 0, frmQC_1::cDept, QStringLiteral("01")));
+        ASSERT_TRUE(type(w, 0, frmQC_1::cDigest, QStringLiteral("期初")));
+        ASSERT_TRUE(type(w, 0, frmQC_1::cAmt, QStringLiteral("700")));
+        ui::clearShownMessages();
+        w.command(QStringLiteral("Check"));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        const ui::ShownMessage m = ui::shownMessages()[0];
+        EXPECT_EQ(m.text, QStringLiteral("检查结果不平衡!"));
+        EXPECT_EQ(m.style & 0x70, c.icon);
+        // a box without a title of its own carries the program's name
+        if (c.dept)
+            EXPECT_EQ(m.title, QString::fromUtf8(c.title));
+        else
+            EXPECT_EQ(m.title, QApplication::applicationName());
+        EXPECT_EQ(reports, 1);
+    }
+}
+
 TEST(QcBlWindow, AfterASaveTheNextAccountIsShownEmptyAndImportedItemsAppend)
 {
     FzSet s;
