@@ -281,8 +281,9 @@ TEST(QcBlWindow, UnbalancedCheckBoxByMode)
         } reset;
         w.command(QStringLiteral("Add"));
         ASSERT_TRUE(type(w, 0, frmQC_1::cCus, QStringLiteral("001")));
-        if (c.dept)
+        if (c.dept) {
             ASSERT_TRUE(type(w, 0, frmQC_1::cDept, QStringLiteral("01")));
+        }
         ASSERT_TRUE(type(w, 0, frmQC_1::cDigest, QStringLiteral("期初")));
         ASSERT_TRUE(type(w, 0, frmQC_1::cAmt, QStringLiteral("700")));
         ui::clearShownMessages();
