@@ -15,6 +15,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "platform/suite/ReferDialog.h"
 #include "common/core/Globals.h"
 
@@ -730,6 +731,89 @@ TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
     const QString text = pdfText(tmp.filePath(QStringLiteral("qty.pdf")));
     for (const char* t : {"142.00", "852.00", "10.00", "12.00"}) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
     d.done(0);
+}
+
+// The program's own forms of the customer and supplier books, on the continuous paper (kind 0)
+// and on another maker's form (kind 1): every style prints every column, the balance amount of
+// the lines, the month totals and the year totals among them.
+TEST_F(WlPrint, TheProgramsOwnFormsPrintEveryColumnOfBothSides)
+{
+    c->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4 WHERE cexch_name = '美元'"));
+    // 8822 (customers) and 8832 (suppliers): opening 710.00 = USD 100 × 7.1, 10 t; January debit
+    // 142.00 (USD 20, 2 t); February credit 355.00 (USD 50, 5 t).
+    for (const auto& [account, unitColumn, unit] : {std::tuple{"8822", "ccus_id", "C9901"}, std::tuple{"8832", "csup_id", "V9901"}}) {
+        const bool cus = QLatin1String(unitColumn) == QLatin1String("ccus_id");
+        c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, cexch_name, cmeasure)"
+                                  " VALUES ('资产', ?, '外币往来', 1, 1, 1, ?, ?, '美元', '吨')"),
+                   {QString::fromLatin1(account), cus ? 1 : 0, cus ? 0 : 1});
+        const QVariantList lines[] = {{0, QVariant(), 0, 710, 0, 100, 0, 10, 0}, {1, QDate(2026, 1, 5), 7, 142, 0, 20, 0, 2, 0},
+                                      {2, QDate(2026, 2, 6), 8, 0, 355, 0, 50, 0, 5}};
+        for (const QVariantList& l : lines)
+            c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, dbill_date, csign, isignseq, ino_id, inid, ibook, cdigest, ccode, %1,"
+                                      " cexch_name, nfrat, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                      " VALUES (?, ?, '记', 1, ?, ?, 1, '外币', ?, ?, '美元', 7.1, ?, ?, ?, ?, ?, ?)")
+                           .arg(QLatin1String(unitColumn)),
+                       {l[0], l[1], l[2], cus ? 1 : 2, QString::fromLatin1(account), QString::fromLatin1(unit), Money::fromUnits(l[3].toInt()).toDb(),
+                        Money::fromUnits(l[4].toInt()).toDb(), Money::fromUnits(l[5].toInt()).toDb(),
+                        Money::fromUnits(l[6].toInt()).toDb(), l[7], l[8]});
+    }
+    sys->AccInfo().FitPrint = true;
+    bookPrintEnv().repPath = progFolder() + QStringLiteral("/rep");
+    struct Case {
+        const char* style;
+        QStringList line, total; // January's line and its totals, left to right from the debit
+    };
+    const QList<Case> cases = {
+        {"金额式", {"142\\.00", "借", "852\\.00"}, {"142\\.00", "借", "852\\.00"}},
+        {"外币金额式", {"7\\.1000", "20\\.00", "142\\.00", "借", "120\\.00", "852\\.00"},
+         {"20\\.00", "142\\.00", "借", "120\\.00", "7\\.1000", "852\\.00"}},
+        {"数量金额式", {"142\\.00", "借", "852\\.00"}, {"2\\.00", "142\\.00", "借", "12\\.00", "10\\.00", "852\\.00"}},
+    };
+    for (int kind : {0, 1}) {
+        bookPrintEnv().tdPaperKind = kind;
+        c->Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
+        for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(kind))
+            c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(schema::bookTypeColumnList()), r);
+        for (WlSide side : {WlSide::Customer, WlSide::Supplier}) {
+            for (const Case& k : cases) {
+                // Another maker's 数量金额式 form prints the unit prices beside the quantities.
+                const bool priced = kind != 0 && QLatin1String(k.style) == QLatin1String("数量金额式");
+                const QString trace = QStringLiteral("kind %1 %2 %3").arg(kind).arg(side == WlSide::Customer ? "customer" : "supplier",
+                                                                                    QString::fromUtf8(k.style));
+                SCOPED_TRACE(trace.toStdString());
+                FrmZBPrint d(sys, side, true);
+                d.keepPages = true;
+                wholeYearOf(d, side == WlSide::Customer ? QStringLiteral("8822") : QStringLiteral("8832"));
+                d.CombOut->setCurrentText(QString::fromUtf8(k.style));
+                ui::clearShownMessages();
+                const QString pdf = tmp.filePath(QStringLiteral("own.pdf"));
+                ASSERT_EQ(d.run(BookPdf, pdf), 1);
+                for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+                ASSERT_TRUE(d.lastBooks().at(0).job);
+                EXPECT_TRUE(d.lastBooks().at(0).job->fitMode);
+                const QString text = pdfText(pdf);
+                QStringList line = k.line, total = k.total;
+                if (priced) {
+                    line = QStringList{"2\\.00", "10\\.00", "142\\.00", "10\\.00", "12\\.00", "借", "852\\.00"};
+                    total = QStringList{"2\\.00", "142\\.00", "12\\.00", "10\\.00", "借", "852\\.00"};
+                }
+                // Only the continuous 外币金额式 form has a rate for the balance.
+                if (kind != 0 && QLatin1String(k.style) == QLatin1String("外币金额式")) total.removeAll(QStringLiteral("7\\.1000"));
+                EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("外币\\s.*") + line.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
+                                                             QRegularExpression::MultilineOption)))
+                    << text.toStdString();
+                for (const char* row : {"本月合计", "本年累计"})
+                    EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(row) + QStringLiteral("\\s.*") + total.join(QStringLiteral("\\s+")) +
+                                                                     QStringLiteral("\\s*$"),
+                                                                 QRegularExpression::MultilineOption)))
+                        << row << "\n" << text.toStdString();
+                // February's credit leaves 497.00.
+                EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("355\\.00.*借.*497\\.00\\s*$"), QRegularExpression::MultilineOption)))
+                    << text.toStdString();
+                d.done(0);
+            }
+        }
+    }
 }
 
 // A set that prints its three-column books on continuous forms prints the multi-column books

@@ -27,6 +27,20 @@ const QList<Col> kForeign = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"
 const QList<Col> kQuantity = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"借贷单价", 200},
                               {"借方数量", 200}, {"借方金额", 280}, {"贷方数量", 200}, {"贷方金额", 280},
                               {"余额方向", 60}, {"数量余额", 200}, {"金额余额", 280}};
+// The customer and supplier books' continuous forms (kind 0) carry the balance's own rate
+// (外币金额式) and unit price (数量金额式) before its amount. On the other kinds their 外币金额式
+// form is the detail ledger's, and the 数量金额式 form has a unit price beside each quantity and
+// the direction before the amount.
+const QList<Col> kUnitForeign = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 330}, {"借贷汇率", 140},
+                                 {"借方原币", 230}, {"借方金额", 280}, {"贷方原币", 230}, {"贷方金额", 280},
+                                 {"余额方向", 60}, {"原币余额", 230}, {"汇率余额", 140}, {"金额余额", 280}};
+const QList<Col> kUnitQuantity = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 320}, {"借贷单价", 200},
+                                  {"借方数量", 200}, {"借方金额", 280}, {"贷方数量", 200}, {"贷方金额", 280},
+                                  {"余额方向", 60}, {"数量余额", 200}, {"单价余额", 200}, {"金额余额", 280}};
+const QList<Col> kUnitQuantityForm = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 300}, {"借方数量", 170},
+                                      {"借方单价", 170}, {"借方金额", 260}, {"贷方数量", 170}, {"贷方单价", 170},
+                                      {"贷方金额", 260}, {"数量余额", 170}, {"单价余额", 170}, {"余额方向", 60},
+                                      {"金额余额", 260}};
 // The general ledger has a line a month: no day, voucher number, rate or price.
 const QList<Col> kLedgerAmount = {{"月", 80}, {"摘要", 680}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
                                   {"金额余额", 310}};
@@ -65,10 +79,15 @@ struct Book {
     const char* tpl;
 };
 
-QList<Book> books()
+QList<Book> books(int kind)
 {
     QList<Book> out;
-    for (int first : {1, 4, 21, 24, 27, 30, 33}) {
+    for (int first : {30, 33}) {
+        out << Book{first, kAmount, false, "GLTdBook"};
+        out << Book{first + 1, kind == 0 ? kUnitForeign : kForeign, true, "GLTdBook"};
+        out << Book{first + 2, kind == 0 ? kUnitQuantity : kUnitQuantityForm, true, "GLTdBook"};
+    }
+    for (int first : {1, 4, 21, 24, 27}) {
         // The journal shows the opposite account.
         auto shape = [&](const QList<Col>& c) { return first == 4 ? withOpposite(c) : c; };
         out << Book{first, shape(kAmount), false, "GLTdBook"};
@@ -174,7 +193,7 @@ QList<BookTypeValues> builtinBookTypeRows(int kind)
                            QStringLiteral("GLPzTdJe"), QStringLiteral("100,100,100,100")};
     rows << BookTypeValues{17, 0, QStringLiteral("数量外币式凭证"), 240 * scale, 140 * scale, none, QStringLiteral("256,0"), 0,
                            QStringLiteral("GLPzTdSlWb"), QStringLiteral("100,100,100,100")};
-    QList<Book> list = books();
+    QList<Book> list = books(kind);
     std::sort(list.begin(), list.end(), [](const Book& a, const Book& b) { return a.id < b.id; });
     for (const Book& b : list) {
         const QString name = bookName(b.id);
