@@ -3,7 +3,7 @@
 #include "BookKeys.h"
 #include "MarkedTail.h"
 #include "ProgFolder.h"
-#include "OnDialog.h"
+#include "CondLifetime.h"
 #include "../books_zz/LedgerFixture.h"
 
 #include "books/frame/BookDrill.h"
@@ -330,38 +330,8 @@ TEST(YeWindow, ClosingTheTableForgetsItsCondition)
     WindowEnv e;
     RegisterBalanceArea({});
     gLoginObj = e.lo;
-    const auto state = [](YeCond* d) {
-        return d->txtKmStart->text() + QLatin1Char('|') + d->txtKmEnd->text() + QLatin1Char(' ') + d->txtGradeStart->text() +
-               QLatin1Char('-') + d->txtGradeEnd->text() + (d->chkInclude->isChecked() ? QStringLiteral(" 未记账") : QString());
-    };
-    onDialog<YeCond>([](YeCond* d) {
-        QTest::keyClicks(d->txtKmStart, QStringLiteral("8801"));
-        QTest::keyClicks(d->txtKmEnd, QStringLiteral("8802"));
-        QTest::mouseClick(d->UpDownGradeEndUp, Qt::LeftButton);
-        QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(6, d->chkInclude->height() / 2));
-        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-    });
-    common::OpenBalanceTable();
-    QPointer<yemain> w = openYeWindow();
-    ASSERT_NE(w, nullptr);
-    QString again;
-    onDialog<YeCond>([&](YeCond* d) {
-        again = state(d);
-        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-    });
-    common::OpenBalanceTable();
-    EXPECT_EQ(again, QStringLiteral("8801|8802 1-2 未记账"));
-    ASSERT_TRUE(w);
-    QTest::keyClick(w->grid(), Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(w);
-    QString fresh = QStringLiteral("not asked");
-    onDialog<YeCond>([&](YeCond* d) {
-        fresh = state(d);
-        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-    });
-    common::OpenBalanceTable();
-    EXPECT_EQ(fresh, QStringLiteral("| 1-1"));
+    expectConditionLivesWithItsBook<YeCond, yemain>([] { common::OpenBalanceTable(); }, [] { return openYeWindow(); },
+                                                    [](YeCond* d) { return d->cmdOK; });
     gLoginObj.reset();
 }
 

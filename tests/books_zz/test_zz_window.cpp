@@ -4,7 +4,7 @@
 #include "LedgerFixture.h"
 #include "BookKeys.h"
 #include "OwnSettings.h"
-#include "OnDialog.h"
+#include "CondLifetime.h"
 #include "MarkedTail.h"
 #include "ClerkRights.h"
 
@@ -624,37 +624,7 @@ TEST(ZzWindow, ClosingTheLedgerForgetsItsCondition)
     WindowEnv e;
     RegisterLedgerArea({});
     gLoginObj = e.lo;
-    const auto state = [](zzCond* d) {
-        return d->txtKmStart->text() + QLatin1Char('|') + d->txtKmEnd->text() + QLatin1Char(' ') + d->txtGradeStart->text() +
-               QLatin1Char('-') + d->txtGradeEnd->text() + (d->chkInclude->isChecked() ? QStringLiteral(" 未记账") : QString());
-    };
-    onDialog<zzCond>([](zzCond* d) {
-        QTest::keyClicks(d->txtKmStart, QStringLiteral("8801"));
-        QTest::keyClicks(d->txtKmEnd, QStringLiteral("8802"));
-        QTest::mouseClick(d->UpDownGradeEndUp, Qt::LeftButton);
-        QTest::mouseClick(d->chkInclude, Qt::LeftButton, {}, QPoint(6, d->chkInclude->height() / 2));
-        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-    });
-    common::OpenGeneralLedgerBook();
-    QPointer<zzmain> w = openZzWindow();
-    ASSERT_NE(w, nullptr);
-    QString again;
-    onDialog<zzCond>([&](zzCond* d) {
-        again = state(d);
-        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-    });
-    common::OpenGeneralLedgerBook();
-    EXPECT_EQ(again, QStringLiteral("8801|8802 1-2 未记账"));
-    ASSERT_TRUE(w);
-    QTest::keyClick(w->grid(), Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(w);
-    QString fresh = QStringLiteral("not asked");
-    onDialog<zzCond>([&](zzCond* d) {
-        fresh = state(d);
-        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-    });
-    common::OpenGeneralLedgerBook();
-    EXPECT_EQ(fresh, QStringLiteral("| 1-1"));
+    expectConditionLivesWithItsBook<zzCond, zzmain>([] { common::OpenGeneralLedgerBook(); }, [] { return openZzWindow(); },
+                                                    [](zzCond* d) { return d->cmdOk; });
     gLoginObj.reset();
 }
