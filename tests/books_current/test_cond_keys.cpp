@@ -119,6 +119,21 @@ TEST_F(CondKeys, EachKeyOfTheConditionDialogsDoesWhatItsDialogSays)
          },
          "|120.50"},
         {"books: Esc closes", [&] { WlCondDialog d(sys, 4); return keyIn(d, d.txtItem, Qt::Key_Escape); }, "||elsewhere|closed"},
+        {"books: a start month after the end moves the end, an end before the start moves the start",
+         [&] {
+             WlCondDialog d(sys, 4);
+             d.show();
+             const auto months = [&] {
+                 return d.cboMonth1->currentData().toString() + QLatin1Char('-') + d.cboMonth2->currentData().toString();
+             };
+             d.cboMonth1->setFocus();
+             QTest::keyClick(d.cboMonth1, Qt::Key_End);
+             const QString afterStart = months();
+             d.cboMonth2->setFocus();
+             QTest::keyClick(d.cboMonth2, Qt::Key_Home);
+             return afterStart + QLatin1Char(' ') + months();
+         },
+         "12-12 1-1"},
         // Batch print of the customer books.
         {"print: F2 in the first unit picks a unit",
          [&] {

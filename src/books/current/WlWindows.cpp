@@ -366,6 +366,7 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     cboMonth2 = condCombo(this, QStringLiteral("Combyf2"));
     // The detail ledgers' months begin with the opening entry (month 0).
     if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2, !isBalanceKind(kind));
+    keepMonthsInStep(cboMonth1, cboMonth2);
     // The three-column balance tables run from the first month of the books to 12: no month row.
     if (!(isBalanceKind(kind) && view == wlThreeCol)) addMonthRow(this, g, row++, cboMonth1, cboMonth2);
     else {

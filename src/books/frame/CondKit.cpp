@@ -305,6 +305,16 @@ void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end, bool openi
     end->setCurrentIndex(std::max(0, end->findData(login)));
 }
 
+void keepMonthsInStep(QComboBox* start, QComboBox* end)
+{
+    QObject::connect(start, &QComboBox::activated, end, [start, end] {
+        if (start->currentData().toInt() > end->currentData().toInt()) end->setCurrentIndex(end->findData(start->currentData()));
+    });
+    QObject::connect(end, &QComboBox::activated, start, [start, end] {
+        if (end->currentData().toInt() < start->currentData().toInt()) start->setCurrentIndex(start->findData(end->currentData()));
+    });
+}
+
 void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end, bool opening)
 {
     if (!sys) return;

@@ -108,6 +108,9 @@ struct GradeRange {
 // both on the login period. opening: the detail ledgers' lists, led by the opening entry
 // "期初" (data 0: the opening items listed as lines).
 void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end, bool opening = false);
+// A start month chosen after the end month moves the end month to it, an end month chosen
+// before the start month moves the start month to it (the combos' data are the months).
+void keepMonthsInStep(QComboBox* start, QComboBox* end);
 // Every period of the year into both combos (no data), both on the login period; a null
 // session leaves them empty. opening: led by the opening entry "期初", so that the list index
 // is the month number.
