@@ -712,6 +712,15 @@ TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictView
         ASSERT_TRUE(w->CombItem1);
         EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
         EXPECT_EQ(w->LabItem1->text(), QString::fromUtf8(k.caption));
+        if (k.kind == 6) {
+            // A salesperson shows in one column, by name.
+            const BookLayout& l = w->grid()->bookLayout();
+            const BookColumn& code = l.columns[l.indexOf(QStringLiteral("code1"))];
+            EXPECT_EQ(code.group + QLatin1Char('/') + code.caption, QStringLiteral("业务员/名称"));
+            EXPECT_GT(w->grid()->columnWidth(l.indexOf(QStringLiteral("code1"))), 0);
+            EXPECT_TRUE(w->grid()->isColumnHidden(l.indexOf(QStringLiteral("name1"))) ||
+                        w->grid()->columnWidth(l.indexOf(QStringLiteral("name1"))) == 0);
+        }
         QStringList offered;
         for (int i = 0; i < w->CombItem1->count(); ++i) offered << w->CombItem1->itemText(i);
         ASSERT_FALSE(offered.isEmpty());
@@ -2034,6 +2043,10 @@ TEST_F(CurrentWindows, NewGroupingLaysTheHeadingsOutAgain)
     };
     EXPECT_EQ(heading("code1"), QStringLiteral("客户/编号"));
     EXPECT_EQ(heading("code2"), QStringLiteral("部门/编号"));
+    // The figures' heads: home-currency amounts of the period, cumulative amounts.
+    for (auto [col, want] : {std::pair{"mb", "期初余额/本币"}, {"md", "借方/本币"}, {"mc", "贷方/本币"}, {"sd", "借方累计/金额"},
+                             {"sc", "贷方累计/金额"}, {"me", "期末余额/本币"}})
+        EXPECT_EQ(heading(col), QString::fromUtf8(want)) << col;
     answerDialog([&](WlCondDialog* d) {
         all(d);
         d->OptCXXM->setChecked(true);

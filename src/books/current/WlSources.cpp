@@ -19,11 +19,11 @@ constexpr int kWlMarkColor = 0xEEEED6; // unposted lines
 QString wlQtyText(double q, int decimals) { return q == 0 ? QString() : QLocale(QLocale::C).toString(q, 'f', decimals); }
 
 // The three figures (quantity, foreign, amount) of one group of columns.
-void wlAddTriple(BookLayout& l, const QString& name, const QString& group, PageStyle style)
+void wlAddTriple(BookLayout& l, const QString& name, const QString& group, PageStyle style, const QString& amount = QStringLiteral("金额"))
 {
     l.add(name + QStringLiteral("_s"), group, QStringLiteral("数量"), styleShowsQty(style) ? 1000 : 0, kWlRight, 7);
     l.add(name + QStringLiteral("_f"), group, QStringLiteral("外币"), styleShowsForeign(style) ? 1300 : 0, kWlRight, 5);
-    l.add(name, group, QStringLiteral("金额"), 1500, kWlRight, 5);
+    l.add(name, group, amount, 1500, kWlRight, 5);
 }
 
 void wlPutTriple(QStringList& cells, const BookLayout& l, const QString& name, double q, const Money& f, const Money& m, int qd)
@@ -74,22 +74,25 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
         return l;
     }
     const QString c1 = roleCaption(wlClassRole(c_), s), c2 = roleCaption(wlDetailRole(c_), s);
-    l.add(QStringLiteral("code1"), c1, QStringLiteral("编号"), 1100, kWlLeft, 10);
-    l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), 1800, kWlLeft, 10);
+    // A salesperson is known by name only: one column, under 名称.
+    const bool byName = v == wlSalesperson;
+    l.add(QStringLiteral("code1"), c1, byName ? QStringLiteral("名称") : QStringLiteral("编号"), byName ? 1800 : 1100, kWlLeft, 10);
+    l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), byName ? 0 : 1800, kWlLeft, 10);
     l.add(QStringLiteral("code2"), c2, QStringLiteral("编号"), c_.detailRows ? 1100 : 0, kWlLeft, 10);
     l.add(QStringLiteral("name2"), c2, QStringLiteral("名称"), c_.detailRows ? 1800 : 0, kWlLeft, 10);
     l.add(QStringLiteral("bd"), QStringLiteral("期初余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
-    wlAddTriple(l, QStringLiteral("mb"), QStringLiteral("期初余额"), style);
-    wlAddTriple(l, QStringLiteral("md"), QStringLiteral("本期借方"), style);
-    wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("本期贷方"), style);
+    const QString home = QStringLiteral("本币");
+    wlAddTriple(l, QStringLiteral("mb"), QStringLiteral("期初余额"), style, home);
+    wlAddTriple(l, QStringLiteral("md"), QStringLiteral("借方"), style, home);
+    wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("贷方"), style, home);
     // The cumulative columns only while they are asked for (累计).
     const int from = l.count();
-    wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("累计借方"), style);
-    wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), style);
+    wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("借方累计"), style);
+    wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("贷方累计"), style);
     if (!cumulative_)
         for (int i = from; i < l.count(); ++i) l.columns[i].width = 0;
     l.add(QStringLiteral("ed"), QStringLiteral("期末余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
-    wlAddTriple(l, QStringLiteral("me"), QStringLiteral("期末余额"), style);
+    wlAddTriple(l, QStringLiteral("me"), QStringLiteral("期末余额"), style, home);
     l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), c_.showCredit && c_.detailRows ? 1500 : 0, kWlRight, 5);
     l.fixedCols = 4;
     return l;
