@@ -233,6 +233,8 @@ QString whileAnotherCommits(const test::TestDb& db, const QString& holdSql, cons
         } catch (const std::exception& e) {
             error = QStringLiteral("exception: ") + QString::fromUtf8(e.what());
         }
+        // The thread's connections end with it.
+        DbConnection::closeIdleConnections();
         done = true;
     });
     const auto end = std::chrono::steady_clock::now() + (pg ? 20s : 300ms);
