@@ -5,6 +5,10 @@
 #include "platform/login/LoginObject.h"
 #include "platform/schema/Operators.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace gl;
 using namespace gl::books::clearing;
 using gl::test::ClearingEnv;
@@ -205,6 +209,49 @@ TEST_F(ClearingEnv, HandTickAndUntick)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
 }
 
+// work runs on a station of its own (thread and connection) while a third connection holds
+// holdSql uncommitted; once the station waits for it (PostgreSQL: seen in pg_locks; SQLite: a
+// moment later) the holder commits. Returns "" or the exception the station met.
+QString whileAnotherCommits(const test::TestDb& db, const QString& holdSql, const QVariantList& holdParams,
+                            const std::function<void(SysObject&)>& work)
+{
+    using namespace std::chrono_literals;
+    DbConnectionPtr holder = db.company();
+    holder->BeginTrans();
+    holder->Execute(holdSql, holdParams);
+    const bool pg = !holder->isSqlite();
+    QString error;
+    std::atomic<bool> done = false;
+    std::atomic<qint64> pid = 0;
+    std::thread t([&] {
+        try {
+            DbConnectionPtr conn = db.company();
+            if (pg) pid = conn->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            SysObject station;
+            station.Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+            work(station);
+        } catch (const std::exception& e) {
+            error = QStringLiteral("exception: ") + QString::fromUtf8(e.what());
+        }
+        // The thread's connections end with it.
+        DbConnection::closeIdleConnections();
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + (pg ? 20s : 300ms);
+    bool waited = !pg;
+    while (!done && std::chrono::steady_clock::now() < end) {
+        if (pid && holder->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {qint64(pid)}).toInt() > 0) {
+            waited = true;
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    holder->CommitTrans();
+    t.join();
+    EXPECT_TRUE(waited) << "the station never waited for the held row";
+    return error;
+}
+
 TEST_F(ClearingEnv, SecondWorkstationIsRefusedWhileTheFirstHoldsTheAccount)
 {
     const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0});
@@ -300,6 +347,59 @@ TEST_F(ClearingEnv, ReversalRestoresThePreviousStateExactly)
     EXPECT_EQ(unclear(*sys, s, 3, 2).opened, 1);
     EXPECT_EQ(mark(hand), 0);
     EXPECT_EQ(mark(old), 1);
+}
+
+// Another station ticks or unposts the one credit two debits balance against while the run
+// reads: once it holds the entries the run sees the change, the debits stay open and only
+// what was written is counted. SQLite keeps the run out until the other commits.
+TEST_F(ClearingEnv, RunLeavesAGroupOutWhoseEntryAnotherStationChangedMeanwhile)
+{
+    struct Held {
+        const char* name;
+        const char* set;
+        int creditMark, creditBook;
+    };
+    for (const Held& h : {Held{"ticked by hand", "iflagperson = 15", 15, 1}, Held{"unposted", "ibook = 0", 0, 0}}) {
+        SCOPED_TRACE(h.name);
+        c->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        const qint64 a = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 60, 0});
+        const qint64 b = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 40, 0});
+        const qint64 cr = line({QStringLiteral("8801"), QStringLiteral("U1"), 3, 5, 0, 100});
+        const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U2"), 1, 5, 50, 0});
+        const qint64 e = line({QStringLiteral("8801"), QStringLiteral("U2"), 2, 5, 0, 50});
+        ClearRunResult r;
+        const QString error = whileAnotherCommits(
+            db, QStringLiteral("UPDATE GL_accvouch SET %1 WHERE i_id = ?").arg(QString::fromLatin1(h.set)), {cr},
+            [&](SysObject& station) { r = autoClear(station, ClearScope{}, only(true, true, true)); });
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(mark(a), 0);
+        EXPECT_EQ(mark(b), 0);
+        EXPECT_EQ(mark(cr), h.creditMark);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT ibook FROM GL_accvouch WHERE i_id = ?"), {cr}).toInt(), h.creditBook);
+        EXPECT_EQ(mark(d), 2);
+        EXPECT_EQ(mark(e), 2);
+        EXPECT_EQ(r.ticked, 2);
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].unit, QStringLiteral("U2"));
+        EXPECT_EQ(r.rows[0].zb, 2);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+    }
+}
+
+// A hand tick written by another station over an automatic mark while the reversal of the
+// automatic marks runs stays; the reversal counts only what it opened.
+TEST_F(ClearingEnv, ReversalKeepsAHandTickAnotherStationWroteMeanwhile)
+{
+    const qint64 x = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 70, 0});
+    const qint64 y = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 70});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = 2"));
+    UnclearResult u;
+    const QString error = whileAnotherCommits(db, QStringLiteral("UPDATE GL_accvouch SET iflagperson = 22 WHERE i_id = ?"), {x},
+                                              [&](SysObject& station) { u = unclear(station, ClearScope{}, 1, 1); });
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(mark(x), 22);
+    EXPECT_EQ(mark(y), 0);
+    EXPECT_EQ(u.opened, 1);
 }
 
 TEST_F(ClearingEnv, CheckBalanceEqualsTheOpenEntries)

@@ -388,17 +388,22 @@ QString clearIdList(const DbConnection& c, const std::vector<qint64>& ids, size_
     return list;
 }
 
-// Runs sql (the mark bound first when given) over ids in chunks; false when step stops.
-bool updateClearIds(DbConnection& c, const QString& sql, const QVariant& mark, const std::vector<qint64>& ids,
-                    const std::function<bool(int)>& step)
+// Runs sql (the mark bound first when given, tail after the list) over ids in chunks; the rows
+// written, or -1 when step stops.
+qint64 updateClearIds(DbConnection& c, const QString& sql, const QVariant& mark, const std::vector<qint64>& ids,
+                      const std::function<bool(int)>& step, const QVariantList& tail = {})
 {
+    qint64 written = 0;
     for (size_t from = 0; from < ids.size(); from += kClearTickChunk) {
         const size_t to = std::min(ids.size(), size_t(from + kClearTickChunk));
-        const QString list = clearIdList(c, ids, from, to);
-        c.Execute(sql, mark.isValid() ? QVariantList{mark, list} : QVariantList{list});
-        if (step && !step(int(to - from))) return false;
+        QVariantList p;
+        if (mark.isValid()) p << mark;
+        p << clearIdList(c, ids, from, to);
+        p += tail;
+        written += c.Execute(sql, p);
+        if (step && !step(int(to - from))) return -1;
     }
-    return true;
+    return written;
 }
 
 // Writes the marks of ids still open, in chunks; false when the callback stops.
@@ -406,7 +411,7 @@ bool writeClearTicks(DbConnection& c, const ClearTicks& ticks, const std::functi
 {
     const QString sql = QStringLiteral("UPDATE GL_accvouch SET iflagperson = ? WHERE %1 AND iflagperson IS NULL").arg(clearIdsIn(c));
     for (const auto& [mark, ids] : ticks)
-        if (!updateClearIds(c, sql, mark, ids, step)) return false;
+        if (updateClearIds(c, sql, mark, ids, step) < 0) return false;
     return true;
 }
 
@@ -587,6 +592,10 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     sql += QStringLiteral(" AND v.iflagperson IS NULL");
     sql += inList(locks.codes, p);
     sql += QStringLiteral(" ORDER BY v.ccode, %1, v.dbill_date, v.i_id").arg(keyOrderOf(scope.kind));
+    // Each entry is locked as it is read and read as it stands once locked: an entry another
+    // station ticked or unposted meanwhile no longer comes, and no group is made with it.
+    // SQLite's write transaction already keeps every other writer out.
+    if (!c.isSqlite()) sql += QStringLiteral(" FOR UPDATE OF v");
     ClearMarks marks(sys);
     ClearTextIds texts;
     ClearWork w{scope.kind, rules, marks, texts, rules.byDept && dept::BmIsParentDept(sys, rules.dept), {}, 0, &phase, {}};
@@ -721,19 +730,27 @@ UnclearResult unclear(SysObject& sys, const ClearScope& scope, int month, int ty
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id");
     sql += clearScopeSql(all, p, &rights);
-    if (type == 1) { sql += QStringLiteral(" AND (v.iflagperson BETWEEN ? AND 12)"); p << month; }
-    else if (type == 2) { sql += QStringLiteral(" AND (v.iflagperson BETWEEN ? AND 24)"); p << 12 + month; }
+    // The range of marks undone; the write tests it again, so that a mark another station
+    // changed meanwhile (a hand tick over an automatic one) is kept.
+    QString range;
+    QVariantList rangeParams;
+    if (type == 1) { range = QStringLiteral("(iflagperson BETWEEN ? AND 12)"); rangeParams << month; }
+    else if (type == 2) { range = QStringLiteral("(iflagperson BETWEEN ? AND 24)"); rangeParams << 12 + month; }
     else {
-        sql += QStringLiteral(" AND ((v.iflagperson BETWEEN ? AND 12) OR (v.iflagperson BETWEEN ? AND 24))");
-        p << month << 12 + month;
+        range = QStringLiteral("((iflagperson BETWEEN ? AND 12) OR (iflagperson BETWEEN ? AND 24))");
+        rangeParams << month << 12 + month;
     }
+    sql += QStringLiteral(" AND ") + QString(range).replace(QStringLiteral("iflagperson"), QStringLiteral("v.iflagperson"));
+    p += rangeParams;
     sql += inList(locks.codes, p);
     DbTransaction tx(c);
     std::vector<qint64> ids;
     for (RowScan q(c, sql, p); q.next();) ids.push_back(q.int64(0));
-    updateClearIds(c, QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE ") + clearIdsIn(c), {}, ids, {});
+    const qint64 opened = updateClearIds(c, QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE ") + clearIdsIn(c)
+                                                + QStringLiteral(" AND ") + range,
+                                         {}, ids, {}, rangeParams);
     tx.commit();
-    res.opened = int(ids.size());
+    res.opened = int(opened);
     return res;
 }
 
